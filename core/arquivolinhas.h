@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// A line-numbered settings file: plain text read and written whole, line N
+// holding setting N, no sections and no keys. A missing file or line gives
+// the caller's default; so does a file that is not text (binary content) or
+// a line too long to be a setting. Writes are atomic.
+class ArquivoLinhas
+{
+public:
+    explicit ArquivoLinhas(QString caminho);
+
+    // Reads the file; false when it is missing or unreadable (no lines then).
+    bool Carregar();
+    bool Existe() const;
+    const QString& Caminho() const { return FCaminho; }
+
+    int Quantidade() const { return FLinhas.size(); }
+    bool TemLinha(int numero) const; // numero from 1
+    QString Linha(int numero, const QString& padrao = QString()) const;
+    const QStringList& Linhas() const { return FLinhas; }
+
+    void DefinirLinha(int numero, const QString& texto); // pads with empty lines
+    void DefinirLinhas(const QStringList& linhas) { FLinhas = linhas; }
+
+    // Writes every line followed by a line break, atomically. False when the
+    // file could not be written.
+    bool Salvar() const;
+
+    // The longest line taken as a setting; longer lines count as missing.
+    static constexpr int TamanhoMaximoLinha = 4096;
+
+private:
+    QString FCaminho;
+    QStringList FLinhas;
+};

@@ -1,0 +1,239 @@
+#include "core/banco.h"
+
+#include "core/arquivolinhas.h"
+#include "core/caminhos.h"
+#include "core/dialogos.h"
+#include "core/sessao.h"
+
+#include <QFile>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+const QString TLOGON::NomeConexao = QStringLiteral("Logon");
+
+namespace {
+TLOGON* g_instancia = nullptr;
+QSet<QString> g_transacoesAtivas;
+
+// Names that select their own query in ExecutarConsulta; any other name
+// runs on ATUALIZA.
+const char* const NomesConsultas[] = {
+    "ATUALIZA", "ATUALIZA2", "ATUALIZA3", "PESQUISA", "CLIENTES", "FORNECEDOR", "PRODUTOS", "TIPOS",
+    "EMPRESA", "FORMAPAGA", "VENDEDOR", "DESPESAS", "RECARQ", "CONTCAIXA", "CONTDATA", "ESTFIC",
+    "ENTREGADOR", "DELIVERE", "ENTREGA", "COMPRAS", "COMPPED", "PAGARQ", "SERVICO", "CAIXA",
+    "CABMESA", "MESA", "KITPROD", "KITMASTER", "FATURA", "NAVEGAR",
+};
+} // namespace
+
+TLOGON* TLOGON::Instancia() { return g_instancia; }
+
+TLOGON::TLOGON() { g_instancia = this; }
+
+TLOGON::~TLOGON()
+{
+    FConsultas.clear();
+    if (QSqlDatabase::contains(NomeConexao)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(NomeConexao, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(NomeConexao);
+    }
+    g_transacoesAtivas.remove(NomeConexao);
+    if (g_instancia == this)
+        g_instancia = nullptr;
+}
+
+QString TLOGON::SenhaAdministrador()
+{
+    ArquivoLinhas arq(Caminhos::ArquivoInstalacao());
+    arq.Carregar();
+    for (const QString& linha : arq.Linhas()) {
+        const QString l = linha.trimmed();
+        if (l.startsWith(QLatin1String("senha_sysdba=")))
+            return l.mid(13);
+    }
+    return QString();
+}
+
+QString TLOGON::EnderecoServidor()
+{
+    QString endereco = QStringLiteral("127.0.0.1");
+    ArquivoLinhas rede(Caminhos::Salao(QStringLiteral("SetupRede.Ini")));
+    if (rede.Carregar() && rede.TemLinha(1) && !rede.Linha(1).trimmed().isEmpty())
+        endereco = rede.Linha(1);
+    const QString t = endereco.trimmed();
+    if (t.size() < 8 || !t.at(0).isDigit())
+        endereco.clear();
+    return endereco;
+}
+
+QString TLOGON::TextoBanco(const QString& endereco)
+{
+    if (!endereco.trimmed().isEmpty())
+        return endereco + QLatin1Char(':') + Caminhos::BancoLocal();
+    return Caminhos::BancoLocal();
+}
+
+bool TLOGON::Conectar(const QString& bancoTexto, QString* erro)
+{
+    FConsultas.clear();
+    QSqlDatabase db = QSqlDatabase::contains(NomeConexao) ? QSqlDatabase::database(NomeConexao, false)
+                                                          : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), NomeConexao);
+    db.close();
+    db.setDatabaseName(bancoTexto);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setPassword(SenhaAdministrador());
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    FBancoAtual = bancoTexto;
+    if (db.open())
+        return true;
+    if (erro)
+        *erro = db.lastError().text();
+    return false;
+}
+
+void TLOGON::ConectarDireto(const QString& bancoTexto)
+{
+    QString erro;
+    if (!Conectar(bancoTexto, &erro))
+        throw ErroBanco(erro, 0, false);
+}
+
+bool TLOGON::DataModuleCreate()
+{
+    const QString endereco = EnderecoServidor();
+    ServidorBanco = endereco;
+    const QString banco = TextoBanco(endereco);
+    if (Conectar(banco, nullptr))
+        return true;
+    if (endereco.trimmed().isEmpty())
+        return false; // the local file: start-up goes on without a connection
+
+    bool conectarLocal = true;
+    if (DecidirConexaoLocal)
+        conectarLocal = DecidirConexaoLocal(endereco);
+    else
+        conectarLocal = MostrarFormErro(endereco);
+    if (!conectarLocal) {
+        FAbortado = true; // "Abortar": the program ends
+        return false;
+    }
+    QString erro;
+    if (Conectar(Caminhos::BancoLocal(), &erro)) {
+        ServidorBanco.clear();
+        return true;
+    }
+    Dialogos::Erro(erro);
+    return false;
+}
+
+QSqlDatabase TLOGON::Logon() const { return QSqlDatabase::database(NomeConexao, false); }
+
+bool TLOGON::Conectado() const { return QSqlDatabase::contains(NomeConexao) && Logon().isOpen(); }
+
+QSqlQuery& TLOGON::Consulta(const QString& nome)
+{
+    QString chave = nome.toUpper();
+    bool conhecida = false;
+    for (const char* n : NomesConsultas)
+        if (chave == QLatin1String(n))
+            conhecida = true;
+    if (!conhecida)
+        chave = QStringLiteral("ATUALIZA");
+    auto& q = FConsultas[chave];
+    if (!q)
+        q = std::make_shared<QSqlQuery>(Logon());
+    return *q;
+}
+
+void TLOGON::ExecutarConsulta(const QString& nome, const QString& sql, const QString& modo)
+{
+    QSqlQuery& q = Consulta(nome);
+    q.finish();
+    QString texto = sql;
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString m = modo.toUpper();
+    if (!q.prepare(texto))
+        throw ErroBanco::De(q.lastError());
+    if (m == QLatin1String("OPEN") || m == QLatin1String("EXEC")) {
+        if (!q.exec())
+            throw ErroBanco::De(q.lastError());
+        if (m == QLatin1String("OPEN"))
+            q.next();
+    }
+}
+
+QSqlDatabase Conexao() { return QSqlDatabase::database(TLOGON::NomeConexao, false); }
+
+QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw ErroBanco::De(q.lastError());
+    for (int i = 0; i < parametros.size(); ++i)
+        q.bindValue(i, parametros.at(i));
+    if (!q.exec())
+        throw ErroBanco::De(q.lastError());
+    return q;
+}
+
+QSqlQuery Executar(const QString& sql, const QVariantList& parametros) { return Executar(Conexao(), sql, parametros); }
+
+QVariant ValorUnico(const QString& sql, const QVariantList& parametros)
+{
+    QSqlQuery q = Executar(sql, parametros);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+int ProximoId(const QString& gerador)
+{
+    // The generator's name is always one of the program's own words.
+    const QVariant v = ValorUnico(QStringLiteral("SELECT GEN_ID(%1, 1) AS NOVO_ID FROM GERAID").arg(gerador));
+    if (!v.isValid())
+        throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
+    return v.toInt();
+}
+
+Transacao::Transacao(QSqlDatabase db) : FDb(std::move(db))
+{
+    if (EmAndamento(FDb))
+        return; // joins the transaction already running
+    if (!FDb.transaction())
+        throw ErroBanco::De(FDb.lastError());
+    FPropria = true;
+    g_transacoesAtivas.insert(FDb.connectionName());
+}
+
+Transacao::~Transacao()
+{
+    if (FPropria && !FConcluida) {
+        FDb.rollback();
+        g_transacoesAtivas.remove(FDb.connectionName());
+    }
+}
+
+void Transacao::Confirmar()
+{
+    if (!FPropria || FConcluida)
+        return;
+    if (!FDb.commit()) {
+        const ErroBanco erro = ErroBanco::De(FDb.lastError());
+        FDb.rollback();
+        FConcluida = true;
+        g_transacoesAtivas.remove(FDb.connectionName());
+        throw erro;
+    }
+    FConcluida = true;
+    g_transacoesAtivas.remove(FDb.connectionName());
+}
+
+bool Transacao::EmAndamento(const QSqlDatabase& db) { return g_transacoesAtivas.contains(db.connectionName()); }

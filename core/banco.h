@@ -1,0 +1,107 @@
+#pragma once
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "core/erros.h"
+
+// The connection data module: owns the program's only database connection
+// "Logon", decides at creation whether the database is reached through a
+// server or opened as a local file, and keeps the named scratch queries.
+class TLOGON
+{
+public:
+    // Name of the Qt SQL connection used by every screen.
+    static const QString NomeConexao; // "Logon"
+
+    // The one instance, or nullptr before the module exists.
+    static TLOGON* Instancia();
+
+    TLOGON();
+    ~TLOGON();
+
+    // Chooses the database from "SetupRede.Ini" and connects; on a failed
+    // server connection shows TFormErro and then tries the local file.
+    // Answers whether a connection is open at the end.
+    bool DataModuleCreate();
+
+    // Connects to an exact database string (tests, tools). Throws ErroBanco.
+    void ConectarDireto(const QString& bancoTexto);
+
+    // The address of the network settings after the address rules: empty
+    // means the local file. (Reads "SetupRede.Ini" line 1.)
+    static QString EnderecoServidor();
+    // The database string for an address: "<address>:<path>" or the path.
+    static QString TextoBanco(const QString& endereco);
+
+    // True after TFormErro's "Abortar": the program ends.
+    bool Abortado() const { return FAbortado; }
+
+    QSqlDatabase Logon() const;
+    bool Conectado() const;
+    QString BancoAtual() const { return FBancoAtual; }
+
+    // Runs a SQL text on one of the named queries (name without regard to
+    // case; unknown names use "ATUALIZA"). Mode "OPEN" opens it (positioned
+    // on its first row), "EXEC" executes it, anything else prepares it.
+    // Database errors are thrown as ErroBanco.
+    void ExecutarConsulta(const QString& nome, const QString& sql, const QString& modo);
+    QSqlQuery& Consulta(const QString& nome);
+
+    // The SYSDBA password from the installation settings file.
+    static QString SenhaAdministrador();
+
+    // Hook for tests: what TFormErro's choice would be, without the window.
+    // When set, DataModuleCreate calls it instead of showing the window.
+    std::function<bool(const QString& endereco)> DecidirConexaoLocal;
+
+private:
+    // TFormErro: answers true for "Conectar", false for "Abortar".
+    static bool MostrarFormErro(const QString& endereco);
+    bool Conectar(const QString& bancoTexto, QString* erro);
+
+    QString FBancoAtual;
+    bool FAbortado = false;
+    QHash<QString, std::shared_ptr<QSqlQuery>> FConsultas;
+};
+
+// The connection used by every screen.
+QSqlDatabase Conexao();
+
+// Runs a statement with positional parameters ("?" or ":nome" in order);
+// throws ErroBanco on failure. The answer is positioned before its first row.
+QSqlQuery Executar(const QString& sql, const QVariantList& parametros = {});
+QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros = {});
+
+// The first column of the first row, or an invalid QVariant when no row.
+QVariant ValorUnico(const QString& sql, const QVariantList& parametros = {});
+
+// Next value of a generator, read as the newer screens do
+// ("SELECT GEN_ID(<gen>, 1) AS NOVO_ID FROM GERAID").
+int ProximoId(const QString& gerador);
+
+// A transaction on the connection that starts only when none is active,
+// commits on Confirmar(), and rolls back in its destructor otherwise.
+class Transacao
+{
+public:
+    explicit Transacao(QSqlDatabase db = Conexao());
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    void Confirmar();           // commit; throws ErroBanco
+    bool Propria() const { return FPropria; }
+
+    // Whether a transaction of this guard is active on the connection.
+    static bool EmAndamento(const QSqlDatabase& db = Conexao());
+
+private:
+    QSqlDatabase FDb;
+    bool FPropria = false;
+    bool FConcluida = false;
+};

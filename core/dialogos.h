@@ -1,0 +1,36 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+// Every modal showing of a window and every message of the program passes
+// through here. In the program the window is shown with exec(); a test
+// registers a handler that receives the constructed dialog instead, drives it
+// (types, clicks) and returns its result, so no test ever blocks.
+namespace Dialogos {
+
+using Tratador = std::function<int(QDialog&)>;
+
+// Installs the handler (an empty one restores exec()).
+void DefinirTratador(Tratador tratador);
+bool TemTratador();
+
+// Shows the dialog modally and answers its result code.
+int Executar(QDialog& dialogo);
+
+enum class Icone { Informacao, Aviso, Erro, Pergunta };
+
+// The standard message box, with Portuguese captions and buttons.
+QMessageBox::StandardButton Caixa(Icone icone, const QString& titulo, const QString& texto,
+                                  QMessageBox::StandardButtons botoes = QMessageBox::Ok,
+                                  QMessageBox::StandardButton padrao = QMessageBox::NoButton);
+
+void Informacao(const QString& texto);
+void Aviso(const QString& texto);
+void Erro(const QString& texto);
+// Sim/Não; true for "Sim".
+bool Confirmar(const QString& texto, bool padraoSim = true);
+
+} // namespace Dialogos

@@ -1,0 +1,31 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Creation of a new database and the start-up column passes.
+namespace Esquema {
+
+// The statements of a new database's schema, in order.
+QStringList Comandos();
+
+// Creates an empty database file (or, with "<address>:<path>", on a
+// server) with UTF8 as its character set. Throws ErroSistema.
+void CriarBanco(const QString& bancoTexto, const QString& usuario, const QString& senha);
+
+// Runs every schema statement on an open connection. Throws ErroBanco.
+void AplicarEsquema(QSqlDatabase db);
+
+// The first column pass (AtualizarEstrutura) and the second one. Each
+// answers how many columns it added; every error is swallowed.
+int PrimeiraPassagem(QSqlDatabase db);
+int SegundaPassagem(QSqlDatabase db);
+
+// Widens QUIRVEL.SENHA to hold the password hash when an older database
+// has it narrower. Errors are swallowed; answers whether it changed it.
+bool AlargarSenha(QSqlDatabase db);
+
+// Whether a column exists (fixed program names only).
+bool ColunaExiste(QSqlDatabase db, const QString& tabela, const QString& coluna);
+
+} // namespace Esquema

@@ -1,0 +1,74 @@
+#include "core/ribbon.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QTabBar>
+#include <QToolButton>
+
+TRibbon::TRibbon(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("dxRibbon"));
+    setDocumentMode(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    DefinirDestaque(Azul);
+}
+
+QColor TRibbon::CorDestaque(Destaque destaque)
+{
+    switch (destaque) {
+    case Verde: return QColor(0x21, 0x73, 0x46);
+    case Laranja: return QColor(0xD2, 0x47, 0x26);
+    case Roxo: return QColor(0x80, 0x39, 0x7B);
+    case Amarelo: return QColor(0xC1, 0x9C, 0x00);
+    case Azul:
+    default: return QColor(0x2B, 0x57, 0x9A);
+    }
+}
+
+void TRibbon::DefinirDestaque(Destaque destaque)
+{
+    FDestaque = destaque;
+    const QColor cor = CorDestaque(destaque);
+    setStyleSheet(QStringLiteral("QTabBar::tab { padding: 6px 16px; }"
+                                 "QTabBar::tab:selected { background: %1; color: white; }"
+                                 "QTabWidget#dxRibbon > QTabBar { background: %1; }")
+                      .arg(cor.name()));
+}
+
+QWidget* TRibbon::Aba(const QString& titulo)
+{
+    for (int i = 0; i < count(); ++i)
+        if (tabText(i) == titulo)
+            return widget(i);
+    auto* pagina = new QWidget(this);
+    auto* layout = new QHBoxLayout(pagina);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addStretch();
+    addTab(pagina, titulo);
+    return pagina;
+}
+
+QToolButton* TRibbon::AdicionarBotao(const QString& aba, const QString& grupo, const QString& legenda,
+                                     const QString& nomeObjeto)
+{
+    QWidget* pagina = Aba(aba);
+    auto* layout = static_cast<QHBoxLayout*>(pagina->layout());
+    QGroupBox* caixa = nullptr;
+    for (QGroupBox* g : pagina->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        if (g->title() == grupo)
+            caixa = g;
+    if (!caixa) {
+        caixa = new QGroupBox(grupo, pagina);
+        caixa->setAlignment(Qt::AlignHCenter);
+        new QHBoxLayout(caixa);
+        layout->insertWidget(layout->count() - 1, caixa);
+    }
+    auto* botao = new QToolButton(caixa);
+    botao->setObjectName(nomeObjeto);
+    botao->setText(legenda);
+    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao->setMinimumSize(72, 64);
+    botao->setAutoRaise(true);
+    caixa->layout()->addWidget(botao);
+    return botao;
+}

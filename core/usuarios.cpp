@@ -1,0 +1,34 @@
+#include "core/usuarios.h"
+
+#include "core/banco.h"
+#include "core/senha.h"
+
+#include <QSqlQuery>
+
+std::optional<UsuarioEncontrado> BuscarUsuario(const QString& nome, const QString& senha)
+{
+    QSqlQuery q = Executar(QStringLiteral("SELECT ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, CHAVE FROM QUIRVEL "
+                                          "WHERE UPPER(TRIM(COALESCE(NOME, ''))) = ? ORDER BY ID"),
+                           {nome.trimmed().toUpper()});
+    std::optional<UsuarioEncontrado> achado;
+    QString senhaArmazenada;
+    while (q.next()) {
+        senhaArmazenada = q.value(2).toString();
+        if (!ConferirSenha(senha, senhaArmazenada))
+            continue;
+        UsuarioEncontrado u;
+        u.id = q.value(0).toInt();
+        u.nome = q.value(1).toString();
+        u.master = q.value(3).toString().trimmed();
+        u.receber = q.value(4).toString().trimmed();
+        u.estoque = q.value(5).toString().trimmed();
+        u.pagar = q.value(6).toString().trimmed();
+        u.chave = q.value(7).toInt();
+        achado = u;
+        break;
+    }
+    q.finish();
+    if (achado && !SenhaProtegida(senhaArmazenada))
+        Executar(QStringLiteral("UPDATE QUIRVEL SET SENHA = ? WHERE ID = ?"), {ProtegerSenha(senha), achado->id});
+    return achado;
+}

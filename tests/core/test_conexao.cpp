@@ -1,0 +1,161 @@
+// Choosing the database from the network settings, falling back to the
+// local file through TFormErro, and the named scratch queries.
+#include "core/arquivolinhas.h"
+#include "core/banco.h"
+#include "core/caminhos.h"
+#include "core/formerro.h"
+#include "core/sessao.h"
+#include "support/bancoteste.h"
+#include "support/registrodialogos.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class TestConexao : public QObject
+{
+    Q_OBJECT
+private slots:
+    void enderecoDoArquivoDeRede_data();
+    void enderecoDoArquivoDeRede();
+    void servidorForaDoArTentaArquivoLocal_data();
+    void servidorForaDoArTentaArquivoLocal();
+    void arquivoLocalSemServidorNaoMostraJanela();
+    void executarConsultaEscolhePeloNome();
+    void transacaoDesfazEmErroEConfirma();
+};
+
+void TestConexao::enderecoDoArquivoDeRede_data()
+{
+    QTest::addColumn<bool>("existe");
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<QString>("endereco");
+    QTest::newRow("sem arquivo") << false << QByteArray() << "127.0.0.1";
+    QTest::newRow("vazio") << true << QByteArray() << "127.0.0.1";
+    QTest::newRow("linha vazia") << true << QByteArray("\r\n1\r\n") << "127.0.0.1";
+    QTest::newRow("servidor da rede") << true << QByteArray("192.168.0.10\r\n0\r\n") << "192.168.0.10";
+    QTest::newRow("oito caracteres") << true << QByteArray("10.0.0.1\n") << "10.0.0.1";
+    QTest::newRow("sete caracteres") << true << QByteArray("1.1.1.1\n") << "";
+    QTest::newRow("comeca com letra") << true << QByteArray("servidor1\n") << "";
+    QTest::newRow("brancos em volta") << true << QByteArray("  10.0.0.20  \n") << "  10.0.0.20  ";
+    QTest::newRow("binario") << true << QByteArray("\x00\x01\x02\xff", 4) << "127.0.0.1";
+    QTest::newRow("linha enorme") << true << QByteArray(100000, '1') << "127.0.0.1";
+}
+
+void TestConexao::enderecoDoArquivoDeRede()
+{
+    QFETCH(bool, existe);
+    QFETCH(QByteArray, conteudo);
+    QFETCH(QString, endereco);
+    QTemporaryDir pasta;
+    Caminhos::DefinirRaiz(pasta.path());
+    QDir().mkpath(pasta.filePath(QStringLiteral("salao")));
+    if (existe) {
+        // Written as Windows did, in another case.
+        QFile f(pasta.filePath(QStringLiteral("salao/SetupRede.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    QCOMPARE(TLOGON::EnderecoServidor(), endereco);
+    const QString banco = pasta.path() + QStringLiteral("/salao/QIRVSALAOF26.FDB");
+    QCOMPARE(TLOGON::TextoBanco(endereco), endereco.isEmpty() ? banco : endereco + QLatin1Char(':') + banco);
+}
+
+void TestConexao::servidorForaDoArTentaArquivoLocal_data()
+{
+    QTest::addColumn<bool>("conectar");
+    QTest::newRow("Conectar") << true;
+    QTest::newRow("Abortar") << false;
+}
+
+void TestConexao::servidorForaDoArTentaArquivoLocal()
+{
+    QFETCH(bool, conectar);
+    BancoTeste banco; // provides the local file
+    // Nothing listens on this port of the loopback.
+    ArquivoLinhas rede(Caminhos::Salao(QStringLiteral("SetupRede.Ini")));
+    rede.DefinirLinhas({QStringLiteral("127.0.0.1/3999"), QStringLiteral("0")});
+    QVERIFY(rede.Salvar());
+    RegistroDialogos dialogos;
+    QString rotulo;
+    dialogos.Depois([&](QDialog& d) {
+        auto& f = static_cast<TFormErro&>(d);
+        rotulo = f.Label2->text();
+        QTest::mouseClick(conectar ? f.btnConectar : f.btnAbortar, Qt::LeftButton);
+        return f.result();
+    });
+    TLOGON logon;
+    const bool ok = logon.DataModuleCreate();
+    QCOMPARE(dialogos.Registros().size(), 1);
+    QCOMPARE(dialogos.Registros().first().titulo, QStringLiteral(".: Problema da Conexão :."));
+    QCOMPARE(rotulo, QStringLiteral("IP do servidor : 127.0.0.1/3999"));
+    QCOMPARE(ok, conectar);
+    QCOMPARE(logon.Abortado(), !conectar);
+    if (conectar) {
+        QCOMPARE(logon.BancoAtual(), Caminhos::BancoLocal());
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GERAID")).toInt(), 1);
+    }
+}
+
+void TestConexao::arquivoLocalSemServidorNaoMostraJanela()
+{
+    QTemporaryDir pasta;
+    Caminhos::DefinirRaiz(pasta.path());
+    ArquivoLinhas rede(Caminhos::Salao(QStringLiteral("SetupRede.Ini")));
+    rede.DefinirLinhas({QStringLiteral("servidor"), QStringLiteral("1")});
+    QVERIFY(rede.Salvar());
+    RegistroDialogos dialogos;
+    TLOGON logon;
+    QVERIFY(!logon.DataModuleCreate()); // no file there: goes on without a connection
+    QVERIFY(!logon.Abortado());
+    QVERIFY(dialogos.Registros().isEmpty());
+    QCOMPARE(ServidorBanco, QString());
+    QCOMPARE(logon.BancoAtual(), Caminhos::BancoLocal());
+}
+
+void TestConexao::executarConsultaEscolhePeloNome()
+{
+    BancoTeste banco;
+    TLOGON& logon = banco.Logon();
+    logon.ExecutarConsulta(QStringLiteral("empresa"), QStringLiteral("select first 1 numerador from empresa"), QStringLiteral("open"));
+    QSqlQuery& empresa = logon.Consulta(QStringLiteral("EMPRESA"));
+    QVERIFY(empresa.isValid());
+    QCOMPARE(empresa.value(0).toInt(), 0);
+    QVERIFY(&logon.Consulta(QStringLiteral("historico")) == &logon.Consulta(QStringLiteral("ATUALIZA")));
+    QVERIFY(&logon.Consulta(QStringLiteral("pesquisa")) != &logon.Consulta(QStringLiteral("ATUALIZA")));
+    logon.ExecutarConsulta(QStringLiteral("historico"), QStringLiteral("update empresa set numerador = 5"), QStringLiteral("exec"));
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 5);
+    // Any other mode only prepares.
+    logon.ExecutarConsulta(QStringLiteral("x"), QStringLiteral("update empresa set numerador = 9"), QStringLiteral("preparar"));
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 5);
+    QVERIFY_THROWS_EXCEPTION(ErroBanco, logon.ExecutarConsulta(QStringLiteral("pesquisa"), QStringLiteral("select * from naoexiste"), QStringLiteral("open")));
+}
+
+void TestConexao::transacaoDesfazEmErroEConfirma()
+{
+    BancoTeste banco;
+    try {
+        Transacao t;
+        QVERIFY(Transacao::EmAndamento());
+        Executar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = 7"));
+        Executar(QStringLiteral("INSERT INTO NAOEXISTE VALUES (1)"));
+        t.Confirmar();
+        QFAIL("devia falhar");
+    } catch (const ErroBanco&) {
+    }
+    QVERIFY(!Transacao::EmAndamento());
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 0);
+    {
+        Transacao t;
+        Executar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = 8"));
+        {
+            Transacao interna; // joins the running one
+            QVERIFY(!interna.Propria());
+        }
+        t.Confirmar();
+    }
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 8);
+}
+
+QTEST_MAIN(TestConexao)
+#include "test_conexao.moc"
