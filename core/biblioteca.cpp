@@ -644,19 +644,17 @@ void OmitirAvisoMascara(QtMsgType tipo, const QMessageLogContext& contexto, cons
         g_tratadorAnterior(tipo, contexto, texto);
 }
 
-// Sets the mask. The offscreen platform (no screen) keeps the widget's mask
-// but warns that it cannot shape a window; that warning is left out.
+// Sets the mask. The offscreen platform (tests, no screen) keeps the
+// widget's mask but warns, each time it makes a window, that it cannot shape
+// it; that one warning is left out, every other message goes on as before.
 void DefinirMascara(QWidget* controle, const QRegion& regiao)
 {
-    const bool semTela = controle->isWindow() && controle->windowHandle()
-        && QGuiApplication::platformName() == QLatin1String("offscreen");
-    if (semTela)
-        g_tratadorAnterior = qInstallMessageHandler(OmitirAvisoMascara);
-    controle->setMask(regiao);
-    if (semTela) {
-        qInstallMessageHandler(g_tratadorAnterior);
-        g_tratadorAnterior = nullptr;
+    if (controle->isWindow() && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        const QtMessageHandler anterior = qInstallMessageHandler(OmitirAvisoMascara);
+        if (anterior != OmitirAvisoMascara)
+            g_tratadorAnterior = anterior;
     }
+    controle->setMask(regiao);
 }
 
 // Transparent layer over the control, always on top of its children, that

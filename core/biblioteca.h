@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QString>
 
+class QPainter;
 class QWidget;
 
 // Shared routines of the whole program: rounded windows with a painted
@@ -15,7 +16,7 @@ class QWidget;
 // byte). Values with the high bit set are system colours (0xFF0000nn, nn the
 // system colour index), resolved to RGB by CorParaRGB.
 
-// "No colour" (the class library's clNone).
+// "No colour" (clNone).
 constexpr int CorNenhuma = 536870911; // 0x1FFFFFFF
 constexpr int CorPreta = 0;
 constexpr int CorBranca = 0xFFFFFF;
@@ -53,7 +54,7 @@ public:
     int CorBorda() const { return FCorBorda; }
 
     // Paints the border on a painter covering the control.
-    void PintarBorda(class QPainter& pintor) const;
+    void PintarBorda(QPainter& pintor) const;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Largo = __int128;
+__extension__ typedef __int128 Largo; // wide enough for every product of two values
 
 constexpr qint64 Maximo = std::numeric_limits<qint64>::max();
 

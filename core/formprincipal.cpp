@@ -3,6 +3,7 @@
 #include "core/arquivolinhas.h"
 #include "core/banco.h"
 #include "core/biblioteca.h"
+#include "core/comandos.h"
 #include "core/caminhos.h"
 #include "core/dialogos.h"
 #include "core/esquema.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -69,6 +72,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(pnlEmpresa);
     statusBar()->addWidget(pnlOperador);
 
+    MontarRibbon();
     FInicializacaoConcluida = false;
     PrepararConsultas();
     if (dxRibbon->count() > 0 && dxRibbon->isTabVisible(0))
@@ -83,6 +87,41 @@ void TFormPrincipal::PrepararConsultas()
         throw ErroSistema(QStringLiteral("Módulo de conexão não inicializado."));
     qPrincipal = std::make_unique<QSqlQuery>(Conexao());
     qComando = std::make_unique<QSqlQuery>(Conexao());
+}
+
+void TFormPrincipal::MontarRibbon()
+{
+    RegistrarTelasDoSistema();
+    const QList<ComandoRibbon>& comandos = ComandosRibbon();
+    for (int i = 0; i < comandos.size(); ++i) {
+        const ComandoRibbon& c = comandos.at(i);
+        QToolButton* b = dxRibbon->AdicionarBotao(c.aba, c.grupo, c.legenda, QStringLiteral("btnComando%1").arg(i + 1));
+        connect(b, &QToolButton::clicked, this, [this, i] { ExecutarComando(ComandosRibbon().at(i), *this); });
+    }
+}
+
+QToolButton* TFormPrincipal::BotaoComando(const QString& aba, const QString& legenda) const
+{
+    for (int i = 0; i < dxRibbon->count(); ++i) {
+        if (dxRibbon->tabText(i) != aba)
+            continue;
+        for (QToolButton* b : dxRibbon->widget(i)->findChildren<QToolButton*>())
+            if (b->text() == legenda)
+                return b;
+    }
+    return nullptr;
+}
+
+void TFormPrincipal::EscolherImagemCentral()
+{
+    QFileDialog dialogo(this, QStringLiteral("Imagem central"), QString(),
+                        QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    dialogo.setObjectName(QStringLiteral("OpenPictureDialog1"));
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    if (Dialogos::Executar(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    AlterarImagemCentral(dialogo.selectedFiles().first());
 }
 
 bool TFormPrincipal::Inicializar()

@@ -4,6 +4,7 @@
 #include <memory>
 
 class QLabel;
+class QToolButton;
 class TRibbon;
 
 // The main window: ribbon host, central picture and status bar. Its
@@ -32,6 +33,11 @@ public:
     void AplicarDestaqueMenu();
     void AtualizarStatus();
     void AlterarImagemCentral(const QString& arquivo);
+    // "Altera Imagem Central do Sistema": asks for a picture and keeps it.
+    void EscolherImagemCentral();
+
+    // The ribbon's button of a command (by caption within a tab).
+    QToolButton* BotaoComando(const QString& aba, const QString& legenda) const;
 
     // Public colour texts live in core/coresjanela.h.
 
@@ -54,6 +60,7 @@ protected:
 
 private:
     void PrepararConsultas();
+    void MontarRibbon();
 
     bool FInicializacaoConcluida = false;
     std::unique_ptr<QSqlQuery> qPrincipal;

@@ -1,0 +1,208 @@
+#include "core/comandos.h"
+
+#include "core/banco.h"
+#include "core/biblioteca.h"
+#include "core/dialogos.h"
+#include "core/formacessos.h"
+#include "core/formprincipal.h"
+#include "core/mensagem.h"
+#include "core/sessao.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, AbridorTela>& Telas()
+{
+    static QHash<QString, AbridorTela> telas;
+    return telas;
+}
+
+QList<ComandoRibbon> MontarComandos()
+{
+    using R = RegraAcesso;
+    const QString principal = QStringLiteral("Principal");
+    const QString rel1 = QStringLiteral("Relatórios 1");
+    const QString rel2 = QStringLiteral("Relatórios 2");
+    const QString func = QStringLiteral("Funcionários");
+    const QString cad = QStringLiteral("Cadastros");
+    const QString est = QStringLiteral("Estoque");
+    const QString pagar = QStringLiteral("Contas a pagar");
+    const QString receber = QStringLiteral("Contas a receber");
+    const QString conf = QStringLiteral("Configuração");
+    const QString sair = QStringLiteral("Sair");
+    const QString sairTela = QString::fromLatin1(ComandoSair);
+    return {
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Serviços Vendas"), QStringLiteral("TFormBalcao"), R::Livre, 0},
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Agenda de Serviços"), QStringLiteral("TfrmAgenda"), R::Livre, 0},
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Gráficos"), QStringLiteral("TFormGraficos"), R::Livre, 0},
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Abrir / Fechar mov. Caixa"), QStringLiteral("TFormAbrFec"), R::Bit, 1},
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Cadastro Produtos"), QStringLiteral("TFormProd"), R::Produtos, 4},
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Cadastro Clientes"), QStringLiteral("TFormCliente"), R::Livre, 0},
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Imprimir Mov Caixa"), QStringLiteral("TFormFecha"), R::Bit, 2},
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Movimenta Estoque (Ent/Sai)"), QStringLiteral("TFormMovEst"), R::Bit, 32},
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Controle de Despesas"), QStringLiteral("TFormDesp"), R::Despesas, 0},
+        {principal, QStringLiteral("Vendas"), QStringLiteral("Alterar Lançamento"), QStringLiteral("TFormAltLan"), R::Bit, 1},
+        {principal, sair, QStringLiteral("Sair do Sistema"), sairTela, R::Livre, 0},
+
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Encerramento do dia"), QStringLiteral("TFormFecha"), R::Bit, 1},
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Faturamento por Período"), QStringLiteral("TFormFecMes"), R::Livre, 0},
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Saida por cliente"), QStringLiteral("TFormFicCli"), R::Livre, 0},
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Venda do Dia"), QStringLiteral("TFormVenDia"), R::Bit, 2},
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Comissão por Serviços"), QStringLiteral("TFormComissao"), R::SoGerentes, 0},
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Relatório Despesas"), QStringLiteral("TFormRelDesp"), R::Livre, 0},
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Tabela de Vendas"), QStringLiteral("TFormVenda"), R::Livre, 0},
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Aniversariante do dia"), QStringLiteral("TFormAniv"), R::Livre, 0},
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Clientes Sumidos"), QStringLiteral("TFormRetornam"), R::Livre, 0},
+        {rel1, QStringLiteral("Relatorios"), QStringLiteral("Programar retorno Cliente"), QStringLiteral("TFormVisHisto"), R::Livre, 0},
+        {rel1, sair, QStringLiteral("Sair do Sistema"), sairTela, R::Livre, 0},
+
+        {rel2, QStringLiteral("Relatórios"), QStringLiteral("Listagem Clientes"), QStringLiteral("TFormRelCli"), R::Livre, 0},
+        {rel2, QStringLiteral("Relatórios"), QStringLiteral("Rel. saida p/Fornecedor"), QStringLiteral("TFormRelNewFor"), R::Livre, 0},
+        {rel2, QStringLiteral("Relatórios"), QStringLiteral("Gerar endereço e-mails"), QStringLiteral("TFormEmails"), R::Livre, 0},
+        {rel2, QStringLiteral("Relatórios"), QStringLiteral("Etiqueta Cod Barra"), QStringLiteral("TFormEtiqueta5"), R::Livre, 0},
+        {rel2, QString(), QStringLiteral("Sair Sistema"), sairTela, R::Livre, 0},
+
+        {func, QStringLiteral("Controle de funcionários"), QStringLiteral("Cadastro de Profissionais"), QStringLiteral("TFormVendedor"), R::Gerente, 0},
+        {func, QStringLiteral("Controle de funcionários"), QStringLiteral("Controle de vales"), QStringLiteral("TFormDebCreFunc"), R::Gerente, 0},
+        {func, QStringLiteral("Controle de funcionários"), QStringLiteral("Ficha de movimento"), QStringLiteral("TFormValeFic"), R::Gerente, 0},
+        {func, sair, QStringLiteral("Sair Sistema"), sairTela, R::Livre, 0},
+
+        {cad, QStringLiteral("Cadastros"), QStringLiteral("Gráficos"), QStringLiteral("TFormGraficos"), R::Livre, 0},
+        {cad, QStringLiteral("Cadastros"), QStringLiteral("Cadastro da empresa"), QStringLiteral("TFormEmpresa"), R::Livre, 0},
+        {cad, QStringLiteral("Cadastros"), QStringLiteral("Cadastro produtos"), QStringLiteral("TFormProd"), R::Produtos, 4},
+        {cad, QStringLiteral("Cadastros"), QStringLiteral("Cadastro Clientes"), QStringLiteral("TFormCliente"), R::Livre, 0},
+        {cad, QStringLiteral("Cadastros"), QStringLiteral("Cadastro Fornecedor"), QStringLiteral("TFormForne"), R::Gerente, 0},
+        {cad, QStringLiteral("Cadastros"), QStringLiteral("Grupo  Categorias"), QStringLiteral("TFormTipos"), R::SoGerentes, 0},
+        {cad, QStringLiteral("Cadastros"), QStringLiteral("Forma de Pagamento"), QStringLiteral("TFormFPaga"), R::Livre, 0},
+        {cad, QStringLiteral("Cadastros"), QStringLiteral("Composição de Serviços"), QStringLiteral("TfrmComposicoes"), R::Livre, 0},
+        {cad, QStringLiteral("Cadastros"), QStringLiteral("Manutenção de Senhas"), QStringLiteral("TFormManSen"), R::Gerente, 0},
+        {cad, sair, QStringLiteral("Sair Sistema"), sairTela, R::Livre, 0},
+
+        {est, QStringLiteral("Estoque"), QStringLiteral("Imprimir Estoque"), QStringLiteral("TFormImpRap"), R::Bit, 32},
+        {est, QStringLiteral("Estoque"), QStringLiteral("Mov Estoque (Ent/Sai)"), QStringLiteral("TFormMovEst"), R::Bit, 32},
+        {est, QStringLiteral("Estoque"), QStringLiteral("Ficha de Movimento"), QStringLiteral("TFormFicMov2"), R::Bit, 32},
+        {est, QStringLiteral("Estoque"), QStringLiteral("Listagem dos Produtos"), QStringLiteral("TFormListGeral"), R::Livre, 0},
+        {est, QStringLiteral("Estoque"), QStringLiteral("Relatorio de Entrada"), QStringLiteral("TFormEntrada"), R::Bit, 32},
+        {est, QStringLiteral("Estoque"), QStringLiteral("Relatorio de Saida"), QStringLiteral("TFormRelSai"), R::Bit, 32},
+        {est, sair, QStringLiteral("Sair Sistema"), sairTela, R::Livre, 0},
+
+        {pagar, QStringLiteral("Contas a Pagar"), QStringLiteral("Cadastro Titulos"), QStringLiteral("TFormCadDupX"), R::Bit, 16},
+        {pagar, QStringLiteral("Contas a Pagar"), QStringLiteral("Ficha de movimento"), QStringLiteral("TFormFicMovX"), R::Livre, 0},
+        {pagar, QStringLiteral("Contas a Pagar"), QStringLiteral("Titulos Baixados"), QStringLiteral("TFormRelBaixaX"), R::Livre, 0},
+        {pagar, QStringLiteral("Contas a Pagar"), QStringLiteral("Titulos por Periodo"), QStringLiteral("TFormRelPeriodoX"), R::Livre, 0},
+        {pagar, QStringLiteral("Contas a Pagar"), QStringLiteral("Titulos Emitidos"), QStringLiteral("TFormRelEmiX"), R::Livre, 0},
+        {pagar, QStringLiteral("Contas a Pagar"), QStringLiteral("Titulos p/fornecedor"), QStringLiteral("TFormRelPorCliX"), R::Livre, 0},
+        {pagar, sair, QStringLiteral("Sair Sistema"), sairTela, R::Livre, 0},
+
+        {receber, QStringLiteral("Contas a Receber"), QStringLiteral("Controle C. Receber"), QStringLiteral("TFormCadDup"), R::Bit, 8},
+        {receber, QStringLiteral("Contas a Receber"), QStringLiteral("Listagem Debitos Clientes"), QStringLiteral("TFormRelBaixa"), R::Bit, 8},
+        {receber, QStringLiteral("Contas a Receber"), QStringLiteral("Listagem C/C Clientes"), QStringLiteral("TFormRelEmi"), R::Bit, 8},
+        {receber, QStringLiteral("Contas a Receber"), QStringLiteral("Listagem por tipo pagamento"), QStringLiteral("TFormRelPag"), R::Livre, 0},
+        {receber, sair, QStringLiteral("Sair Sistema"), sairTela, R::Livre, 0},
+
+        {conf, QStringLiteral("Configurações"), QStringLiteral("Configura Rede (IP Servidor)"), QStringLiteral("TFormSetupRede"), R::Bit, 8},
+        {conf, QStringLiteral("Configurações"), QStringLiteral("Altera Imagem Central do Sistema"), QString::fromLatin1(ComandoImagemCentral), R::Livre, 0},
+        {conf, QStringLiteral("Configurações"), QStringLiteral("Inicializar Arquivos"), QStringLiteral("TFormLimpa"), R::Gerente, 0},
+        {conf, QStringLiteral("Configurações"), QStringLiteral("Cancelar Vendas"), QStringLiteral("TFormCancel"), R::Gerente, 0},
+        {conf, QStringLiteral("Configurações"), QStringLiteral(" Backup Restore"), QString::fromLatin1(ComandoBackup), R::Livre, 0},
+        {conf, QStringLiteral("Configurações"), QStringLiteral("Configuração design"), QStringLiteral("TFormConfCor"), R::Livre, 0},
+        {conf, sair, QStringLiteral("Sair do Sistema"), sairTela, R::Livre, 0},
+    };
+}
+
+bool PassaRegra(const ComandoRibbon& c)
+{
+    switch (c.regra) {
+    case RegraAcesso::Livre: return true;
+    case RegraAcesso::Bit: return VerificarAcesso(c.bit, false);
+    case RegraAcesso::Gerente: return VerificarAcesso(0, false);
+    case RegraAcesso::SoGerentes:
+    case RegraAcesso::Despesas: return VerificarAcesso(0, true);
+    case RegraAcesso::Produtos:
+        return TemDireito(DireitosUsuario, 4) == QLatin1String("S") || VerificarAcesso(4, false);
+    }
+    return false;
+}
+
+} // namespace
+
+const QList<ComandoRibbon>& ComandosRibbon()
+{
+    static const QList<ComandoRibbon> comandos = MontarComandos();
+    return comandos;
+}
+
+bool VerificarAcesso(int bit, bool somenteGerentes)
+{
+    if (UsuarioGerente == QLatin1String("S"))
+        return true;
+    if (somenteGerentes)
+        return false;
+    TFormAcessos::Executar(); // resets and then sets the authoriser's values
+    if (AutorizadorGerente == QLatin1String("S"))
+        return true;
+    if (bit <= 0)
+        return false;
+    return TemDireito(DireitosAutorizador, bit) == QLatin1String("S");
+}
+
+void AvisarNaoAutorizado()
+{
+    MostrarMensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("Usuário não autorizado."), QStringLiteral("1"));
+}
+
+bool NumeroCaixaAberto()
+{
+    QSqlQuery q = Executar(QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA"));
+    const bool aberto = q.next() && q.value(0).toInt() != 0;
+    q.finish();
+    return aberto;
+}
+
+void RegistrarTela(const QString& tela, AbridorTela abridor) { Telas().insert(tela, std::move(abridor)); }
+
+bool TelaDisponivel(const QString& tela)
+{
+    return Telas().contains(tela) || tela == QLatin1String(ComandoSair) || tela == QLatin1String(ComandoImagemCentral)
+        || tela == QLatin1String(ComandoBackup);
+}
+
+QString TextoRotinaIndisponivel() { return QStringLiteral("Esta rotina ainda não está disponível nesta versão do sistema."); }
+
+void ExecutarComando(const ComandoRibbon& comando, TFormPrincipal& principal)
+{
+    ProtegerAcao([&] {
+        if (comando.tela == QLatin1String(ComandoSair)) {
+            principal.close();
+            return;
+        }
+        if (comando.tela == QLatin1String(ComandoBackup)) {
+            MostrarMensagem(QStringLiteral("ATENÇÃO"),
+                            QStringLiteral("Utilize o Aplicativo instalado junto com o programa\r\n"
+                                           "para fazer o Backup e restauração da base de dados"),
+                            QStringLiteral("1"));
+            return;
+        }
+        if (comando.tela == QLatin1String(ComandoImagemCentral)) {
+            principal.EscolherImagemCentral();
+            return;
+        }
+        if (!PassaRegra(comando)) {
+            AvisarNaoAutorizado();
+            return;
+        }
+        if (comando.regra == RegraAcesso::Despesas && !NumeroCaixaAberto()) {
+            MostrarMensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("Caixa fechado. Abra o caixa primeiro."), QStringLiteral("1"));
+            return;
+        }
+        const auto it = Telas().constFind(comando.tela);
+        if (it == Telas().constEnd()) {
+            MostrarMensagem(QStringLiteral("ATENÇÃO"), TextoRotinaIndisponivel(), QStringLiteral("1"));
+            return;
+        }
+        it.value()(principal);
+        if (comando.tela == QLatin1String("TFormConfCor"))
+            principal.AplicarDestaqueMenu();
+    });
+}

@@ -1,0 +1,25 @@
+// Every screen of this version that a ribbon button opens.
+#include "core/comandos.h"
+#include "core/dialogos.h"
+#include "core/formprincipal.h"
+
+namespace {
+// Creates the screen, shows it modally through the dialog seam, frees it.
+template <typename Tela>
+AbridorTela Modal()
+{
+    return [](TFormPrincipal& principal) {
+        Tela tela(&principal);
+        Dialogos::Executar(tela);
+    };
+}
+} // namespace
+
+void RegistrarTelasDoSistema()
+{
+    static bool registradas = false;
+    if (registradas)
+        return;
+    registradas = true;
+    (void)&Modal<QDialog>; // screens are added here as they come
+}

@@ -1,0 +1,237 @@
+// The ribbon's command table, the access check and the commands that are
+// the main window's own.
+#include "core/banco.h"
+#include "core/comandos.h"
+#include "core/formacessos.h"
+#include "core/formprincipal.h"
+#include "core/formprotecao.h"
+#include "core/ribbon.h"
+#include "core/sessao.h"
+#include "support/bancoteste.h"
+#include "support/registrodialogos.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha)
+{
+    return [=](QDialog& d) {
+        auto& f = static_cast<TFormAcessos&>(d);
+        QTest::keyClicks(f.EditNome, nome);
+        QTest::keyClicks(f.EditSenha, senha);
+        QTest::mouseClick(f.btnAutorizar, Qt::LeftButton);
+        if (f.isVisible() || f.result() != QDialog::Accepted)
+            QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
+        return f.result();
+    };
+}
+} // namespace
+
+class TestComandos : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tabelaDaRibbon();
+    void verificarAcesso_data();
+    void verificarAcesso();
+    void ribbonMontadaNaJanela();
+    void gerenteAbreSemAutorizacao();
+    void despesasComCaixaFechado();
+    void naoAutorizadoNaoAbre();
+    void backupEImagemCentral();
+
+private:
+    std::unique_ptr<BancoTeste> FBanco;
+    std::unique_ptr<RegistroDialogos> FDialogos;
+};
+
+void TestComandos::init()
+{
+    FBanco = std::make_unique<BancoTeste>();
+    FDialogos = std::make_unique<RegistroDialogos>();
+    BancoTeste::CriarUsuario(QStringLiteral("GERENTE"), QStringLiteral("G1"), QStringLiteral("S"), 0);
+    BancoTeste::CriarUsuario(QStringLiteral("ESTOQUISTA"), QStringLiteral("E1"), QStringLiteral("N"), 32);
+    BancoTeste::CriarUsuario(QStringLiteral("CAIXA"), QStringLiteral("C1"), QStringLiteral("N"), 1 | 2);
+}
+
+void TestComandos::cleanup()
+{
+    FDialogos.reset();
+    FBanco.reset();
+}
+
+void TestComandos::tabelaDaRibbon()
+{
+    const auto& c = ComandosRibbon();
+    QStringList abas;
+    for (const auto& k : c)
+        if (!abas.contains(k.aba))
+            abas << k.aba;
+    QCOMPARE(abas, QStringList({"Principal", "Relatórios 1", "Relatórios 2", "Funcionários", "Cadastros", "Estoque",
+                                "Contas a pagar", "Contas a receber", "Configuração"}));
+    QStringList principal;
+    for (const auto& k : c)
+        if (k.aba == QLatin1String("Principal"))
+            principal << k.legenda;
+    QCOMPARE(principal, QStringList({"Serviços Vendas", "Agenda de Serviços", "Gráficos", "Abrir / Fechar mov. Caixa",
+                                     "Cadastro Produtos", "Cadastro Clientes", "Imprimir Mov Caixa",
+                                     "Movimenta Estoque (Ent/Sai)", "Controle de Despesas", "Alterar Lançamento",
+                                     "Sair do Sistema"}));
+    QCOMPARE(c.size(), 67);
+    // A sample of access rules, as the buttons apply them.
+    struct Caso { const char* aba; const char* legenda; RegraAcesso regra; int bit; };
+    const Caso casos[] = {
+        {"Principal", "Abrir / Fechar mov. Caixa", RegraAcesso::Bit, 1},
+        {"Principal", "Cadastro Produtos", RegraAcesso::Produtos, 4},
+        {"Principal", "Controle de Despesas", RegraAcesso::Despesas, 0},
+        {"Relatórios 1", "Comissão por Serviços", RegraAcesso::SoGerentes, 0},
+        {"Relatórios 1", "Venda do Dia", RegraAcesso::Bit, 2},
+        {"Funcionários", "Cadastro de Profissionais", RegraAcesso::Gerente, 0},
+        {"Cadastros", "Grupo  Categorias", RegraAcesso::SoGerentes, 0},
+        {"Cadastros", "Manutenção de Senhas", RegraAcesso::Gerente, 0},
+        {"Estoque", "Listagem dos Produtos", RegraAcesso::Livre, 0},
+        {"Contas a pagar", "Cadastro Titulos", RegraAcesso::Bit, 16},
+        {"Contas a receber", "Controle C. Receber", RegraAcesso::Bit, 8},
+        {"Configuração", "Configura Rede (IP Servidor)", RegraAcesso::Bit, 8},
+    };
+    for (const Caso& caso : casos) {
+        bool achou = false;
+        for (const auto& k : c)
+            if (k.aba == QString::fromUtf8(caso.aba) && k.legenda == QString::fromUtf8(caso.legenda)) {
+                achou = true;
+                QVERIFY2(k.regra == caso.regra && k.bit == caso.bit, caso.legenda);
+            }
+        QVERIFY2(achou, caso.legenda);
+    }
+}
+
+void TestComandos::verificarAcesso_data()
+{
+    QTest::addColumn<QString>("logado");
+    QTest::addColumn<int>("bit");
+    QTest::addColumn<bool>("soGerentes");
+    QTest::addColumn<QString>("autorizador");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<bool>("esperado");
+    QTest::addColumn<int>("dialogos");
+    QTest::newRow("gerente logado") << "S" << 32 << false << "" << "" << true << 0;
+    QTest::newRow("gerente logado, so gerentes") << "S" << 0 << true << "" << "" << true << 0;
+    QTest::newRow("bit 32 com estoquista") << "N" << 32 << false << "ESTOQUISTA" << "E1" << true << 1;
+    QTest::newRow("bit 32 com caixa") << "N" << 32 << false << "CAIXA" << "C1" << false << 1;
+    QTest::newRow("bit 32 com gerente") << "N" << 32 << false << "GERENTE" << "G1" << true << 1;
+    QTest::newRow("bit 0 com estoquista") << "N" << 0 << false << "ESTOQUISTA" << "E1" << false << 1;
+    QTest::newRow("bit 0 com gerente") << "N" << 0 << false << "GERENTE" << "G1" << true << 1;
+    QTest::newRow("so gerentes sem dialogo") << "N" << 0 << true << "GERENTE" << "G1" << false << 0;
+    QTest::newRow("cancelado") << "N" << 1 << false << "CAIXA" << "ERRADA" << false << 1;
+    QTest::newRow("bit acima de 255") << "N" << 256 << false << "CAIXA" << "C1" << false << 1;
+}
+
+void TestComandos::verificarAcesso()
+{
+    QFETCH(QString, logado);
+    QFETCH(int, bit);
+    QFETCH(bool, soGerentes);
+    QFETCH(QString, autorizador);
+    QFETCH(QString, senha);
+    QFETCH(bool, esperado);
+    QFETCH(int, dialogos);
+    UsuarioGerente = logado;
+    FDialogos->Depois(Autorizar(autorizador, senha));
+    QCOMPARE(VerificarAcesso(bit, soGerentes), esperado);
+    QCOMPARE(FDialogos->Registros().size(), dialogos);
+}
+
+void TestComandos::ribbonMontadaNaJanela()
+{
+    TFormPrincipal principal;
+    QCOMPARE(principal.dxRibbon->count(), 9);
+    QCOMPARE(principal.dxRibbon->tabText(0), QStringLiteral("Principal"));
+    QVERIFY(principal.BotaoComando(QStringLiteral("Cadastros"), QStringLiteral("Manutenção de Senhas")));
+    QVERIFY(principal.BotaoComando(QStringLiteral("Configuração"), QStringLiteral(" Backup Restore")));
+}
+
+void TestComandos::gerenteAbreSemAutorizacao()
+{
+    UsuarioGerente = QStringLiteral("S");
+    OperadorAtual = QStringLiteral("GERENTE");
+    TFormPrincipal principal;
+    principal.LembrarBackup = false;
+    // Every button either opens its screen or says the routine is not
+    // available yet; none asks a manager for an authorisation.
+    for (const ComandoRibbon& c : ComandosRibbon()) {
+        if (c.tela == QLatin1String(ComandoSair) || c.tela == QLatin1String(ComandoImagemCentral) || c.regra == RegraAcesso::Despesas)
+            continue;
+        FDialogos->Limpar();
+        QToolButton* b = principal.BotaoComando(c.aba, c.legenda);
+        QVERIFY2(b, qPrintable(c.legenda));
+        b->click();
+        for (const auto& r : FDialogos->Registros())
+            QVERIFY2(r.classe != QLatin1String("TFormAcessos") && r.texto != QLatin1String("Usuário não autorizado."),
+                     qPrintable(c.legenda));
+        if (!TelaDisponivel(c.tela)) {
+            QCOMPARE(FDialogos->Registros().size(), 1);
+            QCOMPARE(FDialogos->Registros().first().texto, TextoRotinaIndisponivel());
+        }
+    }
+}
+
+void TestComandos::despesasComCaixaFechado()
+{
+    UsuarioGerente = QStringLiteral("S");
+    TFormPrincipal principal;
+    QToolButton* b = principal.BotaoComando(QStringLiteral("Principal"), QStringLiteral("Controle de Despesas"));
+    b->click();
+    QCOMPARE(FDialogos->Textos(), QStringList({"Caixa fechado. Abra o caixa primeiro."}));
+    FDialogos->Limpar();
+    Executar(QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 0, 0)"));
+    b->click();
+    QCOMPARE(FDialogos->Textos(), QStringList({"Caixa fechado. Abra o caixa primeiro."}));
+    // A non-manager is refused before the cash guard, without a dialog.
+    UsuarioGerente = QStringLiteral("N");
+    FDialogos->Limpar();
+    b->click();
+    QCOMPARE(FDialogos->Textos(), QStringList({"Usuário não autorizado."}));
+}
+
+void TestComandos::naoAutorizadoNaoAbre()
+{
+    UsuarioGerente = QStringLiteral("N");
+    DireitosUsuario = 1;
+    TFormPrincipal principal;
+    FDialogos->Depois(Autorizar(QStringLiteral("CAIXA"), QStringLiteral("C1")));
+    principal.BotaoComando(QStringLiteral("Estoque"), QStringLiteral("Relatorio de Entrada"))->click();
+    QCOMPARE(FDialogos->Registros().size(), 2);
+    QCOMPARE(FDialogos->Registros().at(0).classe, QStringLiteral("TFormAcessos"));
+    QCOMPARE(FDialogos->Registros().at(1).titulo, QStringLiteral("ATENÇÃO"));
+    QCOMPARE(FDialogos->Registros().at(1).texto, QStringLiteral("Usuário não autorizado."));
+}
+
+void TestComandos::backupEImagemCentral()
+{
+    UsuarioGerente = QStringLiteral("S");
+    TFormPrincipal principal;
+    principal.BotaoComando(QStringLiteral("Configuração"), QStringLiteral(" Backup Restore"))->click();
+    QCOMPARE(FDialogos->Textos(), QStringList({"Utilize o Aplicativo instalado junto com o programa\npara fazer o Backup e restauração da base de dados"}));
+    const QString figura = FBanco->Raiz() + QStringLiteral("/centro.png");
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QVERIFY(img.save(figura));
+    FDialogos->Depois([&](QDialog& d) {
+        auto& arquivo = static_cast<QFileDialog&>(d);
+        arquivo.selectFile(figura);
+        static_cast<QDialog&>(arquivo).done(QDialog::Accepted);
+        return arquivo.result();
+    });
+    principal.BotaoComando(QStringLiteral("Configuração"), QStringLiteral("Altera Imagem Central do Sistema"))->click();
+    QVERIFY(!principal.Image1->pixmap().isNull());
+}
+
+QTEST_MAIN(TestComandos)
+#include "test_comandos.moc"

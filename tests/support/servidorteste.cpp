@@ -1,0 +1,69 @@
+#include "support/servidorteste.h"
+
+#include "core/banco.h"
+#include "core/caminhos.h"
+#include "support/bancoteste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString ArquivoInstalacaoReal() { return QStringLiteral("/etc/quirvel/salao.conf"); }
+
+BancoServidor::BancoServidor()
+{
+    const QString modelo = ModeloBanco();
+    FPasta = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/salao-servidor-XXXXXX"));
+    const QString pasta = FPasta->filePath(QStringLiteral("salao"));
+    QDir().mkpath(pasta);
+    // The server runs as its own user: it must reach the folder and own the file.
+    ::chmod(FPasta->path().toLocal8Bit().constData(), 0755);
+    ::chmod(pasta.toLocal8Bit().constData(), 0775);
+    if (!QFile::copy(modelo, Caminho())) {
+        FErro = QStringLiteral("copia do banco falhou");
+        return;
+    }
+    if (const passwd* fb = ::getpwnam("firebird")) {
+        ::chown(pasta.toLocal8Bit().constData(), fb->pw_uid, fb->pw_gid);
+        ::chown(Caminho().toLocal8Bit().constData(), fb->pw_uid, fb->pw_gid);
+    }
+    ::chmod(Caminho().toLocal8Bit().constData(), 0660);
+    Caminhos::DefinirArquivoInstalacao(ArquivoInstalacaoReal());
+    QSqlDatabase db = Terminal(QStringLiteral("verificacao_servidor"));
+    if (!db.isOpen())
+        FErro = QStringLiteral("servidor Firebird em 127.0.0.1 indisponivel: ") + db.lastError().text();
+}
+
+BancoServidor::~BancoServidor()
+{
+    for (const QString& nome : FConexoes) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(nome, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+}
+
+QString BancoServidor::Caminho() const { return FPasta->filePath(QStringLiteral("salao/QIRVSALAOF26.FDB")); }
+
+QString BancoServidor::TextoBanco() const { return QStringLiteral("127.0.0.1:") + Caminho(); }
+
+QSqlDatabase BancoServidor::Terminal(const QString& nome)
+{
+    QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+    if (!FConexoes.contains(nome))
+        FConexoes << nome;
+    db.setDatabaseName(TextoBanco());
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setPassword(TLOGON::SenhaAdministrador());
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    db.open();
+    return db;
+}

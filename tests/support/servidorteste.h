@@ -1,0 +1,35 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh database served by the local Firebird server (127.0.0.1:3050),
+// for tests of several terminals. The server must be running (the test
+// script starts it); its SYSDBA password is read from the installation
+// settings file. Each terminal is its own connection.
+class BancoServidor
+{
+public:
+    BancoServidor();
+    ~BancoServidor();
+
+    // False (with the reason) when the server cannot be used.
+    bool Pronto() const { return FErro.isEmpty(); }
+    QString Erro() const { return FErro; }
+
+    // "127.0.0.1:<path>" of the database.
+    QString TextoBanco() const;
+    QString Caminho() const;
+
+    // Opens a connection named `nome` to the database (a terminal).
+    QSqlDatabase Terminal(const QString& nome);
+
+private:
+    std::unique_ptr<QTemporaryDir> FPasta;
+    QString FErro;
+    QStringList FConexoes;
+};
+
+// The real installation settings file (the server's SYSDBA password).
+QString ArquivoInstalacaoReal();
