@@ -2,6 +2,7 @@
 #include "core/comandos.h"
 #include "core/dialogos.h"
 #include "core/formprincipal.h"
+#include "operations/formabrfec.h"
 
 namespace {
 // Creates the screen, shows it modally through the dialog seam, frees it.
@@ -21,5 +22,5 @@ void RegistrarTelasDoSistema()
     if (registradas)
         return;
     registradas = true;
-    (void)&Modal<QDialog>; // screens are added here as they come
+    RegistrarTela(QStringLiteral("TFormAbrFec"), Modal<TFormAbrFec>());
 }

@@ -11,7 +11,7 @@
 
 // One column shown by a list: which field of the query, its caption, its
 // width in the grid and how its values are shown.
-struct ColunaLista {
+struct ColunaConsulta {
     QString campo;                 // field name in the query ("CODIGO")
     QString titulo;                // header caption ("CÓDIGO")
     int largura = 0;               // grid width in pixels; 0 leaves it to the grid
@@ -25,16 +25,16 @@ struct ColunaLista {
 // with parameters, copies every row and finishes the query, so no cursor (and
 // no transaction behind it) stays open while the rows are shown. Every field
 // of the query is kept, also the ones no column shows (an ID, for example).
-class ModeloLista : public QAbstractTableModel
+class ModeloConsulta : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit ModeloLista(QObject* parent = nullptr);
+    explicit ModeloConsulta(QObject* parent = nullptr);
 
     // The columns shown. With none defined every field of the query is a
     // column captioned with its own name.
-    void DefinirColunas(const QList<ColunaLista>& colunas);
-    const QList<ColunaLista>& Colunas() const { return FColunas; }
+    void DefinirColunas(const QList<ColunaConsulta>& colunas);
+    const QList<ColunaConsulta>& Colunas() const { return FColunas; }
     // The grid column that shows a field, or -1.
     int ColunaDoCampo(const QString& campo) const;
 
@@ -57,7 +57,7 @@ public:
     QString Texto(int linha, const QString& campo) const;
 
     // The text a column shows for a value.
-    static QString TextoExibido(const ColunaLista& coluna, const QVariant& valor);
+    static QString TextoExibido(const ColunaConsulta& coluna, const QVariant& valor);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -67,7 +67,7 @@ public:
 private:
     int IndiceDaColuna(int coluna) const;
 
-    QList<ColunaLista> FColunas;
+    QList<ColunaConsulta> FColunas;
     QStringList FCampos;
     QHash<QString, int> FIndiceCampos; // upper-cased field name -> index
     QVector<int> FCampoDaColuna;       // grid column -> field index (-1 unknown)

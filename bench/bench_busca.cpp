@@ -1,0 +1,259 @@
+// Incremental search of the lookups: from the debounce timer firing to the
+// list filled and painted, beside the same SQL run alone (prepare, execute,
+// fetch every row), over 20,000 and 100,000 clients and 20,000 products in a
+// fresh embedded database.
+#include "core/banco.h"
+#include "core/caminhos.h"
+#include "core/esquema.h"
+#include "registrations/buscas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const char* const Nomes[] = {"MARIA", "ANA", "JOSE", "JOAO", "FRANCISCA", "ANTONIO", "ADRIANA", "CARLOS", "JULIANA",
+                             "PAULO", "MARCIA", "PEDRO", "FERNANDA", "LUCAS", "PATRICIA", "RAFAEL", "ALINE", "BRUNO",
+                             "CAMILA", "DANIEL", "LETICIA", "MARCOS", "BEATRIZ", "RODRIGO", "SANDRA", "TIAGO"};
+const char* const Sobrenomes[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
+                                  "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES",
+                                  "SOARES", "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "MOREIRA"};
+const char* const Cidades[] = {"SAO PAULO", "CAMPINAS", "SANTOS", "SOROCABA", "RIBEIRAO PRETO", "JUNDIAI"};
+const char* const Itens[] = {"SHAMPOO", "CONDICIONADOR", "MASCARA", "ESMALTE", "TINTURA", "GEL", "POMADA",
+                             "OLEO", "CREME", "LOCAO", "ESCOVA", "PENTE", "ACETONA", "BASE", "SERUM"};
+const char* const Marcas[] = {"NEUTRO", "HIDRATANTE", "PROFISSIONAL", "NUTRITIVO", "LISO", "CACHOS", "RECONSTRUTOR",
+                              "MATIZADOR", "FIXACAO", "BRILHO"};
+
+template <size_t N>
+QString Um(const char* const (&lista)[N], QRandomGenerator& g)
+{
+    return QString::fromLatin1(lista[g.bounded(static_cast<quint32>(N))]);
+}
+
+void Falhar(const QString& texto)
+{
+    std::fprintf(stderr, "bench_busca: %s\n", qPrintable(texto));
+    std::exit(1);
+}
+
+// Clients with codes primeiro..ultimo, in one transaction with one prepared INSERT.
+void InserirClientes(int primeiro, int ultimo, QRandomGenerator& g)
+{
+    Transacao t;
+    QSqlQuery q(Conexao());
+    if (!q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, CNPJ, ENDERECO, CIDADE, ESTADO, FONE, REF) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        Falhar(q.lastError().text());
+    for (int i = primeiro; i <= ultimo; ++i) {
+        const QString nome = Um(Nomes, g) + QLatin1Char(' ') + Um(Sobrenomes, g) + QLatin1Char(' ') + Um(Sobrenomes, g);
+        q.bindValue(0, i);
+        q.bindValue(1, i);
+        q.bindValue(2, nome.left(40));
+        q.bindValue(3, QStringLiteral("%1.%2.%3-%4").arg(g.bounded(1000), 3, 10, QLatin1Char('0')).arg(g.bounded(1000), 3, 10, QLatin1Char('0')).arg(g.bounded(1000), 3, 10, QLatin1Char('0')).arg(g.bounded(100), 2, 10, QLatin1Char('0')));
+        q.bindValue(4, QStringLiteral("RUA %1, %2").arg(Um(Sobrenomes, g)).arg(g.bounded(2000)));
+        q.bindValue(5, Um(Cidades, g));
+        q.bindValue(6, QStringLiteral("SP"));
+        q.bindValue(7, QStringLiteral("(11) 9%1-%2").arg(g.bounded(10000), 4, 10, QLatin1Char('0')).arg(g.bounded(10000), 4, 10, QLatin1Char('0')));
+        q.bindValue(8, QString());
+        if (!q.exec())
+            Falhar(q.lastError().text());
+    }
+    q.finish();
+    t.Confirmar();
+}
+
+void InserirProdutos(int quantos, QRandomGenerator& g)
+{
+    Transacao t;
+    QSqlQuery q(Conexao());
+    if (!q.prepare(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, TIPOPROD, ESTGERAL, VALOR) VALUES (?, ?, ?, ?, ?, ?)")))
+        Falhar(q.lastError().text());
+    for (int i = 1; i <= quantos; ++i) {
+        const QString nome = Um(Itens, g) + QLatin1Char(' ') + Um(Marcas, g) + QStringLiteral(" %1ML").arg(50 * (1 + g.bounded(20)));
+        q.bindValue(0, i);
+        q.bindValue(1, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+        q.bindValue(2, nome.left(40));
+        q.bindValue(3, i % 10 == 0 ? QStringLiteral("Prod Interno") : QStringLiteral("Vendas"));
+        q.bindValue(4, QStringLiteral("%1.%2").arg(g.bounded(500)).arg(g.bounded(1000)));
+        q.bindValue(5, QStringLiteral("%1.%2").arg(1 + g.bounded(300)).arg(g.bounded(100), 2, 10, QLatin1Char('0')));
+        if (!q.exec())
+            Falhar(q.lastError().text());
+    }
+    q.finish();
+    t.Confirmar();
+}
+
+// The same SQL alone: prepare, execute, read every value of every row.
+qint64 SqlSozinha(const ConsultaBusca& c)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(Conexao());
+    q.setForwardOnly(true);
+    if (!q.prepare(c.sql))
+        Falhar(q.lastError().text());
+    for (int i = 0; i < c.parametros.size(); ++i)
+        q.bindValue(i, c.parametros.at(i));
+    if (!q.exec())
+        Falhar(q.lastError().text());
+    const int n = q.record().count();
+    qint64 soma = 0;
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            soma += q.value(i).toString().size();
+    q.finish();
+    const qint64 ns = t.nsecsElapsed();
+    if (soma < 0)
+        Falhar(QStringLiteral("?"));
+    return ns;
+}
+
+// The lookup's path: the text was typed (the timer is running), then the
+// timer fires; measured until the list is filled and painted.
+qint64 PelaBusca(DialogoBusca& d, const QString& termo)
+{
+    d.edPesquisa->setText(termo);
+    if (!d.tmrPesquisa->isActive())
+        d.tmrPesquisa->start();
+    QElapsedTimer t;
+    t.start();
+    d.tmrPesquisaTimer();
+    QCoreApplication::processEvents();
+    return t.nsecsElapsed();
+}
+
+struct Medida {
+    double programa = 0;
+    double sql = 0;
+};
+
+Medida Medir(DialogoBusca& d, const QStringList& termos, const std::function<ConsultaBusca(const QString&)>& consulta,
+             int repeticoes)
+{
+    // Warm the caches once.
+    for (const QString& termo : termos) {
+        PelaBusca(d, termo);
+        SqlSozinha(consulta(termo));
+    }
+    qint64 programa = 0;
+    qint64 sql = 0;
+    int n = 0;
+    for (int r = 0; r < repeticoes; ++r) {
+        for (const QString& termo : termos) {
+            // Alternate which goes first, so neither always finds warmer pages.
+            if ((r + n) % 2 == 0) {
+                programa += PelaBusca(d, termo);
+                sql += SqlSozinha(consulta(termo));
+            } else {
+                sql += SqlSozinha(consulta(termo));
+                programa += PelaBusca(d, termo);
+            }
+            ++n;
+        }
+    }
+    return {programa / 1e6 / n, sql / 1e6 / n};
+}
+
+void Imprimir(const char* nome, const Medida& m)
+{
+    std::printf("%s_ms: %.2f\n", nome, m.programa);
+    std::printf("%s_sql_ms: %.2f\n", nome, m.sql);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: program/sql = %.3f\n", nome, m.sql > 0 ? m.programa / m.sql : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-busca-XXXXXX"));
+    if (!pasta.isValid())
+        Falhar(QStringLiteral("pasta temporaria"));
+    Caminhos::DefinirRaiz(pasta.path());
+    Caminhos::DefinirArquivoInstalacao(pasta.filePath(QStringLiteral("salao.conf")));
+    const QString banco = pasta.filePath(QStringLiteral("bench.fdb"));
+
+    int repeticoes = 5;
+    if (argc > 1)
+        repeticoes = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
+
+    try {
+        Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), QString());
+        TLOGON logon;
+        logon.ConectarDireto(banco);
+        Esquema::AplicarEsquema(Conexao());
+
+        Medida clientes20k, clientes100k, produtos20k;
+        QRandomGenerator g(20261217);
+        QElapsedTimer relogio;
+        relogio.start();
+        InserirClientes(1, 20000, g);
+        InserirProdutos(20000, g);
+        std::fprintf(stderr, "filled 20k clients + 20k products in %.1f s\n", relogio.elapsed() / 1000.0);
+
+        const QStringList termosClientes{QStringLiteral("SILVA"), QStringLiteral("MARIA"), QStringLiteral("ANA P"),
+                                         QStringLiteral("OLIVEIRA"), QStringLiteral("123"), QStringLiteral("ZZZ")};
+        const QStringList termosProdutos{QStringLiteral("SHAMPOO"), QStringLiteral("COND"), QStringLiteral("100ML"),
+                                         QStringLiteral("0012"), QStringLiteral("MATIZ"), QStringLiteral("ZZZ")};
+
+        {
+            TFormBusca clientes;
+            clientes.show();
+            clientes20k = Medir(clientes, termosClientes, &TFormBusca::ConsultaClientes, repeticoes);
+        }
+        {
+            TFormLcPro produtos;
+            produtos.show();
+            {
+                qint64 carga = 0, pinta = 0, grade = 0, janela = 0;
+                const int N = qEnvironmentVariableIntValue("EXPN") ? qEnvironmentVariableIntValue("EXPN") : 5;
+                for (int r = 0; r < N; ++r) for (const QString& t : termosProdutos) {
+                    const ConsultaBusca c = TFormLcPro::ConsultaItens(t, false);
+                    QElapsedTimer e; e.start();
+                    produtos.Modelo()->Carregar(Conexao(), c.sql, c.parametros);
+                    carga += e.nsecsElapsed(); e.restart();
+                    QCoreApplication::processEvents();
+                    pinta += e.nsecsElapsed(); e.restart();
+                    produtos.gridItens->viewport()->repaint();
+                    grade += e.nsecsElapsed(); e.restart();
+                    produtos.repaint();
+                    janela += e.nsecsElapsed();
+                }
+                std::fprintf(stderr, "EXP carga %.2f pinta %.2f grade %.2f janela %.2f\n", carga/(N*6e6), pinta/(N*6e6), grade/(N*6e6), janela/(N*6e6));
+                if (qEnvironmentVariableIsSet("EXPSAIR")) std::exit(0);
+            }
+            produtos20k = Medir(produtos, termosProdutos,
+                                [](const QString& t) { return TFormLcPro::ConsultaItens(t, false); }, repeticoes);
+        }
+
+        relogio.restart();
+        InserirClientes(20001, 100000, g);
+        std::fprintf(stderr, "filled 80k more clients in %.1f s\n", relogio.elapsed() / 1000.0);
+        {
+            TFormBusca clientes;
+            clientes.show();
+            clientes100k = Medir(clientes, termosClientes, &TFormBusca::ConsultaClientes, repeticoes);
+        }
+        Imprimir("search_clients_20k", clientes20k);
+        Imprimir("search_clients_100k", clientes100k);
+        Imprimir("search_products_20k", produtos20k);
+    } catch (const std::exception& e) {
+        Falhar(MensagemDe(e));
+    }
+    return 0;
+}

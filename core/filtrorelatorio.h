@@ -1,0 +1,194 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+#include "core/relatorio.h"
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// A column of a filter screen's grid.
+struct ColunaGrade {
+    QString campo;
+    QString titulo;  // the field name when empty
+    int largura = 80;
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    TipoValor tipo = TipoValor::Texto;
+    QString mascara; // "#,##0.00" for Moeda when empty
+};
+
+// The rows of a DadosRelatorio as a read-only grid model.
+class ModeloGradeRelatorio : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ModeloGradeRelatorio(QObject* parent = nullptr);
+
+    void DefinirColunas(const QList<ColunaGrade>& colunas);
+    // Shows these rows (nullptr: none). The data must outlive the model or
+    // be replaced first.
+    void Redefinir(const DadosRelatorio* dados);
+
+    int rowCount(const QModelIndex& pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex& pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+    // The text a cell shows.
+    QString TextoCelula(int linha, int coluna) const;
+
+private:
+    QList<ColunaGrade> FColunas;
+    QList<int> FIndices;
+    const DadosRelatorio* FDados = nullptr;
+};
+
+// The filter screen of a newer report pair: filters, the matching rows in a
+// grid with their totals, and the report. The result on screen is either
+// current or stale: any filter change makes it stale ("Filtros alterados.
+// Clique em Atualizar.") and a refresh (button, F5, Enter, or implicitly
+// before a report) makes it current. The report buttons are enabled only
+// while the result is current and holds rows. F5 refreshes, Ctrl+R previews,
+// Ctrl+P prints, Esc closes; both report shortcuts act even while the
+// buttons are disabled (the report then refreshes first). The company row
+// is read once, when the screen is created, and every report emitted from
+// the screen uses that snapshot.
+//
+// A report screen derives from it: its constructor builds its filters into
+// LayoutFiltros(), its totals with AdicionarResumo(), its grid columns with
+// DefinirColunasGrade(), connects its filters with LigarFiltro(), and ends
+// with its first refresh. It implements the list and totals queries
+// (CarregarConsulta) and the creation of its report form (CriarRelatorio).
+class TFormFiltroRelatorio : public QDialog
+{
+    Q_OBJECT
+public:
+    ~TFormFiltroRelatorio() override;
+
+    QFrame* pnlHeader;
+    QLabel* lblTitulo;
+    QLabel* lblSubtitulo;
+    QPushButton* btnFechar;
+    QFrame* pnlBody;
+    QFrame* pnlFiltros;
+    QPushButton* btnAtualizar; // default button
+    QLabel* lblFiltroAjuda;
+    QFrame* pnlResumo;
+    QFrame* pnlLista;
+    QLabel* lblListaTitulo;
+    QLabel* lblListaResumo;
+    QTableView* grade;          // named by the screen ("gridTitulos")
+    QFrame* pnlAcoes;
+    QLabel* lblAcoesNota;
+    QPushButton* btnVisualizar; // opens the preview
+    QPushButton* btnImprimir;   // prints without a preview (hidden)
+
+    // The rows and totals on screen match the current filters.
+    bool ConsultaAtual() const { return FConsultaAtual; }
+    // The rows on screen (shared by the grid and the report).
+    const DadosRelatorio& Dados() const { return FDados; }
+    ModeloGradeRelatorio* ModeloGrade() const { return FModeloGrade; }
+
+    // Runs the list and totals queries after the filter checks. A database
+    // error is shown; the screen then holds no rows. Answers whether the
+    // result is current afterwards.
+    bool AtualizarConsulta();
+    // Marks the result stale.
+    void FiltroChange();
+    // Previews (or prints) the report: refreshes first when stale, refuses
+    // with MensagemSemDados() when there are no rows.
+    void EmitirRelatorio(bool imprimir);
+
+    // A field of the company snapshot, trimmed ("" for an unknown field or
+    // without a company row).
+    QString CampoEmpresa(const QString& campo) const;
+    bool TemEmpresa() const { return FTemEmpresa; }
+    // The four header lines from the snapshot, in the full form.
+    CabecalhoEmpresa CabecalhoCompleto() const;
+
+    static QString TextoFiltrosAlterados() { return QStringLiteral("Filtros alterados. Clique em Atualizar."); }
+
+    // What each screen sets for the shared layout.
+    struct Opcoes {
+        QString nome;              // object name of the screen ("TFormRelPeriodoX")
+        QString titulo;
+        QString subtitulo;
+        QString nomeGrade;         // "gridTitulos"
+        QString tituloLista;       // "Títulos encontrados"
+        QString notaAcoes;         // the note beside the report buttons
+        QString textoVisualizar = QStringLiteral("Visualizar");
+        QString textoAtualizar = QStringLiteral("Atualizar consulta");
+        QString ajuda = QStringLiteral("F5 atualiza  |  Ctrl+R visualiza  |  Ctrl+P imprime  |  Esc fecha");
+        QString semConexao = QStringLiteral("A conexão principal do sistema não está disponível.");
+        // The company snapshot: a FIRST 1 query on EMPRESA.
+        QString sqlEmpresa =
+            QStringLiteral("SELECT FIRST 1 E.EMPRESA, E.ENDERECO, E.CIDADE, E.ESTADO, E.CNPJ, E.IESTADUAL FROM EMPRESA E");
+        QSize tamanho = QSize(908, 636);
+    };
+
+protected:
+    // Throws ErroSistema(opcoes.semConexao) when the connection module or its
+    // connection is missing: the screen does not open.
+    TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent = nullptr);
+
+    // Where the screen puts its filters (before the refresh button).
+    QHBoxLayout* LayoutFiltros() const { return FLayoutFiltros; }
+    // A total of the summary panel: a caption over its value label.
+    void AdicionarResumo(const QString& legenda, QLabel* valor);
+    void DefinirColunasGrade(const QList<ColunaGrade>& colunas);
+    // Any change of these filters makes the result stale.
+    void LigarFiltro(QDateEdit* filtro);
+    void LigarFiltro(QComboBox* filtro);
+    void LigarFiltro(QLineEdit* filtro);
+
+    // The filter checks (with their warnings).
+    virtual bool ValidarFiltros() { return true; }
+    // The list query into dados (CarregarSql) and the totals query.
+    virtual void CarregarConsulta(DadosRelatorio& dados) = 0;
+    // Summary panel texts after a refresh or a filter change.
+    virtual void AtualizarTotais() {}
+    // The list status when the result is current.
+    virtual QString TextoListaResumo() const;
+    // The information shown when a report is asked for and there are no rows.
+    virtual QString MensagemSemDados() const;
+    // Creates and configures the report form.
+    virtual std::unique_ptr<FormRelatorio> CriarRelatorio() = 0;
+    // The first line of the error message of a failed report ("" for none).
+    virtual QString PrimeiraLinhaErroRelatorio(bool /*imprimir*/) const { return QString(); }
+    // Focus on showing.
+    virtual QWidget* PrimeiroFiltro() const { return nullptr; }
+    // A filter's own key rule; answers true to drop the key.
+    virtual bool FiltrarTecla(QWidget* /*alvo*/, QKeyEvent* /*tecla*/) { return false; }
+
+    void AtualizarResumo();
+
+    void showEvent(QShowEvent* evento) override;
+    void done(int resultado) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void CarregarEmpresa(const QString& sql);
+    // ValidarFiltros with any failure (a database error) shown: false.
+    bool FiltrosValidos();
+
+    bool FConsultaAtual = false;
+    bool FAtualizando = false;
+    DadosRelatorio FDados;
+    ModeloGradeRelatorio* FModeloGrade = nullptr;
+    QHBoxLayout* FLayoutFiltros = nullptr;
+    QHBoxLayout* FLayoutResumo = nullptr;
+    QHash<QString, QString> FEmpresa;
+    bool FTemEmpresa = false;
+};

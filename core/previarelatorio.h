@@ -1,0 +1,108 @@
+#pragma once
+#include <QDialog>
+#include <QWidget>
+
+#include "core/membrosrelatorio.h"
+#include "core/paginador.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+// The sheet shown in the preview: the current page at the current zoom,
+// with the text found by the search marked.
+class FolhaPrevia : public QWidget
+{
+    Q_OBJECT
+public:
+    FolhaPrevia(const DocumentoRelatorio& documento, QWidget* parent = nullptr);
+
+    void Mostrar(int pagina, double zoom, const QRectF& realce);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    const DocumentoRelatorio& FDocumento;
+    int FPagina = 0;
+    double FZoom = 1;
+    QRectF FRealce;
+};
+
+// The report preview: one page at a time, page navigation, zoom (page
+// width, whole page or a percentage), text search, printing on a chosen
+// printer and saving in the file types the report form offers. Shown
+// maximised and zoomed to the page width.
+class TFormPreviaRelatorio : public QDialog
+{
+    Q_OBJECT
+public:
+    // The document must outlive the window. membro gives the save types
+    // (none without it).
+    TFormPreviaRelatorio(const DocumentoRelatorio& documento, const MembroRelatorio* membro,
+                         QWidget* parent = nullptr);
+
+    QPushButton* btnPrimeira;
+    QPushButton* btnAnterior;
+    QPushButton* btnProxima;
+    QPushButton* btnUltima;
+    QLabel* lblPagina;
+    QComboBox* cbZoom;
+    QLineEdit* edLocalizar;
+    QPushButton* btnLocalizar;
+    QPushButton* btnImprimir;
+    QPushButton* btnSalvar;
+    QPushButton* btnFechar;
+    QScrollArea* areaPagina;
+    FolhaPrevia* folhaPrevia;
+
+    int PaginaAtual() const { return FPagina; } // 0-based
+    int Paginas() const;
+    void IrPara(int pagina);
+    double Zoom() const { return FZoom; }
+
+    // Finds the next text containing the search text (without regard to
+    // case), after the last one found, going round once; shows its page.
+    // Answers false (with a message) when there is none.
+    bool Localizar(const QString& texto);
+    // Page and item of the last text found (-1 when none).
+    int PaginaAchada() const { return FAchadaPagina; }
+    int ItemAchado() const { return FAchadoItem; }
+
+    // Writes the report to a file of that type.
+    void Salvar(TipoSalvar tipo, const QString& arquivo);
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void AtualizarZoom();
+    void AtualizarPagina();
+    void btnImprimirClick();
+    void btnSalvarClick();
+
+    const DocumentoRelatorio& FDocumento;
+    const MembroRelatorio* FMembro;
+    int FPagina = 0;
+    double FZoom = 1;
+    int FAchadaPagina = -1;
+    int FAchadoItem = -1;
+};
+
+// "Imprimir": the printer, chosen by name among those installed (the
+// default one first selected).
+class TFormEscolherImpressora : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormEscolherImpressora(QWidget* parent = nullptr);
+
+    QComboBox* cbImpressora;
+    QPushButton* btnOk;
+    QPushButton* btnCancelar;
+
+    QString Impressora() const;
+};

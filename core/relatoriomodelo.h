@@ -1,0 +1,222 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QRgb>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "core/dinheiro.h"
+
+class QSqlQuery;
+
+// The description of a printed report: what a report form is made of
+// (company header, title and filter lines, columns, groups with their
+// header and footer, summary, page footer), over rows held in memory. The
+// paginator (core/paginador.h) turns it into pages; every output (preview,
+// printer, PDF, RTF, spreadsheet, text) is made from those pages.
+
+// ---------------------------------------------------------------------------
+// Company header: the four lines printed at the top of every page.
+// ---------------------------------------------------------------------------
+struct CabecalhoEmpresa {
+    QString Empresa;      // line 1: name
+    QString Endereco;     // line 2: address
+    QString CidadeEstado; // line 3: city and state
+    QString Documento;    // line 4: tax numbers
+
+    QStringList Linhas() const { return {Empresa, Endereco, CidadeEstado, Documento}; }
+
+    // The full form: every field trimmed; a blank name is "Empresa não
+    // informada"; city and state joined by " - " when both are present, or
+    // the one present alone; "CNPJ: " + CNPJ and "IE: " + IE, each only when
+    // present, joined by "  |  " with the CNPJ first.
+    static CabecalhoEmpresa Completo(const QString& empresa, const QString& endereco, const QString& cidade,
+                                     const QString& estado, const QString& cnpj, const QString& ie);
+    // The short form of the report forms that read the company row
+    // themselves: name and address as stored, CIDADE + " - " + ESTADO
+    // trimmed as a whole, "CNPJ: " + CNPJ always. Without a company row the
+    // name is semLinha and the other lines are empty.
+    static CabecalhoEmpresa Curto(bool haLinha, const QString& empresa, const QString& endereco,
+                                  const QString& cidade, const QString& estado, const QString& cnpj,
+                                  const QString& semLinha = QStringLiteral("Empresa nao informada"));
+    // The variant of the short form used by the newer list reports: every
+    // field trimmed, " - " and the state only when the state is present,
+    // "CNPJ: " and the number only when the number is present.
+    static CabecalhoEmpresa CurtoVariante(bool haLinha, const QString& empresa, const QString& endereco,
+                                          const QString& cidade, const QString& estado, const QString& cnpj,
+                                          const QString& semLinha = QStringLiteral("Empresa nao informada"));
+
+    // The same forms read from the first EMPRESA row of a connection.
+    // "SELECT FIRST 1 E.EMPRESA, E.ENDERECO, E.CIDADE, E.ESTADO, E.CNPJ, E.IESTADUAL FROM EMPRESA E"
+    static CabecalhoEmpresa LerCompleto(QSqlDatabase db);
+    // "SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ FROM EMPRESA"
+    static CabecalhoEmpresa LerCurto(QSqlDatabase db, const QString& semLinha = QStringLiteral("Empresa nao informada"));
+    static CabecalhoEmpresa LerCurtoVariante(QSqlDatabase db,
+                                             const QString& semLinha = QStringLiteral("Empresa nao informada"));
+
+    bool operator==(const CabecalhoEmpresa&) const = default;
+};
+
+// ---------------------------------------------------------------------------
+// Rows of a report, held in memory. A query is read to its end and finished
+// (no SELECT stays open behind a screen); the grid of a filter screen and its
+// report share one DadosRelatorio, so the report fetches nothing again.
+// ---------------------------------------------------------------------------
+class DadosRelatorio
+{
+public:
+    DadosRelatorio() = default;
+    // Open, with these fields and no rows.
+    explicit DadosRelatorio(const QStringList& campos) { Abrir(campos); }
+
+    // Reads every row of an executed query (its field names in upper case)
+    // and finishes it. The data are open afterwards, also without rows.
+    void Carregar(QSqlQuery& consulta);
+    // Runs a statement with positional parameters and reads its rows.
+    // Throws ErroBanco.
+    void CarregarSql(QSqlDatabase db, const QString& sql, const QVariantList& parametros = {});
+
+    void Abrir(const QStringList& campos);
+    void Adicionar(const QVariantList& valores); // one row, in the fields' order
+    void Fechar();                               // closed, no fields, no rows
+    void Reservar(int linhas);
+
+    bool Aberto() const { return FAberto; }
+    bool Vazio() const { return Quantidade() == 0; }
+    int Quantidade() const { return FCampos.isEmpty() ? 0 : static_cast<int>(FValores.size() / FCampos.size()); }
+    const QStringList& Campos() const { return FCampos; }
+    // Index of a field without regard to case; -1 when absent.
+    int IndiceCampo(const QString& campo) const;
+
+    QVariant Valor(int linha, int campo) const;
+    QVariant Valor(int linha, const QString& campo) const { return Valor(linha, IndiceCampo(campo)); }
+
+private:
+    QStringList FCampos;
+    QHash<QString, int> FIndices;
+    QList<QVariant> FValores;
+    bool FAberto = false;
+};
+
+// A named field of a row as money: 0 when the data are missing or closed,
+// when the field is absent, or when the value is null.
+Dinheiro ValorCampoMoeda(const DadosRelatorio* dados, int linha, const QString& campo);
+// A named date field as "dd/mm/yyyy": "-" in the same cases, and for a value
+// that is not a date.
+QString TextoCampoData(const DadosRelatorio* dados, int linha, const QString& campo);
+
+// One row as the band handlers see it.
+struct LinhaRelatorio {
+    const DadosRelatorio* dados = nullptr;
+    int linha = -1;
+
+    QVariant Valor(const QString& campo) const
+    {
+        return dados && dados->Aberto() ? dados->Valor(linha, campo) : QVariant();
+    }
+    QString Texto(const QString& campo) const;
+    Dinheiro Moeda(const QString& campo) const { return ValorCampoMoeda(dados, linha, campo); }
+    QString Data(const QString& campo) const { return TextoCampoData(dados, linha, campo); }
+};
+
+// ---------------------------------------------------------------------------
+// The description of a report form.
+// ---------------------------------------------------------------------------
+enum class Alinhamento : quint8 { Esquerda, Direita, Centro };
+// What a printed value is, so the spreadsheet gets numbers and dates.
+enum class TipoValor : quint8 { Texto, Moeda, Inteiro, Data };
+
+// The report's colours.
+namespace CoresRelatorio {
+constexpr QRgb Texto = 0xFF404040;
+constexpr QRgb Secundario = 0xFF2A3D53;
+constexpr QRgb Suave = 0xFF737373;
+constexpr QRgb Escuro = 0xFF111827;     // dark bands and the title colour
+constexpr QRgb Grupo = 0xFFEBEBEB;      // group header
+constexpr QRgb Claro = 0xFFE1E1E1;      // light text on dark bands
+constexpr QRgb Alternada = 0xFFFAFAFA;  // every other detail row
+constexpr QRgb Branco = 0xFFFFFFFF;
+constexpr QRgb Divisoria = 0xFFC8CCD2;  // thin rules
+} // namespace CoresRelatorio
+
+// A column: its caption in the column header and its label in the detail,
+// at the same place. Positions and widths are pixels at 96 dpi, measured
+// from the left margin.
+struct ColunaRelatorio {
+    QString nome;    // the detail label's name ("qrdTitulo", "lblValorItem")
+    QString titulo;  // caption in the column header
+    double x = 0;
+    double largura = 0;
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    QString campo;   // data field
+    TipoValor tipo = TipoValor::Texto;
+    QString mascara; // number mask of Moeda and Inteiro ("#,##0.00" when empty for Moeda)
+    bool destaque = false; // semibold, in the title colour
+    // Moeda columns: add up in the group footers (label nomeSubtotal).
+    bool somar = false;
+    QString nomeSubtotal;
+    // Computed labels, instead of the field.
+    std::function<QString(const LinhaRelatorio&)> texto;
+    std::function<Dinheiro(const LinhaRelatorio&)> moeda;
+};
+
+// A group on a field expression: a header band printed when the field's
+// value changes (and repeated at the top of a new page), a footer band with
+// the subtotals of the group's rows.
+struct GrupoRelatorio {
+    QString campo;                 // a new group begins when its value changes
+    QString rotulo;                // caption before the value ("VENCIMENTO EM")
+    QString nomeValor;             // the value label's name ("lblVencimentoGrupo")
+    std::function<QString(const LinhaRelatorio&)> texto; // the value shown; the field's text when empty
+    bool repetirNovaPagina = true;
+    bool temRodape = true;
+    QString rotuloRodape;          // "Subtotal do vencimento"
+};
+
+// One amount of the summary band: a caption over its value, in the place of
+// a column.
+struct ItemResumo {
+    QString rotulo;  // "VALOR DOS TÍTULOS"
+    QString nome;    // "lblResumoValor"
+    QString coluna;  // the column whose place it takes
+    Dinheiro valor;  // printed with mascara unless texto is given
+    QString mascara = QStringLiteral("#,##0.00");
+    QString texto;
+    bool grande = false;     // the large figure (23 px)
+    bool somarColuna = false; // the engine adds the column up instead of valor
+};
+
+struct ResumoRelatorio {
+    bool mostrar = false;
+    QString titulo;          // "RESUMO DOS TÍTULOS"
+    QString nomeQuantidade;  // "lblQuantidadeGeral"
+    QString quantidade;      // "3 título(s) apresentado(s)"
+    QList<ItemResumo> itens;
+};
+
+struct ModeloRelatorio {
+    QString nome;            // the report form ("TFormRelPPerQui")
+    bool paisagem = false;   // A4 landscape, else A4 portrait
+    double margemMm = 12;
+
+    bool mostrarEmpresa = true;
+    CabecalhoEmpresa empresa;
+    QString titulo;          // right column, title colour
+    QString nomeTitulo = QStringLiteral("lblTituloRelatorio");
+    QStringList filtros;     // lines under the title
+    QStringList nomesFiltros; // their label names, in order
+    bool mostrarEmitidoEm = true;
+    QDateTime emitidoEm;     // Relogio::Agora() when not set
+
+    QList<ColunaRelatorio> colunas;
+    QList<GrupoRelatorio> grupos; // outermost first
+    bool linhasAlternadas = true;
+
+    ResumoRelatorio resumo;
+    QString rodape;          // left text of the page footer
+};

@@ -1,0 +1,288 @@
+#include "operations/formvercaixa.h"
+
+#include "core/banco.h"
+#include "core/biblioteca.h"
+#include "core/datas.h"
+#include "core/dialogos.h"
+#include "core/erros.h"
+#include "core/sessao.h"
+#include "operations/caixa.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+enum Coluna { ColCaixa, ColData, ColTotal };
+
+QFrame* Painel(const char* nome, QWidget* pai)
+{
+    auto* p = new QFrame(pai);
+    p->setObjectName(QLatin1String(nome));
+    return p;
+}
+
+QString Fundo(const char* nome, int cor)
+{
+    return QStringLiteral("QFrame#%1 { background: %2; }").arg(QLatin1String(nome), CorParaQColor(cor).name());
+}
+} // namespace
+
+TFormVerCaixa::TFormVerCaixa(QWidget* parent) : QDialog(parent), QFat(nullptr)
+{
+    CodigoSelecionado.clear();
+    FCaixaSelecionado.clear();
+    if (!TLOGON::Instancia() || !Conexao().isOpen())
+        throw ErroSistema(QStringLiteral("A conexao principal do sistema nao esta disponivel."));
+    setObjectName(QStringLiteral("TFormVerCaixa"));
+    setWindowTitle(QStringLiteral("Selecionar caixa"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    resize(560, 520);
+    MontarTela();
+    CarregarLista();
+}
+
+void TFormVerCaixa::MontarTela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    pnlHeader = Painel("pnlHeader", this);
+    auto* cab = new QHBoxLayout(pnlHeader);
+    cab->setContentsMargins(18, 10, 10, 10);
+    auto* textos = new QVBoxLayout;
+    lblTitulo = new QLabel(QStringLiteral("Selecionar caixa"), pnlHeader);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont ft = lblTitulo->font();
+    ft.setPointSize(ft.pointSize() + 5);
+    ft.setBold(true);
+    lblTitulo->setFont(ft);
+    lblSubtitulo = new QLabel(QStringLiteral("Escolha um caixa para preencher automaticamente a tela anterior"), pnlHeader);
+    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
+    for (QLabel* l : {lblTitulo, lblSubtitulo})
+        l->setStyleSheet(QStringLiteral("color: white;"));
+    textos->addWidget(lblTitulo);
+    textos->addWidget(lblSubtitulo);
+    cab->addLayout(textos, 1);
+    btnFecharJanela = new QToolButton(pnlHeader);
+    btnFecharJanela->setObjectName(QStringLiteral("btnFecharJanela"));
+    btnFecharJanela->setText(QStringLiteral("x"));
+    btnFecharJanela->setAutoRaise(true);
+    btnFecharJanela->setFocusPolicy(Qt::NoFocus);
+    btnFecharJanela->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    cab->addWidget(btnFecharJanela, 0, Qt::AlignTop);
+    raiz->addWidget(pnlHeader);
+
+    pnlBody = Painel("pnlBody", this);
+    auto* corpo = new QVBoxLayout(pnlBody);
+    corpo->setContentsMargins(12, 12, 12, 12);
+    corpo->setSpacing(8);
+    raiz->addWidget(pnlBody, 1);
+
+    pnlFiltros = Painel("pnlFiltros", pnlBody);
+    auto* filtros = new QHBoxLayout(pnlFiltros);
+    edPesquisa = new QLineEdit(pnlFiltros);
+    edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
+    edPesquisa->setPlaceholderText(QStringLiteral("Digite o numero do caixa"));
+    edPesquisa->setToolTip(QStringLiteral("Digite o numero do caixa"));
+    btnAtualizar = new QPushButton(QStringLiteral("Atualizar lista"), pnlFiltros);
+    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
+    btnAtualizar->setAutoDefault(false);
+    filtros->addWidget(edPesquisa, 1);
+    filtros->addWidget(btnAtualizar);
+    corpo->addWidget(pnlFiltros);
+
+    QFat = new QStandardItemModel(0, 3, this);
+    QFat->setObjectName(QStringLiteral("QFat"));
+    QFat->setHorizontalHeaderLabels({QStringLiteral("CAIXA"), QStringLiteral("DATA"), QStringLiteral("MOVIMENTOS")});
+    QFat->horizontalHeaderItem(ColTotal)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBGrid1 = new QTableView(pnlBody);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(QFat);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setTabKeyNavigation(false);
+    corpo->addWidget(DBGrid1, 1);
+
+    pnlRodape = Painel("pnlRodape", pnlBody);
+    auto* rodape = new QHBoxLayout(pnlRodape);
+    lblResumo = new QLabel(pnlRodape);
+    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    rodape->addWidget(lblResumo, 1);
+    corpo->addWidget(pnlRodape);
+
+    pnlAcoes = Painel("pnlAcoes", pnlBody);
+    auto* acoes = new QHBoxLayout(pnlAcoes);
+    btnSelecionar = new QPushButton(QStringLiteral("Selecionar"), pnlAcoes);
+    btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
+    btnSelecionar->setDefault(true);
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), pnlAcoes);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setAutoDefault(false);
+    acoes->addStretch();
+    acoes->addWidget(btnSelecionar);
+    acoes->addWidget(btnCancelar);
+    corpo->addWidget(pnlAcoes);
+
+    setTabOrder(edPesquisa, btnAtualizar);
+    setTabOrder(btnAtualizar, DBGrid1);
+    setTabOrder(DBGrid1, btnSelecionar);
+    setTabOrder(btnSelecionar, btnCancelar);
+
+    connect(btnFecharJanela, &QToolButton::clicked, this, &QDialog::reject);
+    connect(btnAtualizar, &QPushButton::clicked, this, [this] { ProtegerAcao([this] { CarregarLista(); }); });
+    connect(edPesquisa, &QLineEdit::textChanged, this, [this] { ProtegerAcao([this] { CarregarLista(); }); });
+    connect(btnSelecionar, &QPushButton::clicked, this, &TFormVerCaixa::btnSelecionarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TFormVerCaixa::btnCancelarClick);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TFormVerCaixa::btnSelecionarClick);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!FCarregando)
+            AtualizarSelecao();
+    });
+    // The form sees every key first (F5 and Esc anywhere).
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+QString TFormVerCaixa::Escolher(QWidget* parent)
+{
+    CodigoSelecionado.clear();
+    {
+        TFormVerCaixa dialogo(parent ? parent : QApplication::activeWindow());
+        Dialogos::Executar(dialogo);
+    }
+    CodigoSelecionado = CodigoSelecionado.trimmed();
+    return CodigoSelecionado;
+}
+
+void TFormVerCaixa::CarregarLista()
+{
+    struct Carga {
+        bool& f;
+        explicit Carga(bool& flag) : f(flag) { f = true; }
+        ~Carga() { f = false; }
+    };
+    {
+        Carga carga(FCarregando);
+        const QList<MovimentoCaixa> linhas = CaixasComMovimento(edPesquisa->text());
+        QFat->removeRows(0, QFat->rowCount());
+        for (const MovimentoCaixa& m : linhas) {
+            auto* caixa = new QStandardItem(QString::number(m.Caixa));
+            caixa->setData(m.Caixa, Qt::UserRole);
+            auto* data = new QStandardItem(FormatarData(m.Data, false));
+            data->setData(m.Data, Qt::UserRole);
+            auto* total = new QStandardItem(QString::number(m.Total));
+            total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QFat->appendRow({caixa, data, total});
+        }
+        if (QFat->rowCount() > 0)
+            DBGrid1->setCurrentIndex(QFat->index(0, 0));
+    }
+    AtualizarSelecao();
+}
+
+void TFormVerCaixa::AtualizarSelecao()
+{
+    const int linha = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : -1;
+    if (linha >= 0 && linha < QFat->rowCount()) {
+        FCaixaSelecionado = QFat->item(linha, ColCaixa)->text();
+        lblResumo->setText(QStringLiteral("Caixa selecionado: %1").arg(FCaixaSelecionado));
+        btnSelecionar->setEnabled(true);
+    } else {
+        FCaixaSelecionado.clear();
+        lblResumo->setText(QStringLiteral("Nenhum caixa encontrado."));
+        btnSelecionar->setEnabled(false);
+    }
+}
+
+void TFormVerCaixa::btnSelecionarClick()
+{
+    AtualizarSelecao();
+    if (FCaixaSelecionado.isEmpty())
+        return;
+    CodigoSelecionado = FCaixaSelecionado;
+    accept();
+}
+
+void TFormVerCaixa::btnCancelarClick()
+{
+    CodigoSelecionado.clear();
+    reject();
+}
+
+void TFormVerCaixa::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        resize(qMin(width(), area.width()), qMin(height(), area.height()));
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    pnlHeader->setStyleSheet(Fundo("pnlHeader", TemaCorTitulo));
+    pnlBody->setStyleSheet(Fundo("pnlBody", TemaCorBorda));
+    pnlFiltros->setStyleSheet(Fundo("pnlFiltros", TemaCorFundo));
+    pnlRodape->setStyleSheet(Fundo("pnlRodape", TemaCorFundo));
+    pnlAcoes->setStyleSheet(Fundo("pnlAcoes", TemaCorFundo));
+    ArredondarForm(this, 20, true, 1, CorPreta);
+    edPesquisa->setFocus();
+}
+
+bool TFormVerCaixa::TeclaDoFormulario(QKeyEvent* tecla)
+{
+    if (tecla->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (tecla->key() == Qt::Key_F5) {
+        ProtegerAcao([this] { CarregarLista(); });
+        return true;
+    }
+    return false;
+}
+
+void TFormVerCaixa::keyPressEvent(QKeyEvent* evento)
+{
+    if (!TeclaDoFormulario(evento))
+        QDialog::keyPressEvent(evento);
+}
+
+bool TFormVerCaixa::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (TeclaDoFormulario(tecla))
+        return true;
+    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    if (objeto == edPesquisa) {
+        if (enter) {
+            if (QFat->rowCount() > 0)
+                DBGrid1->setFocus();
+            return true;
+        }
+        const QString t = tecla->text();
+        const bool atalho = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!atalho && !t.isEmpty() && t.at(0).isPrint())
+            return !(t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9'));
+        return false;
+    }
+    if (objeto == DBGrid1 && enter) {
+        btnSelecionarClick();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}

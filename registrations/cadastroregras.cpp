@@ -1,0 +1,48 @@
+#include "registrations/cadastroregras.h"
+
+#include <QMetaType>
+#include <QSqlError>
+
+QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw ErroBanco::De(q.lastError());
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec())
+        throw ErroBanco::De(q.lastError());
+    return q;
+}
+
+QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& origem)
+{
+    const QVariant v = ValorNomeado(db, QStringLiteral("SELECT GEN_ID(%1, 1) AS NOVO_ID FROM %2").arg(gerador, origem));
+    if (!v.isValid())
+        throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
+    return v.toInt();
+}
+
+QVariant InteiroNulo() { return QVariant(QMetaType::fromType<int>()); }
+QVariant TextoNulo() { return QVariant(QMetaType::fromType<QString>()); }
+
+bool ViolacaoUnica(const ErroBanco& erro, const QString& restricao)
+{
+    const QString texto = erro.Mensagem();
+    const bool unica = erro.CodigoNativo() == -803
+        || texto.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);
+    if (!unica)
+        return false;
+    return restricao.isEmpty() || texto.contains(restricao, Qt::CaseInsensitive);
+}

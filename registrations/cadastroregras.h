@@ -1,0 +1,50 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "core/banco.h"
+#include "core/erros.h"
+
+// Pieces shared by the rules of the registration screens (no widgets here,
+// so the rules run in tests on any connection).
+
+// A refusal of a save or a deletion found while writing (a taken code, a
+// record still in use). The screen rolls its transaction back first, then
+// shows the text as a warning and focuses the field named by `campo` (the
+// objectName of an editor control; empty for none).
+class RecusaCadastro : public ErroSistema
+{
+public:
+    explicit RecusaCadastro(const QString& mensagem, const QString& campo = QString())
+        : ErroSistema(mensagem), FCampo(campo) {}
+    const QString& Campo() const { return FCampo; }
+
+private:
+    QString FCampo;
+};
+
+// Runs a statement whose parameters are named (":NOME"); each name may occur
+// more than once. Throws ErroBanco. The answer is positioned before its
+// first row; call finish() once the rows are read.
+QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// The first column of the first row of a named-parameter query, or an
+// invalid QVariant when there is no row.
+QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// Next value of a generator: "SELECT GEN_ID(<gerador>, 1) AS NOVO_ID FROM
+// <origem>" with origem "GERAID" (most screens) or "RDB$DATABASE". The
+// generator's name must be one of the program's own words.
+int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& origem = QStringLiteral("GERAID"));
+
+// A null value of an integer column (a combo with no code chosen).
+QVariant InteiroNulo();
+// A null value of a text column.
+QVariant TextoNulo();
+
+// Whether a database error is the violation of a unique key or primary key
+// (Firebird's -803), optionally of a named constraint.
+bool ViolacaoUnica(const ErroBanco& erro, const QString& restricao = QString());

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// Small pieces for building the editors of the registration screens
+// (clients, suppliers, product groups).
+
+// How an edit treats the letters typed into it.
+enum class CaixaTexto { Livre, Maiusculas, Minusculas };
+
+// An edit named `nome` (objectName), at most `tamanho` characters.
+QLineEdit* NovaEdicaoCadastro(const QString& nome, int tamanho, QWidget* pai, CaixaTexto caixa = CaixaTexto::Livre);
+
+// An edit that takes only digits, at most `tamanho` of them (integer codes).
+QLineEdit* NovaEdicaoCodigo(const QString& nome, int tamanho, QWidget* pai);
+
+// Keeps an edit's text in lower case as the user types.
+void ForcarMinusculas(QLineEdit* edit);
+
+// A caption above its field, placed in a grid cell (`colunas` wide); answers
+// the caption.
+QLabel* CampoCadastro(QGridLayout* grade, int linha, int coluna, const QString& rotulo, QWidget* campo, int colunas = 1);
+
+// A help text that wraps.
+QLabel* AjudaCadastro(const QString& texto, QWidget* pai, const QString& nome = QString());

@@ -1,0 +1,374 @@
+#include "registrations/formcliente.h"
+
+#include "core/datas.h"
+#include "core/sessao.h"
+#include "registrations/codigoscadastro.h"
+#include "registrations/editorescadastro.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+// A day or month column ("01".."31"): its integer, 0 when unreadable.
+int InteiroDe(const QVariant& v)
+{
+    int n = 0;
+    return LerInteiro(Texto(v), n) ? n : 0;
+}
+
+} // namespace
+
+const QString TFormCliente::ModeloPreferencias = QStringLiteral("Preferências do cliente:\r\n"
+                                                                 "- Cabelo / barba: \r\n"
+                                                                 "- Produtos preferidos: \r\n"
+                                                                 "- Restrições / alergias: \r\n"
+                                                                 "- Outros detalhes: ");
+
+CadastroListaEditor::Configuracao TFormCliente::Configurar()
+{
+    Configuracao c;
+    c.nomeClasse = QStringLiteral("TFormCliente");
+    c.legenda = QStringLiteral("Clientes");
+    c.titulo = QStringLiteral("Cadastro de clientes");
+    c.subtitulo = QStringLiteral("Contatos, preferências e informações essenciais para um atendimento personalizado");
+    c.tamanho = QSize(973, 581);
+    c.tamanhoMaximo = QSize(1000, 600);
+    c.ajustarAreaTrabalho = true;
+    c.limiteAreaTrabalho = QSize(1000, 600);
+    c.rotuloPesquisa = QStringLiteral("Pesquisar cliente");
+    c.dicaPesquisa = QStringLiteral("Nome, código, documento, telefone ou e-mail");
+    c.nomeGrade = QStringLiteral("gridClientes");
+    c.colunas = {
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 48, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("000000")},
+        {QStringLiteral("NOME"), QStringLiteral("CLIENTE"), 128},
+        {QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), 80},
+    };
+    c.larguraLista = 300;
+    c.msgListaVazia = QStringLiteral("Nenhum cliente encontrado.");
+    c.msgListaComItens = QStringLiteral("Até 300 resultados. Duplo clique ou Enter para abrir.");
+    c.atalhos = QStringLiteral("Salvar: Ctrl+S  |  Novo: Ctrl+N  |  Atualizar: F5");
+    c.textoModoNovo = QStringLiteral("NOVO CLIENTE");
+    c.textoModoVazio = QStringLiteral("SELECIONE UM CLIENTE");
+    c.prefixoEditando = QStringLiteral("EDITANDO: ");
+    c.aparaNomeModo = false;
+    c.teclas = TeclaSalvar | TeclaNovo | TeclaAtualizar | TeclaFechar | TeclaExcluirGrade;
+    c.vazioNaPesquisa = ListaVazia::EditorVazio;
+    c.vazioAoAtualizar = ListaVazia::EditorVazio;
+    c.aposExcluirCarregaPrimeiro = true;
+    c.msgSalvo = QStringLiteral("Cliente salvo com sucesso.");
+    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o cliente.");
+    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o cliente.");
+    c.msgSelecioneExcluir = QStringLiteral("Selecione um cliente para excluir.");
+    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este cliente?\n"
+                                          "Registros com movimentação vinculada não poderão ser excluídos.");
+    c.msgNaoEncontrado = TextosCliente::NaoEncontrado;
+    c.geradoresPermitidos = {QStringLiteral("CLIENTES")};
+    return c;
+}
+
+TFormCliente::TFormCliente(QWidget* parent) : CadastroListaEditor(Configurar(), parent)
+{
+    gridClientes = grid;
+    MontarEditor();
+    FCampoNome = edNome;
+    FCampoNovo = edNome;
+    Iniciar();
+}
+
+void TFormCliente::MontarEditor()
+{
+    // Audit panel: who saved last and when the client was last served.
+    pnlAuditoria = new QFrame(pnlEditor);
+    pnlAuditoria->setObjectName(QStringLiteral("pnlAuditoria"));
+    auto* auditoria = new QHBoxLayout(pnlAuditoria);
+    auditoria->setContentsMargins(8, 4, 8, 4);
+    auto* alteracao = new QVBoxLayout;
+    alteracao->setSpacing(0);
+    alteracao->addWidget(new QLabel(QStringLiteral("ÚLTIMA ALTERAÇÃO"), pnlAuditoria));
+    lblOperador = new QLabel(pnlAuditoria);
+    lblOperador->setObjectName(QStringLiteral("lblOperador"));
+    alteracao->addWidget(lblOperador);
+    auto* atendimento = new QVBoxLayout;
+    atendimento->setSpacing(0);
+    atendimento->addWidget(new QLabel(QStringLiteral("ÚLTIMO ATENDIMENTO"), pnlAuditoria));
+    lblUltimoAtendimento = new QLabel(pnlAuditoria);
+    lblUltimoAtendimento->setObjectName(QStringLiteral("lblUltimoAtendimento"));
+    atendimento->addWidget(lblUltimoAtendimento);
+    auditoria->addLayout(alteracao, 1);
+    auditoria->addLayout(atendimento, 1);
+    LayoutEditor()->addWidget(pnlAuditoria);
+    AdicionarPainelFundo(pnlAuditoria);
+
+    pgCadastro = new QTabWidget(pnlEditor);
+    pgCadastro->setObjectName(QStringLiteral("pgCadastro"));
+    LayoutEditor()->addWidget(pgCadastro, 1);
+    AdicionarPainelFundo(pgCadastro);
+
+    // "Dados principais".
+    tabDados = new QWidget(pgCadastro);
+    tabDados->setObjectName(QStringLiteral("tabDados"));
+    auto* dados = new QGridLayout(tabDados);
+    edCodigo = NovaEdicaoCadastro(QStringLiteral("edCodigo"), 6, tabDados);
+    edCodigo->setReadOnly(true);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 40, tabDados, CaixaTexto::Maiusculas);
+    edDocumento = NovaEdicaoCadastro(QStringLiteral("edDocumento"), 18, tabDados, CaixaTexto::Maiusculas);
+    edRG = NovaEdicaoCadastro(QStringLiteral("edRG"), 18, tabDados, CaixaTexto::Maiusculas);
+    edNascimento = NovaEdicaoCadastro(QStringLiteral("edNascimento"), 10, tabDados);
+    edNascimento->setPlaceholderText(QStringLiteral("DD/MM ou DD/MM/AAAA"));
+    cbProfissional = new QComboBox(tabDados);
+    cbProfissional->setObjectName(QStringLiteral("cbProfissional"));
+    chkBloqueado = new QCheckBox(QStringLiteral("Cliente bloqueado para novas movimentações"), tabDados);
+    chkBloqueado->setObjectName(QStringLiteral("chkBloqueado"));
+    CampoCadastro(dados, 0, 0, QStringLiteral("Código"), edCodigo);
+    CampoCadastro(dados, 0, 1, QStringLiteral("Nome do cliente *"), edNome, 2);
+    CampoCadastro(dados, 1, 0, QStringLiteral("CPF/CNPJ"), edDocumento);
+    CampoCadastro(dados, 1, 1, QStringLiteral("RG / Insc. Estadual"), edRG);
+    CampoCadastro(dados, 1, 2, QStringLiteral("Nascimento"), edNascimento);
+    CampoCadastro(dados, 2, 0, QStringLiteral("Profissional preferido"), cbProfissional, 2);
+    dados->addWidget(chkBloqueado, 3, 0, 1, 3);
+    dados->addWidget(AjudaCadastro(QStringLiteral("Use DD/MM quando apenas o aniversário for conhecido, ou DD/MM/AAAA para "
+                                                  "registrar a data completa. O bloqueio impede o uso do cliente nos fluxos "
+                                                  "que respeitam esse indicador."),
+                                   tabDados),
+                     4, 0, 1, 3);
+    dados->setRowStretch(5, 1);
+    pgCadastro->addTab(tabDados, QStringLiteral("Dados principais"));
+    AdicionarPainelFundo(tabDados);
+
+    // "Contato e endereço".
+    tabContato = new QWidget(pgCadastro);
+    tabContato->setObjectName(QStringLiteral("tabContato"));
+    auto* contato = new QGridLayout(tabContato);
+    edTelefone = NovaEdicaoCadastro(QStringLiteral("edTelefone"), 18, tabContato);
+    edCelular = NovaEdicaoCadastro(QStringLiteral("edCelular"), 40, tabContato);
+    edTelefoneAdicional = NovaEdicaoCadastro(QStringLiteral("edTelefoneAdicional"), 40, tabContato);
+    edEmail = NovaEdicaoCadastro(QStringLiteral("edEmail"), 40, tabContato, CaixaTexto::Minusculas);
+    edEndereco = NovaEdicaoCadastro(QStringLiteral("edEndereco"), 50, tabContato, CaixaTexto::Maiusculas);
+    edCidade = NovaEdicaoCadastro(QStringLiteral("edCidade"), 20, tabContato, CaixaTexto::Maiusculas);
+    edUF = NovaEdicaoCadastro(QStringLiteral("edUF"), 2, tabContato, CaixaTexto::Maiusculas);
+    edCEP = NovaEdicaoCadastro(QStringLiteral("edCEP"), 9, tabContato);
+    CampoCadastro(contato, 0, 0, QStringLiteral("Telefone"), edTelefone);
+    CampoCadastro(contato, 0, 1, QStringLiteral("Celular"), edCelular);
+    CampoCadastro(contato, 0, 2, QStringLiteral("Telefone adicional"), edTelefoneAdicional);
+    CampoCadastro(contato, 1, 0, QStringLiteral("E-mail"), edEmail, 3);
+    CampoCadastro(contato, 2, 0, QStringLiteral("Endereço"), edEndereco, 3);
+    CampoCadastro(contato, 3, 0, QStringLiteral("Cidade"), edCidade);
+    CampoCadastro(contato, 3, 1, QStringLiteral("UF"), edUF);
+    CampoCadastro(contato, 3, 2, QStringLiteral("CEP"), edCEP);
+    contato->addWidget(AjudaCadastro(QStringLiteral("Mantenha telefone e celular atualizados para confirmações de agenda e "
+                                                    "lembretes de retorno."),
+                                     tabContato),
+                       4, 0, 1, 3);
+    contato->setRowStretch(5, 1);
+    pgCadastro->addTab(tabContato, QStringLiteral("Contato e endereço"));
+    AdicionarPainelFundo(tabContato);
+
+    // "Preferências e observações".
+    tabPreferencias = new QWidget(pgCadastro);
+    tabPreferencias->setObjectName(QStringLiteral("tabPreferencias"));
+    auto* preferencias = new QVBoxLayout(tabPreferencias);
+    memPreferencias = new QPlainTextEdit(tabPreferencias);
+    memPreferencias->setObjectName(QStringLiteral("memPreferencias"));
+    memObservacoes = new QPlainTextEdit(tabPreferencias);
+    memObservacoes->setObjectName(QStringLiteral("memObservacoes"));
+    auto* rotuloPreferencias = new QLabel(QStringLiteral("Preferências, produtos, cortes, cores e restrições"), tabPreferencias);
+    rotuloPreferencias->setBuddy(memPreferencias);
+    auto* rotuloObservacoes = new QLabel(QStringLiteral("Observações gerais"), tabPreferencias);
+    rotuloObservacoes->setBuddy(memObservacoes);
+    preferencias->addWidget(rotuloPreferencias);
+    preferencias->addWidget(memPreferencias, 2);
+    preferencias->addWidget(rotuloObservacoes);
+    preferencias->addWidget(memObservacoes, 1);
+    pgCadastro->addTab(tabPreferencias, QStringLiteral("Preferências e observações"));
+    AdicionarPainelFundo(tabPreferencias);
+
+    RegistrarEditoresEm(pgCadastro);
+}
+
+// ----- combo and list -----
+
+void TFormCliente::CarregarCombos()
+{
+    // CarregarProfissionais.
+    cbProfissional->clear();
+    cbProfissional->addItem(QStringLiteral("(Sem preferência)"), 0);
+    QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT V.CODIGO, V.NOME FROM VENDEDOR V ORDER BY V.NOME, V.CODIGO"));
+    while (q.next())
+        cbProfissional->addItem(Texto(q.value(1)), q.value(0).toInt());
+    q.finish();
+    cbProfissional->setCurrentIndex(0);
+}
+
+void TFormCliente::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
+{
+    sql = QStringLiteral("SELECT FIRST 300 C.ID, C.CODIGO, C.NOME, C.CIDADE, C.FAX, C.DEPEN1, C.EMAIL, C.BLOQUEIO "
+                         "FROM CLIENTES C WHERE 1 = 1 ");
+    const QString busca = edPesquisa->text().trimmed();
+    if (!busca.isEmpty()) {
+        sql += QStringLiteral("AND (C.NOME CONTAINING :BUSCA OR C.CNPJ CONTAINING :BUSCA OR C.FONE CONTAINING :BUSCA "
+                              "OR C.FAX CONTAINING :BUSCA OR C.DEPEN1 CONTAINING :BUSCA OR C.EMAIL CONTAINING :BUSCA");
+        parametros.insert(QStringLiteral("BUSCA"), busca);
+        int codigo = 0;
+        if (InteiroDosDigitos(busca, codigo)) {
+            sql += QStringLiteral(" OR C.CODIGO = :CODIGO");
+            parametros.insert(QStringLiteral("CODIGO"), codigo);
+        }
+        sql += QStringLiteral(") ");
+    }
+    sql += QStringLiteral("ORDER BY C.NOME, C.CODIGO");
+}
+
+// ----- editor -----
+
+void TFormCliente::LerRegistro(int id)
+{
+    QSqlQuery q = ExecutarNomeado(BancoDados(),
+                                  QStringLiteral("SELECT ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, VEDEDOR, "
+                                                 "CNPJ, ESTADUAL, OPERADOR, BLOQUEIO, OBS, NASC, DEPEN1, DEPEN2, DEPEN3, DEPEN4, "
+                                                 "EMAIL, MEMO, ULTFATURA FROM CLIENTES WHERE ID = :ID"),
+                                  {{QStringLiteral("ID"), id}});
+    if (!q.next()) {
+        q.finish();
+        throw NaoEncontrado();
+    }
+    const QSqlRecord r = q.record();
+    auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
+
+    edCodigo->setText(v("CODIGO").isNull() ? QString() : FormatarCodigo(v("CODIGO").toInt()));
+    edNome->setText(Texto(v("NOME")));
+    edDocumento->setText(Texto(v("CNPJ")));
+    edRG->setText(Texto(v("ESTADUAL")));
+
+    const QDate nasc = v("NASC").toDate();
+    const int dia = InteiroDe(v("DEPEN3"));
+    const int mes = InteiroDe(v("DEPEN4"));
+    if (!v("NASC").isNull() && nasc.isValid())
+        edNascimento->setText(FormatarData(nasc, false));
+    else if (dia >= 1 && mes >= 1)
+        edNascimento->setText(QStringLiteral("%1/%2").arg(dia, 2, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')));
+    else
+        edNascimento->clear();
+
+    const int profissional = cbProfissional->findData(v("VEDEDOR").isNull() ? 0 : v("VEDEDOR").toInt());
+    cbProfissional->setCurrentIndex(profissional >= 0 ? profissional : 0);
+    chkBloqueado->setChecked(Texto(v("BLOQUEIO")).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0);
+
+    const QString fone = Texto(v("FONE"));
+    edTelefone->setText(fone.isEmpty() ? Texto(v("FAX")) : fone);
+    edCelular->setText(Texto(v("DEPEN1")));
+    edTelefoneAdicional->setText(Texto(v("DEPEN2")));
+    edEmail->setText(Texto(v("EMAIL")));
+    edEndereco->setText(Texto(v("ENDERECO")));
+    edCidade->setText(Texto(v("CIDADE")));
+    edUF->setText(Texto(v("ESTADO")));
+    edCEP->setText(Texto(v("CEP")));
+    memPreferencias->setPlainText(v("MEMO").isNull() ? QString() : v("MEMO").toString());
+    memObservacoes->setPlainText(v("OBS").isNull() ? QString() : v("OBS").toString());
+
+    const QString operador = Texto(v("OPERADOR"));
+    lblOperador->setText(operador.isEmpty() ? QStringLiteral("Não informado") : operador);
+    const QDate ultima = v("ULTFATURA").toDate();
+    lblUltimoAtendimento->setText(!v("ULTFATURA").isNull() && ultima.isValid() ? FormatarData(ultima, false)
+                                                                               : QStringLiteral("Sem atendimento registrado"));
+    q.finish();
+}
+
+void TFormCliente::LimparCampos()
+{
+    for (QLineEdit* e : {edCodigo, edNome, edDocumento, edRG, edNascimento, edTelefone, edCelular, edTelefoneAdicional, edEmail,
+                         edEndereco, edCidade, edUF, edCEP})
+        e->clear();
+    cbProfissional->setCurrentIndex(cbProfissional->count() > 0 ? 0 : -1);
+    chkBloqueado->setChecked(false);
+    memPreferencias->setPlainText(ModeloPreferencias);
+    memObservacoes->clear();
+    lblOperador->setText(OperadorAtual);
+    lblUltimoAtendimento->setText(QStringLiteral("Sem atendimento registrado"));
+    pgCadastro->setCurrentWidget(tabDados);
+}
+
+void TFormCliente::NovoRegistro()
+{
+    if (!ConfirmarDescarte())
+        return;
+    LimparEditor();
+    {
+        GuardaCarregando guarda(this);
+        edCodigo->setText(FormatarCodigo(ProximoCodigoCliente(BancoDados())));
+    }
+    FocarCampo(edNome);
+}
+
+bool TFormCliente::ValidarCadastro()
+{
+    if (edNome->text().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Informe o nome do cliente."), edNome);
+        return false;
+    }
+    if (edUF->text().trimmed().size() == 1) {
+        Avisar(QStringLiteral("A UF deve ter duas letras."), edUF);
+        return false;
+    }
+    const QString email = edEmail->text().trimmed();
+    if (!email.isEmpty() && !email.contains(QLatin1Char('@'))) {
+        Avisar(QStringLiteral("Informe um e-mail válido."), edEmail);
+        return false;
+    }
+    if (!LerNascimento(edNascimento->text()).valido) {
+        Avisar(QStringLiteral("Informe o nascimento como DD/MM ou DD/MM/AAAA."), edNascimento);
+        return false;
+    }
+    return true;
+}
+
+DadosCliente TFormCliente::PreencherParametros() const
+{
+    DadosCliente d;
+    int codigo = 0;
+    d.codigo = InteiroDosDigitos(edCodigo->text(), codigo) ? codigo : 0;
+    d.nome = edNome->text();
+    d.documento = edDocumento->text();
+    d.rg = edRG->text();
+    d.nascimento = LerNascimento(edNascimento->text());
+    d.profissional = cbProfissional->currentIndex() >= 0 ? cbProfissional->currentData().toInt() : 0;
+    d.bloqueado = chkBloqueado->isChecked();
+    d.telefone = edTelefone->text();
+    d.celular = edCelular->text();
+    d.telefoneAdicional = edTelefoneAdicional->text();
+    d.email = edEmail->text();
+    d.endereco = edEndereco->text();
+    d.cidade = edCidade->text();
+    d.uf = edUF->text();
+    d.cep = edCEP->text();
+    d.preferencias = memPreferencias->toPlainText();
+    d.observacoes = memObservacoes->toPlainText();
+    d.operador = OperadorAtual;
+    return d;
+}
+
+int TFormCliente::GravarRegistro() { return GravarCliente(BancoDados(), FID, PreencherParametros()); }
+
+bool TFormCliente::PodeExcluir()
+{
+    const QString motivo = MotivoBloqueioExclusaoCliente(BancoDados(), FID);
+    if (motivo.isEmpty())
+        return true;
+    Avisar(motivo);
+    return false;
+}
+
+void TFormCliente::ExcluirRegistro() { ExcluirCliente(BancoDados(), FID); }

@@ -1,0 +1,234 @@
+#include "registrations/formfpaga.h"
+
+#include "registrations/camposeditor.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+QString DoisDigitos(int codigo) { return QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+CadastroListaEditor::Configuracao TFormFPaga::Configurar()
+{
+    Configuracao c;
+    c.nomeClasse = QStringLiteral("TFormFPaga");
+    c.legenda = QStringLiteral("Formas de pagamento");
+    c.titulo = QStringLiteral("Formas de pagamento");
+    c.subtitulo = QStringLiteral("Configure dinheiro, cartões e contas usadas nos atendimentos e vendas");
+    c.tamanho = QSize(885, 540);
+    c.ajustarAreaTrabalho = true;
+    c.rotuloPesquisa = QStringLiteral("Pesquisar forma de pagamento");
+    c.dicaPesquisa = QStringLiteral("Descrição ou código");
+    c.nomeGrade = QStringLiteral("gridFormas");
+    c.colunas = {
+        {QStringLiteral("CD"), QStringLiteral("CÓD."), 50, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00")},
+        {QStringLiteral("NOME"), QStringLiteral("FORMA DE PAGAMENTO"), 190},
+        {QStringLiteral("BX"), QStringLiteral("TIPO"), 50, Qt::AlignCenter},
+    };
+    c.nomeSplitter = QStringLiteral("splitLista");
+    c.percentualLista = 50;
+    c.larguraListaMinima = 340;
+    c.larguraListaMaxima = 460;
+    c.msgListaVazia = QStringLiteral("Nenhuma forma de pagamento encontrada.");
+    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir a forma selecionada.");
+    c.textoNovo = QStringLiteral("Novo");
+    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
+    c.modoNoCabecalho = true;
+    c.salvarSoComAlteracao = true;
+    c.textoModoNovo = QStringLiteral("Nova forma");
+    c.prefixoEditando = QStringLiteral("Editando ");
+    // Ctrl+S saves also while "Salvar" is disabled.
+    c.teclas = TeclaSalvar | TeclaNovo | TeclaPesquisar | TeclaFechar;
+    c.vazioNaPesquisa = ListaVazia::ModoNovo;
+    c.vazioAoAtualizar = ListaVazia::Manter;
+    c.aposExcluirCarregaPrimeiro = true;
+    c.msgSalvo = QStringLiteral("Forma de pagamento salva com sucesso.");
+    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar a forma de pagamento.");
+    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir a forma de pagamento.");
+    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente esta forma de pagamento?");
+    c.msgNaoEncontrado = TextosFormaPagamento::NaoEncontrada;
+    c.geradoresPermitidos = {QStringLiteral("FORMAPAGA")};
+    c.origemGerador = QStringLiteral("RDB$DATABASE");
+    return c;
+}
+
+TFormFPaga::TFormFPaga(QWidget* parent) : CadastroListaEditor(Configurar(), parent)
+{
+    gridFormas = grid;
+    pnlLista->setMinimumWidth(320);
+    MontarEditor();
+    FCampoNome = edNome;
+    FCampoNovo = edNome;
+    Iniciar();
+}
+
+void TFormFPaga::MontarEditor()
+{
+    pnlCampos = new QFrame(pnlEditor);
+    pnlCampos->setObjectName(QStringLiteral("pnlCampos"));
+    auto* grade = new QGridLayout(pnlCampos);
+    edCodigo = NovaEdicaoDigitos(QStringLiteral("edCodigo"), 2, pnlCampos);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 20, pnlCampos, true);
+    cbComportamento = new QComboBox(pnlCampos);
+    cbComportamento->setObjectName(QStringLiteral("cbComportamento"));
+    cbComportamento->addItems({QStringLiteral("S - Baixa automática"), QStringLiteral("N - Mantém em aberto"),
+                               QStringLiteral("C - Cartão com taxas")});
+    CampoComRotulo(grade, 0, 0, QStringLiteral("Código"), edCodigo);
+    CampoComRotulo(grade, 0, 1, QStringLiteral("Forma de pagamento *"), edNome, 2);
+    CampoComRotulo(grade, 1, 0, QStringLiteral("Comportamento da baixa *"), cbComportamento, 3);
+    grade->addWidget(NovoRotuloCadastro(QStringLiteral("S baixa automaticamente; N mantém o valor em aberto; "
+                                                       "C identifica cartões sujeitos a taxas."),
+                                        QStringLiteral("lblAjudaComportamento"), pnlCampos, true),
+                     2, 0, 1, 3);
+
+    pnlComportamento = new QFrame(pnlCampos);
+    pnlComportamento->setObjectName(QStringLiteral("pnlComportamento"));
+    pnlComportamento->setFrameShape(QFrame::StyledPanel);
+    auto* resumo = new QVBoxLayout(pnlComportamento);
+    resumo->addWidget(NovoRotuloCadastro(QStringLiteral("COMPORTAMENTO"), QString(), pnlComportamento));
+    lblComportamento = NovoRotuloCadastro(QString(), QStringLiteral("lblComportamento"), pnlComportamento);
+    QFont f = lblComportamento->font();
+    f.setBold(true);
+    lblComportamento->setFont(f);
+    resumo->addWidget(lblComportamento);
+    grade->addWidget(pnlComportamento, 3, 0, 1, 3);
+    grade->addWidget(NovoRotuloCadastro(QStringLiteral("A forma 01 - Dinheiro é reservada pelo sistema. O código de formas "
+                                                       "existentes permanece protegido."),
+                                        QStringLiteral("lblRodapeEditor"), pnlCampos, true),
+                     5, 0, 1, 3);
+    grade->setRowStretch(4, 1);
+    LayoutEditor()->addWidget(pnlCampos, 1);
+
+    RegistrarEditoresEm(pnlCampos);
+    connect(cbComportamento, &QComboBox::currentIndexChanged, this, [this] { AtualizarResumoComportamento(); });
+    AtualizarResumoComportamento();
+}
+
+void TFormFPaga::AtualizarResumoComportamento()
+{
+    lblComportamento->setText(NomeComportamento(cbComportamento->currentIndex()));
+}
+
+// ----- list -----
+
+void TFormFPaga::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
+{
+    sql = QStringLiteral("SELECT FIRST 300 F.ID, F.CD, F.NOME, F.BX FROM FORMAPAGA F WHERE 1 = 1 ");
+    const QString busca = edPesquisa->text().trimmed();
+    if (!busca.isEmpty()) {
+        bool inteiro = false;
+        const int codigo = busca.toInt(&inteiro);
+        parametros.insert(QStringLiteral("BUSCA"), busca);
+        if (inteiro) {
+            sql += QStringLiteral("AND (F.NOME CONTAINING :BUSCA OR F.CD = :CODIGO) ");
+            parametros.insert(QStringLiteral("CODIGO"), codigo);
+        } else {
+            sql += QStringLiteral("AND F.NOME CONTAINING :BUSCA ");
+        }
+    }
+    sql += QStringLiteral("ORDER BY F.NOME, F.CD");
+}
+
+// ----- editor -----
+
+void TFormFPaga::LerRegistro(int id)
+{
+    QSqlQuery q = ExecutarNomeado(BancoDados(),
+                                  QStringLiteral("SELECT F.ID, F.CD, F.NOME, F.BX, F.VALOR, F.VALOR1, F.VALOR2 FROM FORMAPAGA F "
+                                                 "WHERE F.ID = :ID"),
+                                  {{QStringLiteral("ID"), id}});
+    if (!q.next()) {
+        q.finish();
+        throw NaoEncontrado();
+    }
+    const QSqlRecord r = q.record();
+    FCodigo = q.value(r.indexOf(QLatin1String("CD"))).toInt();
+    edCodigo->setText(DoisDigitos(FCodigo));
+    edNome->setText(Texto(q.value(r.indexOf(QLatin1String("NOME")))));
+    cbComportamento->setCurrentIndex(IndiceComportamento(Texto(q.value(r.indexOf(QLatin1String("BX"))))));
+    q.finish();
+}
+
+void TFormFPaga::LimparCampos()
+{
+    FCodigo = ProximoCodigoFormaPagamento(BancoDados());
+    // Past the last code nothing is suggested (the save asks for one).
+    edCodigo->setText(FCodigo <= 99 ? DoisDigitos(FCodigo) : QString());
+    edNome->clear();
+    cbComportamento->setCurrentIndex(0);
+}
+
+void TFormFPaga::AtualizarEstadoEditor()
+{
+    CadastroListaEditor::AtualizarEstadoEditor();
+    btnExcluir->setEnabled(FID > 0 && !FModoNovo && FCodigo != 1);
+    edCodigo->setReadOnly(!FModoNovo);
+}
+
+void TFormFPaga::NovoRegistro()
+{
+    if (!ConfirmarDescarte())
+        return;
+    if (ProximoCodigoFormaPagamento(BancoDados()) >= 100) {
+        Avisar(TextosFormaPagamento::Limite);
+        return;
+    }
+    LimparEditor();
+    FocarCampo(edNome);
+}
+
+bool TFormFPaga::ValidarCadastro()
+{
+    bool inteiro = false;
+    const int codigo = edCodigo->text().trimmed().toInt(&inteiro);
+    if (!inteiro || codigo < 1 || codigo > 99) {
+        Avisar(TextosFormaPagamento::CodigoInvalido, edCodigo);
+        return false;
+    }
+    if (CodigoFormaPagamentoEmUso(BancoDados(), codigo, FModoNovo ? 0 : FID)) {
+        Avisar(TextosFormaPagamento::CodigoEmUso, edCodigo);
+        return false;
+    }
+    if (edNome->text().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Informe a descrição da forma de pagamento."), edNome);
+        return false;
+    }
+    if (cbComportamento->currentIndex() < 0) {
+        Avisar(QStringLiteral("Selecione o comportamento da forma de pagamento."), cbComportamento);
+        return false;
+    }
+    return true;
+}
+
+int TFormFPaga::GravarRegistro()
+{
+    const int codigo = FModoNovo ? edCodigo->text().trimmed().toInt() : FCodigo;
+    const int chave = GravarFormaPagamento(BancoDados(), FModoNovo ? 0 : FID, codigo, edNome->text(),
+                                           LetraComportamento(cbComportamento->currentIndex()));
+    FCodigo = codigo;
+    return chave;
+}
+
+bool TFormFPaga::PodeExcluir()
+{
+    const QString motivo = MotivoBloqueioExclusaoFormaPagamento(BancoDados(), FID, FCodigo);
+    if (motivo.isEmpty())
+        return true;
+    Avisar(motivo);
+    return false;
+}
+
+void TFormFPaga::ExcluirRegistro() { ExcluirFormaPagamento(BancoDados(), FID, FCodigo); }

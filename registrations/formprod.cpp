@@ -1,0 +1,439 @@
+#include "registrations/formprod.h"
+
+#include "core/dialogos.h"
+#include "core/edicao.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString TextoVendas = QStringLiteral("Vendas");
+const QString TextoProdInterno = QStringLiteral("Prod Interno");
+
+QLineEdit* NovaEdicao(const QString& nome, int tamanho, QWidget* pai, bool maiusculas = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setMaxLength(tamanho);
+    if (maiusculas)
+        ForcarMaiusculas(e);
+    return e;
+}
+
+QLineEdit* NovaEdicaoNumero(const QString& nome, int tamanho, const QString& dica, QWidget* pai)
+{
+    QLineEdit* e = NovaEdicao(nome, tamanho, pai);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setPlaceholderText(dica);
+    return e;
+}
+
+// A caption above its field, placed in a grid cell.
+void Campo(QGridLayout* grade, int linha, int coluna, const QString& rotulo, QWidget* campo, int colunas = 1)
+{
+    auto* caixa = new QVBoxLayout;
+    caixa->setSpacing(2);
+    auto* l = new QLabel(rotulo, campo->parentWidget());
+    l->setBuddy(campo);
+    caixa->addWidget(l);
+    caixa->addWidget(campo);
+    grade->addLayout(caixa, linha, coluna, 1, colunas);
+}
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+} // namespace
+
+CadastroListaEditor::Configuracao TFormProd::Configurar()
+{
+    Configuracao c;
+    c.nomeClasse = QStringLiteral("TFormProd");
+    c.legenda = QStringLiteral("Cadastro de produtos e serviços");
+    c.titulo = QStringLiteral("Produtos e serviços");
+    c.subtitulo = QStringLiteral("Cadastre preços, comissão, estoque e informações fiscais em um só lugar");
+    c.tamanho = QSize(997, 587);
+    c.tamanhoMinimo = QSize(900, 560);
+    c.tamanhoMaximo = QSize(1000, 600);
+    c.rotuloPesquisa = QStringLiteral("Pesquisar cadastro");
+    c.dicaPesquisa = QStringLiteral("Digite o código ou o nome");
+    c.nomeGrade = QStringLiteral("gridProdutos");
+    c.colunas = {
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 56},
+        {QStringLiteral("NOME"), QStringLiteral("NOME"), 140},
+        {QStringLiteral("VALOR"), QStringLiteral("PREÇO"), 72, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
+    };
+    c.rotuloFiltro = QStringLiteral("Exibir itens");
+    c.nomeFiltro = QStringLiteral("cbFiltroTipo");
+    c.itensFiltro = {QStringLiteral("Todos"), TextoVendas, TextoProdInterno};
+    c.larguraLista = 320;
+    c.msgListaVazia = QStringLiteral("Nenhum item encontrado.");
+    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o item selecionado.");
+    c.atalhos = QStringLiteral("Salvar: Ctrl+S  |  Novo: Ctrl+N  |  Atualizar: F5");
+    c.textoModoNovo = QStringLiteral("NOVO PRODUTO / SERVIÇO");
+    c.textoModoVazio = QStringLiteral("SELECIONE UM ITEM");
+    c.prefixoEditando = QStringLiteral("EDITANDO: ");
+    c.aparaNomeModo = false;
+    c.teclas = TeclaSalvar | TeclaNovo | TeclaAtualizar | TeclaFechar | TeclaExcluirGrade;
+    c.vazioNaPesquisa = ListaVazia::EditorVazio;
+    c.vazioAoAtualizar = ListaVazia::EditorVazio;
+    c.aposExcluirCarregaPrimeiro = false;
+    c.msgSalvo = QStringLiteral("Produto ou serviço salvo com sucesso.");
+    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o cadastro.");
+    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o cadastro.");
+    c.msgSelecioneExcluir = QStringLiteral("Selecione um produto ou serviço para excluir.");
+    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este produto ou serviço?");
+    c.msgNaoEncontrado = TextosProduto::NaoEncontrado;
+    c.geradoresPermitidos = {QStringLiteral("PRODUTOS"), QStringLiteral("ESTFIC")};
+    c.msgGeradorNaoPermitido = QStringLiteral("Gerador não permitido: %1");
+    return c;
+}
+
+TFormProd::TFormProd(QWidget* parent) : CadastroListaEditor(Configurar(), parent)
+{
+    gridProdutos = grid;
+    cbFiltroTipo = cbFiltro;
+    MontarEditor();
+    FCampoNome = edNome;
+    FCampoNovo = edNome;
+    Iniciar();
+}
+
+void TFormProd::MontarEditor()
+{
+    pgCadastro = new QTabWidget(pnlEditor);
+    pgCadastro->setObjectName(QStringLiteral("pgCadastro"));
+    LayoutEditor()->addWidget(pgCadastro, 1);
+
+    // "Dados gerais".
+    tabGeral = new QWidget(pgCadastro);
+    tabGeral->setObjectName(QStringLiteral("tabGeral"));
+    auto* geral = new QGridLayout(tabGeral);
+    edCodigo = NovaEdicao(QStringLiteral("edCodigo"), 14, tabGeral, true);
+    edCodigo->setPlaceholderText(QStringLiteral("Gerado ao salvar"));
+    cbTipoProduto = new QComboBox(tabGeral);
+    cbTipoProduto->setObjectName(QStringLiteral("cbTipoProduto"));
+    cbTipoProduto->addItems({TextoVendas, TextoProdInterno});
+    cbGrupo = new QComboBox(tabGeral);
+    cbGrupo->setObjectName(QStringLiteral("cbGrupo"));
+    edNome = NovaEdicao(QStringLiteral("edNome"), 40, tabGeral);
+    edNome->setPlaceholderText(QStringLiteral("Nome do produto ou serviço"));
+    cbUnidade = new QComboBox(tabGeral);
+    cbUnidade->setObjectName(QStringLiteral("cbUnidade"));
+    cbUnidade->setEditable(true);
+    cbUnidade->setInsertPolicy(QComboBox::NoInsert);
+    cbUnidade->addItems({QStringLiteral("UN"), QStringLiteral("PC"), QStringLiteral("KG"), QStringLiteral("LT"),
+                         QStringLiteral("MT"), QStringLiteral("CX")});
+    cbUnidade->lineEdit()->setMaxLength(2);
+    ForcarMaiusculas(cbUnidade->lineEdit());
+    edPrecoVenda = NovaEdicaoNumero(QStringLiteral("edPrecoVenda"), 18, QStringLiteral("0,00"), tabGeral);
+    edCusto = NovaEdicaoNumero(QStringLiteral("edCusto"), 18, QStringLiteral("0,00"), tabGeral);
+    edComissao = NovaEdicaoNumero(QStringLiteral("edComissao"), 8, QStringLiteral("0,00"), tabGeral);
+    lblGeralAjuda = new QLabel(QStringLiteral("Use “Vendas” para itens e serviços disponíveis no atendimento. “Prod Interno” "
+                                              "identifica materiais de uso interno do salão."),
+                               tabGeral);
+    lblGeralAjuda->setObjectName(QStringLiteral("lblGeralAjuda"));
+    lblGeralAjuda->setWordWrap(true);
+    Campo(geral, 0, 0, QStringLiteral("Código"), edCodigo);
+    Campo(geral, 0, 1, QStringLiteral("Tipo de cadastro *"), cbTipoProduto);
+    Campo(geral, 0, 2, QStringLiteral("Grupo / categoria"), cbGrupo);
+    Campo(geral, 1, 0, QStringLiteral("Nome / descrição *"), edNome, 2);
+    Campo(geral, 1, 2, QStringLiteral("Unidade *"), cbUnidade);
+    Campo(geral, 2, 0, QStringLiteral("Preço de venda (R$) *"), edPrecoVenda);
+    Campo(geral, 2, 1, QStringLiteral("Custo (R$)"), edCusto);
+    Campo(geral, 2, 2, QStringLiteral("Comissão (%)"), edComissao);
+    geral->addWidget(lblGeralAjuda, 3, 0, 1, 3);
+    geral->setRowStretch(4, 1);
+    pgCadastro->addTab(tabGeral, QStringLiteral("Dados gerais"));
+
+    // "Estoque e fornecedor".
+    tabEstoque = new QWidget(pgCadastro);
+    tabEstoque->setObjectName(QStringLiteral("tabEstoque"));
+    auto* estoque = new QGridLayout(tabEstoque);
+    edEstoqueAtual = NovaEdicaoNumero(QStringLiteral("edEstoqueAtual"), 18, QStringLiteral("0"), tabEstoque);
+    edEstoqueMinimo = NovaEdicaoNumero(QStringLiteral("edEstoqueMinimo"), 18, QStringLiteral("0"), tabEstoque);
+    edLocalizacao = NovaEdicao(QStringLiteral("edLocalizacao"), 5, tabEstoque, true);
+    edLocalizacao->setPlaceholderText(QStringLiteral("A-01"));
+    cbFornecedor = new QComboBox(tabEstoque);
+    cbFornecedor->setObjectName(QStringLiteral("cbFornecedor"));
+    edCustoMedio = NovaEdicaoNumero(QStringLiteral("edCustoMedio"), 18, QStringLiteral("0,00"), tabEstoque);
+    edCustoMedio->setReadOnly(true);
+    Campo(estoque, 0, 0, QStringLiteral("Estoque atual"), edEstoqueAtual);
+    Campo(estoque, 0, 1, QStringLiteral("Estoque mínimo"), edEstoqueMinimo);
+    Campo(estoque, 0, 2, QStringLiteral("Localização"), edLocalizacao);
+    Campo(estoque, 1, 0, QStringLiteral("Fornecedor"), cbFornecedor, 2);
+    Campo(estoque, 1, 2, QStringLiteral("Custo médio"), edCustoMedio);
+    auto* ajudaEstoque = new QLabel(QStringLiteral("Ao alterar o estoque atual, o sistema registra automaticamente a entrada "
+                                                   "ou saída no histórico de ESTFIC."),
+                                    tabEstoque);
+    ajudaEstoque->setWordWrap(true);
+    estoque->addWidget(ajudaEstoque, 2, 0, 1, 3);
+    estoque->addWidget(new QLabel(QStringLiteral("Histórico de movimentações"), tabEstoque), 3, 0, 1, 3);
+    gridEstoque = new QTableView(tabEstoque);
+    gridEstoque->setObjectName(QStringLiteral("gridEstoque"));
+    FHistorico = new ModeloLista(this);
+    FHistorico->DefinirColunas({
+        {QStringLiteral("DATA"), QStringLiteral("DATA"), 85},
+        {QStringLiteral("HISTORICO"), QStringLiteral("HISTÓRICO"), 340},
+        {QStringLiteral("ENTRADA"), QStringLiteral("ENTRADA"), 90, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
+        {QStringLiteral("SAIDA"), QStringLiteral("SAÍDA"), 90, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
+        {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 90, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
+    });
+    ConfigurarGrade(gridEstoque, FHistorico);
+    estoque->addWidget(gridEstoque, 4, 0, 1, 3);
+    estoque->setRowStretch(4, 1);
+    pgCadastro->addTab(tabEstoque, QStringLiteral("Estoque e fornecedor"));
+
+    // "Fiscal e observações".
+    tabFiscal = new QWidget(pgCadastro);
+    tabFiscal->setObjectName(QStringLiteral("tabFiscal"));
+    auto* fiscal = new QGridLayout(tabFiscal);
+    edIPI = NovaEdicaoNumero(QStringLiteral("edIPI"), 8, QStringLiteral("0,00"), tabFiscal);
+    edClassificacao = NovaEdicao(QStringLiteral("edClassificacao"), 4, tabFiscal, true);
+    edImpFiscal = NovaEdicao(QStringLiteral("edImpFiscal"), 4, tabFiscal, true);
+    edCubagem = NovaEdicaoNumero(QStringLiteral("edCubagem"), 18, QStringLiteral("0"), tabFiscal);
+    edComposicao = NovaEdicao(QStringLiteral("edComposicao"), 1, tabFiscal, true);
+    edTipoInterno = NovaEdicao(QStringLiteral("edTipoInterno"), 1, tabFiscal, true);
+    memObservacao = new QPlainTextEdit(tabFiscal);
+    memObservacao->setObjectName(QStringLiteral("memObservacao"));
+    Campo(fiscal, 0, 0, QStringLiteral("IPI (%)"), edIPI);
+    Campo(fiscal, 0, 1, QStringLiteral("Classificação fiscal"), edClassificacao);
+    Campo(fiscal, 0, 2, QStringLiteral("Impressão fiscal"), edImpFiscal);
+    Campo(fiscal, 1, 0, QStringLiteral("Cubagem"), edCubagem);
+    Campo(fiscal, 1, 1, QStringLiteral("Composição"), edComposicao);
+    Campo(fiscal, 1, 2, QStringLiteral("Tipo interno"), edTipoInterno);
+    Campo(fiscal, 2, 0, QStringLiteral("Observações"), memObservacao, 3);
+    fiscal->setRowStretch(2, 1);
+    pgCadastro->addTab(tabFiscal, QStringLiteral("Fiscal e observações"));
+
+    RegistrarEditoresEm(pgCadastro);
+}
+
+// ----- combos and list -----
+
+void TFormProd::CarregarCombos()
+{
+    cbGrupo->clear();
+    {
+        QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY NOME, CODIGO"));
+        while (q.next())
+            cbGrupo->addItem(Texto(q.value(1)), q.value(0).toInt());
+        q.finish();
+    }
+    cbGrupo->setCurrentIndex(-1);
+
+    cbFornecedor->clear();
+    cbFornecedor->addItem(QStringLiteral("(Sem fornecedor)"), 0);
+    {
+        QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT CODIGO, NOME FROM FORNECEDOR ORDER BY NOME, CODIGO"));
+        while (q.next())
+            cbFornecedor->addItem(Texto(q.value(1)), q.value(0).toInt());
+        q.finish();
+    }
+    cbFornecedor->setCurrentIndex(0);
+}
+
+void TFormProd::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
+{
+    sql = QStringLiteral("SELECT P.ID, P.CODIGO, P.NOME, P.TIPOPROD, P.VALOR, P.ESTGERAL, T.NOME AS GRUPO_NOME "
+                         "FROM PRODUTOS P LEFT JOIN TIPOS T ON T.CODIGO = P.CLASSE WHERE 1 = 1 ");
+    const QString busca = edPesquisa->text().trimmed();
+    if (!busca.isEmpty()) {
+        sql += QStringLiteral("AND (UPPER(P.NOME) LIKE :BUSCA OR UPPER(P.CODIGO) LIKE :BUSCA) ");
+        parametros.insert(QStringLiteral("BUSCA"), QLatin1Char('%') + busca.toUpper() + QLatin1Char('%'));
+    }
+    const QString tipo = cbFiltroTipo->currentText();
+    if (tipo == TextoVendas || tipo == TextoProdInterno) {
+        sql += QStringLiteral("AND P.TIPOPROD = :TIPOPROD ");
+        parametros.insert(QStringLiteral("TIPOPROD"), tipo);
+    }
+    sql += QStringLiteral("ORDER BY P.NOME, P.CODIGO");
+}
+
+// ----- editor -----
+
+void TFormProd::LerRegistro(int id)
+{
+    QSqlQuery q = ExecutarNomeado(
+        BancoDados(),
+        QStringLiteral("SELECT ID, CODIGO, NOME, PESO, CUBAGEM, IPI, CLAS, CLASSE, VALOR, UNIDADE, ESTOQUE, CUSTO, MEDIO, "
+                       "FORNECEDOR, MINIMO, COMPOSICAO, IMPFISCAL, TIPO, LOCACAO, MEMO, ESTGERAL, CONTROLE, ENTRADA, SAIDA, "
+                       "TIPOPROD FROM PRODUTOS WHERE ID = :ID"),
+        {{QStringLiteral("ID"), id}});
+    if (!q.next()) {
+        q.finish();
+        throw NaoEncontrado();
+    }
+    const QSqlRecord r = q.record();
+    auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
+    auto numero = [&](const char* campo) { return Dinheiro::DeVariant(v(campo)); };
+
+    FCodigoOriginal = Texto(v("CODIGO"));
+    FEstoqueOriginal = numero("ESTGERAL");
+    FMedioOriginal = numero("MEDIO");
+
+    edCodigo->setText(FCodigoOriginal);
+    edNome->setText(Texto(v("NOME")));
+    const int tipo = cbTipoProduto->findText(Texto(v("TIPOPROD")));
+    cbTipoProduto->setCurrentIndex(tipo >= 0 ? tipo : 0);
+    const QVariant classe = v("CLASSE");
+    cbGrupo->setCurrentIndex(classe.isNull() ? -1 : cbGrupo->findData(classe.toInt()));
+    const QVariant fornecedor = v("FORNECEDOR");
+    cbFornecedor->setCurrentIndex(fornecedor.isNull() ? -1 : cbFornecedor->findData(fornecedor.toInt()));
+    cbUnidade->setCurrentText(Texto(v("UNIDADE")));
+    edPrecoVenda->setText(numero("VALOR").Formatar(u"0.00"));
+    edCusto->setText(numero("CUSTO").Formatar(u"0.00"));
+    edCustoMedio->setText(FMedioOriginal.Formatar(u"0.00"));
+    edComissao->setText(numero("PESO").Formatar(u"0.00"));
+    edIPI->setText(numero("IPI").Formatar(u"0.00"));
+    edEstoqueAtual->setText(FEstoqueOriginal.Formatar(u"0.###"));
+    FTextoEstoqueCarregado = edEstoqueAtual->text();
+    edEstoqueMinimo->setText(numero("MINIMO").Formatar(u"0.###"));
+    edCubagem->setText(numero("CUBAGEM").Formatar(u"0.###"));
+    edLocalizacao->setText(Texto(v("LOCACAO")));
+    edClassificacao->setText(Texto(v("CLAS")));
+    edImpFiscal->setText(Texto(v("IMPFISCAL")));
+    edComposicao->setText(Texto(v("COMPOSICAO")));
+    edTipoInterno->setText(Texto(v("TIPO")));
+    memObservacao->setPlainText(v("MEMO").isNull() ? QString() : v("MEMO").toString());
+    q.finish();
+
+    AbrirHistorico();
+}
+
+void TFormProd::AbrirHistorico()
+{
+    if (FCodigoOriginal.isEmpty()) {
+        FHistorico->Limpar();
+        return;
+    }
+    QSqlQuery q = ExecutarNomeado(BancoDados(),
+                                  QStringLiteral("SELECT E.DATA, E.HISTORICO, E.ENTRADA, E.SAIDA, E.VALOR FROM ESTFIC E "
+                                                 "WHERE E.CODIGO = :CODIGO ORDER BY E.DATA DESC, E.ID DESC"),
+                                  {{QStringLiteral("CODIGO"), FCodigoOriginal}});
+    FHistorico->Carregar(q);
+}
+
+void TFormProd::LimparCampos()
+{
+    FCodigoOriginal.clear();
+    FEstoqueOriginal = Dinheiro();
+    FMedioOriginal = Dinheiro();
+    FTextoEstoqueCarregado.clear();
+    edCodigo->clear();
+    edNome->clear();
+    cbTipoProduto->setCurrentIndex(0);
+    cbGrupo->setCurrentIndex(-1);
+    cbUnidade->setCurrentText(QStringLiteral("UN"));
+    const QString zero2 = Dinheiro().Formatar(u"0.00");
+    edPrecoVenda->setText(zero2);
+    edCusto->setText(zero2);
+    edCustoMedio->setText(zero2);
+    edComissao->setText(zero2);
+    edIPI->setText(zero2);
+    edEstoqueAtual->setText(QStringLiteral("0"));
+    edEstoqueMinimo->setText(QStringLiteral("0"));
+    edCubagem->setText(QStringLiteral("0"));
+    edLocalizacao->clear();
+    edClassificacao->clear();
+    edImpFiscal->clear();
+    edComposicao->clear();
+    edTipoInterno->clear();
+    memObservacao->clear();
+    cbFornecedor->setCurrentIndex(cbFornecedor->count() > 0 ? 0 : -1);
+    FHistorico->Limpar();
+    pgCadastro->setCurrentWidget(tabGeral);
+}
+
+bool TFormProd::ValidarCadastro()
+{
+    if (edNome->text().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Informe o nome do produto ou serviço."), edNome);
+        return false;
+    }
+    if (cbTipoProduto->currentIndex() < 0) {
+        Avisar(QStringLiteral("Selecione o tipo do cadastro."), cbTipoProduto);
+        return false;
+    }
+    if (cbUnidade->currentText().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Informe a unidade de medida."), cbUnidade);
+        return false;
+    }
+    Dinheiro valor;
+    if (!ValidarNumero(edPrecoVenda, QStringLiteral("preço de venda"), valor))
+        return false;
+    if (valor.Negativo()) {
+        Avisar(QStringLiteral("O preço de venda não pode ser negativo."), edPrecoVenda);
+        return false;
+    }
+    if (!ValidarNumero(edCusto, QStringLiteral("custo"), valor))
+        return false;
+    if (valor.Negativo()) {
+        Avisar(QStringLiteral("O custo não pode ser negativo."), edCusto);
+        return false;
+    }
+    if (!ValidarNumero(edComissao, QStringLiteral("comissão"), valor))
+        return false;
+    if (valor.Negativo() || valor > Dinheiro(100)) {
+        Avisar(QStringLiteral("A comissão deve estar entre 0 e 100%."), edComissao);
+        return false;
+    }
+    if (!ValidarNumero(edEstoqueAtual, QStringLiteral("estoque atual"), valor)
+        || !ValidarNumero(edEstoqueMinimo, QStringLiteral("estoque mínimo"), valor)
+        || !ValidarNumero(edIPI, QStringLiteral("IPI"), valor) || !ValidarNumero(edCubagem, QStringLiteral("cubagem"), valor))
+        return false;
+    return true;
+}
+
+DadosProduto TFormProd::PreencherParametros() const
+{
+    DadosProduto d;
+    d.codigo = edCodigo->text();
+    d.nome = edNome->text();
+    d.tipoProd = cbTipoProduto->currentText();
+    d.classe = cbGrupo->currentIndex() >= 0 ? cbGrupo->currentData().toInt() : 0;
+    d.fornecedor = cbFornecedor->currentIndex() >= 0 ? cbFornecedor->currentData().toInt() : 0;
+    d.unidade = cbUnidade->currentText();
+    d.clas = edClassificacao->text();
+    d.impFiscal = edImpFiscal->text();
+    d.composicao = edComposicao->text();
+    d.tipo = edTipoInterno->text();
+    d.locacao = edLocalizacao->text();
+    d.memo = memObservacao->toPlainText();
+    d.valor = ValorDoCampo(edPrecoVenda);
+    d.custo = ValorDoCampo(edCusto);
+    d.peso = ValorDoCampo(edComissao);
+    d.ipi = ValorDoCampo(edIPI);
+    d.cubagem = ValorDoCampo(edCubagem);
+    d.minimo = ValorDoCampo(edEstoqueMinimo);
+    d.estoque = ValorDoCampo(edEstoqueAtual);
+    // A stock text left as loaded is no change, even when the balance has
+    // more decimals than the text shows.
+    if (FID > 0 && !FModoNovo && edEstoqueAtual->text() == FTextoEstoqueCarregado)
+        d.estoque = FEstoqueOriginal;
+    return d;
+}
+
+int TFormProd::GravarRegistro()
+{
+    return GravarProduto(BancoDados(), FID, FCodigoOriginal, FEstoqueOriginal, PreencherParametros());
+}
+
+bool TFormProd::PodeExcluir()
+{
+    const QString motivo = MotivoBloqueioExclusaoProduto(BancoDados(), FCodigoOriginal);
+    if (motivo.isEmpty())
+        return true;
+    Avisar(motivo);
+    return false;
+}
+
+void TFormProd::ExcluirRegistro() { ExcluirProduto(BancoDados(), FID, FCodigoOriginal); }

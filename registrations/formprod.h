@@ -1,0 +1,91 @@
+#pragma once
+#include "registrations/cadastrolistaeditor.h"
+#include "registrations/produtos.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableView;
+class QWidget;
+
+// "Cadastro de produtos e serviços": the products sold at the counter, the
+// services and the materials the salon uses itself (table PRODUTOS), with
+// the stock-ledger rows of opening stock and adjustments. Opened by the
+// main window's "Cadastro Produtos": TFormProd form(parent);
+// Dialogos::Executar(form). The constructor throws ErroSistema when the
+// connection is missing.
+class TFormProd : public CadastroListaEditor
+{
+    Q_OBJECT
+public:
+    explicit TFormProd(QWidget* parent = nullptr);
+
+    // List.
+    QTableView* gridProdutos = nullptr;
+    QComboBox* cbFiltroTipo = nullptr;
+
+    // Editor pages.
+    QTabWidget* pgCadastro = nullptr;
+    QWidget* tabGeral = nullptr;
+    QWidget* tabEstoque = nullptr;
+    QWidget* tabFiscal = nullptr;
+
+    // "Dados gerais".
+    QLineEdit* edCodigo = nullptr;
+    QComboBox* cbTipoProduto = nullptr;
+    QComboBox* cbGrupo = nullptr;
+    QLineEdit* edNome = nullptr;
+    QComboBox* cbUnidade = nullptr;
+    QLineEdit* edPrecoVenda = nullptr;
+    QLineEdit* edCusto = nullptr;
+    QLineEdit* edComissao = nullptr;
+    QLabel* lblGeralAjuda = nullptr;
+
+    // "Estoque e fornecedor".
+    QLineEdit* edEstoqueAtual = nullptr;
+    QLineEdit* edEstoqueMinimo = nullptr;
+    QLineEdit* edLocalizacao = nullptr;
+    QComboBox* cbFornecedor = nullptr;
+    QLineEdit* edCustoMedio = nullptr;
+    QTableView* gridEstoque = nullptr;
+
+    // "Fiscal e observações".
+    QLineEdit* edIPI = nullptr;
+    QLineEdit* edClassificacao = nullptr;
+    QLineEdit* edImpFiscal = nullptr;
+    QLineEdit* edCubagem = nullptr;
+    QLineEdit* edComposicao = nullptr;
+    QLineEdit* edTipoInterno = nullptr;
+    QPlainTextEdit* memObservacao = nullptr;
+
+    ModeloLista* Historico() const { return FHistorico; }
+    const QString& CodigoOriginal() const { return FCodigoOriginal; }
+    const Dinheiro& EstoqueOriginal() const { return FEstoqueOriginal; }
+    const Dinheiro& MedioOriginal() const { return FMedioOriginal; }
+
+protected:
+    void MontarConsultaLista(QString& sql, QVariantMap& parametros) const override;
+    void LerRegistro(int id) override;
+    void LimparCampos() override;
+    bool ValidarCadastro() override;
+    int GravarRegistro() override;
+    void ExcluirRegistro() override;
+    void CarregarCombos() override;
+    bool PodeExcluir() override;
+
+private:
+    static Configuracao Configurar();
+    void MontarEditor();
+    void AbrirHistorico();
+    DadosProduto PreencherParametros() const;
+
+    Dinheiro FEstoqueOriginal;
+    Dinheiro FMedioOriginal;
+    QString FCodigoOriginal;
+    // The stock text as loaded: left as it was, the stock counts as unchanged
+    // (the shown text has three decimals, the balance four).
+    QString FTextoEstoqueCarregado;
+    ModeloLista* FHistorico = nullptr;
+};

@@ -1,0 +1,87 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+#include "core/banco.h"
+#include "core/dinheiro.h"
+#include "registrations/cadastroregras.h"
+
+// Rules of the products table PRODUTOS and of the stock-ledger rows (ESTFIC)
+// that the product registration writes. Each function takes the connection
+// (a terminal), so two terminals can be raced in tests.
+
+// The product as the editor holds it, already read into values.
+struct DadosProduto {
+    QString codigo;      // as typed; blank = the key's decimal text
+    QString nome;
+    QString tipoProd;    // "Vendas" / "Prod Interno"
+    int classe = 0;      // group code (TIPOS.CODIGO); 0 or less = none
+    int fornecedor = 0;  // supplier code; 0 or less = none
+    QString unidade;
+    QString clas;
+    QString impFiscal;
+    QString composicao;
+    QString tipo;
+    QString locacao;
+    QString memo;
+    Dinheiro valor;      // sale price
+    Dinheiro custo;      // unit cost
+    Dinheiro peso;       // commission percentage
+    Dinheiro ipi;
+    Dinheiro cubagem;
+    Dinheiro minimo;
+    Dinheiro estoque;    // the current stock typed
+};
+
+// Texts of the rules (shown by the screen).
+namespace TextosProduto {
+inline const QString CodigoDuplicado = QStringLiteral("Já existe outro produto ou serviço com o código informado.");
+inline const QString NaoEncontrado = QStringLiteral("O produto ou serviço selecionado não foi encontrado.");
+inline const QString EstoqueInicial = QStringLiteral("Estoque inicial");
+inline const QString AjusteCadastro = QStringLiteral("Ajuste pelo cadastro");
+} // namespace TextosProduto
+
+// "SELECT GEN_ID(<gerador>, 1) ... FROM GERAID" for the two generators the
+// product registration reads ("PRODUTOS", "ESTFIC"); any other name raises
+// "Gerador não permitido: " followed by the name.
+int GerarIdProduto(QSqlDatabase db, const QString& gerador);
+
+// The code as stored: the trimmed typed text, or the key's decimal text when
+// it is blank; upper-cased; its first 14 characters.
+QString CodigoProdutoFinal(const QString& digitado, int chave);
+
+// Another product (ID different) holds this code.
+bool CodigoProdutoDuplicado(QSqlDatabase db, const QString& codigo, int id);
+
+// Stores a product in one transaction (joins one already active on `db`).
+//  id = 0: a new product; its key comes from the generator PRODUTOS, MEDIO
+//    is its cost, ESTOQUE and ESTGERAL its typed stock, and a non-zero stock
+//    writes an "Estoque inicial" ledger row.
+//  id > 0: the stored product; MEDIO, CONTROLE, ENTRADA and SAIDA stay. The
+//    stock typed is taken as a change against `estoqueOriginal` (the balance
+//    as loaded): that difference is written to the ledger ("Ajuste pelo
+//    cadastro") and added to the balance in the database (ESTGERAL =
+//    ESTGERAL + difference), so movements made by other terminals since the
+//    product was loaded are kept and the ledger always sums to ESTGERAL.
+//    A changed code carries the product's ledger rows, composition items,
+//    open ticket items and service lines along.
+// A taken code raises RecusaCadastro (field "edCodigo"), also when another
+// terminal stored the same code first (the unique key refuses the second);
+// a product deleted meanwhile raises ErroSistema. Answers the key.
+int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const Dinheiro& estoqueOriginal,
+                  const DadosProduto& dados);
+
+// One ledger row of a stock difference (nothing for a zero difference):
+// an entry when positive, an exit of its absolute value when negative.
+void RegistrarMovimentoEstoque(QSqlDatabase db, const QString& codigo, const QString& historico,
+                               const Dinheiro& valorUnitario, const Dinheiro& diferenca);
+
+// Why a product cannot be deleted: it was sold (ledger rows with a sale
+// number, or service lines naming it), it is an item of a composition, or
+// it is on an open ticket. Empty when it may go.
+QString MotivoBloqueioExclusaoProduto(QSqlDatabase db, const QString& codigo);
+
+// Deletes a product and its ledger rows in one transaction (joins an active
+// one); refuses with RecusaCadastro when MotivoBloqueioExclusaoProduto
+// finds a reason.
+void ExcluirProduto(QSqlDatabase db, int id, const QString& codigo);

@@ -1,0 +1,348 @@
+// The registration-screen mechanism with the settings the other members of
+// the family use (a small screen over the groups table): "Salvar" only with
+// changes, new mode on an empty list, keys chosen per screen, refusals raised
+// while writing, the refusal of a save while another operation is running.
+#include "core/banco.h"
+#include "registrations/cadastrolistaeditor.h"
+#include "support/bancoteste.h"
+#include "support/registrodialogos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A member of the family over TIPOS, set like the groups screen.
+class TFormGrupoTeste : public CadastroListaEditor
+{
+public:
+    explicit TFormGrupoTeste(QWidget* parent = nullptr) : CadastroListaEditor(Configurar(), parent)
+    {
+        auto* campos = new QFrame(pnlEditor);
+        campos->setObjectName(QStringLiteral("pnlCampos"));
+        auto* l = new QVBoxLayout(campos);
+        edCodigo = new QLineEdit(campos);
+        edCodigo->setObjectName(QStringLiteral("edCodigo"));
+        edNome = new QLineEdit(campos);
+        edNome->setObjectName(QStringLiteral("edNome"));
+        l->addWidget(edCodigo);
+        l->addWidget(edNome);
+        LayoutEditor()->addWidget(campos, 1);
+        RegistrarEditoresEm(campos);
+        FCampoNome = edNome;
+        FCampoNovo = edNome;
+        Iniciar();
+    }
+
+    QLineEdit* edCodigo = nullptr;
+    QLineEdit* edNome = nullptr;
+    QString recusarCom; // GravarRegistro refuses after writing, when set
+    using CadastroListaEditor::GerarNovoId;
+
+protected:
+    void MontarConsultaLista(QString& sql, QVariantMap& p) const override
+    {
+        sql = QStringLiteral("SELECT FIRST 300 T.ID, T.CODIGO, T.NOME FROM TIPOS T WHERE 1 = 1 ");
+        const QString busca = edPesquisa->text().trimmed();
+        if (!busca.isEmpty()) {
+            sql += QStringLiteral("AND T.NOME CONTAINING :BUSCA ");
+            p.insert(QStringLiteral("BUSCA"), busca);
+        }
+        sql += QStringLiteral("ORDER BY T.NOME, T.CODIGO");
+    }
+    void LerRegistro(int id) override
+    {
+        QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT CODIGO, NOME FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        if (!q.next())
+            throw NaoEncontrado();
+        edCodigo->setText(QString::number(q.value(0).toInt()));
+        edNome->setText(q.value(1).toString());
+        q.finish();
+    }
+    void LimparCampos() override
+    {
+        edCodigo->setText(ValorNomeado(BancoDados(), QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM TIPOS")).toString());
+        edNome->clear();
+    }
+    bool ValidarCadastro() override
+    {
+        if (edNome->text().trimmed().isEmpty()) {
+            Avisar(QStringLiteral("Informe o nome do grupo."), edNome);
+            return false;
+        }
+        return true;
+    }
+    int GravarRegistro() override
+    {
+        const int chave = FID > 0 ? FID : GerarNovoId(QStringLiteral("TIPOS"));
+        if (FID > 0)
+            ExecutarNomeado(BancoDados(), QStringLiteral("UPDATE TIPOS SET CODIGO = :CODIGO, NOME = :NOME WHERE ID = :ID"),
+                            {{QStringLiteral("ID"), chave}, {QStringLiteral("CODIGO"), edCodigo->text().toInt()}, {QStringLiteral("NOME"), edNome->text().trimmed()}})
+                .finish();
+        else
+            ExecutarNomeado(BancoDados(), QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME, QUANT, VALOR) VALUES (:ID, :CODIGO, :NOME, 0, 0)"),
+                            {{QStringLiteral("ID"), chave}, {QStringLiteral("CODIGO"), edCodigo->text().toInt()}, {QStringLiteral("NOME"), edNome->text().trimmed()}})
+                .finish();
+        if (!recusarCom.isEmpty())
+            throw RecusaCadastro(recusarCom, QStringLiteral("edCodigo"));
+        return chave;
+    }
+    void ExcluirRegistro() override
+    {
+        ExecutarNomeado(BancoDados(), QStringLiteral("DELETE FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), FID}}).finish();
+    }
+
+private:
+    static Configuracao Configurar()
+    {
+        Configuracao c;
+        c.nomeClasse = QStringLiteral("TFormGrupoTeste");
+        c.legenda = QStringLiteral("Grupos e famílias");
+        c.titulo = QStringLiteral("Grupos e famílias");
+        c.tamanho = QSize(826, 501);
+        c.ajustarAreaTrabalho = true;
+        c.rotuloPesquisa = QStringLiteral("Pesquisar grupo");
+        c.nomeGrade = QStringLiteral("gridGrupos");
+        c.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 60, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("000000")},
+                     {QStringLiteral("NOME"), QStringLiteral("GRUPO / FAMÍLIA"), 150}};
+        c.nomeSplitter = QStringLiteral("splitLista");
+        c.percentualLista = 50;
+        c.larguraListaMinima = 340;
+        c.larguraListaMaxima = 460;
+        c.msgListaVazia = QStringLiteral("Nenhum grupo encontrado.");
+        c.msgListaComItens = QStringLiteral("%d grupos exibidos.");
+        c.textoNovo = QStringLiteral("Novo");
+        c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
+        c.modoNoCabecalho = true;
+        c.salvarSoComAlteracao = true;
+        c.textoModoNovo = QStringLiteral("Novo grupo");
+        c.prefixoEditando = QStringLiteral("Editando ");
+        c.teclas = TeclaNovo | TeclaSalvar | TeclaPesquisar | TeclaFechar;
+        c.vazioNaPesquisa = ListaVazia::ModoNovo;
+        c.vazioAoAtualizar = ListaVazia::Manter;
+        c.aposExcluirCarregaPrimeiro = true;
+        c.msgSalvo = QStringLiteral("Grupo salvo com sucesso.");
+        c.msgFalhaSalvar = QString(); // the error's text alone
+        c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este grupo?");
+        c.msgNaoEncontrado = QStringLiteral("O grupo selecionado não foi encontrado.");
+        c.textoOperacaoEmAndamento = QStringLiteral("Existe outra operação em andamento. Finalize-a antes de salvar o grupo.");
+        c.geradoresPermitidos = {QStringLiteral("TIPOS")};
+        c.msgGeradorNaoPermitido = QStringLiteral("Gerador inválido.");
+        c.origemGerador = QStringLiteral("RDB$DATABASE");
+        return c;
+    }
+};
+
+void InserirGrupo(int id, int codigo, const QString& nome)
+{
+    Executar(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME, QUANT, VALOR) VALUES (?, ?, ?, 0, 0)"), {id, codigo, nome});
+}
+
+int Contar(const QString& sql) { return ValorUnico(sql).toInt(); }
+
+} // namespace
+
+class TestCadastroListaEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tabelaVaziaAbreEmModoNovo();
+    void salvarSoComAlteracaoECtrlSMesmoDesabilitado();
+    void teclasEscolhidasPelaTela();
+    void atualizarComListaVaziaMantemEditor();
+    void exclusaoCarregaPrimeiraLinha();
+    void recusaDuranteAGravacaoDesfazTudo();
+    void outraOperacaoEmAndamentoRecusa();
+    void falhaSemPrimeiraLinhaMostraSoOErro();
+    void geradoresDaTela();
+    void larguraDaListaSegueOCorpo();
+
+private:
+    std::unique_ptr<BancoTeste> FBanco;
+    std::unique_ptr<RegistroDialogos> FDialogos;
+};
+
+void TestCadastroListaEditor::init()
+{
+    FBanco = std::make_unique<BancoTeste>();
+    FDialogos = std::make_unique<RegistroDialogos>();
+}
+
+void TestCadastroListaEditor::cleanup()
+{
+    FDialogos.reset();
+    FBanco.reset();
+}
+
+void TestCadastroListaEditor::tabelaVaziaAbreEmModoNovo()
+{
+    TFormGrupoTeste f;
+    f.show();
+    QVERIFY(f.ModoNovo());
+    QCOMPARE(f.edCodigo->text(), QStringLiteral("1"));
+    QCOMPARE(f.lblModo->text(), QStringLiteral("Novo grupo"));
+    QVERIFY(f.pnlHeader->isAncestorOf(f.lblModo));
+    QCOMPARE(f.lblListaResumo->text(), QStringLiteral("Nenhum grupo encontrado."));
+    QVERIFY(!f.btnSalvar->isEnabled());
+    QVERIFY(!f.btnExcluir->isEnabled());
+    QCOMPARE(f.grid->objectName(), QStringLiteral("gridGrupos"));
+}
+
+void TestCadastroListaEditor::salvarSoComAlteracaoECtrlSMesmoDesabilitado()
+{
+    InserirGrupo(1, 3, QStringLiteral("CABELO"));
+    TFormGrupoTeste f;
+    f.show();
+    QCOMPARE(f.lblModo->text(), QStringLiteral("Editando CABELO"));
+    QCOMPARE(f.lblListaResumo->text(), QStringLiteral("1 grupos exibidos."));
+    QCOMPARE(f.Lista()->Texto(0, 0), QStringLiteral("000003"));
+    QVERIFY(!f.btnSalvar->isEnabled());
+    QTest::keyClicks(f.edNome, QStringLiteral(" X"));
+    QVERIFY(f.btnSalvar->isEnabled());
+    QCOMPARE(f.lblModo->text(), QStringLiteral("Editando CABELO X"));
+    QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
+    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Grupo salvo com sucesso.")});
+    QVERIFY(!f.btnSalvar->isEnabled());
+    // Ctrl+S saves an unchanged record again.
+    Executar(QStringLiteral("UPDATE TIPOS SET NOME = 'OUTRO'"));
+    QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(FDialogos->Textos().size(), 2);
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT NOME FROM TIPOS")).toString(), QStringLiteral("CABELO X"));
+}
+
+void TestCadastroListaEditor::teclasEscolhidasPelaTela()
+{
+    InserirGrupo(1, 3, QStringLiteral("CABELO"));
+    TFormGrupoTeste f;
+    f.show();
+    QTest::keyClicks(f.edPesquisa, QStringLiteral("cab"));
+    f.tmrPesquisa->stop();
+    f.edNome->setFocus();
+    QTest::keyClick(f.edNome, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edPesquisa));
+    QCOMPARE(f.edPesquisa->selectedText(), QStringLiteral("cab"));
+    // No F5 and no Del on this screen.
+    const int antes = f.CarregamentosLista();
+    QTest::keyClick(f.edNome, Qt::Key_F5);
+    QCOMPARE(f.CarregamentosLista(), antes);
+    f.grid->setFocus();
+    QTest::keyClick(f.grid, Qt::Key_Delete);
+    QVERIFY(FDialogos->Registros().isEmpty());
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 1);
+    QTest::keyClick(f.grid, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(f.ModoNovo());
+    QCOMPARE(f.edCodigo->text(), QStringLiteral("4"));
+}
+
+void TestCadastroListaEditor::atualizarComListaVaziaMantemEditor()
+{
+    InserirGrupo(1, 3, QStringLiteral("CABELO"));
+    TFormGrupoTeste f;
+    f.show();
+    Executar(QStringLiteral("DELETE FROM TIPOS"));
+    QTest::mouseClick(f.btnAtualizar, Qt::LeftButton);
+    QCOMPARE(f.Lista()->Linhas(), 0);
+    QCOMPARE(f.Id(), 1);
+    QCOMPARE(f.edNome->text(), QStringLiteral("CABELO"));
+}
+
+void TestCadastroListaEditor::exclusaoCarregaPrimeiraLinha()
+{
+    InserirGrupo(1, 3, QStringLiteral("AAA"));
+    InserirGrupo(2, 4, QStringLiteral("BBB"));
+    TFormGrupoTeste f;
+    f.show();
+    QCOMPARE(f.Id(), 1);
+    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    QTest::mouseClick(f.btnExcluir, Qt::LeftButton);
+    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este grupo?")});
+    QCOMPARE(f.Id(), 2);
+    QCOMPARE(f.edNome->text(), QStringLiteral("BBB"));
+    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    QTest::mouseClick(f.btnExcluir, Qt::LeftButton);
+    QVERIFY(f.ModoNovo());
+    QCOMPARE(f.edCodigo->text(), QStringLiteral("1"));
+}
+
+void TestCadastroListaEditor::recusaDuranteAGravacaoDesfazTudo()
+{
+    TFormGrupoTeste f;
+    f.show();
+    QTest::keyClicks(f.edNome, QStringLiteral("CABELO"));
+    f.recusarCom = QStringLiteral("Este código já está sendo usado por outro grupo.");
+    QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
+    QCOMPARE(FDialogos->Textos(), QStringList{f.recusarCom});
+    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 0);
+    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(f.ModoNovo());
+    QVERIFY(f.Alterado());
+}
+
+void TestCadastroListaEditor::outraOperacaoEmAndamentoRecusa()
+{
+    TFormGrupoTeste f;
+    f.show();
+    QTest::keyClicks(f.edNome, QStringLiteral("CABELO"));
+    {
+        Transacao outra;
+        QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
+        QCOMPARE(FDialogos->Textos(),
+                 QStringList{QStringLiteral("Existe outra operação em andamento. Finalize-a antes de salvar o grupo.")});
+    }
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 0);
+    QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 1);
+}
+
+void TestCadastroListaEditor::falhaSemPrimeiraLinhaMostraSoOErro()
+{
+    InserirGrupo(1, 3, QStringLiteral("AAA"));
+    InserirGrupo(2, 4, QStringLiteral("BBB"));
+    TFormGrupoTeste f;
+    f.show();
+    f.edCodigo->setText(QStringLiteral("4")); // the unique key refuses it
+    QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QVERIFY(FDialogos->Registros().last().texto.contains(QLatin1String("UQ_TIPOS_CODIGO")));
+    QVERIFY(f.Alterado());
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = 1")).toInt(), 3);
+}
+
+void TestCadastroListaEditor::geradoresDaTela()
+{
+    TFormGrupoTeste f;
+    const int primeiro = f.GerarNovoId(QStringLiteral("tipos"));
+    QCOMPARE(f.GerarNovoId(QStringLiteral("TIPOS")), primeiro + 1);
+    try {
+        f.GerarNovoId(QStringLiteral("PRODUTOS"));
+        QFAIL("aceitou outro gerador");
+    } catch (const ErroSistema& e) {
+        QCOMPARE(e.Mensagem(), QStringLiteral("Gerador inválido."));
+    }
+}
+
+void TestCadastroListaEditor::larguraDaListaSegueOCorpo()
+{
+    TFormGrupoTeste f;
+    f.show();
+    QVERIFY(f.splitLista);
+    f.resize(1000, 560);
+    QCoreApplication::processEvents();
+    const int corpo = f.pnlBody->contentsRect().width();
+    const int esperado = qBound(340, corpo / 2, 460);
+    QCOMPARE(f.splitLista->sizes().first(), esperado);
+}
+
+QTEST_MAIN(TestCadastroListaEditor)
+#include "test_cadastrolistaeditor.moc"

@@ -1,0 +1,186 @@
+// Two terminals on the real server saving products at the same moment: one
+// code never ends up on two rows, and the stock balance always equals the
+// sum of the product's ledger rows.
+#include "core/banco.h"
+#include "core/dinheiro.h"
+#include "core/relogio.h"
+#include "registrations/produtos.h"
+#include "support/servidorteste.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+class TestFormProdServidor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void novoComCodigoGravadoPorOutroTerminalERecusado();
+    void segundoTerminalEsperaERecusaMesmoCodigo();
+    void ajustesEmSequenciaSomamNoSaldo();
+    void ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar();
+
+private:
+    std::unique_ptr<BancoServidor> FServidor;
+};
+
+namespace {
+
+DadosProduto Produto(const QString& codigo, const QString& nome, const QString& estoque)
+{
+    DadosProduto d;
+    d.codigo = codigo;
+    d.nome = nome;
+    d.tipoProd = QStringLiteral("Vendas");
+    d.unidade = QStringLiteral("UN");
+    d.valor = Dinheiro(10);
+    d.custo = Dinheiro(4);
+    d.estoque = Dinheiro::DeTexto(estoque);
+    return d;
+}
+
+int Contar(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q = Executar(db, sql);
+    q.next();
+    const int n = q.value(0).toInt();
+    q.finish();
+    return n;
+}
+
+Dinheiro Numero(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q = Executar(db, sql);
+    q.next();
+    const Dinheiro d = Dinheiro::DeVariant(q.value(0));
+    q.finish();
+    return d;
+}
+
+// The product's balance and its ledger agree.
+void ConferirRazao(QSqlDatabase db, const QString& codigo, const char* saldo)
+{
+    const Dinheiro esperado = Dinheiro::DeTexto(QString::fromLatin1(saldo));
+    QCOMPARE(Numero(db, QStringLiteral("SELECT ESTGERAL FROM PRODUTOS WHERE CODIGO = '%1'").arg(codigo)), esperado);
+    QCOMPARE(Numero(db, QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC WHERE CODIGO = '%1'").arg(codigo)),
+             esperado);
+}
+
+} // namespace
+
+void TestFormProdServidor::init()
+{
+    FServidor = std::make_unique<BancoServidor>();
+    QVERIFY2(FServidor->Pronto(), qPrintable(FServidor->Erro()));
+    Relogio::Fixar(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+}
+
+void TestFormProdServidor::cleanup()
+{
+    FServidor.reset();
+    Relogio::Fixar(QDateTime());
+}
+
+void TestFormProdServidor::novoComCodigoGravadoPorOutroTerminalERecusado()
+{
+    QSqlDatabase a = FServidor->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FServidor->Terminal(QStringLiteral("B"));
+    // B's save is under way (its transaction began, so it cannot see what A
+    // commits now) when A stores the same code.
+    {
+        Transacao transacaoB(b); // rolled back at the end of the block, as the screen does
+        QCOMPARE(Contar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
+        GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("X1"), QStringLiteral("Pela A"), QStringLiteral("5")));
+        try {
+            GravarProduto(b, 0, QString(), Dinheiro(), Produto(QStringLiteral("x1"), QStringLiteral("Pela B"), QStringLiteral("3")));
+            QFAIL("o segundo terminal gravou um codigo ja usado");
+        } catch (const RecusaCadastro& r) {
+            QCOMPARE(r.Mensagem(), QStringLiteral("Já existe outro produto ou serviço com o código informado."));
+            QCOMPARE(r.Campo(), QStringLiteral("edCodigo"));
+        }
+    }
+    QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = 'X1'")), 1);
+    QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
+    ConferirRazao(a, QStringLiteral("X1"), "5");
+}
+
+void TestFormProdServidor::segundoTerminalEsperaERecusaMesmoCodigo()
+{
+    QSqlDatabase a = FServidor->Terminal(QStringLiteral("A"));
+    FServidor->Terminal(QStringLiteral("B"));
+    // A has inserted but not committed; B saves the same code on its own
+    // thread and waits on the unique key until A commits.
+    Transacao transacaoA(a);
+    GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela A"), QStringLiteral("1")));
+
+    std::atomic<int> resultado{0}; // 1 stored, 2 refused, 3 other error
+    QString erro;
+    std::thread fio([&] {
+        {
+            QSqlDatabase b = QSqlDatabase::cloneDatabase(QStringLiteral("B"), QStringLiteral("B_fio"));
+            if (!b.open()) {
+                resultado = 3;
+                return;
+            }
+            try {
+                GravarProduto(b, 0, QString(), Dinheiro(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela B"), QStringLiteral("2")));
+                resultado = 1;
+            } catch (const RecusaCadastro&) {
+                resultado = 2;
+            } catch (const std::exception& e) {
+                erro = MensagemDe(e);
+                resultado = 3;
+            }
+            b.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("B_fio"));
+    });
+    QTest::qWait(300); // B is now waiting on A's insert
+    QCOMPARE(resultado.load(), 0);
+    transacaoA.Confirmar();
+    fio.join();
+    QVERIFY2(resultado.load() == 2, qPrintable(erro));
+    QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
+    QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 1);
+}
+
+void TestFormProdServidor::ajustesEmSequenciaSomamNoSaldo()
+{
+    QSqlDatabase a = FServidor->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FServidor->Terminal(QStringLiteral("B"));
+    const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("10")));
+    // Both terminals loaded the product with 10 on hand.
+    const Dinheiro carregado = Dinheiro(10);
+    GravarProduto(a, id, QStringLiteral("Z1"), carregado, Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("12")));
+    GravarProduto(b, id, QStringLiteral("Z1"), carregado, Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("7")));
+    // +2 from A and -3 from B: nothing of either is lost.
+    ConferirRazao(a, QStringLiteral("Z1"), "9");
+    QCOMPARE(Numero(a, QStringLiteral("SELECT ESTOQUE FROM PRODUTOS")), Dinheiro(9));
+}
+
+void TestFormProdServidor::ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar()
+{
+    QSqlDatabase a = FServidor->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FServidor->Terminal(QStringLiteral("B"));
+    const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("10")));
+    {
+        Transacao transacaoB(b);
+        Executar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).finish(); // B's snapshot is taken
+        GravarProduto(a, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("12")));
+        try {
+            GravarProduto(b, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("7")));
+            QFAIL("gravou sobre uma alteracao concorrente");
+        } catch (const ErroBanco& e) {
+            QVERIFY2(e.Conflito(), qPrintable(e.Mensagem()));
+        }
+    }
+    ConferirRazao(a, QStringLiteral("W1"), "12");
+    QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 2);
+}
+
+QTEST_MAIN(TestFormProdServidor)
+#include "test_formprod_servidor.moc"
