@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QMap>
 
 #include <cstdio>
 #include <functional>
@@ -173,13 +174,30 @@ void Imprimir(const char* nome, const Medida& m)
     std::fprintf(stderr, "%s: program/sql = %.3f\n", nome, m.sql > 0 ? m.programa / m.sql : 0.0);
 }
 
+bool g_medir = false;
+QMap<QString, qint64> g_tempos;
+int g_prof = 0;
+class AppMedida : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override {
+        if (!g_medir) return QApplication::notify(o, e);
+        QElapsedTimer t; t.start(); ++g_prof;
+        const int prof = g_prof;
+        const bool r = QApplication::notify(o, e);
+        --g_prof;
+        if (prof <= 2)
+            g_tempos[QStringLiteral("%1 %2 %3").arg(prof).arg(int(e->type())).arg(QString::fromLatin1(o->metaObject()->className()) + "/" + o->objectName())] += t.nsecsElapsed();
+        return r;
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AppMedida app(argc, argv);
 
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-busca-XXXXXX"));
     if (!pasta.isValid())
@@ -219,23 +237,27 @@ int main(int argc, char** argv)
         {
             TFormLcPro produtos;
             produtos.show();
-            {
-                qint64 carga = 0, pinta = 0, grade = 0, janela = 0;
-                const int N = qEnvironmentVariableIntValue("EXPN") ? qEnvironmentVariableIntValue("EXPN") : 5;
-                for (int r = 0; r < N; ++r) for (const QString& t : termosProdutos) {
+            if (qEnvironmentVariableIsSet("EXP4")) {
+                qint64 a = 0, b = 0, c2 = 0, d2 = 0; int n = 0;
+                for (int r = 0; r < 8; ++r) for (const QString& t : termosProdutos) {
                     const ConsultaBusca c = TFormLcPro::ConsultaItens(t, false);
+                    produtos.edPesquisa->setText(t);
                     QElapsedTimer e; e.start();
-                    produtos.Modelo()->Carregar(Conexao(), c.sql, c.parametros);
-                    carga += e.nsecsElapsed(); e.restart();
+                    produtos.tmrPesquisaTimer();
+                    a += e.nsecsElapsed(); e.restart();
+                    g_medir = true;
                     QCoreApplication::processEvents();
-                    pinta += e.nsecsElapsed(); e.restart();
-                    produtos.gridItens->viewport()->repaint();
-                    grade += e.nsecsElapsed(); e.restart();
-                    produtos.repaint();
-                    janela += e.nsecsElapsed();
+                    g_medir = false;
+                    b += e.nsecsElapsed(); e.restart();
+                    produtos.Modelo()->Carregar(Conexao(), c.sql, c.parametros);
+                    c2 += e.nsecsElapsed();
+                    QCoreApplication::processEvents();
+                    d2 += SqlSozinha(c);
+                    ++n;
                 }
-                std::fprintf(stderr, "EXP carga %.2f pinta %.2f grade %.2f janela %.2f\n", carga/(N*6e6), pinta/(N*6e6), grade/(N*6e6), janela/(N*6e6));
-                if (qEnvironmentVariableIsSet("EXPSAIR")) std::exit(0);
+                std::fprintf(stderr, "EXP4 pesquisar %.2f eventos %.2f carregar %.2f sql %.2f\n", a/(n*1e6), b/(n*1e6), c2/(n*1e6), d2/(n*1e6));
+                for (auto it = g_tempos.begin(); it != g_tempos.end(); ++it) if (it.value() > n * 50000) std::fprintf(stderr, "  %s %.3f\n", qPrintable(it.key()), it.value() / (n * 1e6));
+                std::exit(0);
             }
             produtos20k = Medir(produtos, termosProdutos,
                                 [](const QString& t) { return TFormLcPro::ConsultaItens(t, false); }, repeticoes);

@@ -12,6 +12,7 @@
 #include "core/mensagem.h"
 #include "core/ribbon.h"
 #include "core/sessao.h"
+#include "operations/formbalcao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -300,11 +301,13 @@ bool TFormPrincipal::Exibir()
         return false;
     AtualizarStatus();
     if (UsuarioGerente != QLatin1String("S")) {
-        // Only the counter screen is meant for other users; it is not part
-        // of this version yet.
+        // Any other user gets only the counter screen; when it closes the
+        // program ends, without the backup reminder.
         LembrarBackup = false;
-        Dialogos::Informacao(QStringLiteral("A tela do balcão ainda não está disponível nesta versão.\n"
-                                            "Entre com um usuário gerente. O programa será encerrado."));
+        ProtegerAcao([this] {
+            TFormBalcao balcao(this);
+            Dialogos::Executar(balcao);
+        });
         return false;
     }
     showMaximized();

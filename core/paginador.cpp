@@ -508,9 +508,10 @@ private:
         const double alto = AlturasBanda::Resumo - 6;
         Retangulo(Banda::Resumo, QRectF(L, topo, W, alto), CoresRelatorio::Escuro);
         Regua(Banda::Resumo, L, topo, W, CoresRelatorio::Claro, 1);
-        Texto(Banda::Resumo, QRectF(L + 12, topo + 8, 400, 20), s.titulo, FonteItem::ResumoTitulo,
+        // Title and captions on one line, the count and the amounts on the next.
+        Texto(Banda::Resumo, QRectF(L + 12, topo + 6, 400, 18), s.titulo, FonteItem::ResumoTitulo,
               CoresRelatorio::Branco);
-        Texto(Banda::Resumo, QRectF(L + 12, topo + 30, 400, 18), s.quantidade, FonteItem::Normal, CoresRelatorio::Claro,
+        Texto(Banda::Resumo, QRectF(L + 12, topo + 24, 400, 26), s.quantidade, FonteItem::Normal, CoresRelatorio::Claro,
               Alinhamento::Esquerda, s.nomeQuantidade);
         for (qsizetype k = 0; k < s.itens.size(); ++k) {
             const ItemResumo& it = s.itens.at(k);
@@ -523,14 +524,13 @@ private:
                 }
             if (coluna >= 0)
                 direita = colunas.at(coluna).x + colunas.at(coluna).w - Folga;
-            Texto(Banda::Resumo, QRectF(direita - 200, topo + 7, 200, 14), it.rotulo, FonteItem::Pequena,
+            Texto(Banda::Resumo, QRectF(direita - 200, topo + 6, 200, 18), it.rotulo, FonteItem::Pequena,
                   CoresRelatorio::Claro, Alinhamento::Direita);
             Dinheiro valor = it.valor;
             if (it.somarColuna && coluna >= 0)
                 valor = totais.at(coluna);
             const QString texto = it.texto.isEmpty() ? valor.Formatar(it.mascara) : it.texto;
-            const double alturaValor = it.grande ? 30 : 22;
-            ItemPagina& item = Texto(Banda::Resumo, QRectF(direita - 240, topo + 22, 240, alturaValor), texto,
+            ItemPagina& item = Texto(Banda::Resumo, QRectF(direita - 240, topo + 24, 240, 26), texto,
                                      it.grande ? FonteItem::ResumoGrande : FonteItem::ResumoValor, CoresRelatorio::Branco,
                                      Alinhamento::Direita, it.nome);
             if (it.texto.isEmpty()) {

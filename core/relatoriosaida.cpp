@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QMap>
 #include <QPageLayout>
@@ -72,47 +74,148 @@ void GravarBytes(const QString& arquivo, const QByteArray& bytes)
 // ---------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------
+namespace {
+
+// Text is laid out with the raw font directly (one glyph per character, the
+// design advances), which is many times cheaper than shaping every label and
+// comes out the same on screen, paper and PDF. A text with a character the
+// font lacks goes through the ordinary text drawing.
+struct FonteCrua {
+    QRawFont raw;
+    qreal ascent = 0;
+    qreal descent = 0;
+    quint32 reticencias = 0;
+    qreal larguraReticencias = 0;
+};
+
+const FonteCrua& Crua(FonteItem fonte)
+{
+    static std::array<std::unique_ptr<FonteCrua>, static_cast<size_t>(FonteItem::Quantidade)> fontes;
+    auto& f = fontes[static_cast<size_t>(fonte)];
+    if (!f) {
+        f = std::make_unique<FonteCrua>();
+        f->raw = QRawFont::fromFont(FonteRelatorio(fonte));
+        if (f->raw.isValid()) {
+            f->ascent = f->raw.ascent();
+            f->descent = f->raw.descent();
+            const QChar ponto = QChar(0x2026);
+            quint32 g = 0;
+            int n = 1;
+            if (f->raw.glyphIndexesForChars(&ponto, 1, &g, &n) && n == 1 && g != 0) {
+                QPointF a;
+                f->raw.advancesForGlyphIndexes(&g, &a, 1, QRawFont::UseDesignMetrics);
+                f->reticencias = g;
+                f->larguraReticencias = a.x();
+            }
+        }
+    }
+    return *f;
+}
+
+// Draws a text item with the raw font; false when it cannot.
+bool PintarTextoCru(QPainter& p, const ItemPagina& i)
+{
+    const FonteCrua& f = Crua(i.fonte);
+    if (!f.raw.isValid())
+        return false;
+    const int tamanho = static_cast<int>(i.texto.size());
+    QList<quint32> glifos(tamanho);
+    int n = tamanho;
+    if (!f.raw.glyphIndexesForChars(i.texto.constData(), tamanho, glifos.data(), &n) || n != tamanho)
+        return false;
+    for (int k = 0; k < n; ++k)
+        if (glifos[k] == 0 && !i.texto.at(k).isSpace())
+            return false;
+    QList<QPointF> posicoes(n);
+    f.raw.advancesForGlyphIndexes(glifos.constData(), posicoes.data(), n, QRawFont::UseDesignMetrics);
+    // Advances into positions.
+    qreal x = 0;
+    for (int k = 0; k < n; ++k) {
+        const qreal avanco = posicoes[k].x();
+        posicoes[k] = QPointF(x, 0);
+        x += avanco;
+    }
+    qreal largura = x;
+    if (largura > i.ret.width() + 0.5) {
+        // Cut at the end, with an ellipsis where the font has one.
+        const qreal limite = i.ret.width() - f.larguraReticencias;
+        int cabe = n;
+        while (cabe > 0 && posicoes[cabe - 1].x() > limite)
+            --cabe;
+        while (cabe > 0 && cabe < n && posicoes[cabe].x() > limite)
+            --cabe;
+        glifos.resize(cabe);
+        posicoes.resize(cabe);
+        largura = cabe < n ? posicoes.value(cabe - 1).x() : x;
+        if (cabe > 0) {
+            QPointF ultimo;
+            f.raw.advancesForGlyphIndexes(&glifos[cabe - 1], &ultimo, 1, QRawFont::UseDesignMetrics);
+            largura = posicoes[cabe - 1].x() + ultimo.x();
+        } else {
+            largura = 0;
+        }
+        if (f.reticencias != 0) {
+            glifos.append(f.reticencias);
+            posicoes.append(QPointF(largura, 0));
+            largura += f.larguraReticencias;
+        }
+    }
+    qreal esquerda = i.ret.left();
+    if (i.alinhamento == Alinhamento::Direita)
+        esquerda = i.ret.right() - largura;
+    else if (i.alinhamento == Alinhamento::Centro)
+        esquerda = i.ret.left() + (i.ret.width() - largura) / 2;
+    const qreal base = i.ret.top() + (i.ret.height() - (f.ascent + f.descent)) / 2 + f.ascent;
+    QGlyphRun corrida;
+    corrida.setRawFont(f.raw);
+    corrida.setGlyphIndexes(glifos);
+    corrida.setPositions(posicoes);
+    p.drawGlyphRun(QPointF(esquerda, base), corrida);
+    return true;
+}
+
+void PintarTextoComum(QPainter& p, const ItemPagina& i)
+{
+    const QFontMetricsF& fm = Metricas(i.fonte);
+    QString t = i.texto;
+    qreal largura = fm.horizontalAdvance(t);
+    if (largura > i.ret.width() + 0.5) {
+        t = fm.elidedText(t, Qt::ElideRight, i.ret.width());
+        largura = fm.horizontalAdvance(t);
+    }
+    qreal x = i.ret.left();
+    if (i.alinhamento == Alinhamento::Direita)
+        x = i.ret.right() - largura;
+    else if (i.alinhamento == Alinhamento::Centro)
+        x = i.ret.left() + (i.ret.width() - largura) / 2;
+    const qreal base = i.ret.top() + (i.ret.height() - (fm.ascent() + fm.descent())) / 2 + fm.ascent();
+    p.setFont(FonteRelatorio(i.fonte));
+    p.drawText(QPointF(x, base), t);
+}
+
+} // namespace
+
 void PintarPagina(QPainter& p, const PaginaRelatorio& pagina)
 {
-    int fonteAtual = -1;
     QRgb corAtual = 0;
     bool corDefinida = false;
     for (const ItemPagina& i : pagina.itens) {
         switch (i.tipo) {
         case ItemPagina::Retangulo:
-            p.fillRect(i.ret, QColor::fromRgba(i.cor));
-            break;
         case ItemPagina::Linha:
             p.fillRect(i.ret, QColor::fromRgba(i.cor));
             break;
-        case ItemPagina::Texto: {
+        case ItemPagina::Texto:
             if (i.texto.isEmpty())
                 break;
-            if (fonteAtual != static_cast<int>(i.fonte)) {
-                fonteAtual = static_cast<int>(i.fonte);
-                p.setFont(FonteRelatorio(i.fonte));
-            }
             if (!corDefinida || corAtual != i.cor) {
                 p.setPen(QColor::fromRgba(i.cor));
                 corAtual = i.cor;
                 corDefinida = true;
             }
-            const QFontMetricsF& fm = Metricas(i.fonte);
-            QString t = i.texto;
-            qreal largura = fm.horizontalAdvance(t);
-            if (largura > i.ret.width() + 0.5) {
-                t = fm.elidedText(t, Qt::ElideRight, i.ret.width());
-                largura = fm.horizontalAdvance(t);
-            }
-            qreal x = i.ret.left();
-            if (i.alinhamento == Alinhamento::Direita)
-                x = i.ret.right() - largura;
-            else if (i.alinhamento == Alinhamento::Centro)
-                x = i.ret.left() + (i.ret.width() - largura) / 2;
-            const qreal base = i.ret.top() + (i.ret.height() - (fm.ascent() + fm.descent())) / 2 + fm.ascent();
-            p.drawText(QPointF(x, base), t);
+            if (!PintarTextoCru(p, i))
+                PintarTextoComum(p, i);
             break;
-        }
         }
     }
 }

@@ -3,6 +3,11 @@
 #include "core/dialogos.h"
 #include "core/formprincipal.h"
 #include "operations/formabrfec.h"
+#include "operations/formbalcao.h"
+#include "registrations/formcliente.h"
+#include "registrations/formforne.h"
+#include "registrations/formprod.h"
+#include "registrations/formtipos.h"
 
 namespace {
 // Creates the screen, shows it modally through the dialog seam, frees it.
@@ -23,4 +28,9 @@ void RegistrarTelasDoSistema()
         return;
     registradas = true;
     RegistrarTela(QStringLiteral("TFormAbrFec"), Modal<TFormAbrFec>());
+    RegistrarTela(QStringLiteral("TFormBalcao"), Modal<TFormBalcao>());
+    RegistrarTela(QStringLiteral("TFormProd"), Modal<TFormProd>());
+    RegistrarTela(QStringLiteral("TFormCliente"), Modal<TFormCliente>());
+    RegistrarTela(QStringLiteral("TFormForne"), Modal<TFormForne>());
+    RegistrarTela(QStringLiteral("TFormTipos"), Modal<TFormTipos>());
 }

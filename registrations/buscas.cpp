@@ -352,6 +352,7 @@ DescricaoBusca DescricaoKits()
     d.centrarNaPrincipal = true;
     d.cores = DescricaoBusca::Cores::CoresJanela;
     d.arredondar = false;
+    d.corCard = true;
     d.arredondarJanela = 25;
     d.colunas = {
         {QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 90},

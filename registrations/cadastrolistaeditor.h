@@ -95,7 +95,7 @@ void ConfigurarGrade(QTableView* grade, ModeloLista* modelo);
 // transaction on the program's connection (joining one already active,
 // unless Configuracao::textoOperacaoEmAndamento asks to refuse).
 //
-// How a member is built (see also the note for the other screens):
+// How a member is built:
 //   1. Derive, fill a Configuracao and pass it to this constructor: the base
 //      builds header, list panel, action bar, timer and the shortcuts.
 //   2. In the member's constructor build the editor controls into
@@ -284,7 +284,8 @@ protected:
     virtual bool ValidarCadastro() = 0;
     // Writes the record inside the active transaction and answers its key
     // (FID, or a new one). Throw RecusaCadastro to refuse (shown after the
-    // rollback), any other exception to fail.
+    // rollback), any other exception to fail. When the save joined a
+    // transaction of its caller, rolling back is left to that caller.
     virtual int GravarRegistro() = 0;
     // Deletes the loaded record (FID) inside the active transaction; throw
     // RecusaCadastro to refuse.

@@ -117,6 +117,7 @@ bool EhEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key()
 
 DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : QDialog(parent), FDesc(descricao)
 {
+    VincularConsultas();
     setObjectName(FDesc.nomeClasse);
     setWindowTitle(FDesc.titulo);
     if (FDesc.redimensionavel) {
@@ -171,13 +172,18 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
 
     pnlCorpo = new QFrame(this);
     pnlCorpo->setObjectName(QStringLiteral("pnlCorpo"));
-    auto* corpo = new QVBoxLayout(pnlCorpo);
-    corpo->setContentsMargins(12, 12, 12, 12);
-    corpo->setSpacing(10);
     raiz->addWidget(pnlCorpo, 1);
+    auto* fora = new QVBoxLayout(pnlCorpo);
+    fora->setContentsMargins(12, 12, 12, 12);
+    pnlCard = new QFrame(pnlCorpo);
+    pnlCard->setObjectName(QStringLiteral("pnlCard"));
+    fora->addWidget(pnlCard);
+    auto* corpo = new QVBoxLayout(pnlCard);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->setSpacing(10);
 
     // Filter card.
-    pnlFiltro = new QFrame(pnlCorpo);
+    pnlFiltro = new QFrame(pnlCard);
     pnlFiltro->setObjectName(QStringLiteral("pnlFiltro"));
     FLayoutFiltro = new QVBoxLayout(pnlFiltro);
     FLayoutFiltro->setContentsMargins(12, 10, 12, 10);
@@ -205,7 +211,7 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
     corpo->addWidget(pnlFiltro);
 
     // Grid with its summary line.
-    pnlLista = new QFrame(pnlCorpo);
+    pnlLista = new QFrame(pnlCard);
     pnlLista->setObjectName(QStringLiteral("pnlLista"));
     auto* lista = new QVBoxLayout(pnlLista);
     lista->setContentsMargins(0, 0, 0, 0);
@@ -227,7 +233,7 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
     corpo->addWidget(pnlLista, 1);
 
     // Footer: selected item, key hint and buttons.
-    pnlRodape = new QFrame(pnlCorpo);
+    pnlRodape = new QFrame(pnlCard);
     pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
     auto* rodape = new QHBoxLayout(pnlRodape);
     rodape->setContentsMargins(12, 8, 12, 8);
@@ -274,7 +280,6 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
     connect(gridItens, &GradeBusca::DuploClique, this, &DialogoBusca::gridItensDblClick);
     connect(gridItens->selectionModel(), &QItemSelectionModel::currentChanged, this, &DialogoBusca::dsItensDataChange);
 
-    VincularConsultas();
     InstalarTeclas();
 }
 
@@ -464,11 +469,15 @@ void DialogoBusca::AplicarCores()
     }
     Fundo(pnlHeader, CorDoTexto(CorFormTop));
     Fundo(pnlCorpo, CorDoTexto(CorForm));
-    const QColor card = CorDoTexto(CorCard);
-    Fundo(pnlFiltro, card);
-    Fundo(pnlRodape, card);
+    if (FDesc.corCard) {
+        // The inner card gets some room around its contents.
+        pnlCard->layout()->setContentsMargins(10, 10, 10, 10);
+        Fundo(pnlCard, CorDoTexto(CorCard));
+    }
     if (FDesc.arredondarJanela > 0) {
-        ArredondarJanela(pnlFiltro, FDesc.arredondarJanela);
+        if (layout())
+            layout()->activate();
+        ArredondarJanela(pnlCard, FDesc.arredondarJanela);
         ArredondarJanela(this, FDesc.arredondarJanela);
     }
 }

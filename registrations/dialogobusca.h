@@ -56,6 +56,7 @@ struct DescricaoBusca {
     enum class Cores { Tema, CoresJanela };
     Cores cores = Cores::Tema;     // theme colours or the main window's colour texts
     bool arredondar = true;        // ArredondarForm on showing (Tema)
+    bool corCard = false;          // the inner card in CorCard (CoresJanela)
     int arredondarJanela = 0;      // ArredondarJanela size of window and card (CoresJanela); 0 none
 
     QString dicaPesquisa;          // placeholder of the search edit
@@ -121,6 +122,7 @@ public:
     QLabel* lblSubtitulo = nullptr;
     QToolButton* btnFechar = nullptr;
     QFrame* pnlCorpo = nullptr;
+    QFrame* pnlCard = nullptr;
     QFrame* pnlFiltro = nullptr;
     QLineEdit* edPesquisa = nullptr;
     QPushButton* btnAtualizar = nullptr;

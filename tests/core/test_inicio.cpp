@@ -237,16 +237,27 @@ void TestInicio::loginCanceladoEncerraSemLembrete()
 void TestInicio::naoGerenteNaoVeAJanelaPrincipal()
 {
     FDialogos->Depois(Entrar(QStringLiteral("JOAO"), QStringLiteral("CAIXA")));
+    bool principalLembra = true;
     {
         TFormPrincipal principal;
         QVERIFY(principal.Inicializar());
         QCOMPARE(UsuarioGerente, QStringLiteral("N"));
+        // The counter screen is shown modally; closing it ends the program.
+        FDialogos->Depois([](QDialog& d) {
+            [&] { QVERIFY(d.findChild<QWidget*>(QStringLiteral("grdAtendimentos"))); }();
+            d.reject();
+            return d.result();
+        });
         QVERIFY(!principal.Exibir());
         QVERIFY(!principal.isVisible());
+        principalLembra = principal.LembrarBackup;
         principal.close();
     }
+    // The login, then the counter screen and nothing after it: no backup
+    // reminder when the counter ends the program.
     QCOMPARE(FDialogos->Registros().size(), 2);
-    QVERIFY(FDialogos->Registros().last().texto.contains(QStringLiteral("balcão")));
+    QCOMPARE(FDialogos->Registros().last().classe, QStringLiteral("TFormBalcao"));
+    QVERIFY(!principalLembra);
     for (const auto& r : FDialogos->Registros())
         QVERIFY(!r.texto.contains(QStringLiteral("backup")));
 }

@@ -735,8 +735,23 @@ void TestRelatorio::texto()
     const ModeloRelatorio m = r->Modelo();
     const QString texto = SaidaRelatorio::Texto(FontePaginas::De(m, r->Dados()));
     if (qEnvironmentVariableIsSet("MOSTRAR_TEXTO")) { QFile o("/tmp/rel_texto.txt"); o.open(QIODevice::WriteOnly); o.write(texto.toUtf8()); }
+    // One line per printed line, each text at its place (6 pixels a character).
     const QString esperado = QString::fromUtf8(
-        "@@TEXTO@@");
+        "Salão Bela Vida                                                                                                                      CONTAS A PAGAR  |  TÍTULOS POR PERÍODO\n"
+        "Rua das Flores, 120                                                                                                                    Vencimentos: 01/12/2026 a 31/12/2026\n"
+        "Campinas - SP                                                                                             Situação: Títulos em aberto  |  Fornecedor: Todos os fornecedores\n"
+        "CNPJ: 12.345.678/0001-90  |  IE: 123.456.789.110                                                                                               Emitido em: 17/12/2026 10:00\n"
+        " TÍTULO         CÓD.     FORNECEDOR                                   EMISSÃO      BAIXA        TIPO DE BAIXA                        VALOR         JUROS       TOTAL GERAL\n"
+        " VENCIMENTO EM      10/12/2026\n"
+        " NF-100         1        Distribuidora Bela Pele                      20/11/2026   -            Sem tipo                          1.500,50          0,00          1.500,50\n"
+        " NF-101         2        Cosméticos Aurora                            21/11/2026   -            Sem tipo                            250,25         10,00            260,25\n"
+        "                                                                                                   Subtotal do vencimento         1.750,75         10,00          1.760,75\n"
+        " VENCIMENTO EM      15/12/2026\n"
+        " NF-102         0        Fornecedor não informado                     -            -            Sem tipo                              0,00          5,00              5,00\n"
+        "                                                                                                   Subtotal do vencimento             0,00          5,00              5,00\n"
+        "  RESUMO DOS TÍTULOS                                                                                                     VALOR DOS TÍTULOS         JUROS       TOTAL GERAL\n"
+        "  3 título(s) apresentado(s)                                                                                                      1.750,75         15,00          1.765,75\n"
+        "Contas a pagar por período  |  Lumiva Quirvel                                                                                                                      Página 1\n");
     QCOMPARE(texto, esperado);
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("titulos.txt"));
@@ -821,6 +836,12 @@ void TestRelatorio::imagem()
     const auto r = Relatorio(dados, 5, Dinheiro(), Dinheiro(), Dinheiro());
     const DocumentoRelatorio doc = r->Gerar();
     const QImage img = SaidaRelatorio::Imagem(doc.folha, doc.paginas.first(), 96);
+    if (qEnvironmentVariableIsSet("MOSTRAR_TEXTO")) {
+        SaidaRelatorio::Imagem(doc.folha, doc.paginas.first(), 110).save("/tmp/rel_pagina.png");
+        DadosRelatorio muitos;
+        Preencher(muitos, TitulosMuitos(50, 2));
+        Relatorio(muitos, 52, Dinheiro(540), Dinheiro(25), Dinheiro(565))->Salvar(SalvarPdf, "/tmp/rel_muitos.pdf");
+    }
     QCOMPARE(img.width(), qRound(doc.folha.tamanho.width()));
     // The dark column band is painted where the model puts it.
     const ItemPagina* banda = doc.paginas.first().Itens(Banda::Colunas, ItemPagina::Retangulo).first();

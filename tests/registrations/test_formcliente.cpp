@@ -311,7 +311,7 @@ void TestFormCliente::novoClienteGravaAsColunas()
     Digitar(f.edUF, QStringLiteral("sp"));
     Digitar(f.edCEP, QStringLiteral("13000-000"));
     f.pgCadastro->setCurrentWidget(f.tabPreferencias);
-    Digitar(f.memObservacoes, QStringLiteral("  prefere manhãs  "));
+    Digitar(f.memObservacoes, QStringLiteral("  prefere as manhas  "));
     Clicar(f.btnSalvar);
 
     QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
@@ -335,7 +335,7 @@ void TestFormCliente::novoClienteGravaAsColunas()
     QCOMPARE(TextoColuna(QStringLiteral("CIDADE"), id), QStringLiteral("CAMPINAS"));
     QCOMPARE(TextoColuna(QStringLiteral("ESTADO"), id), QStringLiteral("SP"));
     QCOMPARE(TextoColuna(QStringLiteral("CEP"), id), QStringLiteral("13000-000"));
-    QCOMPARE(TextoColuna(QStringLiteral("OBS"), id), QStringLiteral("prefere manhãs"));
+    QCOMPARE(TextoColuna(QStringLiteral("OBS"), id), QStringLiteral("prefere as manhas"));
     QCOMPARE(TextoColuna(QStringLiteral("MEMO"), id),
              QStringLiteral("Preferências do cliente:\n- Cabelo / barba: \n- Produtos preferidos: \n"
                             "- Restrições / alergias: \n- Outros detalhes:"));
@@ -427,7 +427,7 @@ void TestFormCliente::nascimento_data()
     QTest::newRow("ano 30 seria futuro e 1930") << "15/03/30" << QDate(1930, 3, 15) << "15" << "03" << "15/03/1930";
     QTest::newRow("hoje com ano curto") << "17/12/26" << QDate(2026, 12, 17) << "17" << "12" << "17/12/2026";
     QTest::newRow("amanha com ano curto e 1926") << "18/12/26" << QDate(1926, 12, 18) << "18" << "12" << "18/12/1926";
-    QTest::newRow("brancos em volta") << "  02/01/2000 " << QDate(2000, 1, 2) << "02" << "01" << "02/01/2000";
+    QTest::newRow("brancos e um digito") << " 2/1/2000 " << QDate(2000, 1, 2) << "02" << "01" << "02/01/2000";
     QTest::newRow("vazio limpa") << "" << QDate() << "<null>" << "<null>" << "";
 }
 

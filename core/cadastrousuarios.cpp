@@ -1,0 +1,121 @@
+#include "core/cadastrousuarios.h"
+
+#include "core/banco.h"
+#include "core/senha.h"
+#include "core/sessao.h"
+#include "registrations/cadastroregras.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString Sinal(bool s) { return s ? QStringLiteral("S") : QStringLiteral("N"); }
+
+int Alteradas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+// The stored row of the user is a manager now (inside the transaction).
+bool GerenteArmazenado(QSqlDatabase db, int id)
+{
+    const QVariant master =
+        ValorNomeado(db, QStringLiteral("SELECT MASTER FROM QUIRVEL WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    return master.isValid() && master.toString().trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+}
+
+// Locks another manager's row for the rest of the transaction, so that a
+// second terminal taking away that manager at the same moment conflicts.
+// False when there is no other manager.
+bool TravarOutroGerente(QSqlDatabase db, int id)
+{
+    return Alteradas(db,
+                     QStringLiteral("UPDATE QUIRVEL SET MASTER = MASTER WHERE ID = (SELECT FIRST 1 ID FROM QUIRVEL "
+                                    "WHERE MASTER = 'S' AND ID <> :ID)"),
+                     {{QStringLiteral("ID"), id}})
+        > 0;
+}
+
+} // namespace
+
+bool NomeUsuarioDuplicado(QSqlDatabase db, const QString& nome, int id)
+{
+    return ValorNomeado(db, QStringLiteral("SELECT FIRST 1 ID FROM QUIRVEL WHERE UPPER(TRIM(NOME)) = :NOME AND ID <> :ID"),
+                        {{QStringLiteral("NOME"), nome.trimmed().toUpper()}, {QStringLiteral("ID"), id}})
+        .isValid();
+}
+
+bool OutroGerente(QSqlDatabase db, int id)
+{
+    return ValorNomeado(db, QStringLiteral("SELECT FIRST 1 ID FROM QUIRVEL WHERE MASTER = 'S' AND ID <> :ID"),
+                        {{QStringLiteral("ID"), id}})
+        .isValid();
+}
+
+int GravarUsuario(QSqlDatabase db, int id, const DadosUsuario& dados)
+{
+    Transacao transacao(db);
+    QVariantMap p{{QStringLiteral("NOME"), dados.nome.trimmed().toUpper()},
+                  {QStringLiteral("MASTER"), Sinal(dados.gerente)},
+                  {QStringLiteral("RECEBER"), Sinal((dados.chave & DireitoReceber) != 0)},
+                  {QStringLiteral("ESTOQUE"), Sinal((dados.chave & DireitoEstoque) != 0)},
+                  {QStringLiteral("PAGAR"), Sinal((dados.chave & DireitoPagar) != 0)},
+                  {QStringLiteral("CHAVE"), dados.chave}};
+    int chave = id;
+    try {
+        if (NomeUsuarioDuplicado(db, dados.nome, id > 0 ? id : 0))
+            throw RecusaCadastro(TextosUsuario::NomeDuplicado, QStringLiteral("edNome"));
+        if (id <= 0) {
+            chave = ProximoValorGerador(db, QStringLiteral("QUIRVEL"));
+            p.insert(QStringLiteral("ID"), chave);
+            p.insert(QStringLiteral("SENHA"), ProtegerSenha(dados.senha));
+            QSqlQuery q = ExecutarNomeado(db,
+                                          QStringLiteral("INSERT INTO QUIRVEL (ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, "
+                                                         "CHAVE) VALUES (:ID, :NOME, :SENHA, :MASTER, :RECEBER, :ESTOQUE, "
+                                                         ":PAGAR, :CHAVE)"),
+                                          p);
+            q.finish();
+        } else {
+            if (!dados.gerente && GerenteArmazenado(db, id) && !TravarOutroGerente(db, id))
+                throw RecusaCadastro(TextosUsuario::UltimoGerenteRebaixar, QStringLiteral("rgTipoAcesso"));
+            p.insert(QStringLiteral("ID"), id);
+            QString sql = QStringLiteral("UPDATE QUIRVEL SET NOME = :NOME, MASTER = :MASTER, RECEBER = :RECEBER, "
+                                         "ESTOQUE = :ESTOQUE, PAGAR = :PAGAR, CHAVE = :CHAVE");
+            if (!dados.senha.trimmed().isEmpty()) {
+                sql += QStringLiteral(", SENHA = :SENHA");
+                p.insert(QStringLiteral("SENHA"), ProtegerSenha(dados.senha));
+            }
+            sql += QStringLiteral(" WHERE ID = :ID");
+            // Deleted by another terminal since it was loaded: nothing saved.
+            if (Alteradas(db, sql, p) != 1)
+                throw ErroSistema(TextosUsuario::ExcluidoMeioTempo);
+        }
+    } catch (const ErroBanco& erro) {
+        if (ViolacaoUnica(erro, QStringLiteral("UQ_QUIRVEL_NOME")))
+            throw RecusaCadastro(TextosUsuario::NomeDuplicado, QStringLiteral("edNome"));
+        if (erro.Conflito())
+            throw ErroSistema(TextosUsuario::Conflito);
+        throw;
+    }
+    transacao.Confirmar();
+    return chave;
+}
+
+void ExcluirUsuario(QSqlDatabase db, int id)
+{
+    Transacao transacao(db);
+    try {
+        if (GerenteArmazenado(db, id) && !TravarOutroGerente(db, id))
+            throw RecusaCadastro(TextosUsuario::UltimoGerenteExcluir);
+        QSqlQuery q = ExecutarNomeado(db, QStringLiteral("DELETE FROM QUIRVEL WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        q.finish();
+    } catch (const ErroBanco& erro) {
+        if (erro.Conflito())
+            throw ErroSistema(TextosUsuario::Conflito);
+        throw;
+    }
+    transacao.Confirmar();
+}

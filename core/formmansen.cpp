@@ -1,0 +1,369 @@
+#include "core/formmansen.h"
+
+#include "core/biblioteca.h"
+#include "core/dialogos.h"
+#include "core/sessao.h"
+#include "registrations/camposeditor.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString AjudaFuncionario = QStringLiteral("Marque somente as rotinas que este funcionário poderá utilizar.");
+const QString AjudaGerencia = QStringLiteral("Gerência possui acesso completo. As marcações abaixo ficam armazenadas caso "
+                                             "o perfil seja alterado depois.");
+
+QLabel* Secao(const QString& texto, QWidget* pai)
+{
+    QLabel* l = NovoRotuloCadastro(texto, QString(), pai);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+CadastroListaEditor::Configuracao TFormManSen::Configurar()
+{
+    Configuracao c;
+    c.nomeClasse = QStringLiteral("TFormManSen");
+    c.legenda = QStringLiteral("Usuários e permissões");
+    c.titulo = QStringLiteral("Usuários e permissões");
+    c.subtitulo = QStringLiteral("Controle quem acessa o sistema e quais rotinas cada pessoa pode usar");
+    c.tamanho = QSize(930, 555);
+    c.ajustarAreaTrabalho = true;
+    c.rotuloPesquisa = QStringLiteral("Pesquisar usuário");
+    c.dicaPesquisa = QStringLiteral("Digite o nome do usuário");
+    c.nomeGrade = QStringLiteral("gridUsuarios");
+    c.colunas = {
+        {QStringLiteral("NOME"), QStringLiteral("USUÁRIO"), 170},
+        {QStringLiteral("TIPO_ACESSO"), QStringLiteral("TIPO DE ACESSO"), 130},
+    };
+    c.nomeSplitter = QStringLiteral("splitLista");
+    c.percentualLista = 50;
+    c.larguraListaMinima = 340;
+    c.larguraListaMaxima = 420;
+    c.msgListaVazia = QStringLiteral("Nenhum usuário encontrado.");
+    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o usuário selecionado.");
+    c.textoNovo = QStringLiteral("Novo");
+    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
+    c.salvarSoComAlteracao = true;
+    c.textoModoNovo = QStringLiteral("Novo usuário");
+    c.prefixoEditando = QStringLiteral("Editando ");
+    // Ctrl+S clicks "Salvar" (TeclaExtra): nothing while it is disabled.
+    c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar;
+    c.vazioNaPesquisa = ListaVazia::ModoNovo;
+    c.vazioAoAtualizar = ListaVazia::Manter;
+    c.atualizarRecarregaEditor = false;
+    c.aposExcluirCarregaPrimeiro = true;
+    c.msgSalvo = QStringLiteral("Usuário salvo com sucesso.");
+    c.msgPerguntaExcluir = QStringLiteral("Excluir o usuário selecionado?");
+    c.msgNaoEncontrado = TextosUsuario::NaoEncontrado;
+    c.geradoresPermitidos = {QStringLiteral("QUIRVEL")};
+    return c;
+}
+
+TFormManSen::TFormManSen(QWidget* parent) : CadastroListaEditor(Configurar(), parent)
+{
+    gridUsuarios = grid;
+    MontarEditor();
+    FCampoNome = edNome;
+    FCampoNovo = edNome;
+    Iniciar();
+}
+
+void TFormManSen::MontarEditor()
+{
+    pnlCampos = new QFrame(pnlEditor);
+    pnlCampos->setObjectName(QStringLiteral("pnlCampos"));
+    auto* grade = new QGridLayout(pnlCampos);
+    grade->addWidget(Secao(QStringLiteral("Dados de acesso"), pnlCampos), 0, 0, 1, 3);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 15, pnlCampos, true);
+    edSenha = NovaEdicaoCadastro(QStringLiteral("edSenha"), 10, pnlCampos, true);
+    edSenha->setEchoMode(QLineEdit::Password);
+    chkMostrarSenha = new QCheckBox(QStringLiteral("Mostrar senha"), pnlCampos);
+    chkMostrarSenha->setObjectName(QStringLiteral("chkMostrarSenha"));
+    CampoComRotulo(grade, 1, 0, QStringLiteral("Nome do usuário *"), edNome);
+    CampoComRotulo(grade, 1, 1, QStringLiteral("Senha *"), edSenha);
+    grade->addWidget(chkMostrarSenha, 1, 2, Qt::AlignBottom);
+
+    rgTipoAcesso = new QGroupBox(QStringLiteral("Tipo de acesso"), pnlCampos);
+    rgTipoAcesso->setObjectName(QStringLiteral("rgTipoAcesso"));
+    auto* tipos = new QVBoxLayout(rgTipoAcesso);
+    rbGerencia = new QRadioButton(QStringLiteral("Gerência - acesso completo"), rgTipoAcesso);
+    rbGerencia->setObjectName(QStringLiteral("rbGerencia"));
+    rbFuncionario = new QRadioButton(QStringLiteral("Funcionário - acesso controlado"), rgTipoAcesso);
+    rbFuncionario->setObjectName(QStringLiteral("rbFuncionario"));
+    tipos->addWidget(rbGerencia);
+    tipos->addWidget(rbFuncionario);
+    auto* grupoTipo = new QButtonGroup(rgTipoAcesso);
+    grupoTipo->addButton(rbGerencia, 0);
+    grupoTipo->addButton(rbFuncionario, 1);
+    rbFuncionario->setChecked(true);
+    rgTipoAcesso->setFocusProxy(rbFuncionario);
+    grade->addWidget(rgTipoAcesso, 2, 0, 1, 3);
+
+    grade->addWidget(Secao(QStringLiteral("Permissões do usuário"), pnlCampos), 3, 0, 1, 3);
+    auto caixa = [this](const QString& texto, const QString& nome) {
+        auto* c = new QCheckBox(texto, pnlCampos);
+        c->setObjectName(nome);
+        return c;
+    };
+    chkCaixa = caixa(QStringLiteral("Abrir e fechar caixa"), QStringLiteral("chkCaixa"));
+    chkImprimirCaixa = caixa(QStringLiteral("Imprimir caixa"), QStringLiteral("chkImprimirCaixa"));
+    chkProdutos = caixa(QStringLiteral("Cadastro de produtos"), QStringLiteral("chkProdutos"));
+    chkReceber = caixa(QStringLiteral("Contas a receber"), QStringLiteral("chkReceber"));
+    chkPagar = caixa(QStringLiteral("Contas a pagar"), QStringLiteral("chkPagar"));
+    chkEstoque = caixa(QStringLiteral("Movimentar estoque"), QStringLiteral("chkEstoque"));
+    grade->addWidget(chkCaixa, 4, 0);
+    grade->addWidget(chkImprimirCaixa, 4, 1);
+    grade->addWidget(chkProdutos, 4, 2);
+    grade->addWidget(chkReceber, 5, 0);
+    grade->addWidget(chkPagar, 5, 1);
+    grade->addWidget(chkEstoque, 5, 2);
+    auto* botoes = new QHBoxLayout;
+    btnTodas = new QPushButton(QStringLiteral("Marcar todas"), pnlCampos);
+    btnTodas->setObjectName(QStringLiteral("btnTodas"));
+    btnTodas->setAutoDefault(false);
+    btnNenhuma = new QPushButton(QStringLiteral("Limpar todas"), pnlCampos);
+    btnNenhuma->setObjectName(QStringLiteral("btnNenhuma"));
+    btnNenhuma->setAutoDefault(false);
+    botoes->addWidget(btnTodas);
+    botoes->addWidget(btnNenhuma);
+    botoes->addStretch(1);
+    grade->addLayout(botoes, 6, 0, 1, 3);
+    lblPermissoesAjuda = NovoRotuloCadastro(AjudaFuncionario, QStringLiteral("lblPermissoesAjuda"), pnlCampos, true);
+    grade->addWidget(lblPermissoesAjuda, 7, 0, 1, 3);
+    grade->setRowStretch(8, 1);
+    LayoutEditor()->addWidget(pnlCampos, 1);
+
+    pnlRodapeEditor = new QFrame(pnlEditor);
+    pnlRodapeEditor->setObjectName(QStringLiteral("pnlRodapeEditor"));
+    auto* rodape = new QHBoxLayout(pnlRodapeEditor);
+    rodape->setContentsMargins(8, 4, 8, 4);
+    rodape->addWidget(NovoRotuloCadastro(QStringLiteral("Mantenha pelo menos um usuário de gerência. Alterações de acesso "
+                                                        "passam a valer no próximo login."),
+                                         QStringLiteral("lblRodapeEditor"), pnlRodapeEditor, true));
+    LayoutEditor()->addWidget(pnlRodapeEditor);
+
+    // The name, the password and the six boxes are the editor's changes;
+    // the type of access is counted by its own handler.
+    RegistrarEditor(edNome);
+    RegistrarEditor(edSenha);
+    for (const auto& p : Permissoes())
+        RegistrarEditor(p.first);
+    connect(grupoTipo, &QButtonGroup::idToggled, this, [this, grupoTipo](int id, bool marcado) {
+        if (!marcado)
+            return;
+        // Focusing the group focuses its chosen item.
+        rgTipoAcesso->setFocusProxy(grupoTipo->button(id));
+        rgTipoAcessoClick();
+    });
+    connect(chkMostrarSenha, &QCheckBox::toggled, this, &TFormManSen::chkMostrarSenhaClick);
+    connect(btnTodas, &QPushButton::clicked, this, &TFormManSen::btnTodasClick);
+    connect(btnNenhuma, &QPushButton::clicked, this, &TFormManSen::btnNenhumaClick);
+}
+
+QList<QPair<QCheckBox*, int>> TFormManSen::Permissoes() const
+{
+    return {{chkCaixa, DireitoCaixa},   {chkImprimirCaixa, DireitoImprimirCaixa}, {chkProdutos, DireitoProdutos},
+            {chkReceber, DireitoReceber}, {chkPagar, DireitoPagar},             {chkEstoque, DireitoEstoque}};
+}
+
+int TFormManSen::PermissoesParaBits() const
+{
+    int bits = 0;
+    for (const auto& p : Permissoes())
+        if (p.first->isChecked())
+            bits += p.second;
+    return bits;
+}
+
+void TFormManSen::BitsParaPermissoes(int valor)
+{
+    for (const auto& p : Permissoes())
+        p.first->setChecked(TemDireito(valor, p.second) == QLatin1String("S"));
+}
+
+void TFormManSen::MarcarPermissoes(bool marcar)
+{
+    for (const auto& p : Permissoes())
+        p.first->setChecked(marcar);
+}
+
+void TFormManSen::AtualizarAjudaPermissoes()
+{
+    lblPermissoesAjuda->setText(rbGerencia->isChecked() ? AjudaGerencia : AjudaFuncionario);
+}
+
+// ----- handlers -----
+
+void TFormManSen::rgTipoAcessoClick()
+{
+    AtualizarAjudaPermissoes();
+    EditorChange();
+}
+
+void TFormManSen::chkMostrarSenhaClick()
+{
+    edSenha->setEchoMode(chkMostrarSenha->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TFormManSen::btnTodasClick()
+{
+    {
+        GuardaCarregando guarda(this);
+        MarcarPermissoes(true);
+    }
+    EditorChange();
+}
+
+void TFormManSen::btnNenhumaClick()
+{
+    {
+        GuardaCarregando guarda(this);
+        MarcarPermissoes(false);
+    }
+    EditorChange();
+}
+
+// ----- list -----
+
+void TFormManSen::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
+{
+    sql = QStringLiteral("SELECT P.ID, P.NOME, P.MASTER, P.CHAVE, CASE WHEN P.MASTER = 'S' THEN 'GERENCIA' ELSE "
+                         "'FUNCIONARIO' END AS TIPO_ACESSO FROM QUIRVEL P WHERE 1 = 1 ");
+    const QString busca = edPesquisa->text().trimmed();
+    if (!busca.isEmpty()) {
+        sql += QStringLiteral("AND P.NOME CONTAINING :BUSCA ");
+        parametros.insert(QStringLiteral("BUSCA"), busca);
+    }
+    sql += QStringLiteral("ORDER BY P.MASTER DESC, P.NOME");
+}
+
+// ----- editor -----
+
+void TFormManSen::LerRegistro(int id)
+{
+    QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT ID, NOME, MASTER, CHAVE FROM QUIRVEL WHERE ID = :ID"),
+                                  {{QStringLiteral("ID"), id}});
+    if (!q.next()) {
+        q.finish();
+        throw NaoEncontrado();
+    }
+    FMasterOriginal = q.value(2).toString().trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    edNome->setText(q.value(1).isNull() ? QString() : q.value(1).toString().trimmed());
+    // The password is never read back: the field stays empty.
+    edSenha->clear();
+    (FMasterOriginal ? rbGerencia : rbFuncionario)->setChecked(true);
+    BitsParaPermissoes(q.value(3).toInt());
+    q.finish();
+    AtualizarAjudaPermissoes();
+}
+
+void TFormManSen::LimparCampos()
+{
+    FMasterOriginal = false;
+    edNome->clear();
+    edSenha->clear();
+    rbFuncionario->setChecked(true);
+    MarcarPermissoes(false);
+    AtualizarAjudaPermissoes();
+}
+
+QString TFormManSen::TextoModo() const
+{
+    if (FModoNovo || FID < 1)
+        return Config().textoModoNovo;
+    if (FAlterado)
+        return QStringLiteral("Alterações não salvas");
+    return Config().prefixoEditando + edNome->text().trimmed();
+}
+
+bool TFormManSen::ConfirmarDescarte()
+{
+    if (!FAlterado)
+        return true;
+    const QMessageBox::StandardButton r =
+        Dialogos::Caixa(Dialogos::Icone::Pergunta, QStringLiteral("Confirmação"),
+                        QStringLiteral("Existem alterações não salvas. Deseja salvá-las antes de continuar?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (r == QMessageBox::Yes) {
+        // Saved without the success message; the action goes on only when
+        // the user was stored (a failure is shown here, never thrown on).
+        bool salvo = false;
+        ProtegerAcao([&] { salvo = SalvarCadastro(); });
+        return salvo;
+    }
+    return r == QMessageBox::No;
+}
+
+bool TFormManSen::ValidarCadastro()
+{
+    const QString nome = edNome->text().trimmed();
+    if (nome.isEmpty()) {
+        Avisar(QStringLiteral("Informe o nome do usuário."), edNome);
+        return false;
+    }
+    if (FModoNovo && edSenha->text().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Informe a senha do usuário."), edSenha);
+        return false;
+    }
+    if (NomeUsuarioDuplicado(BancoDados(), nome, FModoNovo ? 0 : FID)) {
+        Avisar(TextosUsuario::NomeDuplicado, edNome);
+        edNome->selectAll();
+        return false;
+    }
+    if (!FModoNovo && FID > 0 && FMasterOriginal && !rbGerencia->isChecked() && !OutroGerente(BancoDados(), FID)) {
+        Avisar(TextosUsuario::UltimoGerenteRebaixar, rgTipoAcesso);
+        return false;
+    }
+    return true;
+}
+
+int TFormManSen::GravarRegistro()
+{
+    DadosUsuario d;
+    d.nome = edNome->text();
+    d.senha = edSenha->text();
+    d.gerente = rbGerencia->isChecked();
+    d.chave = PermissoesParaBits();
+    return GravarUsuario(BancoDados(), FModoNovo ? 0 : FID, d);
+}
+
+bool TFormManSen::PodeExcluir()
+{
+    if (FMasterOriginal && !OutroGerente(BancoDados(), FID)) {
+        Avisar(TextosUsuario::UltimoGerenteExcluir);
+        return false;
+    }
+    return true;
+}
+
+void TFormManSen::ExcluirRegistro() { ExcluirUsuario(BancoDados(), FID); }
+
+bool TFormManSen::TeclaExtra(QKeyEvent* evento)
+{
+    const Qt::KeyboardModifiers mods =
+        evento->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == Qt::ControlModifier && evento->key() == Qt::Key_S) {
+        btnSalvar->click();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,123 @@
+#pragma once
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+#include "core/banco.h"
+#include "core/dinheiro.h"
+#include "operations/cupom42.h"
+
+// The posting of a sale: one open service ticket (CABMESA with its MESA
+// items) becomes, in one transaction, the sale row (FATURA), one receivable
+// title per paying row (RECARQ), one service line per item (SERVICO), a
+// stock movement (ESTFIC) with the product's stock lowered for every product
+// item, and the ticket is deleted. The sale number is EMPRESA.NUMERADOR + 1,
+// written back in the same transaction.
+//
+// Several terminals may post at once. Inside its transaction the posting
+// first takes the sale number, then holds the current cash register's
+// control row and the ticket's header, and reads the ticket again: a ticket
+// paid or deleted on another terminal, a ticket whose items changed since
+// the payment screen read it, and a cash register closed in the meantime are
+// refused, and nothing is written. An update conflict with another terminal
+// (two sales taking a number at the same moment) rolls the attempt back and
+// runs the whole posting again, up to TentativasPostagem times.
+
+constexpr int TentativasPostagem = 10;
+
+// Messages of the posting.
+extern const QString MensagemComandaInvalida;      // "Comanda invalida para fechamento."
+extern const QString MensagemAtendimentoNaoLocalizado; // "Atendimento nao localizado para pagamento."
+extern const QString MensagemValorInferior;        // "Valor informado inferior ao total da conta."
+extern const QString MensagemCaixaFechadoVenda;    // "O caixa esta fechado. Abra o caixa antes de fechar a venda."
+extern const QString MensagemAtendimentoJaFechado; // the ticket was paid or deleted on another terminal
+extern const QString MensagemItensAlterados;       // the ticket's items changed on another terminal
+extern const QString MensagemAtendimentoSemItens;  // a ticket without items
+extern const QString MensagemOutraOperacao;        // a transaction is already running on the connection
+extern const QString MensagemConcorrencia;         // conflicts went on past the last attempt
+extern const QString MensagemEmpresaAusente;       // no company row to number the sale
+
+// An open ticket as the payment screen reads it.
+struct AtendimentoPagamento {
+    int mesa = 0;
+    int cliente = 0;   // CABMESA.CLIENTE
+    int vendedor = 0;  // CABMESA.VENDEDOR, the ticket's professional
+    Dinheiro total;    // the items' sum, or the header's VALOR when the sum is not above 0
+};
+
+// Reads the ticket: "SELECT FIRST 1 MESA,CLIENTE,VENDEDOR,COALESCE(VALOR,0)
+// VALOR FROM CABMESA WHERE MESA=:MESA" and the items' sum. Fails with
+// MensagemComandaInvalida (number not above 0) or
+// MensagemAtendimentoNaoLocalizado.
+AtendimentoPagamento CarregarAtendimentoPagamento(int mesa, QSqlDatabase db = Conexao());
+
+// The sale's client: the name of CLIENTES for the code, or "CONSUMIDOR" when
+// the code is not registered.
+QString NomeClienteVenda(int codigo, QSqlDatabase db = Conexao());
+
+// The payment forms as the payment rows list them: "NN NOME" ordered by CD,
+// or "01 DINHEIRO", "02 CARTAO", "03 OUTROS" when FORMAPAGA is empty.
+QStringList FormasPagamentoVenda(QSqlDatabase db = Conexao());
+
+// The payment screen's amount rule: every "R$" (any case) removed, trimmed,
+// every point dropped as a thousands separator, the comma the decimal sign;
+// a text that does not convert reads 0. "1.250,00" -> 1250; "12.5" -> 125.
+Dinheiro LerValorPagamento(const QString& texto);
+
+// The payment-form code of a row: its first two characters as an integer,
+// 0 when they are not one.
+int CodigoFormaPagamento(const QString& forma);
+
+// The title code of a sale's receivable: "01-000123".
+QString DuplicataVenda(int formaPagamento, int venda);
+
+// A line total less the administration fee in percent: line x (1 - fee /
+// 100) when the fee is above 0, rounded once to four decimals; the line
+// unchanged otherwise.
+Dinheiro ValorComTaxa(const Dinheiro& linha, const Dinheiro& taxa);
+
+// What the payment screen hands to the posting.
+struct DadosVenda {
+    int mesa = 0;               // ticket number
+    int cliente = 0;            // the sale's client code (as chosen on the screen)
+    QString nomeCliente;        // and its name
+    QDate data;                 // sale date; an invalid date is today
+    Dinheiro taxa;              // administration fee in percent
+    Dinheiro totalEsperado;     // the ticket's total the screen showed
+    std::array<PagamentoCupom, 3> pagamentos; // the three payment rows as typed
+};
+
+// What a posted sale gives back.
+struct VendaPostada {
+    int venda = 0;        // sale number
+    int caixa = 0;        // cash register it went into
+    int vendedor = 0;     // the ticket's professional
+    QDate data;           // sale date
+    Dinheiro total;
+    Cupom42 cupom;        // the sale receipt, built inside the transaction
+    int tentativas = 1;   // attempts it took (more than 1 after conflicts)
+};
+
+// Posts the sale in one transaction on db (refused with
+// MensagemOutraOperacao when one is already running there) and commits. Any
+// failure rolls everything back and is thrown (ErroSistema / ErroBanco) with
+// the text the user is to read. The receipt is not emitted here: the caller
+// emits VendaPostada::cupom after this returns, so that a receipt that cannot
+// be printed never undoes the sale.
+VendaPostada PostarVendaAtendimento(const DadosVenda& dados, QSqlDatabase db = Conexao());
+
+// "Retornar": writes the ticket's total back into its header.
+void GravarTotalAtendimento(int mesa, const Dinheiro& total, QSqlDatabase db = Conexao());
+
+// For tests of several terminals and of failures: the function runs once,
+// inside the next posting on any connection, at the given point, and
+// receives that posting's connection. Iniciada: right after the transaction
+// began, before anything was read or written. Gravada: every row of the sale
+// was written and the receipt built, the ticket not yet deleted. An empty
+// function removes a pending one.
+enum class EtapaPostagem { Iniciada, Gravada };
+void DefinirPausaPostagem(EtapaPostagem etapa, std::function<void(const QSqlDatabase&)> pausa);

@@ -1,0 +1,168 @@
+#include "registrations/formtipos.h"
+
+#include "registrations/codigoscadastro.h"
+#include "registrations/editorescadastro.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+
+namespace {
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+} // namespace
+
+CadastroListaEditor::Configuracao TFormTipos::Configurar()
+{
+    Configuracao c;
+    c.nomeClasse = QStringLiteral("TFormTipos");
+    c.legenda = QStringLiteral("Grupos e famílias");
+    c.titulo = QStringLiteral("Grupos e famílias");
+    c.subtitulo = QStringLiteral("Organize produtos e serviços para facilitar pesquisas, vendas e relatórios");
+    c.tamanho = QSize(826, 501);
+    c.ajustarAreaTrabalho = true;
+    c.rotuloPesquisa = QStringLiteral("Pesquisar grupo");
+    c.dicaPesquisa = QStringLiteral("Nome ou código do grupo");
+    c.nomeGrade = QStringLiteral("gridGrupos");
+    c.colunas = {
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 56, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("000000")},
+        {QStringLiteral("NOME"), QStringLiteral("GRUPO / FAMÍLIA"), 150},
+        {QStringLiteral("QUANT"), QStringLiteral("QUANT."), 70, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
+        {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 80, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
+    };
+    c.nomeSplitter = QStringLiteral("splitLista");
+    c.percentualLista = 50;
+    c.larguraListaMinima = 340;
+    c.larguraListaMaxima = 460;
+    c.msgListaVazia = QStringLiteral("Nenhum grupo encontrado.");
+    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o grupo selecionado.");
+    c.textoNovo = QStringLiteral("Novo");
+    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
+    c.modoNoCabecalho = true;
+    c.salvarSoComAlteracao = true;
+    c.textoModoNovo = QStringLiteral("Novo grupo");
+    c.prefixoEditando = QStringLiteral("Editando ");
+    c.aparaNomeModo = true;
+    c.teclas = TeclaNovo | TeclaSalvar | TeclaPesquisar | TeclaFechar;
+    c.vazioNaPesquisa = ListaVazia::ModoNovo;
+    c.vazioAoAtualizar = ListaVazia::Manter;
+    c.aposExcluirCarregaPrimeiro = true;
+    c.msgSalvo = QStringLiteral("Grupo salvo com sucesso.");
+    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o grupo.");
+    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o grupo.");
+    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este grupo?");
+    c.msgNaoEncontrado = TextosGrupo::NaoEncontrado;
+    c.geradoresPermitidos = {QStringLiteral("TIPOS")};
+    return c;
+}
+
+TFormTipos::TFormTipos(QWidget* parent) : CadastroListaEditor(Configurar(), parent)
+{
+    gridGrupos = grid;
+    lblModo->setText(QStringLiteral("Grupo selecionado"));
+    MontarEditor();
+    FCampoNome = edNome;
+    FCampoNovo = edNome;
+    Iniciar();
+}
+
+void TFormTipos::MontarEditor()
+{
+    pnlCampos = new QFrame(pnlEditor);
+    pnlCampos->setObjectName(QStringLiteral("pnlCampos"));
+    auto* campos = new QGridLayout(pnlCampos);
+    edCodigo = NovaEdicaoCodigo(QStringLiteral("edCodigo"), 6, pnlCampos);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 20, pnlCampos, CaixaTexto::Maiusculas);
+    CampoCadastro(campos, 0, 0, QStringLiteral("Código"), edCodigo);
+    CampoCadastro(campos, 1, 0, QStringLiteral("Nome do grupo *"), edNome);
+    campos->setRowStretch(2, 1);
+    LayoutEditor()->addWidget(pnlCampos, 1);
+
+    pnlRodapeEditor = new QFrame(pnlEditor);
+    pnlRodapeEditor->setObjectName(QStringLiteral("pnlRodapeEditor"));
+    auto* rodape = new QHBoxLayout(pnlRodapeEditor);
+    rodape->setContentsMargins(8, 4, 8, 4);
+    rodape->addWidget(AjudaCadastro(QStringLiteral("O código é sugerido automaticamente. Alterações de código também "
+                                                   "atualizam os produtos vinculados."),
+                                    pnlRodapeEditor));
+    LayoutEditor()->addWidget(pnlRodapeEditor);
+
+    RegistrarEditoresEm(pnlCampos);
+}
+
+void TFormTipos::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
+{
+    sql = QStringLiteral("SELECT FIRST 300 T.ID, T.CODIGO, T.NOME, T.QUANT, T.VALOR FROM TIPOS T WHERE 1 = 1 ");
+    const QString busca = edPesquisa->text().trimmed();
+    if (!busca.isEmpty()) {
+        sql += QStringLiteral("AND (T.NOME CONTAINING :BUSCA");
+        parametros.insert(QStringLiteral("BUSCA"), busca);
+        int codigo = 0;
+        if (LerInteiro(busca, codigo)) {
+            sql += QStringLiteral(" OR T.CODIGO = :CODIGO");
+            parametros.insert(QStringLiteral("CODIGO"), codigo);
+        }
+        sql += QStringLiteral(") ");
+    }
+    sql += QStringLiteral("ORDER BY T.NOME, T.CODIGO");
+}
+
+void TFormTipos::LerRegistro(int id)
+{
+    QSqlQuery q = ExecutarNomeado(BancoDados(),
+                                  QStringLiteral("SELECT T.ID, T.CODIGO, T.NOME, T.QUANT, T.VALOR FROM TIPOS T WHERE T.ID = :ID"),
+                                  {{QStringLiteral("ID"), id}});
+    if (!q.next()) {
+        q.finish();
+        throw NaoEncontrado();
+    }
+    const QVariant codigo = q.value(1);
+    FCodigoOriginal = codigo.isNull() ? 0 : codigo.toInt();
+    edCodigo->setText(codigo.isNull() ? QString() : FormatarCodigo(FCodigoOriginal));
+    edNome->setText(Texto(q.value(2)));
+    q.finish();
+}
+
+void TFormTipos::LimparCampos()
+{
+    FCodigoOriginal = 0;
+    edCodigo->setText(FormatarCodigo(ProximoCodigoGrupo(BancoDados())));
+    edNome->clear();
+}
+
+bool TFormTipos::ValidarCadastro()
+{
+    const int codigo = CodigoDigitado(edCodigo->text());
+    if (codigo <= 0) {
+        Avisar(QStringLiteral("Informe um código válido."), edCodigo);
+        return false;
+    }
+    if (CodigoGrupoEmUso(BancoDados(), codigo, FID)) {
+        Avisar(TextosGrupo::CodigoEmUso, edCodigo);
+        return false;
+    }
+    if (edNome->text().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Informe o nome do grupo."), edNome);
+        return false;
+    }
+    return true;
+}
+
+int TFormTipos::GravarRegistro() { return GravarGrupo(BancoDados(), FID, CodigoDigitado(edCodigo->text()), edNome->text()); }
+
+bool TFormTipos::PodeExcluir()
+{
+    if (ProdutosDoGrupo(BancoDados(), FCodigoOriginal) > 0) {
+        Avisar(TextosGrupo::EmUso);
+        return false;
+    }
+    return true;
+}
+
+void TFormTipos::ExcluirRegistro() { ExcluirGrupo(BancoDados(), FID); }

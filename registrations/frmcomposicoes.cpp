@@ -1,0 +1,547 @@
+#include "registrations/frmcomposicoes.h"
+
+#include "core/dialogos.h"
+#include "core/numeros.h"
+#include "core/sessao.h"
+#include "registrations/buscas.h"
+#include "registrations/camposeditor.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+const QString TextoSemProduto = QStringLiteral("Informe ou localize um produto.");
+
+QPushButton* BotaoItem(const QString& texto, const QString& nome, QWidget* pai)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// An indicator: its caption above a bold value.
+QLabel* Indicador(QHBoxLayout* linha, const QString& titulo, const QString& nome, QWidget* pai)
+{
+    auto* caixa = new QVBoxLayout;
+    caixa->setSpacing(0);
+    caixa->addWidget(NovoRotuloCadastro(titulo, QString(), pai));
+    QLabel* valor = NovoRotuloCadastro(QString(), nome, pai);
+    QFont f = valor->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    valor->setFont(f);
+    caixa->addWidget(valor);
+    linha->addLayout(caixa, 1);
+    return valor;
+}
+
+} // namespace
+
+CadastroListaEditor::Configuracao TfrmComposicoes::Configurar()
+{
+    Configuracao c;
+    c.nomeClasse = QStringLiteral("TfrmComposicoes");
+    c.legenda = QStringLiteral("Gestão de composições");
+    c.titulo = QStringLiteral("Gestão de composições");
+    c.subtitulo = QStringLiteral("Monte kits, serviços e pacotes com produtos, custos e comissões organizados");
+    c.tamanho = QSize(1000, 588);
+    c.tamanhoMinimo = QSize(900, 560);
+    c.tamanhoMaximo = QSize(1000, 600);
+    c.ajustarAreaTrabalho = true;
+    c.limiteAreaTrabalho = QSize(1000, 600);
+    c.rotuloPesquisa = QStringLiteral("Pesquisar composição");
+    c.dicaPesquisa = QStringLiteral("Nome ou código da composição");
+    c.nomeGrade = QStringLiteral("gridKits");
+    c.colunas = {
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 70},
+        {QStringLiteral("NOME"), QStringLiteral("COMPOSIÇÃO"), 170},
+        {QStringLiteral("VALOT"), QStringLiteral("VALOR"), 80, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
+    };
+    c.nomeSplitter = QStringLiteral("splitLista");
+    c.percentualLista = 40;
+    c.larguraListaMinima = 340;
+    c.larguraListaMaxima = 400;
+    c.msgListaVazia = QStringLiteral("Nenhuma composição encontrada.");
+    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir a composição selecionada.");
+    c.textoNovo = QStringLiteral("Novo");
+    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Ctrl+I  Esc");
+    c.salvarSoComAlteracao = true;
+    c.textoModoNovo = QStringLiteral("Nova composição");
+    c.prefixoEditando = QStringLiteral("Editando ");
+    // Ctrl+S and Ctrl+I click their buttons (TeclaExtra).
+    c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar;
+    c.vazioNaPesquisa = ListaVazia::ModoNovo;
+    c.vazioAoAtualizar = ListaVazia::Manter;
+    c.aposExcluirCarregaPrimeiro = true;
+    c.msgSalvo = QStringLiteral("Composição salva com sucesso.");
+    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar a composição.");
+    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir a composição.");
+    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir a composição e todos os seus itens?");
+    c.msgNaoEncontrado = TextosComposicao::NaoEncontrada;
+    c.geradoresPermitidos = {QStringLiteral("KITMASTER"), QStringLiteral("KITPROD")};
+    c.msgGeradorNaoPermitido = QStringLiteral("Gerador inválido.");
+    c.origemGerador = QStringLiteral("RDB$DATABASE");
+    c.lerNumero = &LerNumeroSimples;
+    return c;
+}
+
+TfrmComposicoes::TfrmComposicoes(QWidget* parent) : CadastroListaEditor(Configurar(), parent)
+{
+    gridKits = grid;
+    MontarEditor();
+    FCampoNome = edNome;
+    FCampoNovo = edCodigo;
+    Iniciar();
+}
+
+void TfrmComposicoes::MontarEditor()
+{
+    // Composition fields.
+    pnlCadastro = new QFrame(pnlEditor);
+    pnlCadastro->setObjectName(QStringLiteral("pnlCadastro"));
+    auto* cadastro = new QGridLayout(pnlCadastro);
+    cadastro->setContentsMargins(8, 4, 8, 4);
+    edCodigo = NovaEdicaoCadastro(QStringLiteral("edCodigo"), 10, pnlCadastro, true);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 30, pnlCadastro, true);
+    edValor = NovaEdicaoNumeroCadastro(QStringLiteral("edValor"), 18, QStringLiteral("0,00"), pnlCadastro);
+    edComissao = NovaEdicaoNumeroCadastro(QStringLiteral("edComissao"), 10, QStringLiteral("0"), pnlCadastro);
+    CampoComRotulo(cadastro, 0, 0, QStringLiteral("Código *"), edCodigo);
+    CampoComRotulo(cadastro, 0, 1, QStringLiteral("Nome da composição *"), edNome, 3);
+    CampoComRotulo(cadastro, 1, 0, QStringLiteral("Valor de venda"), edValor);
+    CampoComRotulo(cadastro, 1, 1, QStringLiteral("Comissão (%)"), edComissao);
+    LayoutEditor()->addWidget(pnlCadastro);
+    for (QLineEdit* e : {edCodigo, edNome, edValor, edComissao})
+        RegistrarEditor(e);
+
+    // Indicators.
+    pnlIndicadores = new QFrame(pnlEditor);
+    pnlIndicadores->setObjectName(QStringLiteral("pnlIndicadores"));
+    auto* indicadores = new QHBoxLayout(pnlIndicadores);
+    indicadores->setContentsMargins(8, 4, 8, 4);
+    lblQuantidade = Indicador(indicadores, QStringLiteral("ITENS NO PACOTE"), QStringLiteral("lblQuantidade"), pnlIndicadores);
+    lblCusto = Indicador(indicadores, QStringLiteral("CUSTO ESTIMADO"), QStringLiteral("lblCusto"), pnlIndicadores);
+    LayoutEditor()->addWidget(pnlIndicadores);
+
+    // Items.
+    pnlItens = new QFrame(pnlEditor);
+    pnlItens->setObjectName(QStringLiteral("pnlItens"));
+    auto* itens = new QVBoxLayout(pnlItens);
+    itens->setContentsMargins(8, 4, 8, 4);
+    auto* barraItens = new QHBoxLayout;
+    QLabel* tituloItens = NovoRotuloCadastro(QStringLiteral("Produtos da composição"), QString(), pnlItens);
+    QFont ft = tituloItens->font();
+    ft.setBold(true);
+    tituloItens->setFont(ft);
+    barraItens->addWidget(tituloItens, 1);
+    btnNovoItem = BotaoItem(QStringLiteral("Novo item"), QStringLiteral("btnNovoItem"), pnlItens);
+    btnSalvarItem = BotaoItem(QStringLiteral("Salvar item"), QStringLiteral("btnSalvarItem"), pnlItens);
+    btnExcluirItem = BotaoItem(QStringLiteral("Excluir item"), QStringLiteral("btnExcluirItem"), pnlItens);
+    barraItens->addWidget(btnNovoItem);
+    barraItens->addWidget(btnSalvarItem);
+    barraItens->addWidget(btnExcluirItem);
+    itens->addLayout(barraItens);
+
+    pnlItemEditor = new QFrame(pnlItens);
+    pnlItemEditor->setObjectName(QStringLiteral("pnlItemEditor"));
+    auto* editorItem = new QGridLayout(pnlItemEditor);
+    editorItem->setContentsMargins(0, 0, 0, 0);
+    edProduto = NovaEdicaoCadastro(QStringLiteral("edProduto"), 14, pnlItemEditor, true);
+    btnBuscarProduto = BotaoItem(QStringLiteral("Localizar"), QStringLiteral("btnBuscarProduto"), pnlItemEditor);
+    edQuantidade = NovaEdicaoNumeroCadastro(QStringLiteral("edQuantidade"), 18, QString(), pnlItemEditor);
+    lblProdutoNome = NovoRotuloCadastro(TextoSemProduto, QStringLiteral("lblProdutoNome"), pnlItemEditor);
+    CampoComRotulo(editorItem, 0, 0, QStringLiteral("CÓDIGO DO PRODUTO"), edProduto);
+    editorItem->addWidget(btnBuscarProduto, 0, 1, Qt::AlignBottom);
+    CampoComRotulo(editorItem, 0, 2, QStringLiteral("QUANTIDADE"), edQuantidade);
+    editorItem->addWidget(lblProdutoNome, 1, 0, 1, 3);
+    editorItem->setColumnStretch(0, 2);
+    editorItem->setColumnStretch(2, 1);
+    itens->addWidget(pnlItemEditor);
+
+    gridItens = new QTableView(pnlItens);
+    gridItens->setObjectName(QStringLiteral("gridItens"));
+    FItens = new ModeloLista(this);
+    FItens->DefinirColunas({
+        {QStringLiteral("CODPROD"), QStringLiteral("CÓDIGO"), 80},
+        {QStringLiteral("NOME"), QStringLiteral("PRODUTO"), 170},
+        {QStringLiteral("QUANT"), QStringLiteral("QUANT."), 60, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
+        {QStringLiteral("CUSTO"), QStringLiteral("CUSTO"), 70, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
+        {QStringLiteral("TOTAL_ITEM"), QStringLiteral("TOTAL"), 70, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
+    });
+    ConfigurarGrade(gridItens, FItens);
+    itens->addWidget(gridItens, 1);
+    LayoutEditor()->addWidget(pnlItens, 1);
+
+    pnlRodapeEditor = new QFrame(pnlEditor);
+    pnlRodapeEditor->setObjectName(QStringLiteral("pnlRodapeEditor"));
+    auto* rodape = new QHBoxLayout(pnlRodapeEditor);
+    rodape->setContentsMargins(8, 4, 8, 4);
+    rodape->addWidget(NovoRotuloCadastro(QStringLiteral("Salve primeiro os dados da composição. Depois inclua produtos e "
+                                                        "quantidades; o custo é calculado automaticamente."),
+                                         QStringLiteral("lblRodapeEditor"), pnlRodapeEditor, true));
+    LayoutEditor()->addWidget(pnlRodapeEditor);
+
+    connect(edProduto, &QLineEdit::textChanged, this, &TfrmComposicoes::ItemEditorChange);
+    connect(edQuantidade, &QLineEdit::textChanged, this, &TfrmComposicoes::ItemEditorChange);
+    connect(btnNovoItem, &QPushButton::clicked, this, &TfrmComposicoes::btnNovoItemClick);
+    connect(btnSalvarItem, &QPushButton::clicked, this, &TfrmComposicoes::btnSalvarItemClick);
+    connect(btnExcluirItem, &QPushButton::clicked, this, &TfrmComposicoes::btnExcluirItemClick);
+    connect(btnBuscarProduto, &QPushButton::clicked, this, &TfrmComposicoes::btnBuscarProdutoClick);
+    connect(gridItens, &QTableView::doubleClicked, this, &TfrmComposicoes::gridItensDblClick);
+}
+
+// ----- list -----
+
+void TfrmComposicoes::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
+{
+    sql = QStringLiteral("SELECT FIRST 300 K.ID, K.CODIGO, K.NOME, K.VALOT, K.COMISSAO FROM KITMASTER K WHERE 1 = 1 ");
+    const QString busca = edPesquisa->text().trimmed();
+    if (!busca.isEmpty()) {
+        sql += QStringLiteral("AND (K.NOME CONTAINING :BUSCA OR K.CODIGO CONTAINING :BUSCA) ");
+        parametros.insert(QStringLiteral("BUSCA"), busca);
+    }
+    sql += QStringLiteral("ORDER BY K.NOME, K.CODIGO");
+}
+
+// ----- composition editor -----
+
+void TfrmComposicoes::LerRegistro(int id)
+{
+    QSqlQuery q = ExecutarNomeado(BancoDados(),
+                                  QStringLiteral("SELECT K.ID, K.CODIGO, K.NOME, K.VALOT, K.COMISSAO FROM KITMASTER K "
+                                                 "WHERE K.ID = :ID"),
+                                  {{QStringLiteral("ID"), id}});
+    if (!q.next()) {
+        q.finish();
+        throw NaoEncontrado();
+    }
+    const QSqlRecord r = q.record();
+    auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
+    FKitID = id;
+    FModoNovo = false;
+    FCodigo = Texto(v("CODIGO"));
+    edCodigo->setText(FCodigo);
+    edNome->setText(Texto(v("NOME")));
+    edValor->setText(Dinheiro::DeVariant(v("VALOT")).Formatar(u"0.00"));
+    edComissao->setText(Dinheiro::DeVariant(v("COMISSAO")).Formatar(u"0.##"));
+    q.finish();
+    CarregarItens();
+}
+
+void TfrmComposicoes::LimparCampos()
+{
+    FCodigo.clear();
+    edCodigo->clear();
+    edNome->clear();
+    edValor->setText(Dinheiro().Formatar(u"0.00"));
+    edComissao->setText(QStringLiteral("0"));
+    FItens->Limpar();
+    lblQuantidade->setText(QStringLiteral("0"));
+    lblCusto->setText(QStringLiteral("R$ ") + Dinheiro().Formatar(u"#,##0.00"));
+    LimparItem();
+}
+
+void TfrmComposicoes::AtualizarEstadoEditor()
+{
+    CadastroListaEditor::AtualizarEstadoEditor();
+    const bool armazenada = Armazenada();
+    edCodigo->setReadOnly(armazenada);
+    for (QWidget* w : {static_cast<QWidget*>(btnNovoItem), static_cast<QWidget*>(edProduto),
+                       static_cast<QWidget*>(edQuantidade), static_cast<QWidget*>(btnBuscarProduto),
+                       static_cast<QWidget*>(gridItens)})
+        w->setEnabled(armazenada);
+    btnSalvarItem->setEnabled(armazenada && FItemAlterado);
+    btnExcluirItem->setEnabled(armazenada && FItemID > 0);
+}
+
+bool TfrmComposicoes::ConfirmarDescarte()
+{
+    if (!CadastroListaEditor::ConfirmarDescarte())
+        return false;
+    // Whatever follows reloads or leaves the editors: the items' changes go too.
+    if (FItemAlterado) {
+        FItemAlterado = false;
+        AtualizarEstadoEditor();
+    }
+    return true;
+}
+
+bool TfrmComposicoes::ValidarCadastro()
+{
+    const QString codigo = CodigoComposicaoFinal(edCodigo->text());
+    if (codigo.isEmpty() || codigo == QLatin1String("0")) {
+        Avisar(TextosComposicao::CodigoInvalido, edCodigo);
+        return false;
+    }
+    if (CodigoComposicaoEmUso(BancoDados(), codigo, Armazenada() ? FKitID : 0)) {
+        Avisar(TextosComposicao::CodigoEmUso, edCodigo);
+        return false;
+    }
+    if (edNome->text().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Informe o nome da composição."), edNome);
+        return false;
+    }
+    Dinheiro valor;
+    if (!LerNumeroSimples(edValor->text(), valor) || valor.Negativo()) {
+        Avisar(QStringLiteral("Informe um valor de venda válido."), edValor);
+        return false;
+    }
+    if (!LerNumeroSimples(edComissao->text(), valor) || valor.Negativo()) {
+        Avisar(QStringLiteral("Informe uma comissão válida."), edComissao);
+        return false;
+    }
+    return true;
+}
+
+int TfrmComposicoes::GravarRegistro()
+{
+    const bool nova = !Armazenada();
+    const QString codigo = nova ? CodigoComposicaoFinal(edCodigo->text()) : FCodigo;
+    const int chave =
+        GravarComposicao(BancoDados(), nova ? 0 : FKitID, codigo, edNome->text(), ValorDoCampo(edValor), ValorDoCampo(edComissao));
+    FCodigo = codigo;
+    return chave;
+}
+
+void TfrmComposicoes::ExcluirRegistro() { ExcluirComposicao(BancoDados(), FKitID, FCodigo); }
+
+// ----- items -----
+
+void TfrmComposicoes::CarregarItens()
+{
+    if (FKitID > 0 && !FCodigo.isEmpty()) {
+        QSqlQuery q = ExecutarNomeado(
+            BancoDados(),
+            QStringLiteral("SELECT KP.ID, KP.CODIGO, KP.CODPROD, KP.QUANT, P.NOME, P.CUSTO, "
+                           "CAST(COALESCE(KP.QUANT, 0) * COALESCE(P.CUSTO, 0) AS NUMERIC(18,4)) AS TOTAL_ITEM "
+                           "FROM KITPROD KP LEFT JOIN PRODUTOS P ON P.CODIGO = KP.CODPROD WHERE KP.CODIGO = :CODIGO "
+                           "ORDER BY P.NOME, KP.CODPROD"),
+            {{QStringLiteral("CODIGO"), FCodigo}});
+        FItens->Carregar(q);
+    } else {
+        FItens->Limpar();
+    }
+    AtualizarIndicadores();
+    LimparItem();
+}
+
+void TfrmComposicoes::AtualizarIndicadores()
+{
+    IndicadoresComposicao ind;
+    if (FKitID > 0 && !FCodigo.isEmpty())
+        ind = LerIndicadoresComposicao(BancoDados(), FCodigo);
+    lblQuantidade->setText(Dinheiro(ind.itens).Formatar(u"#,##0"));
+    lblCusto->setText(QStringLiteral("R$ ") + ind.custo.Formatar(u"#,##0.00"));
+}
+
+void TfrmComposicoes::LimparItem()
+{
+    FItemCarregando = true;
+    FItemID = 0;
+    edProduto->clear();
+    edQuantidade->setText(QStringLiteral("1"));
+    lblProdutoNome->setText(TextoSemProduto);
+    FItemCarregando = false;
+    FItemAlterado = false;
+    AtualizarEstadoEditor();
+}
+
+void TfrmComposicoes::AbrirItem()
+{
+    const QModelIndex atual = gridItens->currentIndex();
+    if (!atual.isValid() || FItens->IdDaLinha(atual.row()) <= 0)
+        return;
+    if (FItemAlterado && !Dialogos::Confirmar(Config().msgDescarte))
+        return;
+    const int linha = atual.row();
+    FItemCarregando = true;
+    FItemID = FItens->IdDaLinha(linha);
+    edProduto->setText(Texto(FItens->Valor(linha, QStringLiteral("CODPROD"))));
+    edQuantidade->setText(Dinheiro::DeVariant(FItens->Valor(linha, QStringLiteral("QUANT"))).Formatar(u"0.###"));
+    lblProdutoNome->setText(Texto(FItens->Valor(linha, QStringLiteral("NOME"))));
+    FItemCarregando = false;
+    FItemAlterado = false;
+    AtualizarEstadoEditor();
+}
+
+bool TfrmComposicoes::BuscarProduto(const QString& codigo, bool avisar)
+{
+    lblProdutoNome->setText(QStringLiteral("Produto não encontrado."));
+    const QString c = codigo.trimmed();
+    if (c.isEmpty())
+        return false;
+    const QVariant nome = NomeProdutoComposicao(BancoDados(), c);
+    if (nome.isValid()) {
+        lblProdutoNome->setText(nome.toString());
+        return true;
+    }
+    if (avisar)
+        Dialogos::Aviso(TextosComposicao::ProdutoNaoEncontrado);
+    return false;
+}
+
+bool TfrmComposicoes::ValidarItem()
+{
+    if (!Armazenada()) {
+        Avisar(TextosComposicao::SalveAntes);
+        return false;
+    }
+    if (!BuscarProduto(edProduto->text(), true)) {
+        FocarCampo(edProduto);
+        return false;
+    }
+    if (ProdutoNaComposicao(BancoDados(), FCodigo, edProduto->text(), FItemID)) {
+        Avisar(TextosComposicao::ProdutoRepetido, edProduto);
+        return false;
+    }
+    Dinheiro quantidade;
+    if (!LerNumeroSimples(edQuantidade->text(), quantidade) || quantidade <= Dinheiro()) {
+        Avisar(QStringLiteral("Informe uma quantidade maior que zero."), edQuantidade);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmComposicoes::SalvarItem()
+{
+    if (!ValidarItem())
+        return false;
+    Dinheiro quantidade;
+    LerNumeroSimples(edQuantidade->text(), quantidade);
+    int chave = 0;
+    try {
+        chave = GravarItemComposicao(BancoDados(), FCodigo, FItemID, edProduto->text(), quantidade);
+    } catch (const RecusaCadastro& r) {
+        // Rolled back by now: the warning waits on no lock.
+        Avisar(r.Mensagem(), r.Campo().isEmpty() ? nullptr : findChild<QWidget*>(r.Campo()));
+        return false;
+    }
+    FItemAlterado = false;
+    CarregarItens();
+    const int linha = FItens->LinhaDoId(chave);
+    if (linha >= 0) {
+        gridItens->setCurrentIndex(FItens->index(linha, 0));
+        gridItens->selectRow(linha);
+        AbrirItem();
+    }
+    return true;
+}
+
+void TfrmComposicoes::ExcluirItem()
+{
+    if (FItemID <= 0)
+        return;
+    if (!Dialogos::Confirmar(QStringLiteral("Deseja excluir o produto selecionado da composição?")))
+        return;
+    ExcluirItemComposicao(BancoDados(), FItemID);
+    FItemAlterado = false;
+    CarregarItens();
+}
+
+// ----- item handlers -----
+
+void TfrmComposicoes::ItemEditorChange()
+{
+    if (FItemCarregando)
+        return;
+    FItemAlterado = true;
+    AtualizarEstadoEditor();
+}
+
+void TfrmComposicoes::btnNovoItemClick()
+{
+    ProtegerAcao([this] {
+        if (FItemAlterado && !Dialogos::Confirmar(Config().msgDescarte))
+            return;
+        LimparItem();
+        if (edProduto->isEnabled())
+            edProduto->setFocus();
+    });
+}
+
+void TfrmComposicoes::btnSalvarItemClick()
+{
+    bool salvo = false;
+    if (!ProtegerAcao([&] { salvo = SalvarItem(); }, QStringLiteral("Não foi possível salvar o item.")))
+        return;
+    if (salvo)
+        Dialogos::Informacao(QStringLiteral("Item salvo com sucesso."));
+}
+
+void TfrmComposicoes::btnExcluirItemClick()
+{
+    ProtegerAcao([this] { ExcluirItem(); }, QStringLiteral("Não foi possível excluir o item."));
+}
+
+void TfrmComposicoes::gridItensDblClick()
+{
+    ProtegerAcao([this] { AbrirItem(); });
+}
+
+void TfrmComposicoes::btnBuscarProdutoClick()
+{
+    ProtegerAcao([this] {
+        ItemSelecionado = QStringLiteral("0");
+        {
+            TFormLcPro busca(this);
+            Dialogos::Executar(busca);
+        }
+        const QString escolha = ItemSelecionado.trimmed();
+        if (escolha.isEmpty() || escolha == QLatin1String("0"))
+            return;
+        if (escolha.startsWith(QLatin1Char('*'))) {
+            Avisar(QStringLiteral("Selecione um produto, não outra composição."));
+            return;
+        }
+        edProduto->setText(escolha);
+        BuscarProduto(escolha, true);
+        edQuantidade->setFocus();
+    });
+}
+
+// ----- keys and focus -----
+
+bool TfrmComposicoes::TeclaExtra(QKeyEvent* evento)
+{
+    const Qt::KeyboardModifiers mods =
+        evento->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int tecla = evento->key();
+    if (mods == Qt::ControlModifier && tecla == Qt::Key_S) {
+        btnSalvar->click();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && tecla == Qt::Key_I) {
+        btnNovoItem->click();
+        return true;
+    }
+    QWidget* foco = focusWidget();
+    if (mods == Qt::NoModifier && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && foco
+        && (foco == gridItens || gridItens->isAncestorOf(foco))) {
+        gridItensDblClick();
+        return true;
+    }
+    return false;
+}
+
+bool TfrmComposicoes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // edProdutoExit: leaving the product code shows the product's name.
+    if (evento->type() == QEvent::FocusOut && objeto == edProduto && edProduto && !FItemCarregando
+        && !edProduto->text().trimmed().isEmpty()) {
+        const QString codigo = edProduto->text();
+        ProtegerAcao([&] { BuscarProduto(codigo, false); });
+    }
+    return CadastroListaEditor::eventFilter(objeto, evento);
+}

@@ -1,0 +1,483 @@
+// Sale postings of several terminals on the real server: another terminal
+// acting in the middle of a posting; two terminals on two threads posting
+// at the same time (different tickets, and the same tickets); and a
+// terminal killed in the middle of a sale. After each, the database must
+// hold whole sales only, with numbers that are distinct and consecutive.
+#include "core/banco.h"
+#include "core/caminhos.h"
+#include "core/dinheiro.h"
+#include "core/erros.h"
+#include "core/relogio.h"
+#include "operations/caixa.h"
+#include "operations/postagem.h"
+#include "support/servidorteste.h"
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const QDate Hoje(2026, 12, 17);
+
+// Products and what one ticket holds of each: every ticket of these tests
+// has SH01 1 x 25,00, CR02 2 x 30,00, composition 12 (1 x 120,00) and CORTE
+// 1 x 80,00: 285,00.
+const int EstoqueInicial = 10000;
+const int QuantidadeSH01 = 1;
+const int QuantidadeCR02 = 2;
+const int QuantidadeCORTE = 1;
+const char* const TotalComanda = "285";
+
+QString Texto(const QVariant& v) { return v.isNull() ? QStringLiteral("null") : v.toString().trimmed(); }
+
+int Inteiro(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q = Executar(db, sql);
+    const int n = q.next() ? q.value(0).toInt() : -1;
+    q.finish();
+    return n;
+}
+
+QStringList Linhas(QSqlDatabase db, const QString& sql)
+{
+    QStringList linhas;
+    QSqlQuery q = Executar(db, sql);
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.record().count(); ++i)
+            campos << Texto(q.value(i));
+        linhas << campos.join(QLatin1Char('|'));
+    }
+    q.finish();
+    return linhas;
+}
+
+// The salon with cash register 7 open, sale number 122 so far, and tickets
+// 1..quantas, all alike.
+void Preparar(QSqlDatabase db, int quantas)
+{
+    Executar(db, QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'SALAO BELEZA PURA', NUMERADOR = 122"));
+    Executar(db, QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 7, ?, 0)"), {Hoje});
+    Executar(db, QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 7, 7)"));
+    Executar(db, QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (1, 'DINHEIRO', 'S', 1)"));
+    Executar(db, QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (2, 'CARTAO', 'C', 2)"));
+    Executar(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 10, 'MARIA DA SILVA')"));
+    Executar(db, QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'ANA PAULA')"));
+    Executar(db, QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (2, 4, 'BRUNO COSTA')"));
+    Executar(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (1, 'SH01', 'SHAMPOO NEUTRO', 25, ?)"),
+             {EstoqueInicial});
+    Executar(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (2, 'CORTE', 'CORTE FEMININO', 80, ?)"),
+             {EstoqueInicial});
+    Executar(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (3, 'CR02', 'CREME', 30, ?)"),
+             {EstoqueInicial});
+    Executar(db, QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, '12', 'HIDRATACAO COMPLETA', 120)"));
+    Executar(db, QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (1, '12', 'CR02', 1)"));
+
+    QVERIFY(db.transaction());
+    {
+        QSqlQuery cab(db);
+        QSqlQuery item(db);
+        QVERIFY(cab.prepare(QStringLiteral("INSERT INTO CABMESA (ID, MESA, CLIENTE, VENDEDOR, VALOR, STATUS, DELIVERY) "
+                                           "VALUES (GEN_ID(CABMESA, 1), ?, 10, 3, 285, 0, 0)")));
+        QVERIFY(item.prepare(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
+                                            "VALUES (GEN_ID(MESA, 1), ?, ?, ?, ?, ?, ?, 'N')")));
+        struct Linha {
+            const char* codigo;
+            int quant;
+            int valor;
+            const char* nome;
+            int func;
+        };
+        const Linha itens[] = {{"SH01", QuantidadeSH01, 25, "SHAMPOO NEUTRO", 4},
+                               {"CR02", QuantidadeCR02, 30, "CREME", 4},
+                               {"*12", 1, 120, "HIDRATACAO COMPLETA", 3},
+                               {"CORTE", QuantidadeCORTE, 80, "CORTE FEMININO", 3}};
+        for (int mesa = 1; mesa <= quantas; ++mesa) {
+            cab.bindValue(0, mesa);
+            QVERIFY2(cab.exec(), qPrintable(cab.lastError().text()));
+            for (const Linha& l : itens) {
+                item.bindValue(0, QString::fromLatin1(l.codigo));
+                item.bindValue(1, l.quant);
+                item.bindValue(2, l.valor);
+                item.bindValue(3, mesa);
+                item.bindValue(4, QString::fromLatin1(l.nome));
+                item.bindValue(5, l.func);
+                QVERIFY2(item.exec(), qPrintable(item.lastError().text()));
+            }
+        }
+    }
+    QVERIFY(db.commit());
+}
+
+// What the payment screen hands over for a ticket of this salon: 100,00 in
+// cash and the rest by card.
+DadosVenda Dados(int mesa)
+{
+    DadosVenda d;
+    d.mesa = mesa;
+    d.cliente = 10;
+    d.nomeCliente = QStringLiteral("MARIA DA SILVA");
+    d.data = Hoje;
+    d.totalEsperado = Dinheiro::DeTexto(QString::fromLatin1(TotalComanda));
+    d.pagamentos[0] = PagamentoCupom{QStringLiteral("01 DINHEIRO"), Dinheiro(100)};
+    d.pagamentos[1] = PagamentoCupom{QStringLiteral("02 CARTAO"), Dinheiro(185)};
+    return d;
+}
+
+QString FalhaDe(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const std::exception& e) {
+        return MensagemDe(e);
+    }
+    return QString();
+}
+
+// The rules every database of these tests must keep, whatever happened:
+// whole sales only, numbered without gaps or repeats from 123, the company's
+// number equal to the highest, no ticket both paid and open, and the stock
+// of each product lowered by what the posted sales sold.
+void ConferirConsistencia(QSqlDatabase db, int vendasEsperadas, int comandas)
+{
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(*) FROM FATURA")), vendasEsperadas);
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(DISTINCT NOTA) FROM FATURA")), vendasEsperadas);
+    if (vendasEsperadas > 0) {
+        QCOMPARE(Inteiro(db, QStringLiteral("SELECT MIN(NOTA) FROM FATURA")), 123);
+        QCOMPARE(Inteiro(db, QStringLiteral("SELECT MAX(NOTA) FROM FATURA")), 122 + vendasEsperadas);
+    }
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT NUMERADOR FROM EMPRESA")), 122 + vendasEsperadas);
+    // Every sale whole: two titles adding up to its total, four lines, three movements.
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(*) FROM FATURA F WHERE "
+                                        "(SELECT COUNT(*) FROM RECARQ R WHERE R.NFISCAL = F.NOTA) <> 2 OR "
+                                        "(SELECT SUM(R.VALOR) FROM RECARQ R WHERE R.NFISCAL = F.NOTA) <> F.VALOR OR "
+                                        "(SELECT COUNT(*) FROM SERVICO S WHERE S.CONTROLE = F.NOTA) <> 4 OR "
+                                        "(SELECT COUNT(*) FROM ESTFIC E WHERE E.NFISCAL = F.NOTA) <> 3")),
+             0);
+    // Nothing without its sale.
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(*) FROM RECARQ R WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM FATURA F WHERE F.NOTA = R.NFISCAL)")),
+             0);
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(*) FROM SERVICO S WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM FATURA F WHERE F.NOTA = S.CONTROLE)")),
+             0);
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(*) FROM ESTFIC E WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM FATURA F WHERE F.NOTA = E.NFISCAL)")),
+             0);
+    // A ticket is either paid (gone) or open with all its items.
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(*) FROM CABMESA C WHERE EXISTS "
+                                        "(SELECT 1 FROM FATURA F WHERE F.COMANDA = C.MESA)")),
+             0);
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(*) FROM CABMESA")), comandas - vendasEsperadas);
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(*) FROM MESA")), 4 * (comandas - vendasEsperadas));
+    QCOMPARE(Inteiro(db, QStringLiteral("SELECT COUNT(DISTINCT COMANDA) FROM FATURA")), vendasEsperadas);
+    // Stock.
+    QCOMPARE(Linhas(db, QStringLiteral("SELECT CODIGO, CAST(ESTGERAL AS INTEGER) FROM PRODUTOS ORDER BY CODIGO")),
+             (QStringList{QStringLiteral("CORTE|%1").arg(EstoqueInicial - QuantidadeCORTE * vendasEsperadas),
+                          QStringLiteral("CR02|%1").arg(EstoqueInicial - QuantidadeCR02 * vendasEsperadas),
+                          QStringLiteral("SH01|%1").arg(EstoqueInicial - QuantidadeSH01 * vendasEsperadas)}));
+}
+
+// One terminal on its own thread, with its own connection made there.
+struct Terminal {
+    QString nome;
+    QList<int> mesas;
+    int postadas = 0;
+    int maiorTentativa = 0;
+    QStringList falhas;
+    QString erroConexao;
+};
+
+void RodarTerminal(const QString& banco, const QString& senha, Terminal& t, std::atomic<int>& prontos)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), t.nome);
+        db.setDatabaseName(banco);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(senha);
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!db.open())
+            t.erroConexao = db.lastError().text();
+        // Both terminals start together.
+        ++prontos;
+        while (prontos.load() < 2)
+            std::this_thread::yield();
+        if (t.erroConexao.isEmpty()) {
+            for (int mesa : t.mesas) {
+                try {
+                    // As the payment screen: the ticket read, then posted.
+                    DadosVenda d = Dados(mesa);
+                    const VendaPostada v = PostarVendaAtendimento(d, db);
+                    ++t.postadas;
+                    t.maiorTentativa = qMax(t.maiorTentativa, v.tentativas);
+                } catch (const std::exception& e) {
+                    t.falhas << MensagemDe(e);
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(t.nome);
+}
+
+void RodarJuntos(const QString& banco, Terminal& a, Terminal& b)
+{
+    const QString senha = TLOGON::SenhaAdministrador();
+    std::atomic<int> prontos{0};
+    std::thread ta([&] { RodarTerminal(banco, senha, a, prontos); });
+    std::thread tb([&] { RodarTerminal(banco, senha, b, prontos); });
+    ta.join();
+    tb.join();
+    QVERIFY2(a.erroConexao.isEmpty(), qPrintable(a.erroConexao));
+    QVERIFY2(b.erroConexao.isEmpty(), qPrintable(b.erroConexao));
+}
+
+QString ProgramaPostaVendas()
+{
+    const QString aqui = QCoreApplication::applicationDirPath() + QStringLiteral("/posta_vendas");
+    if (QFile::exists(aqui))
+        return aqui;
+    return QString::fromLocal8Bit(qgetenv("SALAO_BINARIOS")) + QStringLiteral("/tests/posta_vendas");
+}
+
+} // namespace
+
+class TestPostagemServidor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void outroTerminalNoMeio_data();
+    void outroTerminalNoMeio();
+    void doisTerminaisMesmasComandas();
+    void doisTerminaisDuzentasComandasCada();
+    void terminalMortoNoMeioDaVenda_data();
+    void terminalMortoNoMeioDaVenda();
+
+private:
+    std::unique_ptr<BancoServidor> FSrv;
+};
+
+void TestPostagemServidor::init()
+{
+    Relogio::Fixar(QDateTime(Hoje, QTime(10, 0)));
+    FSrv = std::make_unique<BancoServidor>();
+    QVERIFY2(FSrv->Pronto(), qPrintable(FSrv->Erro()));
+}
+
+void TestPostagemServidor::cleanup()
+{
+    DefinirPausaPostagem(EtapaPostagem::Iniciada, {});
+    DefinirPausaPostagem(EtapaPostagem::Gravada, {});
+    FSrv.reset();
+    Relogio::Fixar(QDateTime());
+}
+
+void TestPostagemServidor::outroTerminalNoMeio_data()
+{
+    QTest::addColumn<QString>("acaoB");
+    QTest::addColumn<QString>("falhaA");   // empty: A's sale is posted too
+    QTest::addColumn<int>("vendas");
+    QTest::newRow("paga a mesma comanda") << "mesma" << MensagemAtendimentoJaFechado << 1;
+    QTest::newRow("paga outra comanda") << "outra" << "" << 2;
+    QTest::newRow("inclui um item") << "incluir" << MensagemItensAlterados << 0;
+    QTest::newRow("exclui um item") << "excluir" << MensagemItensAlterados << 0;
+    QTest::newRow("exclui o atendimento") << "apagar" << MensagemAtendimentoJaFechado << 0;
+    QTest::newRow("fecha o caixa") << "caixa" << MensagemCaixaFechadoVenda << 0;
+}
+
+void TestPostagemServidor::outroTerminalNoMeio()
+{
+    QFETCH(QString, acaoB);
+    QFETCH(QString, falhaA);
+    QFETCH(int, vendas);
+    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FSrv->Terminal(QStringLiteral("B"));
+    QVERIFY(a.isOpen() && b.isOpen());
+    Preparar(a, 2);
+    const QStringList estoqueAntes = Linhas(a, QStringLiteral("SELECT CODIGO, ESTGERAL FROM PRODUTOS ORDER BY CODIGO"));
+
+    // A's transaction has begun (its snapshot taken); B does its whole
+    // action and commits; then A goes on.
+    QString falhaB;
+    int vendaB = 0;
+    bool pausou = false;
+    DefinirPausaPostagem(EtapaPostagem::Iniciada, [&](const QSqlDatabase& db) {
+        pausou = db.connectionName() == QLatin1String("A");
+        falhaB = FalhaDe([&] {
+            if (acaoB == QLatin1String("mesma"))
+                vendaB = PostarVendaAtendimento(Dados(1), b).venda;
+            else if (acaoB == QLatin1String("outra"))
+                vendaB = PostarVendaAtendimento(Dados(2), b).venda;
+            else if (acaoB == QLatin1String("incluir")) {
+                // The counter screen's two statements.
+                Executar(b, QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
+                                           "VALUES (GEN_ID(MESA, 1), 'SH01', 1, 25, 1, 'SHAMPOO NEUTRO', 4, 'N')"));
+                Executar(b, QStringLiteral("UPDATE CABMESA C SET C.VALOR = (SELECT COALESCE(SUM(M.QUANT * M.VALOR), 0) "
+                                           "FROM MESA M WHERE M.MESA = 1) WHERE C.MESA = 1"));
+            } else if (acaoB == QLatin1String("excluir")) {
+                Executar(b, QStringLiteral("DELETE FROM MESA WHERE MESA = 1 AND CODIGO = 'CORTE'"));
+                Executar(b, QStringLiteral("UPDATE CABMESA C SET C.VALOR = (SELECT COALESCE(SUM(M.QUANT * M.VALOR), 0) "
+                                           "FROM MESA M WHERE M.MESA = 1) WHERE C.MESA = 1"));
+            } else if (acaoB == QLatin1String("apagar")) {
+                Transacao t(b);
+                Executar(b, QStringLiteral("DELETE FROM MESA WHERE MESA = 1"));
+                Executar(b, QStringLiteral("DELETE FROM CABMESA WHERE MESA = 1"));
+                t.Confirmar();
+            } else if (acaoB == QLatin1String("caixa")) {
+                const ControleCaixa c = LerControleCaixa(b);
+                FecharCaixa(c.ID, c.Caixa, b);
+            }
+        });
+    });
+    VendaPostada vendaA;
+    const QString falhaDeA = FalhaDe([&] { vendaA = PostarVendaAtendimento(Dados(1), a); });
+    QVERIFY(pausou);
+    QVERIFY2(falhaB.isEmpty(), qPrintable(falhaB));
+    QCOMPARE(falhaDeA, falhaA);
+    QVERIFY(!Transacao::EmAndamento(a));
+
+    QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM FATURA")), vendas);
+    QCOMPARE(Inteiro(b, QStringLiteral("SELECT NUMERADOR FROM EMPRESA")), 122 + vendas);
+    if (acaoB == QLatin1String("mesma")) {
+        // Only B's sale, once.
+        QCOMPARE(vendaB, 123);
+        QCOMPARE(Linhas(a, QStringLiteral("SELECT NOTA, COMANDA FROM FATURA")), QStringList{"123|1"});
+        QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM RECARQ")), 2);
+        QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM SERVICO")), 4);
+        QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 3);
+    } else if (acaoB == QLatin1String("outra")) {
+        // Both posted, with consecutive numbers; A ran again after the conflict.
+        QCOMPARE(vendaB, 123);
+        QCOMPARE(vendaA.venda, 124);
+        QCOMPARE(vendaA.tentativas, 2);
+        ConferirConsistencia(a, 2, 2);
+    } else {
+        // Nothing of A's sale; the ticket as B left it.
+        QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM RECARQ")), 0);
+        QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM SERVICO")), 0);
+        QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 0);
+        QCOMPARE(Linhas(a, QStringLiteral("SELECT CODIGO, ESTGERAL FROM PRODUTOS ORDER BY CODIGO")), estoqueAntes);
+        const int itens = acaoB == QLatin1String("incluir") ? 5 : acaoB == QLatin1String("excluir") ? 3
+                        : acaoB == QLatin1String("apagar")  ? 0 : 4;
+        QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM MESA WHERE MESA = 1")), itens);
+    }
+    if (acaoB == QLatin1String("caixa"))
+        QCOMPARE(CaixaAtual(a), 0);
+}
+
+void TestPostagemServidor::doisTerminaisMesmasComandas()
+{
+    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
+    Preparar(a, 60);
+    // Both terminals pay the same 60 tickets in the same order at the same time.
+    Terminal ta{QStringLiteral("T1"), {}};
+    Terminal tb{QStringLiteral("T2"), {}};
+    for (int mesa = 1; mesa <= 60; ++mesa) {
+        ta.mesas << mesa;
+        tb.mesas << mesa;
+    }
+    RodarJuntos(FSrv->TextoBanco(), ta, tb);
+    QCOMPARE(ta.postadas + tb.postadas, 60);
+    for (const QString& f : ta.falhas + tb.falhas)
+        QCOMPARE(f, MensagemAtendimentoJaFechado);
+    QCOMPARE(ta.falhas.size() + tb.falhas.size(), 60);
+    ConferirConsistencia(a, 60, 60);
+    qInfo("postadas: T1 %d, T2 %d; maior numero de tentativas: %d", ta.postadas, tb.postadas,
+          qMax(ta.maiorTentativa, tb.maiorTentativa));
+}
+
+void TestPostagemServidor::doisTerminaisDuzentasComandasCada()
+{
+    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
+    Preparar(a, 400);
+    Terminal ta{QStringLiteral("T1"), {}};
+    Terminal tb{QStringLiteral("T2"), {}};
+    for (int mesa = 1; mesa <= 200; ++mesa) {
+        ta.mesas << mesa;
+        tb.mesas << 200 + mesa;
+    }
+    RodarJuntos(FSrv->TextoBanco(), ta, tb);
+    QVERIFY2(ta.falhas.isEmpty(), qPrintable(ta.falhas.join(QLatin1Char('\n'))));
+    QVERIFY2(tb.falhas.isEmpty(), qPrintable(tb.falhas.join(QLatin1Char('\n'))));
+    QCOMPARE(ta.postadas, 200);
+    QCOMPARE(tb.postadas, 200);
+    ConferirConsistencia(a, 400, 400);
+    // Each terminal's sales are its own tickets.
+    QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE COMANDA BETWEEN 1 AND 200")), 200);
+    qInfo("maior numero de tentativas: T1 %d, T2 %d", ta.maiorTentativa, tb.maiorTentativa);
+}
+
+void TestPostagemServidor::terminalMortoNoMeioDaVenda_data()
+{
+    QTest::addColumn<bool>("comPausa");
+    // Killed while the sale's rows are written and not yet committed.
+    QTest::newRow("morto com a venda gravada e nao confirmada") << true;
+    // Killed at whatever point it happens to be, after some sales.
+    QTest::newRow("morto em um ponto qualquer") << false;
+}
+
+void TestPostagemServidor::terminalMortoNoMeioDaVenda()
+{
+    QFETCH(bool, comPausa);
+    const int comandas = 40;
+    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
+    Preparar(a, comandas);
+
+    QProcess terminal;
+    terminal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const int pausarEm = comPausa ? 8 : 0;
+    terminal.start(ProgramaPostaVendas(), {FSrv->TextoBanco(), Caminhos::ArquivoInstalacao(), QStringLiteral("1"),
+                                           QString::number(comandas), QString::number(pausarEm)});
+    QVERIFY2(terminal.waitForStarted(10000), qPrintable(terminal.errorString()));
+    // Reads its reports until the point where it is to be killed.
+    QStringList relatos;
+    const QString sinal = comPausa ? QStringLiteral("MEIO 8") : QStringLiteral("POSTADA 12 ");
+    QElapsedTimer limite;
+    limite.start();
+    bool chegou = false;
+    while (!chegou && limite.elapsed() < 60000 && terminal.state() == QProcess::Running) {
+        if (!terminal.canReadLine() && !terminal.waitForReadyRead(1000))
+            continue;
+        while (terminal.canReadLine()) {
+            const QString linha = QString::fromUtf8(terminal.readLine()).trimmed();
+            relatos << linha;
+            if (linha.startsWith(sinal))
+                chegou = true;
+        }
+    }
+    QVERIFY2(chegou, qPrintable(relatos.join(QLatin1Char('\n'))));
+    terminal.kill(); // SIGKILL
+    QVERIFY(terminal.waitForFinished(10000));
+    QCOMPARE(terminal.exitStatus(), QProcess::CrashExit);
+    relatos << QString::fromUtf8(terminal.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+    const int confirmadas = static_cast<int>(std::count_if(relatos.cbegin(), relatos.cend(), [](const QString& l) {
+        return l.startsWith(QLatin1String("POSTADA"));
+    }));
+    // The server rolls the dead terminal's transaction back: whole sales only.
+    const int vendas = Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM FATURA"));
+    if (comPausa)
+        QCOMPARE(vendas, 7); // tickets 1..7; ticket 8 was killed before its commit
+    else
+        QVERIFY2(vendas == confirmadas || vendas == confirmadas + 1, qPrintable(QString::number(vendas)));
+    ConferirConsistencia(a, vendas, comandas);
+    QCOMPARE(Inteiro(a, QStringLiteral("SELECT MAX(COMANDA) FROM FATURA")), vendas);
+
+    // Nothing stays held: this terminal pays the next ticket.
+    const VendaPostada v = PostarVendaAtendimento(Dados(vendas + 1), a);
+    QCOMPARE(v.venda, 123 + vendas);
+    ConferirConsistencia(a, vendas + 1, comandas);
+}
+
+QTEST_MAIN(TestPostagemServidor)
+#include "test_postagem_servidor.moc"
