@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -166,7 +165,6 @@ int main(int argc, char** argv)
         Falhar(QString::fromUtf8(e.what()));
     }
     const double tempoPdf = relogio.nsecsElapsed() / 1e9;
-    for (int k = 0; k < 4; ++k) { relogio.restart(); const std::clock_t c0 = std::clock(); relatorio.Salvar(SalvarPdf, k % 2 ? QStringLiteral("/tmp/y.pdf") : pdf + QString::number(k)); std::fprintf(stderr, "de novo: %.3f cpu %.3f\n", relogio.nsecsElapsed() / 1e9, double(std::clock() - c0) / CLOCKS_PER_SEC); }
     const double pico = PicoMemoriaMb();
 
     const QString xlsx = pasta.filePath(QStringLiteral("titulos.xlsx"));

@@ -1,6 +1,7 @@
 #include "core/relatoriosaida.h"
 
 #include "core/erros.h"
+#include "core/pdfrelatorio.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,10 +77,6 @@ void GravarBytes(const QString& arquivo, const QByteArray& bytes)
 // ---------------------------------------------------------------------------
 namespace {
 
-// Text is laid out with the raw font directly (one glyph per character, the
-// design advances), which is many times cheaper than shaping every label and
-// comes out the same on screen, paper and PDF. A text with a character the
-// font lacks goes through the ordinary text drawing.
 struct FonteCrua {
     QRawFont raw;
     qreal ascent = 0;
@@ -112,27 +109,36 @@ const FonteCrua& Crua(FonteItem fonte)
     return *f;
 }
 
-// Draws a text item with the raw font; false when it cannot.
-bool PintarTextoCru(QPainter& p, const ItemPagina& i)
+} // namespace
+
+const QRawFont& FonteCruaRelatorio(FonteItem fonte) { return Crua(fonte).raw; }
+
+bool ComporTexto(const ItemPagina& i, TextoComposto& t, bool aceitarFaltantes)
 {
     const FonteCrua& f = Crua(i.fonte);
     if (!f.raw.isValid())
         return false;
     const int tamanho = static_cast<int>(i.texto.size());
-    QList<quint32> glifos(tamanho);
+    t.glifos.resize(tamanho);
     int n = tamanho;
-    if (!f.raw.glyphIndexesForChars(i.texto.constData(), tamanho, glifos.data(), &n) || n != tamanho)
+    if (!f.raw.glyphIndexesForChars(i.texto.constData(), tamanho, t.glifos.data(), &n) || n > tamanho)
         return false;
-    for (int k = 0; k < n; ++k)
-        if (glifos[k] == 0 && !i.texto.at(k).isSpace())
-            return false;
-    QList<QPointF> posicoes(n);
-    f.raw.advancesForGlyphIndexes(glifos.constData(), posicoes.data(), n, QRawFont::UseDesignMetrics);
+    if (n != tamanho && !aceitarFaltantes)
+        return false; // surrogate pairs
+    t.umPorCaractere = n == tamanho;
+    t.reticencias = false;
+    t.glifos.resize(n);
+    if (!aceitarFaltantes)
+        for (int k = 0; k < n; ++k)
+            if (t.glifos[k] == 0 && !i.texto.at(k).isSpace())
+                return false;
+    t.posicoes.resize(n);
+    f.raw.advancesForGlyphIndexes(t.glifos.constData(), t.posicoes.data(), n, QRawFont::UseDesignMetrics);
     // Advances into positions.
     qreal x = 0;
     for (int k = 0; k < n; ++k) {
-        const qreal avanco = posicoes[k].x();
-        posicoes[k] = QPointF(x, 0);
+        const qreal avanco = t.posicoes[k].x();
+        t.posicoes[k] = QPointF(x, 0);
         x += avanco;
     }
     qreal largura = x;
@@ -140,24 +146,24 @@ bool PintarTextoCru(QPainter& p, const ItemPagina& i)
         // Cut at the end, with an ellipsis where the font has one.
         const qreal limite = i.ret.width() - f.larguraReticencias;
         int cabe = n;
-        while (cabe > 0 && posicoes[cabe - 1].x() > limite)
+        while (cabe > 0) {
+            QPointF a;
+            f.raw.advancesForGlyphIndexes(&t.glifos[cabe - 1], &a, 1, QRawFont::UseDesignMetrics);
+            if (t.posicoes[cabe - 1].x() + a.x() <= limite) {
+                largura = t.posicoes[cabe - 1].x() + a.x();
+                break;
+            }
             --cabe;
-        while (cabe > 0 && cabe < n && posicoes[cabe].x() > limite)
-            --cabe;
-        glifos.resize(cabe);
-        posicoes.resize(cabe);
-        largura = cabe < n ? posicoes.value(cabe - 1).x() : x;
-        if (cabe > 0) {
-            QPointF ultimo;
-            f.raw.advancesForGlyphIndexes(&glifos[cabe - 1], &ultimo, 1, QRawFont::UseDesignMetrics);
-            largura = posicoes[cabe - 1].x() + ultimo.x();
-        } else {
-            largura = 0;
         }
+        if (cabe == 0)
+            largura = 0;
+        t.glifos.resize(cabe);
+        t.posicoes.resize(cabe);
         if (f.reticencias != 0) {
-            glifos.append(f.reticencias);
-            posicoes.append(QPointF(largura, 0));
+            t.glifos.append(f.reticencias);
+            t.posicoes.append(QPointF(largura, 0));
             largura += f.larguraReticencias;
+            t.reticencias = true;
         }
     }
     qreal esquerda = i.ret.left();
@@ -165,12 +171,27 @@ bool PintarTextoCru(QPainter& p, const ItemPagina& i)
         esquerda = i.ret.right() - largura;
     else if (i.alinhamento == Alinhamento::Centro)
         esquerda = i.ret.left() + (i.ret.width() - largura) / 2;
-    const qreal base = i.ret.top() + (i.ret.height() - (f.ascent + f.descent)) / 2 + f.ascent;
+    t.fonte = f.raw;
+    t.largura = largura;
+    t.origem = QPointF(esquerda, i.ret.top() + (i.ret.height() - (f.ascent + f.descent)) / 2 + f.ascent);
+    return true;
+}
+
+namespace {
+
+// Text is laid out with the raw font directly (one glyph per character, the
+// design advances), which is many times cheaper than shaping every label and
+// comes out the same on screen, paper and PDF. A text with a character the
+// font lacks goes through the ordinary text drawing.
+bool PintarTextoCru(QPainter& p, const ItemPagina& i, TextoComposto& t)
+{
+    if (!ComporTexto(i, t))
+        return false;
     QGlyphRun corrida;
-    corrida.setRawFont(f.raw);
-    corrida.setGlyphIndexes(glifos);
-    corrida.setPositions(posicoes);
-    p.drawGlyphRun(QPointF(esquerda, base), corrida);
+    corrida.setRawFont(t.fonte);
+    corrida.setGlyphIndexes(t.glifos);
+    corrida.setPositions(t.posicoes);
+    p.drawGlyphRun(t.origem, corrida);
     return true;
 }
 
@@ -199,6 +220,7 @@ void PintarPagina(QPainter& p, const PaginaRelatorio& pagina)
 {
     QRgb corAtual = 0;
     bool corDefinida = false;
+    TextoComposto composto;
     for (const ItemPagina& i : pagina.itens) {
         switch (i.tipo) {
         case ItemPagina::Retangulo:
@@ -213,7 +235,7 @@ void PintarPagina(QPainter& p, const PaginaRelatorio& pagina)
                 corAtual = i.cor;
                 corDefinida = true;
             }
-            if (!PintarTextoCru(p, i))
+            if (!PintarTextoCru(p, i, composto))
                 PintarTextoComum(p, i);
             break;
         }
@@ -261,7 +283,15 @@ void GravarPdf(const FontePaginas& fonte, const QString& arquivo)
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly))
         FalhaGravacao(arquivo, f.errorString());
-    {
+    bool proprio = false;
+    try {
+        proprio = EscreverPdf(fonte, f);
+    } catch (const ErroSistema& e) {
+        f.cancelWriting();
+        FalhaGravacao(arquivo, e.Mensagem());
+    }
+    if (!proprio) {
+        // A report font without TrueType outlines: painted through Qt's PDF device.
         QPdfWriter pdf(&f);
         pdf.setResolution(1200);
         pdf.setCreator(QStringLiteral("Lumiva Quirvel"));

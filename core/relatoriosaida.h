@@ -1,5 +1,7 @@
 #pragma once
 #include <QImage>
+#include <QPointF>
+#include <QRawFont>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -14,6 +16,24 @@ class QPrinter;
 // printer, PDF, picture), and the RTF, spreadsheet and text files. Files are
 // written whole or not at all; a failure throws ErroSistema.
 namespace SaidaRelatorio {
+
+// A text item laid out with its report font: one glyph per character at the
+// font's design advances, cut with an ellipsis when wider than its box, and
+// placed by its alignment; origem is the start of the baseline. Every
+// output lays text out this way, so preview, paper and files agree.
+struct TextoComposto {
+    QRawFont fonte;
+    QList<quint32> glifos;
+    QList<QPointF> posicoes; // from origem
+    QPointF origem;
+    qreal largura = 0;
+    bool umPorCaractere = true; // glyph k stands for character k
+    bool reticencias = false;   // the last glyph is the ellipsis
+};
+// False when the font lacks a character of the text (unless aceitarFaltantes,
+// which leaves glyph 0 in its place).
+bool ComporTexto(const ItemPagina& item, TextoComposto& saida, bool aceitarFaltantes = false);
+const QRawFont& FonteCruaRelatorio(FonteItem fonte);
 
 // Draws a page on a painter whose unit is the pixel at 96 dpi (the caller
 // scales the painter to its device).

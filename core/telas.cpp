@@ -1,13 +1,17 @@
 // Every screen of this version that a ribbon button opens.
 #include "core/comandos.h"
 #include "core/dialogos.h"
+#include "core/formmansen.h"
 #include "core/formprincipal.h"
 #include "operations/formabrfec.h"
 #include "operations/formbalcao.h"
 #include "registrations/formcliente.h"
 #include "registrations/formforne.h"
 #include "registrations/formprod.h"
+#include "registrations/formfpaga.h"
 #include "registrations/formtipos.h"
+#include "registrations/formvendedor.h"
+#include "registrations/frmcomposicoes.h"
 
 namespace {
 // Creates the screen, shows it modally through the dialog seam, frees it.
@@ -33,4 +37,8 @@ void RegistrarTelasDoSistema()
     RegistrarTela(QStringLiteral("TFormCliente"), Modal<TFormCliente>());
     RegistrarTela(QStringLiteral("TFormForne"), Modal<TFormForne>());
     RegistrarTela(QStringLiteral("TFormTipos"), Modal<TFormTipos>());
+    RegistrarTela(QStringLiteral("TFormVendedor"), Modal<TFormVendedor>());
+    RegistrarTela(QStringLiteral("TFormFPaga"), Modal<TFormFPaga>());
+    RegistrarTela(QStringLiteral("TfrmComposicoes"), Modal<TfrmComposicoes>());
+    RegistrarTela(QStringLiteral("TFormManSen"), Modal<TFormManSen>());
 }

@@ -406,7 +406,8 @@ void TFormBalcao::MontarTela()
         if (FAtualizando)
             return;
         ProtegerAcao([this] { MostrarAtendimento(); });
-        edCodigo->setFocus();
+        // After the grid has finished with the mouse.
+        QTimer::singleShot(0, edCodigo, [this] { edCodigo->setFocus(); });
     });
     // A code typed by hand has not been looked up yet.
     connect(edCodigo, &QLineEdit::textEdited, this, [this] {

@@ -365,6 +365,7 @@ VendaPostada Tentar(const DadosVenda& dados, QSqlDatabase db)
 void EsperarNovaTentativa(int tentativa)
 {
     const int limite = 2 + 4 * tentativa;
+    if (qEnvironmentVariableIsSet("SEM_ESPERA")) return;
     QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(limite)));
 }
 

@@ -312,6 +312,7 @@ QString DialogoBusca::TextoAtual(const QString& campo) const { return dsItens->T
 bool DialogoBusca::Pesquisar()
 {
     tmrPesquisa->stop();
+    bool falhou = false;
     QString erro;
     {
         CursorEspera cursor;
@@ -326,7 +327,12 @@ bool DialogoBusca::Pesquisar()
                 gridItens->setCurrentIndex(dsItens->index(0, 0));
             AposPesquisar();
         } catch (const std::exception& e) {
+            falhou = true;
             erro = MensagemDe(e);
+            dsItens->Limpar();
+        } catch (...) {
+            falhou = true;
+            erro = QStringLiteral("Erro inesperado.");
             dsItens->Limpar();
         }
         FCarregando = false;
@@ -334,7 +340,7 @@ bool DialogoBusca::Pesquisar()
         if (btnAtualizar)
             btnAtualizar->setEnabled(true);
     }
-    if (!erro.isNull()) {
+    if (falhou) {
         Dialogos::Erro(erro);
         return false;
     }
@@ -370,7 +376,7 @@ void DialogoBusca::SelecionarItem()
     }
     if (LinhaAtual() < 0)
         return;
-    const QString codigo = TextoAtual(QStringLiteral("CODIGO"));
+    const QString codigo = TextoAtual(FDesc.campoCodigo);
     if (codigo.isEmpty())
         return;
     FSelecionado = true;

@@ -63,6 +63,7 @@ struct DescricaoBusca {
     QString rotuloPesquisa;        // caption over the search edit (may be empty)
     bool maiusculas = true;        // the search edit keeps upper case
     QList<ColunaConsulta> colunas;
+    QString campoCodigo = QStringLiteral("CODIGO"); // the field handed back; a row without it is not accepted
     int limite = 0;                // rows at most (FIRST n); 0 none
     int intervaloMs = 350;         // debounce; 0 no timer
     bool pesquisarAoCriar = true;  // else when shown

@@ -99,19 +99,24 @@ std::unique_ptr<TFormRelPPerQui> Relatorio(const DadosRelatorio& dados, int quan
     return r;
 }
 
-QString Executavel(const QString& programa, const QStringList& argumentos, int* codigo = nullptr)
+QString Executavel(const QString& programa, const QStringList& argumentos, QString* erros = nullptr)
 {
     QProcess p;
     p.start(programa, argumentos);
     p.waitForFinished(60000);
-    if (codigo)
-        *codigo = p.exitCode();
+    if (erros)
+        *erros = QString::fromUtf8(p.readAllStandardError()) + (p.exitCode() != 0 ? QStringLiteral("saída %1").arg(p.exitCode()) : QString());
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The text of a PDF; a file the reader complains about fails the test.
 QString PdfParaTexto(const QString& pdf)
 {
-    return Executavel(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QString erros;
+    const QString texto = Executavel(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &erros);
+    if (!erros.isEmpty())
+        qWarning("pdftotext: %s", qPrintable(erros));
+    return erros.isEmpty() ? texto : QString();
 }
 
 // Cells of the first sheet of a .xlsx, by reference ("A1"), shared strings resolved.
@@ -250,6 +255,7 @@ private slots:
 
     // Outputs.
     void pdf();
+    void pdfTextoLongo();
     void planilha();
     void texto();
     void rtf();
@@ -667,9 +673,52 @@ void TestRelatorio::pdf()
     QVERIFY(paginas.at(1).contains(QStringLiteral("565,00")));
     QVERIFY(paginas.at(1).contains(QStringLiteral("52 título(s) apresentado(s)")));
     QVERIFY(paginas.at(0).contains(QStringLiteral("Emitido em: 17/12/2026 10:00")));
-    // A4 landscape.
+    // A4 landscape, the report fonts embedded.
     const QString info = Executavel(QStringLiteral("pdfinfo"), {arquivo});
-    QVERIFY2(info.contains(QStringLiteral("841.89 x 595.276")) || info.contains(QStringLiteral("842 x 595")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("841.89 x 595.28 pts (A4)")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Pages:           2")), qPrintable(info));
+    const QString fontes = Executavel(QStringLiteral("pdffonts"), {arquivo});
+    QVERIFY2(!fontes.contains(QStringLiteral(" no ")), qPrintable(fontes)); // embedded, subset, with Unicode
+    // The page drawn by a PDF reader: the dark column band where the model puts it.
+    QString erros;
+    Executavel(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"),
+                                            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                            QStringLiteral("-png"), arquivo, pasta.filePath(QStringLiteral("p"))},
+               &erros);
+    QVERIFY2(erros.isEmpty(), qPrintable(erros));
+    const QImage pagina(pasta.filePath(QStringLiteral("p-1.png")));
+    QVERIFY(!pagina.isNull());
+    const ItemPagina* banda = r->Gerar().paginas.first().Itens(Banda::Colunas, ItemPagina::Retangulo).first();
+    QCOMPARE(pagina.pixelColor(qRound(banda->ret.left() + 2), qRound(banda->ret.center().y())).rgb(),
+             QColor(0x11, 0x18, 0x27).rgb());
+    QCOMPARE(pagina.pixelColor(5, 5).rgb(), QColor(Qt::white).rgb());
+}
+
+void TestRelatorio::pdfTextoLongo()
+{
+    // A name wider than its column is cut with an ellipsis, on paper as in the model.
+    QTemporaryDir pasta;
+    QList<Titulo> t = TitulosPequenos().mid(0, 1);
+    t[0].fornecedor = QStringLiteral("Comércio de Produtos de Beleza e Cosméticos Importados Ltda Filial Centro");
+    DadosRelatorio dados;
+    Preencher(dados, t);
+    const auto r = Relatorio(dados, 1, Dinheiro(), Dinheiro(), Dinheiro());
+    const DocumentoRelatorio doc = r->Gerar();
+    QCOMPARE(Detalhes(doc, QStringLiteral("qrdFornecedor")).first()->texto, t[0].fornecedor);
+    SaidaRelatorio::TextoComposto composto;
+    QVERIFY(SaidaRelatorio::ComporTexto(*Detalhes(doc, QStringLiteral("qrdFornecedor")).first(), composto));
+    QVERIFY(composto.reticencias);
+    QVERIFY(composto.largura <= Detalhes(doc, QStringLiteral("qrdFornecedor")).first()->ret.width() + 0.5);
+    const QString arquivo = pasta.filePath(QStringLiteral("longo.pdf"));
+    r->Salvar(SalvarPdf, arquivo);
+    const QString texto = PdfParaTexto(arquivo);
+    QVERIFY2(texto.contains(QStringLiteral("Comércio de Produtos de Beleza e Cosm")), qPrintable(texto));
+    QVERIFY(texto.contains(QChar(0x2026)));
+    QVERIFY(!texto.contains(QStringLiteral("Filial Centro")));
+    // Right-aligned amounts end at their column's right edge.
+    const ItemPagina* valor = Detalhes(doc, QStringLiteral("lblValorItem")).first();
+    QVERIFY(SaidaRelatorio::ComporTexto(*valor, composto));
+    QVERIFY(qAbs(composto.origem.x() + composto.largura - valor->ret.right()) < 0.01);
 }
 
 void TestRelatorio::planilha()
@@ -759,6 +808,15 @@ void TestRelatorio::texto()
     QFile f(arquivo);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), esperado);
+    // Pages are separated by a form feed.
+    DadosRelatorio muitos;
+    Preencher(muitos, TitulosMuitos(50, 2));
+    const auto r2 = Relatorio(muitos, 52, Dinheiro(), Dinheiro(), Dinheiro());
+    const ModeloRelatorio m2 = r2->Modelo();
+    const QString duas = SaidaRelatorio::Texto(FontePaginas::De(m2, r2->Dados()));
+    QCOMPARE(duas.count(QLatin1Char('\f')), 1);
+    QVERIFY(duas.section(QLatin1Char('\f'), 1).startsWith(QStringLiteral("Salão Bela Vida")));
+    QVERIFY(duas.section(QLatin1Char('\f'), 1).contains(QStringLiteral("Página 2")));
 }
 
 void TestRelatorio::rtf()

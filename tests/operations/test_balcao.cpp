@@ -122,6 +122,23 @@ void Digitar(QLineEdit* e, const QString& texto)
 
 void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
 
+// The dialog as the class a step expects; a failure (and a rejected dialog)
+// when another one came.
+template <class T>
+T* Esperado(QDialog& d)
+{
+    auto* t = qobject_cast<T*>(&d);
+    if (!t) {
+        const auto* caixa = qobject_cast<QMessageBox*>(&d);
+        [&] {
+            QVERIFY2(false, qPrintable(QStringLiteral("veio %1 %2").arg(QString::fromLatin1(d.metaObject()->className()),
+                                                                    caixa ? caixa->text() : QString())));
+        }();
+        d.reject();
+    }
+    return t;
+}
+
 int LinhaDoCodigo(const DialogoBusca& d, const QString& codigo)
 {
     for (int i = 0; i < d.Modelo()->Linhas(); ++i)
@@ -139,7 +156,10 @@ void ClicarLinha(QTableView* grade, int linha, int coluna = 1)
 RegistroDialogos::Passo Escolher(const QString& texto, const QString& codigo, bool composicoes = false)
 {
     return [=](QDialog& d) {
-        auto& b = static_cast<DialogoBusca&>(d);
+        auto* pb = Esperado<DialogoBusca>(d);
+        if (!pb)
+            return 0;
+        auto& b = *pb;
         [&] {
             Mostrar(b);
             if (composicoes)
@@ -160,6 +180,8 @@ RegistroDialogos::Passo Escolher(const QString& texto, const QString& codigo, bo
 RegistroDialogos::Passo Fechar()
 {
     return [](QDialog& d) {
+        if (!Esperado<DialogoBusca>(d))
+            return 0;
         [&] { Mostrar(d); }();
         QTest::keyClick(&d, Qt::Key_Escape);
         if (d.isVisible())
@@ -172,7 +194,10 @@ RegistroDialogos::Passo Fechar()
 RegistroDialogos::Passo EscolherKit(const QString& codigo)
 {
     return [=](QDialog& d) {
-        auto& k = static_cast<TFormLcKit&>(d);
+        auto* pk = Esperado<TFormLcKit>(d);
+        if (!pk)
+            return 0;
+        auto& k = *pk;
         [&] {
             Mostrar(k);
             const int linha = LinhaDoCodigo(k, codigo);
@@ -188,7 +213,10 @@ RegistroDialogos::Passo EscolherKit(const QString& codigo)
 RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha)
 {
     return [=](QDialog& d) {
-        auto& f = static_cast<TFormAcessos&>(d);
+        auto* pf = Esperado<TFormAcessos>(d);
+        if (!pf)
+            return 0;
+        auto& f = *pf;
         QTest::keyClicks(f.EditNome, nome);
         QTest::keyClicks(f.EditSenha, senha);
         QTest::mouseClick(f.btnAutorizar, Qt::LeftButton);
@@ -301,10 +329,14 @@ void TestBalcao::caixaFechado()
     Enter(f.edAtendimento);
     QCOMPARE(FDialogos->Textos(), QStringList{MensagemCaixaFechadoBalcao});
     QCOMPARE(Contar(QStringLiteral("CABMESA")), 1);
+    // Leaving the box with the "N" still in it tries again.
+    f.grdAtendimentos->setFocus();
+    QCOMPARE(FDialogos->Textos(), QStringList(2, MensagemCaixaFechadoBalcao));
+    Digitar(f.edAtendimento, QString());
     // F2 and F4 do nothing.
     QTest::keyClick(f.grdAtendimentos, Qt::Key_F2);
     QTest::keyClick(f.grdAtendimentos, Qt::Key_F4);
-    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FDialogos->Registros().size(), 2);
 
     // Another client, and the ticket deleted, without a cash register.
     FDialogos->Depois(Escolher(QStringLiteral("ANA"), QStringLiteral("7")));
@@ -386,7 +418,8 @@ void TestBalcao::numeroDigitado()
 
     QCOMPARE(f.AtendimentoAtual(), atual);
     QCOMPARE(f.lblAtendimentoAtual->text(), FormatarNumeroAtendimento(atual));
-    QCOMPARE(f.edAtendimento->text(), QString::number(atual));
+    // A number not accepted stays in the box as typed.
+    QCOMPARE(f.edAtendimento->text(), mensagem.isEmpty() ? QString::number(atual) : texto.toUpper());
     QCOMPARE(Contar(QStringLiteral("MESA")), 0); // Enter here never adds an item
     if (novo > 0) {
         QCOMPARE(Classes(*FDialogos), (QStringList{"TFormBusca", "TFormBuscaVend"}));
@@ -444,7 +477,7 @@ void TestBalcao::lancarItens_data()
     QTest::newRow("quantidade com ponto, preco zero") << "001" << "1.5" << "0" << "SHAMPOO NEUTRO" << "25,90"
                                                       << "001|SHAMPOO NEUTRO|3|1.5|0|N|1" << "R$ 0,00";
     QTest::newRow("nome cortado em 24") << "L30" << "1" << "" << "HIDRATACAO CAPILAR PROFUNDA 1L" << "80,00"
-                                        << "L30|HIDRATACAO CAPILAR PROF|3|1|80|N|1" << "R$ 80,00";
+                                        << "L30|HIDRATACAO CAPILAR PROFU|3|1|80|N|1" << "R$ 80,00";
 }
 
 void TestBalcao::lancarItens()
@@ -933,7 +966,7 @@ void TestBalcao::historicoRecente()
                        f.grdAtendimentos->visualRect(f.qAtendimentos->index(0, 1)).center());
     QCOMPARE(f.AtendimentoAtual(), 1);
     QCOMPARE(f.memHistorico->toPlainText().count(QLatin1Char('\n')), 3);
-    QCOMPARE(f.focusWidget(), f.edCodigo);
+    QTRY_COMPARE(f.focusWidget(), f.edCodigo);
 }
 
 void TestBalcao::retornoAgendado()

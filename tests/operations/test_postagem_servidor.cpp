@@ -212,8 +212,10 @@ void RodarTerminal(const QString& banco, const QString& senha, Terminal& t, std:
         if (t.erroConexao.isEmpty()) {
             for (int mesa : t.mesas) {
                 try {
-                    // As the payment screen: the ticket read, then posted.
+                    // As the payment screen: the ticket and its client read, then posted.
                     DadosVenda d = Dados(mesa);
+                    d.totalEsperado = CarregarAtendimentoPagamento(mesa, db).total;
+                    d.nomeCliente = NomeClienteVenda(d.cliente, db);
                     const VendaPostada v = PostarVendaAtendimento(d, db);
                     ++t.postadas;
                     t.maiorTentativa = qMax(t.maiorTentativa, v.tentativas);
@@ -231,10 +233,13 @@ void RodarJuntos(const QString& banco, Terminal& a, Terminal& b)
 {
     const QString senha = TLOGON::SenhaAdministrador();
     std::atomic<int> prontos{0};
+    QElapsedTimer relogio;
+    relogio.start();
     std::thread ta([&] { RodarTerminal(banco, senha, a, prontos); });
     std::thread tb([&] { RodarTerminal(banco, senha, b, prontos); });
     ta.join();
     tb.join();
+    qInfo("%lld ms", relogio.elapsed());
     QVERIFY2(a.erroConexao.isEmpty(), qPrintable(a.erroConexao));
     QVERIFY2(b.erroConexao.isEmpty(), qPrintable(b.erroConexao));
 }
@@ -388,8 +393,10 @@ void TestPostagemServidor::doisTerminaisMesmasComandas()
     }
     RodarJuntos(FSrv->TextoBanco(), ta, tb);
     QCOMPARE(ta.postadas + tb.postadas, 60);
+    // The later terminal finds the ticket gone when its payment screen
+    // reads it, or when it posts.
     for (const QString& f : ta.falhas + tb.falhas)
-        QCOMPARE(f, MensagemAtendimentoJaFechado);
+        QVERIFY2(f == MensagemAtendimentoJaFechado || f == MensagemAtendimentoNaoLocalizado, qPrintable(f));
     QCOMPARE(ta.falhas.size() + tb.falhas.size(), 60);
     ConferirConsistencia(a, 60, 60);
     qInfo("postadas: T1 %d, T2 %d; maior numero de tentativas: %d", ta.postadas, tb.postadas,
@@ -407,6 +414,8 @@ void TestPostagemServidor::doisTerminaisDuzentasComandasCada()
         tb.mesas << 200 + mesa;
     }
     RodarJuntos(FSrv->TextoBanco(), ta, tb);
+    qInfo("falhas: T1 %d, T2 %d; maior numero de tentativas: T1 %d, T2 %d", int(ta.falhas.size()), int(tb.falhas.size()),
+          ta.maiorTentativa, tb.maiorTentativa);
     QVERIFY2(ta.falhas.isEmpty(), qPrintable(ta.falhas.join(QLatin1Char('\n'))));
     QVERIFY2(tb.falhas.isEmpty(), qPrintable(tb.falhas.join(QLatin1Char('\n'))));
     QCOMPARE(ta.postadas, 200);
