@@ -1,0 +1,77 @@
+// The program's default road: with no network settings file it reaches the
+// database through the local Firebird server at 127.0.0.1.
+#include "core/arquivolinhas.h"
+#include "core/banco.h"
+#include "core/caminhos.h"
+#include "core/esquema.h"
+#include "core/sessao.h"
+#include "support/registrodialogos.h"
+#include "support/servidorteste.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+class TestConexaoServidor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void semArquivoDeRedeUsaServidorLocal();
+    void enderecoDoArquivoDeRede();
+    void criarBancoPeloServidor();
+};
+
+void TestConexaoServidor::semArquivoDeRedeUsaServidorLocal()
+{
+    BancoServidor srv;
+    QVERIFY2(srv.Pronto(), qPrintable(srv.Erro()));
+    const QString raiz = QFileInfo(srv.Caminho()).absolutePath().section(QLatin1Char('/'), 0, -2);
+    Caminhos::DefinirRaiz(raiz);
+    QCOMPARE(Caminhos::BancoLocal(), srv.Caminho());
+    RegistroDialogos dialogos;
+    TLOGON logon;
+    QVERIFY(logon.DataModuleCreate());
+    QCOMPARE(logon.BancoAtual(), QStringLiteral("127.0.0.1:") + srv.Caminho());
+    QCOMPARE(ServidorBanco, QStringLiteral("127.0.0.1"));
+    QVERIFY(dialogos.Registros().isEmpty());
+    // A second terminal sees at once what this one wrote (automatic commit).
+    Executar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = 41"));
+    QSqlDatabase outro = srv.Terminal(QStringLiteral("outro_terminal"));
+    QSqlQuery q(outro);
+    QVERIFY(q.exec(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 41);
+}
+
+void TestConexaoServidor::enderecoDoArquivoDeRede()
+{
+    BancoServidor srv;
+    QVERIFY2(srv.Pronto(), qPrintable(srv.Erro()));
+    const QString raiz = QFileInfo(srv.Caminho()).absolutePath().section(QLatin1Char('/'), 0, -2);
+    Caminhos::DefinirRaiz(raiz);
+    ArquivoLinhas rede(Caminhos::Salao(QStringLiteral("SetupRede.Ini")));
+    rede.DefinirLinhas({QStringLiteral("127.0.0.1/3050"), QStringLiteral("0")});
+    QVERIFY(rede.Salvar());
+    RegistroDialogos dialogos;
+    TLOGON logon;
+    QVERIFY(logon.DataModuleCreate());
+    QCOMPARE(logon.BancoAtual(), QStringLiteral("127.0.0.1/3050:") + srv.Caminho());
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GERAID")).toInt(), 1);
+    QVERIFY(dialogos.Registros().isEmpty());
+}
+
+void TestConexaoServidor::criarBancoPeloServidor()
+{
+    BancoServidor srv; // a folder the server can write to
+    QVERIFY2(srv.Pronto(), qPrintable(srv.Erro()));
+    const QString novo = QFileInfo(srv.Caminho()).absolutePath() + QStringLiteral("/NOVO.FDB");
+    Esquema::CriarBanco(QStringLiteral("127.0.0.1:") + novo, QStringLiteral("SYSDBA"), TLOGON::SenhaAdministrador());
+    TLOGON logon;
+    logon.ConectarDireto(QStringLiteral("127.0.0.1:") + novo);
+    Esquema::AplicarEsquema(logon.Logon());
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 1);
+    // A wrong password is refused by the server.
+    QVERIFY_THROWS_EXCEPTION(ErroSistema, Esquema::CriarBanco(QStringLiteral("127.0.0.1:") + novo + QStringLiteral("2"),
+                                                              QStringLiteral("SYSDBA"), QStringLiteral("errada")));
+}
+
+QTEST_MAIN(TestConexaoServidor)
+#include "test_conexao_servidor.moc"
