@@ -6,6 +6,8 @@
 #include "core/sessao.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,6 +18,17 @@ const QString TLOGON::NomeConexao = QStringLiteral("Logon");
 namespace {
 TLOGON* g_instancia = nullptr;
 QSet<QString> g_transacoesAtivas;
+// Terminals on other threads (tests, tools) keep their own connections.
+QMutex g_mutexTransacoes;
+
+void MarcarTransacao(const QString& conexao, bool ativa)
+{
+    QMutexLocker trava(&g_mutexTransacoes);
+    if (ativa)
+        g_transacoesAtivas.insert(conexao);
+    else
+        g_transacoesAtivas.remove(conexao);
+}
 
 // Names that select their own query in ExecutarConsulta; any other name
 // runs on ATUALIZA.
@@ -41,7 +54,7 @@ TLOGON::~TLOGON()
         }
         QSqlDatabase::removeDatabase(NomeConexao);
     }
-    g_transacoesAtivas.remove(NomeConexao);
+    MarcarTransacao(NomeConexao, false);
     if (g_instancia == this)
         g_instancia = nullptr;
 }
@@ -210,14 +223,14 @@ Transacao::Transacao(QSqlDatabase db) : FDb(std::move(db))
     if (!FDb.transaction())
         throw ErroBanco::De(FDb.lastError());
     FPropria = true;
-    g_transacoesAtivas.insert(FDb.connectionName());
+    MarcarTransacao(FDb.connectionName(), true);
 }
 
 Transacao::~Transacao()
 {
     if (FPropria && !FConcluida) {
         FDb.rollback();
-        g_transacoesAtivas.remove(FDb.connectionName());
+        MarcarTransacao(FDb.connectionName(), false);
     }
 }
 
@@ -229,11 +242,15 @@ void Transacao::Confirmar()
         const ErroBanco erro = ErroBanco::De(FDb.lastError());
         FDb.rollback();
         FConcluida = true;
-        g_transacoesAtivas.remove(FDb.connectionName());
+        MarcarTransacao(FDb.connectionName(), false);
         throw erro;
     }
     FConcluida = true;
-    g_transacoesAtivas.remove(FDb.connectionName());
+    MarcarTransacao(FDb.connectionName(), false);
 }
 
-bool Transacao::EmAndamento(const QSqlDatabase& db) { return g_transacoesAtivas.contains(db.connectionName()); }
+bool Transacao::EmAndamento(const QSqlDatabase& db)
+{
+    QMutexLocker trava(&g_mutexTransacoes);
+    return g_transacoesAtivas.contains(db.connectionName());
+}

@@ -77,23 +77,23 @@ class TFormFiltroRelatorio : public QDialog
 public:
     ~TFormFiltroRelatorio() override;
 
-    QFrame* pnlHeader;
-    QLabel* lblTitulo;
-    QLabel* lblSubtitulo;
-    QPushButton* btnFechar;
-    QFrame* pnlBody;
-    QFrame* pnlFiltros;
-    QPushButton* btnAtualizar; // default button
-    QLabel* lblFiltroAjuda;
-    QFrame* pnlResumo;
-    QFrame* pnlLista;
-    QLabel* lblListaTitulo;
-    QLabel* lblListaResumo;
-    QTableView* grade;          // named by the screen ("gridTitulos")
-    QFrame* pnlAcoes;
-    QLabel* lblAcoesNota;
-    QPushButton* btnVisualizar; // opens the preview
-    QPushButton* btnImprimir;   // prints without a preview (hidden)
+    QFrame* pnlHeader = nullptr;
+    QLabel* lblTitulo = nullptr;
+    QLabel* lblSubtitulo = nullptr;
+    QPushButton* btnFechar = nullptr;
+    QFrame* pnlBody = nullptr;
+    QFrame* pnlFiltros = nullptr;
+    QPushButton* btnAtualizar = nullptr; // default button
+    QLabel* lblFiltroAjuda = nullptr;
+    QFrame* pnlResumo = nullptr;
+    QFrame* pnlLista = nullptr;
+    QLabel* lblListaTitulo = nullptr;
+    QLabel* lblListaResumo = nullptr;
+    QTableView* grade = nullptr;          // named by the screen ("gridTitulos")
+    QFrame* pnlAcoes = nullptr;
+    QLabel* lblAcoesNota = nullptr;
+    QPushButton* btnVisualizar = nullptr; // opens the preview
+    QPushButton* btnImprimir = nullptr;   // prints without a preview (hidden)
 
     // The rows and totals on screen match the current filters.
     bool ConsultaAtual() const { return FConsultaAtual; }

@@ -3,7 +3,7 @@
 #include "core/biblioteca.h"
 #include "core/dialogos.h"
 #include "core/sessao.h"
-#include "registrations/camposeditor.h"
+#include "registrations/editorescadastro.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,13 +40,12 @@ QLabel* Secao(const QString& texto, QWidget* pai)
 
 CadastroListaEditor::Configuracao TFormManSen::Configurar()
 {
-    Configuracao c;
+    Configuracao c = ConfiguracaoModoNovo();
     c.nomeClasse = QStringLiteral("TFormManSen");
     c.legenda = QStringLiteral("Usuários e permissões");
     c.titulo = QStringLiteral("Usuários e permissões");
     c.subtitulo = QStringLiteral("Controle quem acessa o sistema e quais rotinas cada pessoa pode usar");
     c.tamanho = QSize(930, 555);
-    c.ajustarAreaTrabalho = true;
     c.rotuloPesquisa = QStringLiteral("Pesquisar usuário");
     c.dicaPesquisa = QStringLiteral("Digite o nome do usuário");
     c.nomeGrade = QStringLiteral("gridUsuarios");
@@ -54,23 +53,15 @@ CadastroListaEditor::Configuracao TFormManSen::Configurar()
         {QStringLiteral("NOME"), QStringLiteral("USUÁRIO"), 170},
         {QStringLiteral("TIPO_ACESSO"), QStringLiteral("TIPO DE ACESSO"), 130},
     };
-    c.nomeSplitter = QStringLiteral("splitLista");
     c.percentualLista = 50;
     c.larguraListaMinima = 340;
     c.larguraListaMaxima = 420;
     c.msgListaVazia = QStringLiteral("Nenhum usuário encontrado.");
     c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o usuário selecionado.");
-    c.textoNovo = QStringLiteral("Novo");
-    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
-    c.salvarSoComAlteracao = true;
     c.textoModoNovo = QStringLiteral("Novo usuário");
-    c.prefixoEditando = QStringLiteral("Editando ");
     // Ctrl+S clicks "Salvar" (TeclaExtra): nothing while it is disabled.
     c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar;
-    c.vazioNaPesquisa = ListaVazia::ModoNovo;
-    c.vazioAoAtualizar = ListaVazia::Manter;
     c.atualizarRecarregaEditor = false;
-    c.aposExcluirCarregaPrimeiro = true;
     c.msgSalvo = QStringLiteral("Usuário salvo com sucesso.");
     c.msgPerguntaExcluir = QStringLiteral("Excluir o usuário selecionado?");
     c.msgNaoEncontrado = TextosUsuario::NaoEncontrado;
@@ -93,13 +84,13 @@ void TFormManSen::MontarEditor()
     pnlCampos->setObjectName(QStringLiteral("pnlCampos"));
     auto* grade = new QGridLayout(pnlCampos);
     grade->addWidget(Secao(QStringLiteral("Dados de acesso"), pnlCampos), 0, 0, 1, 3);
-    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 15, pnlCampos, true);
-    edSenha = NovaEdicaoCadastro(QStringLiteral("edSenha"), 10, pnlCampos, true);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 15, pnlCampos, CaixaTexto::Maiusculas);
+    edSenha = NovaEdicaoCadastro(QStringLiteral("edSenha"), 10, pnlCampos, CaixaTexto::Maiusculas);
     edSenha->setEchoMode(QLineEdit::Password);
     chkMostrarSenha = new QCheckBox(QStringLiteral("Mostrar senha"), pnlCampos);
     chkMostrarSenha->setObjectName(QStringLiteral("chkMostrarSenha"));
-    CampoComRotulo(grade, 1, 0, QStringLiteral("Nome do usuário *"), edNome);
-    CampoComRotulo(grade, 1, 1, QStringLiteral("Senha *"), edSenha);
+    CampoCadastro(grade, 1, 0, QStringLiteral("Nome do usuário *"), edNome);
+    CampoCadastro(grade, 1, 1, QStringLiteral("Senha *"), edSenha);
     grade->addWidget(chkMostrarSenha, 1, 2, Qt::AlignBottom);
 
     rgTipoAcesso = new QGroupBox(QStringLiteral("Tipo de acesso"), pnlCampos);
@@ -248,11 +239,7 @@ void TFormManSen::MontarConsultaLista(QString& sql, QVariantMap& parametros) con
 {
     sql = QStringLiteral("SELECT P.ID, P.NOME, P.MASTER, P.CHAVE, CASE WHEN P.MASTER = 'S' THEN 'GERENCIA' ELSE "
                          "'FUNCIONARIO' END AS TIPO_ACESSO FROM QUIRVEL P WHERE 1 = 1 ");
-    const QString busca = edPesquisa->text().trimmed();
-    if (!busca.isEmpty()) {
-        sql += QStringLiteral("AND P.NOME CONTAINING :BUSCA ");
-        parametros.insert(QStringLiteral("BUSCA"), busca);
-    }
+    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(), QStringLiteral("P.NOME CONTAINING :BUSCA"));
     sql += QStringLiteral("ORDER BY P.MASTER DESC, P.NOME");
 }
 
@@ -260,12 +247,7 @@ void TFormManSen::MontarConsultaLista(QString& sql, QVariantMap& parametros) con
 
 void TFormManSen::LerRegistro(int id)
 {
-    QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT ID, NOME, MASTER, CHAVE FROM QUIRVEL WHERE ID = :ID"),
-                                  {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
-        q.finish();
-        throw NaoEncontrado();
-    }
+    QSqlQuery q = LerLinhaCadastro(QStringLiteral("SELECT ID, NOME, MASTER, CHAVE FROM QUIRVEL WHERE ID = :ID"), id);
     FMasterOriginal = q.value(2).toString().trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
     edNome->setText(q.value(1).isNull() ? QString() : q.value(1).toString().trimmed());
     // The password is never read back: the field stays empty.

@@ -2,7 +2,9 @@
 
 #include "core/relogio.h"
 
+#include <QFontMetricsF>
 #include <QMetaType>
+#include <QRawFont>
 #include <algorithm>
 #include <array>
 
@@ -36,6 +38,28 @@ QFont FonteRelatorio(FonteItem fonte)
     }
     const auto i = static_cast<size_t>(fonte);
     return i < fontes.size() ? fontes[i] : fontes[0];
+}
+
+qreal LarguraTextoRelatorio(FonteItem fonte, const QString& texto)
+{
+    static std::array<QRawFont, static_cast<size_t>(FonteItem::Quantidade)> fontes;
+    static std::array<bool, static_cast<size_t>(FonteItem::Quantidade)> prontas{};
+    const auto k = static_cast<size_t>(fonte);
+    if (k >= fontes.size())
+        return 0;
+    if (!prontas[k]) {
+        fontes[k] = QRawFont::fromFont(FonteRelatorio(fonte));
+        prontas[k] = true;
+    }
+    const QRawFont& raw = fontes[k];
+    if (!raw.isValid() || texto.isEmpty())
+        return QFontMetricsF(FonteRelatorio(fonte)).horizontalAdvance(texto);
+    const QList<quint32> glifos = raw.glyphIndexesForString(texto);
+    const QList<QPointF> avancos = raw.advancesForGlyphIndexes(glifos, QRawFont::UseDesignMetrics);
+    qreal largura = 0;
+    for (const QPointF& a : avancos)
+        largura += a.x();
+    return largura;
 }
 
 // ---------------------------------------------------------------------------
@@ -513,30 +537,35 @@ private:
               CoresRelatorio::Branco);
         Texto(Banda::Resumo, QRectF(L + 12, topo + 24, 400, 26), s.quantidade, FonteItem::Normal, CoresRelatorio::Claro,
               Alinhamento::Esquerda, s.nomeQuantidade);
-        for (qsizetype k = 0; k < s.itens.size(); ++k) {
+        // Amounts under their columns, from the right; a wide amount pushes
+        // the ones on its left further left instead of running into them.
+        double livre = L + W - 12;
+        for (qsizetype k = s.itens.size() - 1; k >= 0; --k) {
             const ItemResumo& it = s.itens.at(k);
-            double direita = L + W - 12 - (s.itens.size() - 1 - k) * 160;
             qsizetype coluna = -1;
             for (qsizetype i = 0; i < colunas.size(); ++i)
                 if (colunas.at(i).c->nome == it.coluna) {
                     coluna = i;
                     break;
                 }
-            if (coluna >= 0)
-                direita = colunas.at(coluna).x + colunas.at(coluna).w - Folga;
-            Texto(Banda::Resumo, QRectF(direita - 200, topo + 6, 200, 18), it.rotulo, FonteItem::Pequena,
-                  CoresRelatorio::Claro, Alinhamento::Direita);
             Dinheiro valor = it.valor;
             if (it.somarColuna && coluna >= 0)
                 valor = totais.at(coluna);
             const QString texto = it.texto.isEmpty() ? valor.Formatar(it.mascara) : it.texto;
-            ItemPagina& item = Texto(Banda::Resumo, QRectF(direita - 240, topo + 24, 240, 26), texto,
-                                     it.grande ? FonteItem::ResumoGrande : FonteItem::ResumoValor, CoresRelatorio::Branco,
-                                     Alinhamento::Direita, it.nome);
+            const FonteItem fonteValor = it.grande ? FonteItem::ResumoGrande : FonteItem::ResumoValor;
+            const double largura = std::max(LarguraTextoRelatorio(fonteValor, texto),
+                                            LarguraTextoRelatorio(FonteItem::Pequena, it.rotulo)) + 2;
+            double direita = coluna >= 0 ? colunas.at(coluna).x + colunas.at(coluna).w - Folga : livre;
+            direita = std::min(direita, livre);
+            Texto(Banda::Resumo, QRectF(direita - largura, topo + 6, largura, 18), it.rotulo, FonteItem::Pequena,
+                  CoresRelatorio::Claro, Alinhamento::Direita);
+            ItemPagina& item = Texto(Banda::Resumo, QRectF(direita - largura, topo + 24, largura, 26), texto, fonteValor,
+                                     CoresRelatorio::Branco, Alinhamento::Direita, it.nome);
             if (it.texto.isEmpty()) {
                 item.tipoValor = TipoValor::Moeda;
                 item.valor = valor.Bruto();
             }
+            livre = direita - largura - 16;
         }
         y += AlturasBanda::Resumo;
     }

@@ -43,6 +43,10 @@ enum class FonteItem : quint8 {
 // system's sans font where those are not installed).
 QFont FonteRelatorio(FonteItem fonte);
 
+// The width of a text in a report font, in pixels (the font's design
+// advances, as every output lays text out).
+qreal LarguraTextoRelatorio(FonteItem fonte, const QString& texto);
+
 // Marks on items.
 enum MarcaItem : quint8 {
     MarcaRepetida = 1,  // group header repeated at the top of a new page

@@ -292,16 +292,8 @@ QByteArray NomeFonte(const QRawFont& raw, int indice)
 
 QByteArray Cor(QRgb c, const char* operador)
 {
-    QByteArray b;
-    Numero(b, qRed(c) / 255.0);
-    b += ' ';
-    Numero(b, qGreen(c) / 255.0);
-    b += ' ';
-    Numero(b, qBlue(c) / 255.0);
-    b += ' ';
-    b += operador;
-    b += '\n';
-    return b;
+    const auto canal = [](int v) { return QByteArray::number(v / 255.0, 'f', 4); };
+    return canal(qRed(c)) + ' ' + canal(qGreen(c)) + ' ' + canal(qBlue(c)) + ' ' + operador + '\n';
 }
 
 void EscreverFace(Escritor& e, Face& f)

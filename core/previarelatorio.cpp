@@ -97,18 +97,22 @@ TFormPreviaRelatorio::TFormPreviaRelatorio(const DocumentoRelatorio& documento, 
     btnProxima->setToolTip(QStringLiteral("Próxima página"));
     btnUltima = botao("btnUltima", QStringLiteral(">|"));
     btnUltima->setToolTip(QStringLiteral("Última página"));
+    for (QPushButton* b : {btnPrimeira, btnAnterior, btnProxima, btnUltima})
+        b->setFixedWidth(36);
     lblPagina = new QLabel(this);
     lblPagina->setObjectName(QStringLiteral("lblPagina"));
-    lblPagina->setMinimumWidth(120);
+    lblPagina->setMinimumWidth(lblPagina->fontMetrics().horizontalAdvance(QStringLiteral("Página 0000 de 0000")) + 8);
     lblPagina->setAlignment(Qt::AlignCenter);
     cbZoom = new QComboBox(this);
     cbZoom->setObjectName(QStringLiteral("cbZoom"));
+    cbZoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbZoom->addItems({QString::fromUtf8(ZoomLargura), QString::fromUtf8(ZoomPagina), QStringLiteral("50%"),
                       QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
     edLocalizar = new QLineEdit(this);
     edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
     edLocalizar->setPlaceholderText(QStringLiteral("Localizar texto"));
     edLocalizar->setClearButtonEnabled(true);
+    edLocalizar->setMinimumWidth(120);
     btnLocalizar = botao("btnLocalizar", QStringLiteral("Localizar"));
     btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"));
     btnSalvar = botao("btnSalvar", QStringLiteral("Salvar"));
@@ -121,12 +125,12 @@ TFormPreviaRelatorio::TFormPreviaRelatorio(const DocumentoRelatorio& documento, 
     barra->addWidget(lblPagina);
     barra->addWidget(btnProxima);
     barra->addWidget(btnUltima);
-    barra->addSpacing(16);
+    barra->addSpacing(8);
     barra->addWidget(cbZoom);
-    barra->addSpacing(16);
+    barra->addSpacing(8);
     barra->addWidget(edLocalizar, 1);
     barra->addWidget(btnLocalizar);
-    barra->addSpacing(16);
+    barra->addSpacing(8);
     barra->addWidget(btnImprimir);
     barra->addWidget(btnSalvar);
     barra->addWidget(btnFechar);

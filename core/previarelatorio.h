@@ -44,19 +44,19 @@ public:
     TFormPreviaRelatorio(const DocumentoRelatorio& documento, const MembroRelatorio* membro,
                          QWidget* parent = nullptr);
 
-    QPushButton* btnPrimeira;
-    QPushButton* btnAnterior;
-    QPushButton* btnProxima;
-    QPushButton* btnUltima;
-    QLabel* lblPagina;
-    QComboBox* cbZoom;
-    QLineEdit* edLocalizar;
-    QPushButton* btnLocalizar;
-    QPushButton* btnImprimir;
-    QPushButton* btnSalvar;
-    QPushButton* btnFechar;
-    QScrollArea* areaPagina;
-    FolhaPrevia* folhaPrevia;
+    QPushButton* btnPrimeira = nullptr;
+    QPushButton* btnAnterior = nullptr;
+    QPushButton* btnProxima = nullptr;
+    QPushButton* btnUltima = nullptr;
+    QLabel* lblPagina = nullptr;
+    QComboBox* cbZoom = nullptr;
+    QLineEdit* edLocalizar = nullptr;
+    QPushButton* btnLocalizar = nullptr;
+    QPushButton* btnImprimir = nullptr;
+    QPushButton* btnSalvar = nullptr;
+    QPushButton* btnFechar = nullptr;
+    QScrollArea* areaPagina = nullptr;
+    FolhaPrevia* folhaPrevia = nullptr;
 
     int PaginaAtual() const { return FPagina; } // 0-based
     int Paginas() const;
@@ -100,9 +100,9 @@ class TFormEscolherImpressora : public QDialog
 public:
     explicit TFormEscolherImpressora(QWidget* parent = nullptr);
 
-    QComboBox* cbImpressora;
-    QPushButton* btnOk;
-    QPushButton* btnCancelar;
+    QComboBox* cbImpressora = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancelar = nullptr;
 
     QString Impressora() const;
 };

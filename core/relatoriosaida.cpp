@@ -387,8 +387,10 @@ QString Texto(const FontePaginas& fonte)
         for (const LinhaImpressa& l : Linhas(pagina)) {
             QString linha;
             for (const ItemPagina* i : l.itens) {
-                const int cabe = std::max(1, static_cast<int>(std::floor(i->ret.width() / PixelsPorCaractere + 0.01)));
-                QString t = i->texto.left(cabe);
+                // Whole when it fits its box on paper; otherwise cut to the box's characters.
+                QString t = i->texto;
+                if (LarguraTextoRelatorio(i->fonte, t) > i->ret.width() + 0.5)
+                    t.truncate(std::max(1, static_cast<int>(std::floor(i->ret.width() / PixelsPorCaractere + 0.01))));
                 int inicio = 0;
                 if (i->alinhamento == Alinhamento::Direita)
                     inicio = static_cast<int>(std::floor((i->ret.right() - margem) / PixelsPorCaractere + 0.01))
@@ -594,6 +596,8 @@ struct Planilha {
 void GravarPlanilha(const FontePaginas& fonte, const QString& arquivo)
 {
     const FolhaRelatorio& folha = fonte.folha;
+    if (!QFileInfo(QFileInfo(arquivo).absolutePath()).isDir())
+        FalhaGravacao(arquivo, QStringLiteral("A pasta não existe."));
     const QString parcial = arquivo + QStringLiteral(".parcial");
     QFile::remove(parcial);
     const QByteArray caminho = QFile::encodeName(parcial);

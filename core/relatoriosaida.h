@@ -42,6 +42,8 @@ void PintarPagina(QPainter& pintor, const PaginaRelatorio& pagina);
 // One page as a picture at the given resolution, on white.
 QImage Imagem(const FolhaRelatorio& folha, const PaginaRelatorio& pagina, double dpi = 96);
 
+// PDF of our own (see core/pdfrelatorio.h); through Qt's PDF paint device
+// only when a report font cannot be embedded.
 void GravarPdf(const FontePaginas& fonte, const QString& arquivo);
 void GravarRtf(const FontePaginas& fonte, const QString& arquivo);
 void GravarPlanilha(const FontePaginas& fonte, const QString& arquivo);

@@ -457,5 +457,7 @@ bool TFormRelPeriodoX::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == edFornecedorCodigo && evento->type() == QEvent::FocusOut)
         ProtegerAcao([this] { ValidarFornecedor(false); });
+    else if (objeto == lblFornecedorNome && evento->type() == QEvent::Resize)
+        MostrarFornecedorNome(); // cut again with an ellipsis at the new width
     return TFormFiltroRelatorio::eventFilter(objeto, evento);
 }

@@ -62,16 +62,16 @@ public:
     // "Buscar" button is disabled.
     static std::function<bool(QWidget* pai)> BuscaFornecedor;
 
-    QDateEdit* dtInicial;
-    QDateEdit* dtFinal;
-    QComboBox* cbSituacao;
-    QLineEdit* edFornecedorCodigo;
-    QPushButton* btnBuscarFornecedor;
-    QLabel* lblFornecedorNome;
-    QLabel* lblQuantidade;
-    QLabel* lblValor;
-    QLabel* lblJuros;
-    QLabel* lblTotal;
+    QDateEdit* dtInicial = nullptr;
+    QDateEdit* dtFinal = nullptr;
+    QComboBox* cbSituacao = nullptr;
+    QLineEdit* edFornecedorCodigo = nullptr;
+    QPushButton* btnBuscarFornecedor = nullptr;
+    QLabel* lblFornecedorNome = nullptr;
+    QLabel* lblQuantidade = nullptr;
+    QLabel* lblValor = nullptr;
+    QLabel* lblJuros = nullptr;
+    QLabel* lblTotal = nullptr;
 
     int Quantidade() const { return FQuantidade; }
     Dinheiro TotalValor() const { return FTotalValor; }

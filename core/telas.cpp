@@ -3,8 +3,13 @@
 #include "core/dialogos.h"
 #include "core/formmansen.h"
 #include "core/formprincipal.h"
+#include "core/relperiodox.h"
+#include "finance/formcaddupx.h"
+#include "finance/formficmovx.h"
+#include "finance/relpagar.h"
 #include "operations/formabrfec.h"
 #include "operations/formbalcao.h"
+#include "registrations/buscas.h"
 #include "registrations/formcliente.h"
 #include "registrations/formforne.h"
 #include "registrations/formprod.h"
@@ -41,4 +46,13 @@ void RegistrarTelasDoSistema()
     RegistrarTela(QStringLiteral("TFormFPaga"), Modal<TFormFPaga>());
     RegistrarTela(QStringLiteral("TfrmComposicoes"), Modal<TfrmComposicoes>());
     RegistrarTela(QStringLiteral("TFormManSen"), Modal<TFormManSen>());
+
+    // Payables reports.
+    TFormRelPeriodoX::BuscaFornecedor = [](QWidget* pai) { return BuscarFornecedor(pai); };
+    RegistrarTela(QStringLiteral("TFormRelPeriodoX"), Modal<TFormRelPeriodoX>());
+    RegistrarTela(QStringLiteral("TFormRelBaixaX"), Modal<TFormRelBaixaX>());
+    RegistrarTela(QStringLiteral("TFormRelEmiX"), Modal<TFormRelEmiX>());
+    RegistrarTela(QStringLiteral("TFormRelPorCliX"), Modal<TFormRelPorCliX>());
+    RegistrarTela(QStringLiteral("TFormCadDupX"), Modal<TFormCadDupX>());
+    RegistrarTela(QStringLiteral("TFormFicMovX"), Modal<TFormFicMovX>());
 }

@@ -46,9 +46,13 @@ TDataMarcada::TDataMarcada(QWidget* parent) : QWidget(parent)
     l->setSpacing(4);
     l->addWidget(chkData);
     l->addWidget(edData, 1);
-    setFocusProxy(edData);
-    connect(chkData, &QCheckBox::toggled, edData, &QDateEdit::setEnabled);
+    // The focus goes to the date while it counts, else to the check box.
+    connect(chkData, &QCheckBox::toggled, this, [this](bool marcada) {
+        edData->setEnabled(marcada);
+        setFocusProxy(marcada ? static_cast<QWidget*>(edData) : chkData);
+    });
     edData->setEnabled(false);
+    setFocusProxy(chkData);
 }
 
 bool TDataMarcada::Marcada() const { return chkData->isChecked(); }
@@ -59,7 +63,8 @@ void TDataMarcada::Definir(const QDate& data, bool marcada)
 {
     edData->setDate(data.isValid() ? data : Relogio::Hoje());
     chkData->setChecked(marcada);
-    edData->setEnabled(marcada && chkData->isEnabled());
+    edData->setEnabled(marcada);
+    setFocusProxy(marcada ? static_cast<QWidget*>(edData) : chkData);
 }
 
 // ---------------------------------------------------------------------------
@@ -809,9 +814,11 @@ bool TFormCadDupX::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
         if (objeto == edDuplicata && EhEnter(tecla)) {
+            // Moving on leaves the number, which looks it up; a window that
+            // is not active gets no focus events, so the lookup runs here.
             edFornecedor->setFocus();
             if (QApplication::focusWidget() != edFornecedor)
-                ProtegerAcao([this] { CarregarPorDuplicata(); }); // no window focus to move (hidden window)
+                ProtegerAcao([this] { CarregarPorDuplicata(); });
             return true;
         }
         if (objeto == edFornecedor && EhEnter(tecla)) {

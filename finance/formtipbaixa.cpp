@@ -82,7 +82,7 @@ void TFormTipBaixa::btnNovoClick()
     FModelo->appendRow({codigo, new QStandardItem});
     const QModelIndex i = FModelo->index(FModelo->rowCount() - 1, 0);
     gridTipos->setCurrentIndex(i);
-    gridTipos->edit(i);
+    gridTipos->setFocus();
 }
 
 bool TFormTipBaixa::btnConfirmarClick()
@@ -90,9 +90,10 @@ bool TFormTipBaixa::btnConfirmarClick()
     const int linha = gridTipos->currentIndex().row();
     if (linha < 0)
         return false;
-    // A cell still being edited is committed first.
-    gridTipos->setCurrentIndex(gridTipos->currentIndex());
-    gridTipos->clearFocus();
+    // A cell still being edited is committed first (moving to the row's
+    // other cell commits and closes its editor).
+    const QModelIndex atual = gridTipos->currentIndex();
+    gridTipos->setCurrentIndex(FModelo->index(linha, atual.column() == 0 ? 1 : 0));
     QStandardItem* codigo = FModelo->item(linha, 0);
     QStandardItem* nome = FModelo->item(linha, 1);
     const QString texto = codigo ? codigo->text().trimmed() : QString();

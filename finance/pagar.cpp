@@ -51,11 +51,16 @@ void EmTransacao(QSqlDatabase db, const QString& conflito, Corpo corpo)
 
 } // namespace
 
-QString NormalizarDuplicata(const QString& duplicata) { return duplicata.trimmed().toUpper().left(15); }
+namespace {
+// An empty text is stored as an empty text, never as NULL.
+QString NaoNulo(QString texto) { return texto.isNull() ? QStringLiteral("") : texto; }
+} // namespace
 
-QString NormalizarBanco(const QString& banco) { return banco.trimmed().toUpper().left(10); }
+QString NormalizarDuplicata(const QString& duplicata) { return NaoNulo(duplicata.trimmed().toUpper().left(15)); }
 
-QString NormalizarNomeFornecedor(const QString& nome) { return nome.trimmed().left(30); }
+QString NormalizarBanco(const QString& banco) { return NaoNulo(banco.trimmed().toUpper().left(10)); }
+
+QString NormalizarNomeFornecedor(const QString& nome) { return NaoNulo(nome.trimmed().left(30)); }
 
 bool LerTituloPagar(QSqlDatabase db, int id, TituloPagar& titulo)
 {
@@ -301,4 +306,32 @@ void ExcluirTipoBaixa(QSqlDatabase db, int id)
 QString TextoTipoBaixa(int codigo, const QString& nome)
 {
     return QStringLiteral("%1  %2").arg(codigo, 3, 10, QLatin1Char('0')).arg(nome.trimmed());
+}
+
+SaldosFicha LerSaldosFicha(QSqlDatabase db, int codigo, const QDate& inicial, const QDate& final)
+{
+    QSqlQuery q = ExecutarNomeado(
+        db,
+        QStringLiteral(
+            "SELECT "
+            "COALESCE(SUM(CASE WHEN P.DATA < :DATA_INICIAL THEN "
+            "  CASE P.DC WHEN 'D' THEN COALESCE(P.VALOR, 0) + COALESCE(P.JUROS, 0) "
+            "            WHEN 'C' THEN -(COALESCE(P.VALOR, 0) + COALESCE(P.JUROS, 0)) ELSE 0 END "
+            "  ELSE 0 END), 0) AS SALDO_INICIAL, "
+            "COALESCE(SUM(CASE WHEN P.DC = 'D' AND P.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL "
+            "  THEN COALESCE(P.VALOR, 0) + COALESCE(P.JUROS, 0) ELSE 0 END), 0) AS TOTAL_DEBITO, "
+            "COALESCE(SUM(CASE WHEN P.DC = 'C' AND P.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL "
+            "  THEN COALESCE(P.VALOR, 0) + COALESCE(P.JUROS, 0) ELSE 0 END), 0) AS TOTAL_CREDITO "
+            "FROM PAGFIC P WHERE P.CODIGO = :CODIGO"),
+        {{QStringLiteral("CODIGO"), codigo},
+         {QStringLiteral("DATA_INICIAL"), Data(inicial)},
+         {QStringLiteral("DATA_FINAL"), Data(final)}});
+    SaldosFicha s;
+    if (q.next()) {
+        s.saldoInicial = Dinheiro::DeVariant(q.value(0));
+        s.debitos = Dinheiro::DeVariant(q.value(1));
+        s.creditos = Dinheiro::DeVariant(q.value(2));
+    }
+    q.finish();
+    return s;
 }

@@ -103,3 +103,16 @@ int GravarTipoBaixa(QSqlDatabase db, const TipoBaixa& tipo);
 void ExcluirTipoBaixa(QSqlDatabase db, int id);
 // "%.3d  %s": the code in three digits, two blanks, the trimmed name.
 QString TextoTipoBaixa(int codigo, const QString& nome);
+
+// The supplier card's sums over PAGFIC: a "D" movement adds VALOR + JUROS
+// (empty values are 0) to what is owed, a "C" movement subtracts it, any
+// other DC counts for nothing. The opening balance covers the movements
+// dated before the first day; debits and credits those from the first to
+// the last day, both included.
+struct SaldosFicha {
+    Dinheiro saldoInicial;
+    Dinheiro debitos;
+    Dinheiro creditos;
+    Dinheiro SaldoFinal() const { return saldoInicial + debitos - creditos; }
+};
+SaldosFicha LerSaldosFicha(QSqlDatabase db, int codigo, const QDate& inicial, const QDate& final);

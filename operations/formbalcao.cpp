@@ -1121,7 +1121,7 @@ bool TFormBalcao::eventFilter(QObject* o, QEvent* e)
             QTimer::singleShot(0, edAtendimento, [this] { edAtendimento->selectAll(); });
         break;
     case QEvent::FocusOut:
-        if (!SaidaDoCampo(static_cast<QFocusEvent*>(e)))
+        if (!isVisible() || !SaidaDoCampo(static_cast<QFocusEvent*>(e)))
             break;
         if (o == edAtendimento && !edAtendimento->text().trimmed().isEmpty() && !FAtualizando)
             ResolverAtendimento();

@@ -30,6 +30,7 @@ const QString MensagemOutraOperacao =
     QStringLiteral("Existe outra operação em andamento. Finalize-a antes de fechar a comanda.");
 const QString MensagemConcorrencia =
     QStringLiteral("Outros terminais estao gravando vendas neste momento. Tente fechar a comanda novamente.");
+const QString MensagemTaxaInvalida = QStringLiteral("Informe uma taxa administrativa de 0 a 100%.");
 const QString MensagemEmpresaAusente = QStringLiteral("Dados da empresa nao encontrados para numerar a venda.");
 
 namespace {
@@ -360,13 +361,16 @@ VendaPostada Tentar(const DadosVenda& dados, QSqlDatabase db)
     return venda;
 }
 
-// A short random pause before running a conflicting posting again, growing
-// a little with each attempt so that two terminals do not meet again in step.
+// Before running a conflicting posting again. The conflict was reported
+// when the other terminal committed, so the number is free now: the first
+// retries go at once (a pause would only let a terminal that posts sale
+// after sale take the number again first); after repeated conflicts a short
+// random pause keeps the terminals from meeting again in step.
 void EsperarNovaTentativa(int tentativa)
 {
-    const int limite = 2 + 4 * tentativa;
-    if (qEnvironmentVariableIsSet("SEM_ESPERA")) return;
-    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(limite)));
+    if (tentativa < 3)
+        return;
+    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(tentativa)));
 }
 
 } // namespace
@@ -442,6 +446,9 @@ VendaPostada PostarVendaAtendimento(const DadosVenda& dados, QSqlDatabase db)
         throw ErroSistema(MensagemComandaInvalida);
     if (Informado(dados) < dados.totalEsperado)
         throw ErroSistema(MensagemValorInferior);
+    // Above 100% the service lines would carry negative values.
+    if (dados.taxa > Dinheiro(100))
+        throw ErroSistema(MensagemTaxaInvalida);
     for (int tentativa = 1;; ++tentativa) {
         try {
             VendaPostada venda = Tentar(dados, db);

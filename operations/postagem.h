@@ -40,6 +40,7 @@ extern const QString MensagemAtendimentoSemItens;  // a ticket without items
 extern const QString MensagemOutraOperacao;        // a transaction is already running on the connection
 extern const QString MensagemConcorrencia;         // conflicts went on past the last attempt
 extern const QString MensagemEmpresaAusente;       // no company row to number the sale
+extern const QString MensagemTaxaInvalida;         // an administration fee above 100%
 
 // An open ticket as the payment screen reads it.
 struct AtendimentoPagamento {

@@ -30,6 +30,16 @@ bool NumeroInteiro(const QString& texto, int& numero)
     return ok;
 }
 
+// " OR CODIGO = <code>" when the search text is a whole number.
+void AcrescentarCodigo(ConsultaBusca& c, const QString& texto)
+{
+    int codigo = 0;
+    if (NumeroInteiro(texto, codigo)) {
+        c.sql += QStringLiteral(" OR CODIGO = CAST(? AS INTEGER)");
+        c.parametros << codigo; // CODIGO
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -257,11 +267,7 @@ ConsultaBusca TFormBuscaVend::MontarConsulta(const QString& texto) const
     if (!texto.isEmpty()) {
         c.sql += QStringLiteral(" WHERE NOME CONTAINING %1").arg(Texto);
         c.parametros << texto; // BUSCA
-        int codigo = 0;
-        if (NumeroInteiro(texto, codigo)) {
-            c.sql += QStringLiteral(" OR CODIGO = CAST(? AS INTEGER)");
-            c.parametros << codigo; // CODIGO
-        }
+        AcrescentarCodigo(c, texto);
     }
     c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
     return c;
@@ -322,11 +328,7 @@ ConsultaBusca TFormBuscaFor::MontarConsulta(const QString& texto) const
     if (!texto.isEmpty()) {
         c.sql += QStringLiteral(" WHERE NOME CONTAINING %1 OR CNPJ CONTAINING %1").arg(Texto);
         c.parametros << texto << texto; // BUSCA
-        int codigo = 0;
-        if (NumeroInteiro(texto, codigo)) {
-            c.sql += QStringLiteral(" OR CODIGO = CAST(? AS INTEGER)");
-            c.parametros << codigo; // CODIGO
-        }
+        AcrescentarCodigo(c, texto);
     }
     c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
     return c;

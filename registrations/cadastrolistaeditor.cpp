@@ -350,6 +350,22 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
 
 CadastroListaEditor::~CadastroListaEditor() { qApp->removeEventFilter(this); }
 
+CadastroListaEditor::Configuracao CadastroListaEditor::ConfiguracaoModoNovo()
+{
+    Configuracao c;
+    c.ajustarAreaTrabalho = true;
+    c.nomeSplitter = QStringLiteral("splitLista");
+    c.textoNovo = QStringLiteral("Novo");
+    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
+    c.salvarSoComAlteracao = true;
+    c.prefixoEditando = QStringLiteral("Editando ");
+    c.teclas = TeclaNovo | TeclaSalvar | TeclaPesquisar | TeclaFechar;
+    c.vazioNaPesquisa = ListaVazia::ModoNovo;
+    c.vazioAoAtualizar = ListaVazia::Manter;
+    c.aposExcluirCarregaPrimeiro = true;
+    return c;
+}
+
 // ----- creation and list -----
 
 void CadastroListaEditor::Iniciar()
@@ -792,6 +808,16 @@ Dinheiro CadastroListaEditor::ValorDoCampo(QLineEdit* edit) const
     if (!FConfig.lerNumero(edit->text(), valor))
         return Dinheiro();
     return valor;
+}
+
+QSqlQuery CadastroListaEditor::LerLinhaCadastro(const QString& sql, int id) const
+{
+    QSqlQuery q = ExecutarNomeado(BancoDados(), sql, {{QStringLiteral("ID"), id}});
+    if (!q.next()) {
+        q.finish();
+        throw NaoEncontrado();
+    }
+    return q;
 }
 
 int CadastroListaEditor::GerarNovoId(const QString& gerador)

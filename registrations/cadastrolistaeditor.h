@@ -217,6 +217,14 @@ public:
     };
 
     explicit CadastroListaEditor(const Configuracao& configuracao, QWidget* parent = nullptr);
+
+    // The starting point of the screens whose list sits beside a splitter
+    // and that open in new mode when the list is empty: fitted to the work
+    // area, "Novo", "Salvar" only with changes, Ctrl+N / Ctrl+S / Ctrl+F / Esc
+    // (shown as "Ctrl+N  Ctrl+S  Ctrl+F  Esc"), "Editando " before the name,
+    // the editor kept by "Atualizar lista" on an empty list and the first row
+    // loaded after a deletion. A member changes what differs.
+    static Configuracao ConfiguracaoModoNovo();
     ~CadastroListaEditor() override;
 
     // Components (objectNames as named here, the grid and filter as configured).
@@ -341,6 +349,10 @@ protected:
     Dinheiro ValorDoCampo(QLineEdit* edit) const;
     int GerarNovoId(const QString& gerador);
     ErroSistema NaoEncontrado() const { return ErroSistema(FConfig.msgNaoEncontrado); }
+    // The row of one record for LerRegistro: runs `sql` with ":ID" bound to
+    // `id` and answers it positioned on that row; throws NaoEncontrado()
+    // when there is none. Call finish() once the row is read.
+    QSqlQuery LerLinhaCadastro(const QString& sql, int id) const;
     // Key of the list's current row (0 when none).
     int IdSelecionado() const;
     QSqlDatabase BancoDados() const { return Conexao(); }

@@ -46,3 +46,18 @@ bool ViolacaoUnica(const ErroBanco& erro, const QString& restricao)
         return false;
     return restricao.isEmpty() || texto.contains(restricao, Qt::CaseInsensitive);
 }
+
+void AcrescentarPesquisa(QString& sql, QVariantMap& parametros, const QString& busca, const QString& condicao,
+                         const QString& campoCodigo, const LeitorCodigo& lerCodigo)
+{
+    if (busca.isEmpty())
+        return;
+    sql += QStringLiteral("AND (") + condicao;
+    parametros.insert(QStringLiteral("BUSCA"), busca);
+    int codigo = 0;
+    if (!campoCodigo.isEmpty() && lerCodigo && lerCodigo(busca, codigo)) {
+        sql += QStringLiteral(" OR ") + campoCodigo + QStringLiteral(" = :CODIGO");
+        parametros.insert(QStringLiteral("CODIGO"), codigo);
+    }
+    sql += QStringLiteral(") ");
+}

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 #include "core/banco.h"
 #include "core/erros.h"
@@ -48,3 +49,14 @@ QVariant TextoNulo();
 // Whether a database error is the violation of a unique key or primary key
 // (Firebird's -803), optionally of a named constraint.
 bool ViolacaoUnica(const ErroBanco& erro, const QString& restricao = QString());
+
+// Reads a search text as a record's code; the screens differ in what they
+// take for one (LerInteiro, InteiroDosDigitos, LerInteiroSimples).
+using LeitorCodigo = std::function<bool(const QString&, int&)>;
+
+// Appends the search of a list to its SELECT: "AND (<condicao> OR
+// <campoCodigo> = :CODIGO) ", the code compared only when `lerCodigo` reads
+// the search text as one (no `campoCodigo`: never). The text itself goes in
+// :BUSCA for `condicao`. Nothing for an empty search.
+void AcrescentarPesquisa(QString& sql, QVariantMap& parametros, const QString& busca, const QString& condicao,
+                         const QString& campoCodigo = QString(), const LeitorCodigo& lerCodigo = {});

@@ -440,13 +440,15 @@ void DialogoBusca::CentralizarNaTela()
     QScreen* tela = principal ? principal->screen() : (parentWidget() ? parentWidget()->screen() : screen());
     if (!tela)
         tela = QGuiApplication::primaryScreen();
+    // The window frame (a bordered window) counts within the work area.
+    const QSize moldura = (frameGeometry().size() - geometry().size()).expandedTo(QSize(0, 0));
     QSize s = size();
     if (FDesc.maximo.isValid())
         s = s.boundedTo(FDesc.maximo);
     QRect area;
     if (tela) {
         area = tela->availableGeometry();
-        s = s.boundedTo(area.size());
+        s = s.boundedTo(area.size() - moldura);
         if (minimumWidth() > s.width() || minimumHeight() > s.height())
             setMinimumSize(minimumSize().boundedTo(s));
     }
@@ -455,7 +457,7 @@ void DialogoBusca::CentralizarNaTela()
     QPoint centro = area.isValid() ? area.center() : QPoint(s.width() / 2, s.height() / 2);
     if (principal && principal->isVisible())
         centro = principal->frameGeometry().center();
-    QRect r(QPoint(0, 0), s);
+    QRect r(QPoint(0, 0), s + moldura);
     r.moveCenter(centro);
     move(r.topLeft());
 }

@@ -28,6 +28,14 @@ QLineEdit* NovaEdicaoCodigo(const QString& nome, int tamanho, QWidget* pai)
     return e;
 }
 
+QLineEdit* NovaEdicaoNumeroCadastro(const QString& nome, int tamanho, const QString& dica, QWidget* pai)
+{
+    QLineEdit* e = NovaEdicaoCadastro(nome, tamanho, pai);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setPlaceholderText(dica);
+    return e;
+}
+
 void ForcarMinusculas(QLineEdit* edit)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
@@ -52,11 +60,16 @@ QLabel* CampoCadastro(QGridLayout* grade, int linha, int coluna, const QString& 
     return l;
 }
 
-QLabel* AjudaCadastro(const QString& texto, QWidget* pai, const QString& nome)
+QLabel* NovoRotuloCadastro(const QString& texto, const QString& nome, QWidget* pai, bool quebrar)
 {
     auto* l = new QLabel(texto, pai);
     if (!nome.isEmpty())
         l->setObjectName(nome);
-    l->setWordWrap(true);
+    l->setWordWrap(quebrar);
     return l;
+}
+
+QLabel* AjudaCadastro(const QString& texto, QWidget* pai, const QString& nome)
+{
+    return NovoRotuloCadastro(texto, nome, pai, true);
 }

@@ -217,18 +217,10 @@ void TFormCliente::MontarConsultaLista(QString& sql, QVariantMap& parametros) co
 {
     sql = QStringLiteral("SELECT FIRST 300 C.ID, C.CODIGO, C.NOME, C.CIDADE, C.FAX, C.DEPEN1, C.EMAIL, C.BLOQUEIO "
                          "FROM CLIENTES C WHERE 1 = 1 ");
-    const QString busca = edPesquisa->text().trimmed();
-    if (!busca.isEmpty()) {
-        sql += QStringLiteral("AND (C.NOME CONTAINING :BUSCA OR C.CNPJ CONTAINING :BUSCA OR C.FONE CONTAINING :BUSCA "
-                              "OR C.FAX CONTAINING :BUSCA OR C.DEPEN1 CONTAINING :BUSCA OR C.EMAIL CONTAINING :BUSCA");
-        parametros.insert(QStringLiteral("BUSCA"), busca);
-        int codigo = 0;
-        if (InteiroDosDigitos(busca, codigo)) {
-            sql += QStringLiteral(" OR C.CODIGO = :CODIGO");
-            parametros.insert(QStringLiteral("CODIGO"), codigo);
-        }
-        sql += QStringLiteral(") ");
-    }
+    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(),
+                        QStringLiteral("C.NOME CONTAINING :BUSCA OR C.CNPJ CONTAINING :BUSCA OR C.FONE CONTAINING :BUSCA "
+                                       "OR C.FAX CONTAINING :BUSCA OR C.DEPEN1 CONTAINING :BUSCA OR C.EMAIL CONTAINING :BUSCA"),
+                        QStringLiteral("C.CODIGO"), InteiroDosDigitos);
     sql += QStringLiteral("ORDER BY C.NOME, C.CODIGO");
 }
 
@@ -236,15 +228,9 @@ void TFormCliente::MontarConsultaLista(QString& sql, QVariantMap& parametros) co
 
 void TFormCliente::LerRegistro(int id)
 {
-    QSqlQuery q = ExecutarNomeado(BancoDados(),
-                                  QStringLiteral("SELECT ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, VEDEDOR, "
-                                                 "CNPJ, ESTADUAL, OPERADOR, BLOQUEIO, OBS, NASC, DEPEN1, DEPEN2, DEPEN3, DEPEN4, "
-                                                 "EMAIL, MEMO, ULTFATURA FROM CLIENTES WHERE ID = :ID"),
-                                  {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
-        q.finish();
-        throw NaoEncontrado();
-    }
+    QSqlQuery q = LerLinhaCadastro(QStringLiteral("SELECT ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, VEDEDOR, "
+                                                  "CNPJ, ESTADUAL, OPERADOR, BLOQUEIO, OBS, NASC, DEPEN1, DEPEN2, DEPEN3, DEPEN4, "
+                                                  "EMAIL, MEMO, ULTFATURA FROM CLIENTES WHERE ID = :ID"), id);
     const QSqlRecord r = q.record();
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
 

@@ -23,14 +23,13 @@ QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().
 
 CadastroListaEditor::Configuracao TFormForne::Configurar()
 {
-    Configuracao c;
+    Configuracao c = ConfiguracaoModoNovo();
     c.nomeClasse = QStringLiteral("TFormForne");
     c.legenda = QStringLiteral("Fornecedores");
     c.titulo = QStringLiteral("Cadastro de fornecedores");
     c.subtitulo = QStringLiteral("Empresas, distribuidores, contatos e dados comerciais em um só lugar");
     c.tamanho = QSize(1000, 600);
     c.tamanhoMaximo = QSize(1000, 600);
-    c.ajustarAreaTrabalho = true;
     c.limiteAreaTrabalho = QSize(1000, 600);
     c.rotuloPesquisa = QStringLiteral("Pesquisar fornecedor");
     c.dicaPesquisa = QStringLiteral("Nome, código, documento, cidade ou telefone");
@@ -40,20 +39,11 @@ CadastroListaEditor::Configuracao TFormForne::Configurar()
         {QStringLiteral("NOME"), QStringLiteral("FORNECEDOR"), 150},
         {QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), 90},
     };
-    c.nomeSplitter = QStringLiteral("splitLista");
     c.larguraLista = 320;
     c.msgListaVazia = QStringLiteral("Nenhum fornecedor encontrado.");
     c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o fornecedor selecionado.");
-    c.textoNovo = QStringLiteral("Novo");
     c.atalhos = QStringLiteral("Novo: Ctrl+N  |  Salvar: Ctrl+S  |  Pesquisar: Ctrl+F");
-    c.salvarSoComAlteracao = true;
     c.textoModoNovo = QStringLiteral("Novo fornecedor");
-    c.prefixoEditando = QStringLiteral("Editando ");
-    c.aparaNomeModo = true;
-    c.teclas = TeclaNovo | TeclaSalvar | TeclaPesquisar | TeclaFechar;
-    c.vazioNaPesquisa = ListaVazia::ModoNovo;
-    c.vazioAoAtualizar = ListaVazia::Manter;
-    c.aposExcluirCarregaPrimeiro = true;
     c.msgSalvo = QStringLiteral("Fornecedor salvo com sucesso.");
     c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o fornecedor.");
     c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o fornecedor. Verifique se ele está sendo usado em "
@@ -138,31 +128,17 @@ void TFormForne::MontarEditor()
 void TFormForne::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 F.ID, F.CODIGO, F.NOME, F.CIDADE, F.FONE, F.CNPJ FROM FORNECEDOR F WHERE 1 = 1 ");
-    const QString busca = edPesquisa->text().trimmed();
-    if (!busca.isEmpty()) {
-        sql += QStringLiteral("AND (F.NOME CONTAINING :BUSCA OR F.CNPJ CONTAINING :BUSCA OR F.CIDADE CONTAINING :BUSCA "
-                              "OR F.FONE CONTAINING :BUSCA OR F.FAX CONTAINING :BUSCA");
-        parametros.insert(QStringLiteral("BUSCA"), busca);
-        int codigo = 0;
-        if (InteiroDosDigitos(busca, codigo)) {
-            sql += QStringLiteral(" OR F.CODIGO = :CODIGO");
-            parametros.insert(QStringLiteral("CODIGO"), codigo);
-        }
-        sql += QStringLiteral(") ");
-    }
+    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(),
+                        QStringLiteral("F.NOME CONTAINING :BUSCA OR F.CNPJ CONTAINING :BUSCA OR F.CIDADE CONTAINING :BUSCA "
+                                       "OR F.FONE CONTAINING :BUSCA OR F.FAX CONTAINING :BUSCA"),
+                        QStringLiteral("F.CODIGO"), InteiroDosDigitos);
     sql += QStringLiteral("ORDER BY F.NOME, F.CODIGO");
 }
 
 void TFormForne::LerRegistro(int id)
 {
-    QSqlQuery q = ExecutarNomeado(BancoDados(),
-                                  QStringLiteral("SELECT F.ID, F.CODIGO, F.NOME, F.ENDERECO, F.CIDADE, F.ESTADO, F.CEP, F.FONE, "
-                                                 "F.FAX, F.ESTADUAL, F.OPERADOR, F.CNPJ FROM FORNECEDOR F WHERE F.ID = :ID"),
-                                  {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
-        q.finish();
-        throw NaoEncontrado();
-    }
+    QSqlQuery q = LerLinhaCadastro(QStringLiteral("SELECT F.ID, F.CODIGO, F.NOME, F.ENDERECO, F.CIDADE, F.ESTADO, F.CEP, F.FONE, "
+                                                  "F.FAX, F.ESTADUAL, F.OPERADOR, F.CNPJ FROM FORNECEDOR F WHERE F.ID = :ID"), id);
     const QSqlRecord r = q.record();
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
     edCodigo->setText(v("CODIGO").isNull() ? QString() : FormatarCodigo(v("CODIGO").toInt()));

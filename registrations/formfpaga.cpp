@@ -1,6 +1,7 @@
 #include "registrations/formfpaga.h"
 
-#include "registrations/camposeditor.h"
+#include "registrations/codigoscadastro.h"
+#include "registrations/editorescadastro.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -23,13 +24,12 @@ QString DoisDigitos(int codigo) { return QStringLiteral("%1").arg(codigo, 2, 10,
 
 CadastroListaEditor::Configuracao TFormFPaga::Configurar()
 {
-    Configuracao c;
+    Configuracao c = ConfiguracaoModoNovo();
     c.nomeClasse = QStringLiteral("TFormFPaga");
     c.legenda = QStringLiteral("Formas de pagamento");
     c.titulo = QStringLiteral("Formas de pagamento");
     c.subtitulo = QStringLiteral("Configure dinheiro, cartões e contas usadas nos atendimentos e vendas");
     c.tamanho = QSize(885, 540);
-    c.ajustarAreaTrabalho = true;
     c.rotuloPesquisa = QStringLiteral("Pesquisar forma de pagamento");
     c.dicaPesquisa = QStringLiteral("Descrição ou código");
     c.nomeGrade = QStringLiteral("gridFormas");
@@ -38,23 +38,15 @@ CadastroListaEditor::Configuracao TFormFPaga::Configurar()
         {QStringLiteral("NOME"), QStringLiteral("FORMA DE PAGAMENTO"), 190},
         {QStringLiteral("BX"), QStringLiteral("TIPO"), 50, Qt::AlignCenter},
     };
-    c.nomeSplitter = QStringLiteral("splitLista");
     c.percentualLista = 50;
     c.larguraListaMinima = 340;
     c.larguraListaMaxima = 460;
     c.msgListaVazia = QStringLiteral("Nenhuma forma de pagamento encontrada.");
     c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir a forma selecionada.");
-    c.textoNovo = QStringLiteral("Novo");
-    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
     c.modoNoCabecalho = true;
-    c.salvarSoComAlteracao = true;
     c.textoModoNovo = QStringLiteral("Nova forma");
-    c.prefixoEditando = QStringLiteral("Editando ");
     // Ctrl+S saves also while "Salvar" is disabled.
     c.teclas = TeclaSalvar | TeclaNovo | TeclaPesquisar | TeclaFechar;
-    c.vazioNaPesquisa = ListaVazia::ModoNovo;
-    c.vazioAoAtualizar = ListaVazia::Manter;
-    c.aposExcluirCarregaPrimeiro = true;
     c.msgSalvo = QStringLiteral("Forma de pagamento salva com sucesso.");
     c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar a forma de pagamento.");
     c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir a forma de pagamento.");
@@ -80,15 +72,15 @@ void TFormFPaga::MontarEditor()
     pnlCampos = new QFrame(pnlEditor);
     pnlCampos->setObjectName(QStringLiteral("pnlCampos"));
     auto* grade = new QGridLayout(pnlCampos);
-    edCodigo = NovaEdicaoDigitos(QStringLiteral("edCodigo"), 2, pnlCampos);
-    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 20, pnlCampos, true);
+    edCodigo = NovaEdicaoCodigo(QStringLiteral("edCodigo"), 2, pnlCampos);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 20, pnlCampos, CaixaTexto::Maiusculas);
     cbComportamento = new QComboBox(pnlCampos);
     cbComportamento->setObjectName(QStringLiteral("cbComportamento"));
     cbComportamento->addItems({QStringLiteral("S - Baixa automática"), QStringLiteral("N - Mantém em aberto"),
                                QStringLiteral("C - Cartão com taxas")});
-    CampoComRotulo(grade, 0, 0, QStringLiteral("Código"), edCodigo);
-    CampoComRotulo(grade, 0, 1, QStringLiteral("Forma de pagamento *"), edNome, 2);
-    CampoComRotulo(grade, 1, 0, QStringLiteral("Comportamento da baixa *"), cbComportamento, 3);
+    CampoCadastro(grade, 0, 0, QStringLiteral("Código"), edCodigo);
+    CampoCadastro(grade, 0, 1, QStringLiteral("Forma de pagamento *"), edNome, 2);
+    CampoCadastro(grade, 1, 0, QStringLiteral("Comportamento da baixa *"), cbComportamento, 3);
     grade->addWidget(NovoRotuloCadastro(QStringLiteral("S baixa automaticamente; N mantém o valor em aberto; "
                                                        "C identifica cartões sujeitos a taxas."),
                                         QStringLiteral("lblAjudaComportamento"), pnlCampos, true),
@@ -127,18 +119,8 @@ void TFormFPaga::AtualizarResumoComportamento()
 void TFormFPaga::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 F.ID, F.CD, F.NOME, F.BX FROM FORMAPAGA F WHERE 1 = 1 ");
-    const QString busca = edPesquisa->text().trimmed();
-    if (!busca.isEmpty()) {
-        bool inteiro = false;
-        const int codigo = busca.toInt(&inteiro);
-        parametros.insert(QStringLiteral("BUSCA"), busca);
-        if (inteiro) {
-            sql += QStringLiteral("AND (F.NOME CONTAINING :BUSCA OR F.CD = :CODIGO) ");
-            parametros.insert(QStringLiteral("CODIGO"), codigo);
-        } else {
-            sql += QStringLiteral("AND F.NOME CONTAINING :BUSCA ");
-        }
-    }
+    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(), QStringLiteral("F.NOME CONTAINING :BUSCA"),
+                        QStringLiteral("F.CD"), LerInteiroSimples);
     sql += QStringLiteral("ORDER BY F.NOME, F.CD");
 }
 
@@ -146,14 +128,8 @@ void TFormFPaga::MontarConsultaLista(QString& sql, QVariantMap& parametros) cons
 
 void TFormFPaga::LerRegistro(int id)
 {
-    QSqlQuery q = ExecutarNomeado(BancoDados(),
-                                  QStringLiteral("SELECT F.ID, F.CD, F.NOME, F.BX, F.VALOR, F.VALOR1, F.VALOR2 FROM FORMAPAGA F "
-                                                 "WHERE F.ID = :ID"),
-                                  {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
-        q.finish();
-        throw NaoEncontrado();
-    }
+    QSqlQuery q = LerLinhaCadastro(QStringLiteral("SELECT F.ID, F.CD, F.NOME, F.BX, F.VALOR, F.VALOR1, F.VALOR2 FROM FORMAPAGA F "
+                                                  "WHERE F.ID = :ID"), id);
     const QSqlRecord r = q.record();
     FCodigo = q.value(r.indexOf(QLatin1String("CD"))).toInt();
     edCodigo->setText(DoisDigitos(FCodigo));

@@ -2,6 +2,7 @@
 
 #include "core/dialogos.h"
 #include "core/edicao.h"
+#include "registrations/editorescadastro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,36 +19,6 @@ namespace {
 
 const QString TextoVendas = QStringLiteral("Vendas");
 const QString TextoProdInterno = QStringLiteral("Prod Interno");
-
-QLineEdit* NovaEdicao(const QString& nome, int tamanho, QWidget* pai, bool maiusculas = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setMaxLength(tamanho);
-    if (maiusculas)
-        ForcarMaiusculas(e);
-    return e;
-}
-
-QLineEdit* NovaEdicaoNumero(const QString& nome, int tamanho, const QString& dica, QWidget* pai)
-{
-    QLineEdit* e = NovaEdicao(nome, tamanho, pai);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setPlaceholderText(dica);
-    return e;
-}
-
-// A caption above its field, placed in a grid cell.
-void Campo(QGridLayout* grade, int linha, int coluna, const QString& rotulo, QWidget* campo, int colunas = 1)
-{
-    auto* caixa = new QVBoxLayout;
-    caixa->setSpacing(2);
-    auto* l = new QLabel(rotulo, campo->parentWidget());
-    l->setBuddy(campo);
-    caixa->addWidget(l);
-    caixa->addWidget(campo);
-    grade->addLayout(caixa, linha, coluna, 1, colunas);
-}
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
@@ -117,14 +88,14 @@ void TFormProd::MontarEditor()
     tabGeral = new QWidget(pgCadastro);
     tabGeral->setObjectName(QStringLiteral("tabGeral"));
     auto* geral = new QGridLayout(tabGeral);
-    edCodigo = NovaEdicao(QStringLiteral("edCodigo"), 14, tabGeral, true);
+    edCodigo = NovaEdicaoCadastro(QStringLiteral("edCodigo"), 14, tabGeral, CaixaTexto::Maiusculas);
     edCodigo->setPlaceholderText(QStringLiteral("Gerado ao salvar"));
     cbTipoProduto = new QComboBox(tabGeral);
     cbTipoProduto->setObjectName(QStringLiteral("cbTipoProduto"));
     cbTipoProduto->addItems({TextoVendas, TextoProdInterno});
     cbGrupo = new QComboBox(tabGeral);
     cbGrupo->setObjectName(QStringLiteral("cbGrupo"));
-    edNome = NovaEdicao(QStringLiteral("edNome"), 40, tabGeral);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 40, tabGeral);
     edNome->setPlaceholderText(QStringLiteral("Nome do produto ou serviço"));
     cbUnidade = new QComboBox(tabGeral);
     cbUnidade->setObjectName(QStringLiteral("cbUnidade"));
@@ -134,22 +105,22 @@ void TFormProd::MontarEditor()
                          QStringLiteral("MT"), QStringLiteral("CX")});
     cbUnidade->lineEdit()->setMaxLength(2);
     ForcarMaiusculas(cbUnidade->lineEdit());
-    edPrecoVenda = NovaEdicaoNumero(QStringLiteral("edPrecoVenda"), 18, QStringLiteral("0,00"), tabGeral);
-    edCusto = NovaEdicaoNumero(QStringLiteral("edCusto"), 18, QStringLiteral("0,00"), tabGeral);
-    edComissao = NovaEdicaoNumero(QStringLiteral("edComissao"), 8, QStringLiteral("0,00"), tabGeral);
+    edPrecoVenda = NovaEdicaoNumeroCadastro(QStringLiteral("edPrecoVenda"), 18, QStringLiteral("0,00"), tabGeral);
+    edCusto = NovaEdicaoNumeroCadastro(QStringLiteral("edCusto"), 18, QStringLiteral("0,00"), tabGeral);
+    edComissao = NovaEdicaoNumeroCadastro(QStringLiteral("edComissao"), 8, QStringLiteral("0,00"), tabGeral);
     lblGeralAjuda = new QLabel(QStringLiteral("Use “Vendas” para itens e serviços disponíveis no atendimento. “Prod Interno” "
                                               "identifica materiais de uso interno do salão."),
                                tabGeral);
     lblGeralAjuda->setObjectName(QStringLiteral("lblGeralAjuda"));
     lblGeralAjuda->setWordWrap(true);
-    Campo(geral, 0, 0, QStringLiteral("Código"), edCodigo);
-    Campo(geral, 0, 1, QStringLiteral("Tipo de cadastro *"), cbTipoProduto);
-    Campo(geral, 0, 2, QStringLiteral("Grupo / categoria"), cbGrupo);
-    Campo(geral, 1, 0, QStringLiteral("Nome / descrição *"), edNome, 2);
-    Campo(geral, 1, 2, QStringLiteral("Unidade *"), cbUnidade);
-    Campo(geral, 2, 0, QStringLiteral("Preço de venda (R$) *"), edPrecoVenda);
-    Campo(geral, 2, 1, QStringLiteral("Custo (R$)"), edCusto);
-    Campo(geral, 2, 2, QStringLiteral("Comissão (%)"), edComissao);
+    CampoCadastro(geral, 0, 0, QStringLiteral("Código"), edCodigo);
+    CampoCadastro(geral, 0, 1, QStringLiteral("Tipo de cadastro *"), cbTipoProduto);
+    CampoCadastro(geral, 0, 2, QStringLiteral("Grupo / categoria"), cbGrupo);
+    CampoCadastro(geral, 1, 0, QStringLiteral("Nome / descrição *"), edNome, 2);
+    CampoCadastro(geral, 1, 2, QStringLiteral("Unidade *"), cbUnidade);
+    CampoCadastro(geral, 2, 0, QStringLiteral("Preço de venda (R$) *"), edPrecoVenda);
+    CampoCadastro(geral, 2, 1, QStringLiteral("Custo (R$)"), edCusto);
+    CampoCadastro(geral, 2, 2, QStringLiteral("Comissão (%)"), edComissao);
     geral->addWidget(lblGeralAjuda, 3, 0, 1, 3);
     geral->setRowStretch(4, 1);
     pgCadastro->addTab(tabGeral, QStringLiteral("Dados gerais"));
@@ -158,19 +129,19 @@ void TFormProd::MontarEditor()
     tabEstoque = new QWidget(pgCadastro);
     tabEstoque->setObjectName(QStringLiteral("tabEstoque"));
     auto* estoque = new QGridLayout(tabEstoque);
-    edEstoqueAtual = NovaEdicaoNumero(QStringLiteral("edEstoqueAtual"), 18, QStringLiteral("0"), tabEstoque);
-    edEstoqueMinimo = NovaEdicaoNumero(QStringLiteral("edEstoqueMinimo"), 18, QStringLiteral("0"), tabEstoque);
-    edLocalizacao = NovaEdicao(QStringLiteral("edLocalizacao"), 5, tabEstoque, true);
+    edEstoqueAtual = NovaEdicaoNumeroCadastro(QStringLiteral("edEstoqueAtual"), 18, QStringLiteral("0"), tabEstoque);
+    edEstoqueMinimo = NovaEdicaoNumeroCadastro(QStringLiteral("edEstoqueMinimo"), 18, QStringLiteral("0"), tabEstoque);
+    edLocalizacao = NovaEdicaoCadastro(QStringLiteral("edLocalizacao"), 5, tabEstoque, CaixaTexto::Maiusculas);
     edLocalizacao->setPlaceholderText(QStringLiteral("A-01"));
     cbFornecedor = new QComboBox(tabEstoque);
     cbFornecedor->setObjectName(QStringLiteral("cbFornecedor"));
-    edCustoMedio = NovaEdicaoNumero(QStringLiteral("edCustoMedio"), 18, QStringLiteral("0,00"), tabEstoque);
+    edCustoMedio = NovaEdicaoNumeroCadastro(QStringLiteral("edCustoMedio"), 18, QStringLiteral("0,00"), tabEstoque);
     edCustoMedio->setReadOnly(true);
-    Campo(estoque, 0, 0, QStringLiteral("Estoque atual"), edEstoqueAtual);
-    Campo(estoque, 0, 1, QStringLiteral("Estoque mínimo"), edEstoqueMinimo);
-    Campo(estoque, 0, 2, QStringLiteral("Localização"), edLocalizacao);
-    Campo(estoque, 1, 0, QStringLiteral("Fornecedor"), cbFornecedor, 2);
-    Campo(estoque, 1, 2, QStringLiteral("Custo médio"), edCustoMedio);
+    CampoCadastro(estoque, 0, 0, QStringLiteral("Estoque atual"), edEstoqueAtual);
+    CampoCadastro(estoque, 0, 1, QStringLiteral("Estoque mínimo"), edEstoqueMinimo);
+    CampoCadastro(estoque, 0, 2, QStringLiteral("Localização"), edLocalizacao);
+    CampoCadastro(estoque, 1, 0, QStringLiteral("Fornecedor"), cbFornecedor, 2);
+    CampoCadastro(estoque, 1, 2, QStringLiteral("Custo médio"), edCustoMedio);
     auto* ajudaEstoque = new QLabel(QStringLiteral("Ao alterar o estoque atual, o sistema registra automaticamente a entrada "
                                                    "ou saída no histórico de ESTFIC."),
                                     tabEstoque);
@@ -196,21 +167,21 @@ void TFormProd::MontarEditor()
     tabFiscal = new QWidget(pgCadastro);
     tabFiscal->setObjectName(QStringLiteral("tabFiscal"));
     auto* fiscal = new QGridLayout(tabFiscal);
-    edIPI = NovaEdicaoNumero(QStringLiteral("edIPI"), 8, QStringLiteral("0,00"), tabFiscal);
-    edClassificacao = NovaEdicao(QStringLiteral("edClassificacao"), 4, tabFiscal, true);
-    edImpFiscal = NovaEdicao(QStringLiteral("edImpFiscal"), 4, tabFiscal, true);
-    edCubagem = NovaEdicaoNumero(QStringLiteral("edCubagem"), 18, QStringLiteral("0"), tabFiscal);
-    edComposicao = NovaEdicao(QStringLiteral("edComposicao"), 1, tabFiscal, true);
-    edTipoInterno = NovaEdicao(QStringLiteral("edTipoInterno"), 1, tabFiscal, true);
+    edIPI = NovaEdicaoNumeroCadastro(QStringLiteral("edIPI"), 8, QStringLiteral("0,00"), tabFiscal);
+    edClassificacao = NovaEdicaoCadastro(QStringLiteral("edClassificacao"), 4, tabFiscal, CaixaTexto::Maiusculas);
+    edImpFiscal = NovaEdicaoCadastro(QStringLiteral("edImpFiscal"), 4, tabFiscal, CaixaTexto::Maiusculas);
+    edCubagem = NovaEdicaoNumeroCadastro(QStringLiteral("edCubagem"), 18, QStringLiteral("0"), tabFiscal);
+    edComposicao = NovaEdicaoCadastro(QStringLiteral("edComposicao"), 1, tabFiscal, CaixaTexto::Maiusculas);
+    edTipoInterno = NovaEdicaoCadastro(QStringLiteral("edTipoInterno"), 1, tabFiscal, CaixaTexto::Maiusculas);
     memObservacao = new QPlainTextEdit(tabFiscal);
     memObservacao->setObjectName(QStringLiteral("memObservacao"));
-    Campo(fiscal, 0, 0, QStringLiteral("IPI (%)"), edIPI);
-    Campo(fiscal, 0, 1, QStringLiteral("Classificação fiscal"), edClassificacao);
-    Campo(fiscal, 0, 2, QStringLiteral("Impressão fiscal"), edImpFiscal);
-    Campo(fiscal, 1, 0, QStringLiteral("Cubagem"), edCubagem);
-    Campo(fiscal, 1, 1, QStringLiteral("Composição"), edComposicao);
-    Campo(fiscal, 1, 2, QStringLiteral("Tipo interno"), edTipoInterno);
-    Campo(fiscal, 2, 0, QStringLiteral("Observações"), memObservacao, 3);
+    CampoCadastro(fiscal, 0, 0, QStringLiteral("IPI (%)"), edIPI);
+    CampoCadastro(fiscal, 0, 1, QStringLiteral("Classificação fiscal"), edClassificacao);
+    CampoCadastro(fiscal, 0, 2, QStringLiteral("Impressão fiscal"), edImpFiscal);
+    CampoCadastro(fiscal, 1, 0, QStringLiteral("Cubagem"), edCubagem);
+    CampoCadastro(fiscal, 1, 1, QStringLiteral("Composição"), edComposicao);
+    CampoCadastro(fiscal, 1, 2, QStringLiteral("Tipo interno"), edTipoInterno);
+    CampoCadastro(fiscal, 2, 0, QStringLiteral("Observações"), memObservacao, 3);
     fiscal->setRowStretch(2, 1);
     pgCadastro->addTab(tabFiscal, QStringLiteral("Fiscal e observações"));
 
@@ -262,16 +233,11 @@ void TFormProd::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 
 void TFormProd::LerRegistro(int id)
 {
-    QSqlQuery q = ExecutarNomeado(
-        BancoDados(),
+    QSqlQuery q = LerLinhaCadastro(
         QStringLiteral("SELECT ID, CODIGO, NOME, PESO, CUBAGEM, IPI, CLAS, CLASSE, VALOR, UNIDADE, ESTOQUE, CUSTO, MEDIO, "
                        "FORNECEDOR, MINIMO, COMPOSICAO, IMPFISCAL, TIPO, LOCACAO, MEMO, ESTGERAL, CONTROLE, ENTRADA, SAIDA, "
                        "TIPOPROD FROM PRODUTOS WHERE ID = :ID"),
-        {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
-        q.finish();
-        throw NaoEncontrado();
-    }
+        id);
     const QSqlRecord r = q.record();
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
     auto numero = [&](const char* campo) { return Dinheiro::DeVariant(v(campo)); };

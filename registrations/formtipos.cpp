@@ -20,13 +20,12 @@ QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().
 
 CadastroListaEditor::Configuracao TFormTipos::Configurar()
 {
-    Configuracao c;
+    Configuracao c = ConfiguracaoModoNovo();
     c.nomeClasse = QStringLiteral("TFormTipos");
     c.legenda = QStringLiteral("Grupos e famílias");
     c.titulo = QStringLiteral("Grupos e famílias");
     c.subtitulo = QStringLiteral("Organize produtos e serviços para facilitar pesquisas, vendas e relatórios");
     c.tamanho = QSize(826, 501);
-    c.ajustarAreaTrabalho = true;
     c.rotuloPesquisa = QStringLiteral("Pesquisar grupo");
     c.dicaPesquisa = QStringLiteral("Nome ou código do grupo");
     c.nomeGrade = QStringLiteral("gridGrupos");
@@ -36,23 +35,13 @@ CadastroListaEditor::Configuracao TFormTipos::Configurar()
         {QStringLiteral("QUANT"), QStringLiteral("QUANT."), 70, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
         {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 80, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
     };
-    c.nomeSplitter = QStringLiteral("splitLista");
     c.percentualLista = 50;
     c.larguraListaMinima = 340;
     c.larguraListaMaxima = 460;
     c.msgListaVazia = QStringLiteral("Nenhum grupo encontrado.");
     c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o grupo selecionado.");
-    c.textoNovo = QStringLiteral("Novo");
-    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
     c.modoNoCabecalho = true;
-    c.salvarSoComAlteracao = true;
     c.textoModoNovo = QStringLiteral("Novo grupo");
-    c.prefixoEditando = QStringLiteral("Editando ");
-    c.aparaNomeModo = true;
-    c.teclas = TeclaNovo | TeclaSalvar | TeclaPesquisar | TeclaFechar;
-    c.vazioNaPesquisa = ListaVazia::ModoNovo;
-    c.vazioAoAtualizar = ListaVazia::Manter;
-    c.aposExcluirCarregaPrimeiro = true;
     c.msgSalvo = QStringLiteral("Grupo salvo com sucesso.");
     c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o grupo.");
     c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o grupo.");
@@ -99,29 +88,14 @@ void TFormTipos::MontarEditor()
 void TFormTipos::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 T.ID, T.CODIGO, T.NOME, T.QUANT, T.VALOR FROM TIPOS T WHERE 1 = 1 ");
-    const QString busca = edPesquisa->text().trimmed();
-    if (!busca.isEmpty()) {
-        sql += QStringLiteral("AND (T.NOME CONTAINING :BUSCA");
-        parametros.insert(QStringLiteral("BUSCA"), busca);
-        int codigo = 0;
-        if (LerInteiro(busca, codigo)) {
-            sql += QStringLiteral(" OR T.CODIGO = :CODIGO");
-            parametros.insert(QStringLiteral("CODIGO"), codigo);
-        }
-        sql += QStringLiteral(") ");
-    }
+    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(), QStringLiteral("T.NOME CONTAINING :BUSCA"),
+                        QStringLiteral("T.CODIGO"), LerInteiro);
     sql += QStringLiteral("ORDER BY T.NOME, T.CODIGO");
 }
 
 void TFormTipos::LerRegistro(int id)
 {
-    QSqlQuery q = ExecutarNomeado(BancoDados(),
-                                  QStringLiteral("SELECT T.ID, T.CODIGO, T.NOME, T.QUANT, T.VALOR FROM TIPOS T WHERE T.ID = :ID"),
-                                  {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
-        q.finish();
-        throw NaoEncontrado();
-    }
+    QSqlQuery q = LerLinhaCadastro(QStringLiteral("SELECT T.ID, T.CODIGO, T.NOME, T.QUANT, T.VALOR FROM TIPOS T WHERE T.ID = :ID"), id);
     const QVariant codigo = q.value(1);
     FCodigoOriginal = codigo.isNull() ? 0 : codigo.toInt();
     edCodigo->setText(codigo.isNull() ? QString() : FormatarCodigo(FCodigoOriginal));

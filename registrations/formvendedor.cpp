@@ -2,7 +2,8 @@
 
 #include "core/numeros.h"
 #include "core/relogio.h"
-#include "registrations/camposeditor.h"
+#include "registrations/codigoscadastro.h"
+#include "registrations/editorescadastro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +35,7 @@ QString TextoCodigo(int codigo) { return Dinheiro(codigo).Formatar(u"000000"); }
 
 CadastroListaEditor::Configuracao TFormVendedor::Configurar()
 {
-    Configuracao c;
+    Configuracao c = ConfiguracaoModoNovo();
     c.nomeClasse = QStringLiteral("TFormVendedor");
     c.legenda = QStringLiteral("Profissionais e vendedores");
     c.titulo = QStringLiteral("Profissionais e vendedores");
@@ -43,7 +44,6 @@ CadastroListaEditor::Configuracao TFormVendedor::Configurar()
     c.tamanho = QSize(1000, 600);
     c.tamanhoMinimo = QSize(900, 560);
     c.tamanhoMaximo = QSize(1000, 600);
-    c.ajustarAreaTrabalho = true;
     c.limiteAreaTrabalho = QSize(1000, 600);
     c.rotuloPesquisa = QStringLiteral("Pesquisar profissional");
     c.dicaPesquisa = QStringLiteral("Nome ou código do profissional");
@@ -53,20 +53,13 @@ CadastroListaEditor::Configuracao TFormVendedor::Configurar()
         {QStringLiteral("NOME"), QStringLiteral("PROFISSIONAL"), 160},
         {QStringLiteral("FONE"), QStringLiteral("TELEFONE"), 100},
     };
-    c.nomeSplitter = QStringLiteral("splitLista");
     c.larguraLista = 340;
     c.msgListaVazia = QStringLiteral("Nenhum profissional encontrado.");
     c.msgListaComItens = QStringLiteral("%d profissionais exibidos. Duplo clique ou Enter para editar.");
-    c.textoNovo = QStringLiteral("Novo");
-    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
-    c.salvarSoComAlteracao = true;
     c.textoModoNovo = QStringLiteral("Novo profissional");
-    c.prefixoEditando = QStringLiteral("Editando ");
     // Ctrl+S clicks "Salvar" (TeclaExtra): nothing while it is disabled.
     c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar;
-    c.vazioNaPesquisa = ListaVazia::ModoNovo;
     c.vazioAoAtualizar = ListaVazia::ModoNovo;
-    c.aposExcluirCarregaPrimeiro = true;
     c.msgSalvo = QStringLiteral("Profissional salvo com sucesso.");
     c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o profissional.");
     c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o profissional.");
@@ -96,11 +89,11 @@ void TFormVendedor::MontarEditor()
     area->setObjectName(QStringLiteral("pnlCampos"));
     auto* grade = new QGridLayout(area);
 
-    edCodigo = NovaEdicaoDigitos(QStringLiteral("edCodigo"), 6, area);
-    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 30, area, true);
-    edEndereco = NovaEdicaoCadastro(QStringLiteral("edEndereco"), 30, area, true);
-    edCidade = NovaEdicaoCadastro(QStringLiteral("edCidade"), 20, area, true);
-    edEstado = NovaEdicaoCadastro(QStringLiteral("edEstado"), 2, area, true);
+    edCodigo = NovaEdicaoCodigo(QStringLiteral("edCodigo"), 6, area);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 30, area, CaixaTexto::Maiusculas);
+    edEndereco = NovaEdicaoCadastro(QStringLiteral("edEndereco"), 30, area, CaixaTexto::Maiusculas);
+    edCidade = NovaEdicaoCadastro(QStringLiteral("edCidade"), 20, area, CaixaTexto::Maiusculas);
+    edEstado = NovaEdicaoCadastro(QStringLiteral("edEstado"), 2, area, CaixaTexto::Maiusculas);
     edCEP = NovaEdicaoCadastro(QStringLiteral("edCEP"), 10, area);
     edCPF = NovaEdicaoCadastro(QStringLiteral("edCPF"), 20, area);
     edRG = NovaEdicaoCadastro(QStringLiteral("edRG"), 20, area);
@@ -131,21 +124,21 @@ void TFormVendedor::MontarEditor()
     memMateriais = new QPlainTextEdit(area);
     memMateriais->setObjectName(QStringLiteral("memMateriais"));
 
-    CampoComRotulo(grade, 0, 0, QStringLiteral("Código"), edCodigo);
-    CampoComRotulo(grade, 0, 1, QStringLiteral("Nome do profissional *"), edNome, 3);
-    CampoComRotulo(grade, 1, 0, QStringLiteral("Endereço"), edEndereco, 2);
-    CampoComRotulo(grade, 1, 2, QStringLiteral("Cidade"), edCidade);
-    CampoComRotulo(grade, 1, 3, QStringLiteral("UF"), edEstado);
-    CampoComRotulo(grade, 2, 0, QStringLiteral("CEP"), edCEP);
-    CampoComRotulo(grade, 2, 1, QStringLiteral("CPF"), edCPF);
-    CampoComRotulo(grade, 2, 2, QStringLiteral("RG"), edRG);
-    CampoComRotulo(grade, 2, 3, QStringLiteral("Telefone"), edTelefone);
-    CampoComRotulo(grade, 3, 0, QStringLiteral("Data de admissão"), admissao);
-    CampoComRotulo(grade, 3, 1, QStringLiteral("Salário"), edSalario);
-    CampoComRotulo(grade, 3, 2, QStringLiteral("Valor padrão"), edValorPadrao);
-    CampoComRotulo(grade, 3, 3, QStringLiteral("Total de materiais"), edAluguel);
-    CampoComRotulo(grade, 4, 0, QStringLiteral("Intervalo da agenda"), cbAgenda, 2);
-    CampoComRotulo(grade, 5, 0, QStringLiteral("Materiais sob responsabilidade do profissional"), memMateriais, 4);
+    CampoCadastro(grade, 0, 0, QStringLiteral("Código"), edCodigo);
+    CampoCadastro(grade, 0, 1, QStringLiteral("Nome do profissional *"), edNome, 3);
+    CampoCadastro(grade, 1, 0, QStringLiteral("Endereço"), edEndereco, 2);
+    CampoCadastro(grade, 1, 2, QStringLiteral("Cidade"), edCidade);
+    CampoCadastro(grade, 1, 3, QStringLiteral("UF"), edEstado);
+    CampoCadastro(grade, 2, 0, QStringLiteral("CEP"), edCEP);
+    CampoCadastro(grade, 2, 1, QStringLiteral("CPF"), edCPF);
+    CampoCadastro(grade, 2, 2, QStringLiteral("RG"), edRG);
+    CampoCadastro(grade, 2, 3, QStringLiteral("Telefone"), edTelefone);
+    CampoCadastro(grade, 3, 0, QStringLiteral("Data de admissão"), admissao);
+    CampoCadastro(grade, 3, 1, QStringLiteral("Salário"), edSalario);
+    CampoCadastro(grade, 3, 2, QStringLiteral("Valor padrão"), edValorPadrao);
+    CampoCadastro(grade, 3, 3, QStringLiteral("Total de materiais"), edAluguel);
+    CampoCadastro(grade, 4, 0, QStringLiteral("Intervalo da agenda"), cbAgenda, 2);
+    CampoCadastro(grade, 5, 0, QStringLiteral("Materiais sob responsabilidade do profissional"), memMateriais, 4);
     grade->setRowStretch(5, 1);
     scrollCampos->setWidget(area);
     LayoutEditor()->addWidget(scrollCampos, 1);
@@ -170,18 +163,8 @@ void TFormVendedor::MontarEditor()
 void TFormVendedor::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 ID, CODIGO, NOME, FONE, CIDADE FROM VENDEDOR WHERE 1 = 1 ");
-    const QString busca = edPesquisa->text().trimmed();
-    if (!busca.isEmpty()) {
-        bool inteiro = false;
-        const int codigo = busca.toInt(&inteiro);
-        parametros.insert(QStringLiteral("BUSCA"), busca);
-        if (inteiro) {
-            sql += QStringLiteral("AND (NOME CONTAINING :BUSCA OR CODIGO = :CODIGO) ");
-            parametros.insert(QStringLiteral("CODIGO"), codigo);
-        } else {
-            sql += QStringLiteral("AND NOME CONTAINING :BUSCA ");
-        }
-    }
+    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(), QStringLiteral("NOME CONTAINING :BUSCA"),
+                        QStringLiteral("CODIGO"), LerInteiroSimples);
     sql += QStringLiteral("ORDER BY NOME, CODIGO");
 }
 
@@ -189,15 +172,9 @@ void TFormVendedor::MontarConsultaLista(QString& sql, QVariantMap& parametros) c
 
 void TFormVendedor::LerRegistro(int id)
 {
-    QSqlQuery q = ExecutarNomeado(BancoDados(),
-                                  QStringLiteral("SELECT ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CNPJ, ESTADUAL, CEP, VALOR, "
-                                                 "FONE, ALUGUEL, MATERIAIS, ADMISSAO, SALARIO, TIPOAGENDA FROM VENDEDOR "
-                                                 "WHERE ID = :ID"),
-                                  {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
-        q.finish();
-        throw NaoEncontrado();
-    }
+    QSqlQuery q = LerLinhaCadastro(QStringLiteral("SELECT ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CNPJ, ESTADUAL, CEP, VALOR, "
+                                                  "FONE, ALUGUEL, MATERIAIS, ADMISSAO, SALARIO, TIPOAGENDA FROM VENDEDOR "
+                                                  "WHERE ID = :ID"), id);
     const QSqlRecord r = q.record();
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
 

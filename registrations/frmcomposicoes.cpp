@@ -4,7 +4,7 @@
 #include "core/numeros.h"
 #include "core/sessao.h"
 #include "registrations/buscas.h"
-#include "registrations/camposeditor.h"
+#include "registrations/editorescadastro.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -52,7 +52,7 @@ QLabel* Indicador(QHBoxLayout* linha, const QString& titulo, const QString& nome
 
 CadastroListaEditor::Configuracao TfrmComposicoes::Configurar()
 {
-    Configuracao c;
+    Configuracao c = ConfiguracaoModoNovo();
     c.nomeClasse = QStringLiteral("TfrmComposicoes");
     c.legenda = QStringLiteral("Gestão de composições");
     c.titulo = QStringLiteral("Gestão de composições");
@@ -60,7 +60,6 @@ CadastroListaEditor::Configuracao TfrmComposicoes::Configurar()
     c.tamanho = QSize(1000, 588);
     c.tamanhoMinimo = QSize(900, 560);
     c.tamanhoMaximo = QSize(1000, 600);
-    c.ajustarAreaTrabalho = true;
     c.limiteAreaTrabalho = QSize(1000, 600);
     c.rotuloPesquisa = QStringLiteral("Pesquisar composição");
     c.dicaPesquisa = QStringLiteral("Nome ou código da composição");
@@ -70,22 +69,15 @@ CadastroListaEditor::Configuracao TfrmComposicoes::Configurar()
         {QStringLiteral("NOME"), QStringLiteral("COMPOSIÇÃO"), 170},
         {QStringLiteral("VALOT"), QStringLiteral("VALOR"), 80, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
     };
-    c.nomeSplitter = QStringLiteral("splitLista");
     c.percentualLista = 40;
     c.larguraListaMinima = 340;
     c.larguraListaMaxima = 400;
     c.msgListaVazia = QStringLiteral("Nenhuma composição encontrada.");
     c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir a composição selecionada.");
-    c.textoNovo = QStringLiteral("Novo");
     c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Ctrl+I  Esc");
-    c.salvarSoComAlteracao = true;
     c.textoModoNovo = QStringLiteral("Nova composição");
-    c.prefixoEditando = QStringLiteral("Editando ");
     // Ctrl+S and Ctrl+I click their buttons (TeclaExtra).
     c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar;
-    c.vazioNaPesquisa = ListaVazia::ModoNovo;
-    c.vazioAoAtualizar = ListaVazia::Manter;
-    c.aposExcluirCarregaPrimeiro = true;
     c.msgSalvo = QStringLiteral("Composição salva com sucesso.");
     c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar a composição.");
     c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir a composição.");
@@ -114,14 +106,14 @@ void TfrmComposicoes::MontarEditor()
     pnlCadastro->setObjectName(QStringLiteral("pnlCadastro"));
     auto* cadastro = new QGridLayout(pnlCadastro);
     cadastro->setContentsMargins(8, 4, 8, 4);
-    edCodigo = NovaEdicaoCadastro(QStringLiteral("edCodigo"), 10, pnlCadastro, true);
-    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 30, pnlCadastro, true);
+    edCodigo = NovaEdicaoCadastro(QStringLiteral("edCodigo"), 10, pnlCadastro, CaixaTexto::Maiusculas);
+    edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 30, pnlCadastro, CaixaTexto::Maiusculas);
     edValor = NovaEdicaoNumeroCadastro(QStringLiteral("edValor"), 18, QStringLiteral("0,00"), pnlCadastro);
     edComissao = NovaEdicaoNumeroCadastro(QStringLiteral("edComissao"), 10, QStringLiteral("0"), pnlCadastro);
-    CampoComRotulo(cadastro, 0, 0, QStringLiteral("Código *"), edCodigo);
-    CampoComRotulo(cadastro, 0, 1, QStringLiteral("Nome da composição *"), edNome, 3);
-    CampoComRotulo(cadastro, 1, 0, QStringLiteral("Valor de venda"), edValor);
-    CampoComRotulo(cadastro, 1, 1, QStringLiteral("Comissão (%)"), edComissao);
+    CampoCadastro(cadastro, 0, 0, QStringLiteral("Código *"), edCodigo);
+    CampoCadastro(cadastro, 0, 1, QStringLiteral("Nome da composição *"), edNome, 3);
+    CampoCadastro(cadastro, 1, 0, QStringLiteral("Valor de venda"), edValor);
+    CampoCadastro(cadastro, 1, 1, QStringLiteral("Comissão (%)"), edComissao);
     LayoutEditor()->addWidget(pnlCadastro);
     for (QLineEdit* e : {edCodigo, edNome, edValor, edComissao})
         RegistrarEditor(e);
@@ -158,13 +150,13 @@ void TfrmComposicoes::MontarEditor()
     pnlItemEditor->setObjectName(QStringLiteral("pnlItemEditor"));
     auto* editorItem = new QGridLayout(pnlItemEditor);
     editorItem->setContentsMargins(0, 0, 0, 0);
-    edProduto = NovaEdicaoCadastro(QStringLiteral("edProduto"), 14, pnlItemEditor, true);
+    edProduto = NovaEdicaoCadastro(QStringLiteral("edProduto"), 14, pnlItemEditor, CaixaTexto::Maiusculas);
     btnBuscarProduto = BotaoItem(QStringLiteral("Localizar"), QStringLiteral("btnBuscarProduto"), pnlItemEditor);
     edQuantidade = NovaEdicaoNumeroCadastro(QStringLiteral("edQuantidade"), 18, QString(), pnlItemEditor);
     lblProdutoNome = NovoRotuloCadastro(TextoSemProduto, QStringLiteral("lblProdutoNome"), pnlItemEditor);
-    CampoComRotulo(editorItem, 0, 0, QStringLiteral("CÓDIGO DO PRODUTO"), edProduto);
+    CampoCadastro(editorItem, 0, 0, QStringLiteral("CÓDIGO DO PRODUTO"), edProduto);
     editorItem->addWidget(btnBuscarProduto, 0, 1, Qt::AlignBottom);
-    CampoComRotulo(editorItem, 0, 2, QStringLiteral("QUANTIDADE"), edQuantidade);
+    CampoCadastro(editorItem, 0, 2, QStringLiteral("QUANTIDADE"), edQuantidade);
     editorItem->addWidget(lblProdutoNome, 1, 0, 1, 3);
     editorItem->setColumnStretch(0, 2);
     editorItem->setColumnStretch(2, 1);
@@ -207,11 +199,8 @@ void TfrmComposicoes::MontarEditor()
 void TfrmComposicoes::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 K.ID, K.CODIGO, K.NOME, K.VALOT, K.COMISSAO FROM KITMASTER K WHERE 1 = 1 ");
-    const QString busca = edPesquisa->text().trimmed();
-    if (!busca.isEmpty()) {
-        sql += QStringLiteral("AND (K.NOME CONTAINING :BUSCA OR K.CODIGO CONTAINING :BUSCA) ");
-        parametros.insert(QStringLiteral("BUSCA"), busca);
-    }
+    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(),
+                        QStringLiteral("K.NOME CONTAINING :BUSCA OR K.CODIGO CONTAINING :BUSCA"));
     sql += QStringLiteral("ORDER BY K.NOME, K.CODIGO");
 }
 
@@ -219,14 +208,8 @@ void TfrmComposicoes::MontarConsultaLista(QString& sql, QVariantMap& parametros)
 
 void TfrmComposicoes::LerRegistro(int id)
 {
-    QSqlQuery q = ExecutarNomeado(BancoDados(),
-                                  QStringLiteral("SELECT K.ID, K.CODIGO, K.NOME, K.VALOT, K.COMISSAO FROM KITMASTER K "
-                                                 "WHERE K.ID = :ID"),
-                                  {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
-        q.finish();
-        throw NaoEncontrado();
-    }
+    QSqlQuery q = LerLinhaCadastro(QStringLiteral("SELECT K.ID, K.CODIGO, K.NOME, K.VALOT, K.COMISSAO FROM KITMASTER K "
+                                                  "WHERE K.ID = :ID"), id);
     const QSqlRecord r = q.record();
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
     FKitID = id;

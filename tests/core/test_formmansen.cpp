@@ -5,6 +5,7 @@
 #include "core/cadastrousuarios.h"
 #include "core/formmansen.h"
 #include "core/senha.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -62,45 +62,13 @@ int IdDe(const QString& nome)
     return ValorUnico(QStringLiteral("SELECT ID FROM QUIRVEL WHERE NOME = ?"), {nome}).toInt();
 }
 
-int Contar(const QString& sql, const QVariantList& p = {}) { return ValorUnico(sql, p).toInt(); }
-
 QString Coluna(const QString& coluna, const QString& nome)
 {
     return ValorUnico(QStringLiteral("SELECT %1 FROM QUIRVEL WHERE NOME = ?").arg(coluna), {nome}).toString().trimmed();
 }
 
-void Digitar(QWidget* campo, const QString& texto)
-{
-    campo->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(campo)) {
-        e->selectAll();
-        if (texto.isEmpty()) {
-            QTest::keyClick(e, Qt::Key_Delete);
-            return;
-        }
-    }
-    QTest::keyClicks(campo, texto);
-}
-
-void Clicar(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
 // A radio item is clicked on its circle (its row is wider than its caption).
 void Escolher(QRadioButton* r) { QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2)); }
-
-void AbrirLinha(TFormManSen& f, int linha)
-{
-    f.gridUsuarios->setFocus();
-    f.gridUsuarios->setCurrentIndex(f.gridUsuarios->model()->index(linha, 0));
-    QTest::keyClick(f.gridUsuarios, Qt::Key_Return);
-}
-
-QStringList Nomes(TFormManSen& f)
-{
-    QStringList r;
-    for (int i = 0; i < f.Lista()->Linhas(); ++i)
-        r << f.Lista()->Texto(i, 0);
-    return r;
-}
 
 QList<bool> Caixas(TFormManSen& f)
 {
@@ -108,32 +76,9 @@ QList<bool> Caixas(TFormManSen& f)
             f.chkReceber->isChecked(), f.chkPagar->isChecked(),       f.chkEstoque->isChecked()};
 }
 
-class OutroTerminal
-{
-public:
-    explicit OutroTerminal(const QString& caminho)
-    {
-        FDb = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("TerminalB"));
-        FDb.setDatabaseName(caminho);
-        FDb.setUserName(QStringLiteral("SYSDBA"));
-        FDb.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        FDb.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!FDb.open())
-            qWarning("terminal B: %s", qPrintable(FDb.lastError().text()));
-    }
-    ~OutroTerminal()
-    {
-        FDb.close();
-        FDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("TerminalB"));
-    }
-    QSqlDatabase Db() const { return FDb; }
-
-private:
-    QSqlDatabase FDb;
-};
-
 } // namespace
+
+using namespace ApoioCadastro;
 
 void TestFormManSen::init()
 {
@@ -163,7 +108,7 @@ void TestFormManSen::abreNoPrimeiroGerente()
     QCOMPARE(f.gridUsuarios->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("USUÁRIO"));
     QCOMPARE(f.gridUsuarios->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("TIPO DE ACESSO"));
     // Managers first, then by name.
-    QCOMPARE(Nomes(f), (QStringList{QStringLiteral("BETO"), QStringLiteral("ZECA"), QStringLiteral("ANA")}));
+    QCOMPARE(ColunaDaLista(f, 0), (QStringList{QStringLiteral("BETO"), QStringLiteral("ZECA"), QStringLiteral("ANA")}));
     QCOMPARE(f.Lista()->Texto(0, 1), QStringLiteral("GERENCIA"));
     QCOMPARE(f.Lista()->Texto(2, 1), QStringLiteral("FUNCIONARIO"));
     QCOMPARE(f.lblListaResumo->text(), QStringLiteral("Duplo clique ou Enter para abrir o usuário selecionado."));
@@ -182,7 +127,7 @@ void TestFormManSen::abreNoPrimeiroGerente()
     QVERIFY(f.btnExcluir->isEnabled());
 
     // An employee: the other help text.
-    AbrirLinha(f, 2);
+    AbrirLinha(f.gridUsuarios, 2);
     QVERIFY(f.rbFuncionario->isChecked());
     QVERIFY(!f.MasterOriginal());
     QCOMPARE(Caixas(f), (QList<bool>{true, false, true, false, false, false}));
@@ -300,7 +245,7 @@ void TestFormManSen::permissoesGravadas()
     BancoTeste::CriarUsuario(QStringLiteral("JOAO"), QStringLiteral("J"), QStringLiteral("N"), 18);
     TFormManSen f;
     f.show();
-    AbrirLinha(f, 1);
+    AbrirLinha(f.gridUsuarios, 1);
     QCOMPARE(f.edNome->text(), QStringLiteral("JOAO"));
     if (acao == QLatin1String("caixas")) {
         Clicar(f.btnNenhuma);
@@ -332,7 +277,7 @@ void TestFormManSen::bitsAcimaDe255()
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA"));
     QCOMPARE(Caixas(f), (QList<bool>{true, false, false, true, false, true}));
     QCOMPARE(f.PermissoesParaBits(), 41);
-    AbrirLinha(f, 1);
+    AbrirLinha(f.gridUsuarios, 1);
     QCOMPARE(Caixas(f), (QList<bool>{false, true, false, false, false, false}));
     f.BitsParaPermissoes(1 << 20);
     QCOMPARE(f.PermissoesParaBits(), 0);
@@ -393,7 +338,7 @@ void TestFormManSen::ultimoGerenteNaoRebaixa()
     QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Usuário salvo com sucesso."));
     QCOMPARE(Coluna(QStringLiteral("MASTER"), QStringLiteral("ANA")), QStringLiteral("N"));
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA"));
-    AbrirLinha(f, 0);
+    AbrirLinha(f.gridUsuarios, 0);
     QCOMPARE(f.edNome->text(), QStringLiteral("BIA"));
     Escolher(f.rbFuncionario);
     Clicar(f.btnSalvar);
@@ -421,7 +366,7 @@ void TestFormManSen::ultimoGerenteNaoExclui()
     }
 
     // An employee goes after the confirmation.
-    AbrirLinha(f, 1);
+    AbrirLinha(f.gridUsuarios, 1);
     FDialogos->Limpar();
     FDialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluir);
@@ -511,7 +456,7 @@ void TestFormManSen::pesquisa()
     QSignalSpy recargas(&f, &CadastroListaEditor::ListaCarregada);
     QTest::keyClicks(f.edPesquisa, QStringLiteral("an"));
     QTRY_COMPARE(recargas.count(), 1);
-    QCOMPARE(Nomes(f), (QStringList{QStringLiteral("ANA"), QStringLiteral("MARIANA")}));
+    QCOMPARE(ColunaDaLista(f, 0), (QStringList{QStringLiteral("ANA"), QStringLiteral("MARIANA")}));
     QTest::keyClicks(f.edPesquisa, QStringLiteral("zz"));
     QTRY_COMPARE(recargas.count(), 2);
     QVERIFY(f.ModoNovo());
@@ -524,7 +469,7 @@ void TestFormManSen::excluidoPorOutroTerminalNaoSalva()
     BancoTeste::CriarUsuario(QStringLiteral("JOAO"), QStringLiteral("J"), QStringLiteral("N"), 0);
     TFormManSen f;
     f.show();
-    AbrirLinha(f, 1);
+    AbrirLinha(f.gridUsuarios, 1);
     Executar(QStringLiteral("DELETE FROM QUIRVEL WHERE NOME = 'JOAO'"));
     Clicar(f.chkCaixa);
     Clicar(f.btnSalvar);

@@ -783,7 +783,6 @@ void TestRelatorio::texto()
     const auto r = Relatorio(dados, 3, Dinheiro::DeTexto(u"1750.75"), Dinheiro::DeTexto(u"15"), Dinheiro::DeTexto(u"1765.75"));
     const ModeloRelatorio m = r->Modelo();
     const QString texto = SaidaRelatorio::Texto(FontePaginas::De(m, r->Dados()));
-    if (qEnvironmentVariableIsSet("MOSTRAR_TEXTO")) { QFile o("/tmp/rel_texto.txt"); o.open(QIODevice::WriteOnly); o.write(texto.toUtf8()); }
     // One line per printed line, each text at its place (6 pixels a character).
     const QString esperado = QString::fromUtf8(
         "Salão Bela Vida                                                                                                                      CONTAS A PAGAR  |  TÍTULOS POR PERÍODO\n"
@@ -798,8 +797,8 @@ void TestRelatorio::texto()
         " VENCIMENTO EM      15/12/2026\n"
         " NF-102         0        Fornecedor não informado                     -            -            Sem tipo                              0,00          5,00              5,00\n"
         "                                                                                                   Subtotal do vencimento             0,00          5,00              5,00\n"
-        "  RESUMO DOS TÍTULOS                                                                                                     VALOR DOS TÍTULOS         JUROS       TOTAL GERAL\n"
-        "  3 título(s) apresentado(s)                                                                                                      1.750,75         15,00          1.765,75\n"
+        "  RESUMO DOS TÍTULOS                                                                                                    VALOR DOS TÍTULOS      JUROS          TOTAL GERAL\n"
+        "  3 título(s) apresentado(s)                                                                                                     1.750,75      15,00             1.765,75\n"
         "Contas a pagar por período  |  Lumiva Quirvel                                                                                                                      Página 1\n");
     QCOMPARE(texto, esperado);
     QTemporaryDir pasta;
@@ -894,12 +893,6 @@ void TestRelatorio::imagem()
     const auto r = Relatorio(dados, 5, Dinheiro(), Dinheiro(), Dinheiro());
     const DocumentoRelatorio doc = r->Gerar();
     const QImage img = SaidaRelatorio::Imagem(doc.folha, doc.paginas.first(), 96);
-    if (qEnvironmentVariableIsSet("MOSTRAR_TEXTO")) {
-        SaidaRelatorio::Imagem(doc.folha, doc.paginas.first(), 110).save("/tmp/rel_pagina.png");
-        DadosRelatorio muitos;
-        Preencher(muitos, TitulosMuitos(50, 2));
-        Relatorio(muitos, 52, Dinheiro(540), Dinheiro(25), Dinheiro(565))->Salvar(SalvarPdf, "/tmp/rel_muitos.pdf");
-    }
     QCOMPARE(img.width(), qRound(doc.folha.tamanho.width()));
     // The dark column band is painted where the model puts it.
     const ItemPagina* banda = doc.paginas.first().Itens(Banda::Colunas, ItemPagina::Retangulo).first();

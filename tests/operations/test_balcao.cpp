@@ -961,7 +961,9 @@ void TestBalcao::historicoRecente()
     ClicarLinha(f.grdAtendimentos, 2);
     QCOMPARE(f.AtendimentoAtual(), 3);
     QCOMPARE(f.memHistorico->toPlainText(), QString());
-    // Double click: the ticket, and the focus on the code box.
+    // Double click (press, release, then the double click): the ticket, and
+    // the focus on the code box.
+    ClicarLinha(f.grdAtendimentos, 0);
     QTest::mouseDClick(f.grdAtendimentos->viewport(), Qt::LeftButton, {},
                        f.grdAtendimentos->visualRect(f.qAtendimentos->index(0, 1)).center());
     QCOMPARE(f.AtendimentoAtual(), 1);

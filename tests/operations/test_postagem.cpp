@@ -404,6 +404,7 @@ void TestPostagem::recusasDesfazemTudo_data()
     QTest::newRow("total desatualizado") << "total" << MensagemItensAlterados;
     QTest::newRow("atendimento sem itens") << "semitens" << MensagemAtendimentoSemItens;
     QTest::newRow("transacao em andamento") << "transacao" << MensagemOutraOperacao;
+    QTest::newRow("taxa acima de 100%") << "taxa" << MensagemTaxaInvalida;
     QTest::newRow("falha depois de gravar tudo") << "gravada" << "falha simulada";
     QTest::newRow("numero de venda repetido") << "nota" << "";
 }
@@ -425,6 +426,8 @@ void TestPostagem::recusasDesfazemTudo()
         d.mesa = 77;
     else if (caso == QLatin1String("total"))
         d.totalEsperado = D("220");
+    else if (caso == QLatin1String("taxa"))
+        d.taxa = D("100.01");
     else if (caso == QLatin1String("semitens")) {
         // The header still holds a total, but the items are gone.
         Executar(QStringLiteral("DELETE FROM MESA WHERE MESA = 5"));

@@ -399,8 +399,9 @@ void TestPostagemServidor::doisTerminaisMesmasComandas()
         QVERIFY2(f == MensagemAtendimentoJaFechado || f == MensagemAtendimentoNaoLocalizado, qPrintable(f));
     QCOMPARE(ta.falhas.size() + tb.falhas.size(), 60);
     ConferirConsistencia(a, 60, 60);
-    qInfo("postadas: T1 %d, T2 %d; maior numero de tentativas: %d", ta.postadas, tb.postadas,
-          qMax(ta.maiorTentativa, tb.maiorTentativa));
+    const QStringList falhas = ta.falhas + tb.falhas;
+    qInfo("postadas: T1 %d, T2 %d; recusadas ao postar: %d; maior numero de tentativas: %d", ta.postadas, tb.postadas,
+          int(falhas.count(MensagemAtendimentoJaFechado)), qMax(ta.maiorTentativa, tb.maiorTentativa));
 }
 
 void TestPostagemServidor::doisTerminaisDuzentasComandasCada()

@@ -4,6 +4,7 @@
 // while writing, the refusal of a save while another operation is running.
 #include "core/banco.h"
 #include "registrations/cadastrolistaeditor.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -101,32 +102,22 @@ protected:
 private:
     static Configuracao Configurar()
     {
-        Configuracao c;
+        Configuracao c = ConfiguracaoModoNovo();
         c.nomeClasse = QStringLiteral("TFormGrupoTeste");
         c.legenda = QStringLiteral("Grupos e famílias");
         c.titulo = QStringLiteral("Grupos e famílias");
         c.tamanho = QSize(826, 501);
-        c.ajustarAreaTrabalho = true;
         c.rotuloPesquisa = QStringLiteral("Pesquisar grupo");
         c.nomeGrade = QStringLiteral("gridGrupos");
         c.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 60, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("000000")},
                      {QStringLiteral("NOME"), QStringLiteral("GRUPO / FAMÍLIA"), 150}};
-        c.nomeSplitter = QStringLiteral("splitLista");
         c.percentualLista = 50;
         c.larguraListaMinima = 340;
         c.larguraListaMaxima = 460;
         c.msgListaVazia = QStringLiteral("Nenhum grupo encontrado.");
         c.msgListaComItens = QStringLiteral("%d grupos exibidos.");
-        c.textoNovo = QStringLiteral("Novo");
-        c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
         c.modoNoCabecalho = true;
-        c.salvarSoComAlteracao = true;
         c.textoModoNovo = QStringLiteral("Novo grupo");
-        c.prefixoEditando = QStringLiteral("Editando ");
-        c.teclas = TeclaNovo | TeclaSalvar | TeclaPesquisar | TeclaFechar;
-        c.vazioNaPesquisa = ListaVazia::ModoNovo;
-        c.vazioAoAtualizar = ListaVazia::Manter;
-        c.aposExcluirCarregaPrimeiro = true;
         c.msgSalvo = QStringLiteral("Grupo salvo com sucesso.");
         c.msgFalhaSalvar = QString(); // the error's text alone
         c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este grupo?");
@@ -144,9 +135,9 @@ void InserirGrupo(int id, int codigo, const QString& nome)
     Executar(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME, QUANT, VALOR) VALUES (?, ?, ?, 0, 0)"), {id, codigo, nome});
 }
 
-int Contar(const QString& sql) { return ValorUnico(sql).toInt(); }
-
 } // namespace
+
+using namespace ApoioCadastro;
 
 class TestCadastroListaEditor : public QObject
 {

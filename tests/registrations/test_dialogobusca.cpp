@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -162,6 +163,8 @@ private slots:
     void semConexao_data();
     void semConexao();
     void nenhumaConsultaFicaAberta();
+    void tamanhoECentro_data();
+    void tamanhoECentro();
 
     void kitDevolveAComposicaoDoRotulo();
     void kitLocalizaPeloNome();
@@ -739,6 +742,47 @@ void TestDialogoBusca::nenhumaConsultaFicaAberta()
     // Nor a transaction: the program can start one at once.
     QVERIFY(Conexao().transaction());
     Conexao().rollback();
+}
+
+// Each lookup keeps its designed size within the work area and is centred.
+void TestDialogoBusca::tamanhoECentro_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QSize>("tamanho");
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("produtos") << "TFormLcPro" << QSize(850, 595) << "Pesquisa de produtos e composições";
+    QTest::newRow("clientes") << "TFormBusca" << QSize(760, 522) << "Pesquisa de clientes";
+    QTest::newRow("profissionais") << "TFormBuscaVend" << QSize(760, 500) << "Selecionar profissional";
+    QTest::newRow("fornecedores") << "TFormBuscaFor" << QSize(960, 600) << "Localizar fornecedor";
+    QTest::newRow("composicoes") << "TFormLcKit" << QSize(642, 480) << "Pesquisa Composição";
+}
+
+void TestDialogoBusca::tamanhoECentro()
+{
+    QFETCH(QString, classe);
+    QFETCH(QSize, tamanho);
+    QFETCH(QString, titulo);
+    std::unique_ptr<DialogoBusca> d;
+    if (classe == QLatin1String("TFormLcPro"))
+        d = std::make_unique<TFormLcPro>();
+    else if (classe == QLatin1String("TFormBusca"))
+        d = std::make_unique<TFormBusca>();
+    else if (classe == QLatin1String("TFormBuscaVend"))
+        d = std::make_unique<TFormBuscaVend>();
+    else if (classe == QLatin1String("TFormBuscaFor"))
+        d = std::make_unique<TFormBuscaFor>();
+    else
+        d = std::make_unique<TFormLcKit>();
+    QCOMPARE(d->objectName(), classe);
+    QCOMPARE(d->windowTitle(), titulo);
+    QCOMPARE(d->lblTitulo->text(), titulo);
+    Mostrar(*d);
+    const QRect area = d->screen()->availableGeometry();
+    const QSize moldura = d->frameGeometry().size() - d->size();
+    QCOMPARE(d->size(), tamanho.boundedTo(area.size() - moldura));
+    QVERIFY(qAbs(d->frameGeometry().center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(d->frameGeometry().center().y() - area.center().y()) <= 1);
+    QCOMPARE(bool(d->windowFlags() & Qt::FramelessWindowHint), classe != QLatin1String("TFormBuscaFor"));
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/sessao.h"
 #include "registrations/clientes.h"
 #include "registrations/formcliente.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -101,8 +101,6 @@ int InserirProfissional(int codigo, const QString& nome)
     return id;
 }
 
-int Contar(const QString& sql, const QVariantList& p = {}) { return ValorUnico(sql, p).toInt(); }
-
 QVariant Coluna(const QString& coluna, int id)
 {
     return ValorUnico(QStringLiteral("SELECT %1 FROM CLIENTES WHERE ID = ?").arg(coluna), {id});
@@ -114,67 +112,11 @@ QString TextoColuna(const QString& coluna, int id)
     return v.isNull() ? QStringLiteral("<null>") : v.toString().trimmed();
 }
 
-void Digitar(QWidget* campo, const QString& texto)
-{
-    campo->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(campo)) {
-        e->selectAll();
-        if (texto.isEmpty()) {
-            QTest::keyClick(e, Qt::Key_Delete);
-            return;
-        }
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(campo)) {
-        m->selectAll();
-        if (texto.isEmpty()) {
-            QTest::keyClick(m, Qt::Key_Delete);
-            return;
-        }
-    }
-    QTest::keyClicks(campo, texto);
-}
-
-void Clicar(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-void SelecionarLinha(TFormCliente& f, int linha)
-{
-    f.gridClientes->setFocus();
-    f.gridClientes->setCurrentIndex(f.gridClientes->model()->index(linha, 0));
-}
-
-QStringList NomesDaLista(TFormCliente& f)
-{
-    QStringList r;
-    for (int i = 0; i < f.Lista()->Linhas(); ++i)
-        r << f.Lista()->Texto(i, 1);
-    return r;
-}
-
 const QString Salvo = QStringLiteral("Cliente salvo com sucesso.");
 
-// A second terminal on the same database file.
-class OutroTerminal
-{
-public:
-    explicit OutroTerminal(const QString& caminho)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Nome());
-        db.setDatabaseName(caminho);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!db.open())
-            qFatal("segundo terminal: %s", qPrintable(db.lastError().text()));
-    }
-    ~OutroTerminal()
-    {
-        QSqlDatabase::database(Nome(), false).close();
-        QSqlDatabase::removeDatabase(Nome());
-    }
-    static QString Nome() { return QStringLiteral("terminalB"); }
-    QSqlDatabase Db() const { return QSqlDatabase::database(Nome(), false); }
-};
-
 } // namespace
+
+using namespace ApoioCadastro;
 
 void TestFormCliente::init()
 {
@@ -211,7 +153,7 @@ void TestFormCliente::abreNoPrimeiroClientePorNome()
     QCOMPARE(f.gridClientes->columnWidth(0), 48);
     QCOMPARE(f.gridClientes->columnWidth(1), 128);
     QCOMPARE(f.gridClientes->columnWidth(2), 80);
-    QCOMPARE(NomesDaLista(f), QStringList({QStringLiteral("ANA"), QStringLiteral("ZILDA")}));
+    QCOMPARE(ColunaDaLista(f, 1), QStringList({QStringLiteral("ANA"), QStringLiteral("ZILDA")}));
     QCOMPARE(f.Lista()->Texto(1, 0), QStringLiteral("000012"));
     QCOMPARE(f.Lista()->Texto(0, 2), QStringLiteral("CAMPINAS"));
     QCOMPARE(f.lblListaResumo->text(), QStringLiteral("Até 300 resultados. Duplo clique ou Enter para abrir."));
@@ -241,8 +183,7 @@ void TestFormCliente::abreNoPrimeiroClientePorNome()
     QCOMPARE(f.pgCadastro->tabText(2), QStringLiteral("Preferências e observações"));
 
     // Another client: no operator, never served.
-    SelecionarLinha(f, 1);
-    QTest::keyClick(f.gridClientes, Qt::Key_Return);
+    AbrirLinha(f.gridClientes, 1);
     QCOMPARE(f.lblOperador->text(), QStringLiteral("Não informado"));
     QCOMPARE(f.lblUltimoAtendimento->text(), QStringLiteral("Sem atendimento registrado"));
     QVERIFY(!f.chkBloqueado->isChecked());
@@ -558,8 +499,7 @@ void TestFormCliente::editarNaoMudaOCodigo()
     Executar(QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, VALOR) VALUES (1, 'CC-1', 7, 10)"));
     TFormCliente f;
     f.show();
-    SelecionarLinha(f, 1);
-    QTest::keyClick(f.gridClientes, Qt::Key_Return);
+    AbrirLinha(f.gridClientes, 1);
     QCOMPARE(f.Id(), bia);
     Digitar(f.edCidade, QStringLiteral("ITU"));
     Clicar(f.btnSalvar);
@@ -585,8 +525,7 @@ void TestFormCliente::clienteAntigoSemCodigoRecebeOProximo()
     const int semCodigo = InserirCliente({0, QStringLiteral("BIA")});
     TFormCliente f;
     f.show();
-    SelecionarLinha(f, 1);
-    QTest::keyClick(f.gridClientes, Qt::Key_Return);
+    AbrirLinha(f.gridClientes, 1);
     QCOMPARE(f.Id(), semCodigo);
     QCOMPARE(f.edCodigo->text(), QString());
     Digitar(f.edCidade, QStringLiteral("ITU"));
@@ -674,7 +613,7 @@ void TestFormCliente::exclusaoCarregaOPrimeiro()
     QCOMPARE(f.Id(), bia);
     QCOMPARE(f.edNome->text(), QStringLiteral("BIA"));
     QCOMPARE(f.lblModo->text(), QStringLiteral("EDITANDO: BIA"));
-    QCOMPARE(NomesDaLista(f), QStringList{QStringLiteral("BIA")});
+    QCOMPARE(ColunaDaLista(f, 1), QStringList{QStringLiteral("BIA")});
 }
 
 void TestFormCliente::exclusaoDoUltimoDeixaEditorVazio()
@@ -809,7 +748,7 @@ void TestFormCliente::pesquisa()
     QSignalSpy recargas(&f, &CadastroListaEditor::ListaCarregada);
     QTest::keyClicks(f.edPesquisa, busca);
     QTRY_COMPARE(recargas.count(), 1);
-    QCOMPARE(NomesDaLista(f), nomes);
+    QCOMPARE(ColunaDaLista(f, 1), nomes);
     if (nomes.isEmpty()) {
         QCOMPARE(f.lblModo->text(), QStringLiteral("SELECIONE UM CLIENTE"));
         QCOMPARE(f.lblListaResumo->text(), QStringLiteral("Nenhum cliente encontrado."));
@@ -831,7 +770,7 @@ void TestFormCliente::pesquisaRecarregaUmaVezAposPausa()
     QTRY_COMPARE(recargas.count(), 1);
     QTest::qWait(450);
     QCOMPARE(recargas.count(), 1);
-    QCOMPARE(NomesDaLista(f), QStringList{QStringLiteral("BEATRIZ")});
+    QCOMPARE(ColunaDaLista(f, 1), QStringList{QStringLiteral("BEATRIZ")});
 }
 
 void TestFormCliente::descarteRecusadoMantemEditor()

@@ -6,6 +6,7 @@
 #include "core/sessao.h"
 #include "registrations/formforne.h"
 #include "registrations/fornecedores.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -95,8 +95,6 @@ void InserirPagamento(const QString& duplicata, int fornecedor)
              {duplicata, fornecedor});
 }
 
-int Contar(const QString& sql, const QVariantList& p = {}) { return ValorUnico(sql, p).toInt(); }
-
 QString TextoColuna(const QString& coluna, int id)
 {
     const QVariant v = ValorUnico(QStringLiteral("SELECT %1 FROM FORNECEDOR WHERE ID = ?").arg(coluna), {id});
@@ -113,51 +111,11 @@ QString Distribuicao(const QString& tabela, const QString& coluna)
     return r.join(QLatin1Char('|'));
 }
 
-void Digitar(QLineEdit* e, const QString& texto)
-{
-    e->setFocus();
-    e->selectAll();
-    if (texto.isEmpty()) {
-        QTest::keyClick(e, Qt::Key_Delete);
-        return;
-    }
-    QTest::keyClicks(e, texto);
-}
-
-void Clicar(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-QStringList NomesDaLista(TFormForne& f)
-{
-    QStringList r;
-    for (int i = 0; i < f.Lista()->Linhas(); ++i)
-        r << f.Lista()->Texto(i, 1);
-    return r;
-}
-
 const QString Salvo = QStringLiteral("Fornecedor salvo com sucesso.");
 
-class OutroTerminal
-{
-public:
-    explicit OutroTerminal(const QString& caminho)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Nome());
-        db.setDatabaseName(caminho);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            qFatal("segundo terminal: %s", qPrintable(db.lastError().text()));
-    }
-    ~OutroTerminal()
-    {
-        QSqlDatabase::database(Nome(), false).close();
-        QSqlDatabase::removeDatabase(Nome());
-    }
-    static QString Nome() { return QStringLiteral("terminalB"); }
-    QSqlDatabase Db() const { return QSqlDatabase::database(Nome(), false); }
-};
-
 } // namespace
+
+using namespace ApoioCadastro;
 
 void TestFormForne::init()
 {
@@ -190,7 +148,7 @@ void TestFormForne::abreNoPrimeiroFornecedorPorNome()
     QCOMPARE(f.gridFornecedores->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CÓD."));
     QCOMPARE(f.gridFornecedores->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("FORNECEDOR"));
     QCOMPARE(f.gridFornecedores->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("CIDADE"));
-    QCOMPARE(NomesDaLista(f), QStringList({QStringLiteral("ALFA DISTRIBUIDORA"), QStringLiteral("ZETA COSMETICOS")}));
+    QCOMPARE(ColunaDaLista(f, 1), QStringList({QStringLiteral("ALFA DISTRIBUIDORA"), QStringLiteral("ZETA COSMETICOS")}));
     QCOMPARE(f.Lista()->Texto(1, 0), QStringLiteral("000012"));
     QCOMPARE(f.lblListaResumo->text(), QStringLiteral("Duplo clique ou Enter para abrir o fornecedor selecionado."));
     QCOMPARE(f.btnNovo->text(), QStringLiteral("Novo"));
@@ -571,7 +529,7 @@ void TestFormForne::pesquisa()
     QSignalSpy recargas(&f, &CadastroListaEditor::ListaCarregada);
     QTest::keyClicks(f.edPesquisa, busca);
     QTRY_COMPARE(recargas.count(), 1);
-    QCOMPARE(NomesDaLista(f), nomes);
+    QCOMPARE(ColunaDaLista(f, 1), nomes);
     if (nomes.isEmpty()) {
         // Nothing found: a new supplier with a suggested code.
         QVERIFY(f.ModoNovo());

@@ -3,6 +3,7 @@
 #include "core/banco.h"
 #include "registrations/formaspagamento.h"
 #include "registrations/formfpaga.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -60,64 +60,9 @@ int InserirForma(int cd, const QString& nome, const QString& bx = QStringLiteral
     return id;
 }
 
-int Contar(const QString& sql, const QVariantList& p = {}) { return ValorUnico(sql, p).toInt(); }
-
-void Digitar(QWidget* campo, const QString& texto)
-{
-    campo->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(campo)) {
-        e->selectAll();
-        if (texto.isEmpty()) {
-            QTest::keyClick(e, Qt::Key_Delete);
-            return;
-        }
-    }
-    QTest::keyClicks(campo, texto);
-}
-
-void Clicar(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-void AbrirLinha(TFormFPaga& f, int linha)
-{
-    f.gridFormas->setFocus();
-    f.gridFormas->setCurrentIndex(f.gridFormas->model()->index(linha, 0));
-    QTest::keyClick(f.gridFormas, Qt::Key_Return);
-}
-
-QStringList Codigos(TFormFPaga& f)
-{
-    QStringList r;
-    for (int i = 0; i < f.Lista()->Linhas(); ++i)
-        r << f.Lista()->Texto(i, 0);
-    return r;
-}
-
-class OutroTerminal
-{
-public:
-    explicit OutroTerminal(const QString& caminho)
-    {
-        FDb = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("TerminalB"));
-        FDb.setDatabaseName(caminho);
-        FDb.setUserName(QStringLiteral("SYSDBA"));
-        FDb.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        FDb.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!FDb.open())
-            qWarning("terminal B: %s", qPrintable(FDb.lastError().text()));
-    }
-    ~OutroTerminal()
-    {
-        FDb.close();
-        FDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("TerminalB"));
-    }
-    QSqlDatabase Db() const { return FDb; }
-
-private:
-    QSqlDatabase FDb;
-};
-
 } // namespace
+
+using namespace ApoioCadastro;
 
 void TestFormFPaga::init()
 {
@@ -147,7 +92,7 @@ void TestFormFPaga::abreNaPrimeiraFormaPorNome()
     QCOMPARE(f.gridFormas->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CÓD."));
     QCOMPARE(f.gridFormas->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("FORMA DE PAGAMENTO"));
     QCOMPARE(f.gridFormas->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("TIPO"));
-    QCOMPARE(Codigos(f), (QStringList{QStringLiteral("03"), QStringLiteral("01")}));
+    QCOMPARE(ColunaDaLista(f, 0), (QStringList{QStringLiteral("03"), QStringLiteral("01")}));
     QCOMPARE(f.Lista()->Texto(0, 2), QStringLiteral("C"));
     QCOMPARE(f.lblListaResumo->text(), QStringLiteral("Duplo clique ou Enter para abrir a forma selecionada."));
     QCOMPARE(f.Id(), cartao);
@@ -162,7 +107,7 @@ void TestFormFPaga::abreNaPrimeiraFormaPorNome()
     QVERIFY(f.btnSalvar->isDefault());
 
     // The form 01 cannot be deleted: its button is off.
-    AbrirLinha(f, 1);
+    AbrirLinha(f.gridFormas, 1);
     QCOMPARE(f.edCodigo->text(), QStringLiteral("01"));
     QVERIFY(!f.btnExcluir->isEnabled());
 
@@ -382,11 +327,11 @@ void TestFormFPaga::pesquisaPorNomeECodigo()
     QSignalSpy recargas(&f, &CadastroListaEditor::ListaCarregada);
     QTest::keyClicks(f.edPesquisa, QStringLiteral("2"));
     QTRY_COMPARE(recargas.count(), 1);
-    QCOMPARE(Codigos(f), (QStringList{QStringLiteral("03"), QStringLiteral("02")}));
+    QCOMPARE(ColunaDaLista(f, 0), (QStringList{QStringLiteral("03"), QStringLiteral("02")}));
     f.edPesquisa->clear();
     QTest::keyClicks(f.edPesquisa, QStringLiteral("cre"));
     QTRY_COMPARE(recargas.count(), 2);
-    QCOMPARE(Codigos(f), QStringList{QStringLiteral("12")});
+    QCOMPARE(ColunaDaLista(f, 0), QStringList{QStringLiteral("12")});
     // Nothing found: new mode with the next code.
     QTest::keyClicks(f.edPesquisa, QStringLiteral("zzz"));
     QTRY_COMPARE(recargas.count(), 3);
@@ -400,7 +345,7 @@ void TestFormFPaga::exclusao()
     const int pix = InserirForma(4, QStringLiteral("PIX"));
     TFormFPaga f;
     f.show();
-    AbrirLinha(f, 1);
+    AbrirLinha(f.gridFormas, 1);
     QCOMPARE(f.Id(), pix);
     FDialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluir);

@@ -5,6 +5,7 @@
 #include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "registrations/formprod.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -101,10 +102,6 @@ void InserirMovimento(const QString& codigo, const QString& historico, const QSt
               nfiscal.isValid() ? nfiscal : QVariant(QMetaType::fromType<int>())});
 }
 
-Dinheiro Numero(const QString& sql, const QVariantList& p = {}) { return Dinheiro::DeVariant(ValorUnico(sql, p)); }
-
-int Contar(const QString& sql, const QVariantList& p = {}) { return ValorUnico(sql, p).toInt(); }
-
 struct Movimento {
     QString codigo;
     QString historico;
@@ -127,39 +124,9 @@ QList<Movimento> Movimentos(const QString& codigo)
     return r;
 }
 
-Dinheiro D(const char* texto) { return Dinheiro::DeTexto(QString::fromLatin1(texto)); }
-
-void Digitar(QWidget* campo, const QString& texto)
-{
-    campo->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(campo)) {
-        e->selectAll();
-        if (texto.isEmpty()) {
-            QTest::keyClick(e, Qt::Key_Delete);
-            return;
-        }
-    }
-    QTest::keyClicks(campo, texto);
-}
-
-void Clicar(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-void SelecionarLinha(TFormProd& f, int linha)
-{
-    f.gridProdutos->setFocus();
-    f.gridProdutos->setCurrentIndex(f.gridProdutos->model()->index(linha, 0));
-}
-
-// The products the list shows, in order (their codes).
-QStringList CodigosDaLista(TFormProd& f)
-{
-    QStringList r;
-    for (int i = 0; i < f.Lista()->Linhas(); ++i)
-        r << f.Lista()->Texto(i, 0);
-    return r;
-}
-
 } // namespace
+
+using namespace ApoioCadastro;
 
 void TestFormProd::init()
 {
@@ -186,7 +153,7 @@ void TestFormProd::abreNoPrimeiroProdutoPorNome()
     QCOMPARE(f.gridProdutos->objectName(), QStringLiteral("gridProdutos"));
     QCOMPARE(f.gridProdutos->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CÓDIGO"));
     QCOMPARE(f.gridProdutos->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("PREÇO"));
-    QCOMPARE(CodigosDaLista(f), QStringList({QStringLiteral("A1"), QStringLiteral("Z9")}));
+    QCOMPARE(ColunaDaLista(f, 0), QStringList({QStringLiteral("A1"), QStringLiteral("Z9")}));
     QCOMPARE(f.Lista()->Texto(1, 2), QStringLiteral("1.500,50"));
     QCOMPARE(f.Id(), alfa);
     QCOMPARE(f.edNome->text(), QStringLiteral("ALFA"));
@@ -605,8 +572,7 @@ void TestFormProd::codigoDuplicadoRecusado()
     const int beta = InserirProduto({QStringLiteral("B1"), QStringLiteral("Beta")});
     TFormProd f;
     f.show();
-    SelecionarLinha(f, 1);
-    QTest::keyClick(f.gridProdutos, Qt::Key_Return);
+    AbrirLinha(f.gridProdutos, 1);
     QCOMPARE(f.Id(), beta);
     Digitar(f.edCodigo, QStringLiteral("a1"));
     Digitar(f.edNome, QStringLiteral("Beta novo"));
@@ -704,7 +670,7 @@ void TestFormProd::exclusaoApagaProdutoEMovimentos()
     QCOMPARE(f.lblModo->text(), QStringLiteral("SELECIONE UM ITEM"));
     QCOMPARE(f.edNome->text(), QString());
     QVERIFY(!f.btnExcluir->isEnabled());
-    QCOMPARE(CodigosDaLista(f), QStringList{QStringLiteral("B1")});
+    QCOMPARE(ColunaDaLista(f, 0), QStringList{QStringLiteral("B1")});
 }
 
 void TestFormProd::exclusaoCanceladaNadaMuda()
@@ -809,14 +775,14 @@ void TestFormProd::pesquisaRecarregaUmaVezAposPausa()
     QTest::qWait(500);
     QCOMPARE(recargas.count(), 1);
     QVERIFY(!f.tmrPesquisa->isActive());
-    QCOMPARE(CodigosDaLista(f), QStringList{QStringLiteral("B1")});
+    QCOMPARE(ColunaDaLista(f, 0), QStringList{QStringLiteral("B1")});
     QCOMPARE(f.Id(), beta);
 
     // The code is searched too, without regard to case.
     f.edPesquisa->clear();
     QTest::keyClicks(f.edPesquisa, QStringLiteral("xb"));
     QTRY_COMPARE(recargas.count(), 2);
-    QCOMPARE(CodigosDaLista(f), QStringList{QStringLiteral("XB")});
+    QCOMPARE(ColunaDaLista(f, 0), QStringList{QStringLiteral("XB")});
 
     // Nothing found: the editor is left empty.
     QTest::keyClicks(f.edPesquisa, QStringLiteral("zzz"));
@@ -838,10 +804,10 @@ void TestFormProd::filtroDeTipo()
     f.cbFiltroTipo->setCurrentIndex(f.cbFiltroTipo->findText(QStringLiteral("Prod Interno")));
     QCOMPARE(recargas.count(), 0);
     QTRY_COMPARE(recargas.count(), 1);
-    QCOMPARE(CodigosDaLista(f), QStringList{QStringLiteral("B1")});
+    QCOMPARE(ColunaDaLista(f, 0), QStringList{QStringLiteral("B1")});
     f.cbFiltroTipo->setCurrentIndex(f.cbFiltroTipo->findText(QStringLiteral("Vendas")));
     QTRY_COMPARE(recargas.count(), 2);
-    QCOMPARE(CodigosDaLista(f), QStringList{QStringLiteral("A1")});
+    QCOMPARE(ColunaDaLista(f, 0), QStringList{QStringLiteral("A1")});
 }
 
 void TestFormProd::descarteRecusadoMantemEditor()
@@ -868,8 +834,7 @@ void TestFormProd::descarteRecusadoMantemEditor()
     FDialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnNovo);
     FDialogos->ResponderCaixa(QMessageBox::No);
-    SelecionarLinha(f, 1);
-    QTest::keyClick(f.gridProdutos, Qt::Key_Return);
+    AbrirLinha(f.gridProdutos, 1);
     QCOMPARE(FDialogos->Textos().size(), 3);
     QCOMPARE(f.edNome->text(), QStringLiteral("Alfa alterado"));
     QVERIFY(!f.ModoNovo());
@@ -966,7 +931,7 @@ void TestFormProd::abrirPorEnterEDuploClique()
     TFormProd f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    SelecionarLinha(f, 1);
+    SelecionarLinha(f.gridProdutos, 1);
     QCOMPARE(f.edNome->text(), QStringLiteral("Alfa")); // moving in the list loads nothing
     QTest::keyClick(f.gridProdutos, Qt::Key_Return);
     QCOMPARE(f.Id(), beta);
@@ -984,8 +949,7 @@ void TestFormProd::atualizarListaReleCadastro()
     const int beta = InserirProduto({QStringLiteral("B1"), QStringLiteral("Beta")});
     TFormProd f;
     f.show();
-    SelecionarLinha(f, 1);
-    QTest::keyClick(f.gridProdutos, Qt::Key_Return);
+    AbrirLinha(f.gridProdutos, 1);
     QCOMPARE(f.Id(), beta);
     // Another terminal renames it and adds a product.
     Executar(QStringLiteral("UPDATE PRODUTOS SET NOME = 'Beta B' WHERE ID = ?"), {beta});

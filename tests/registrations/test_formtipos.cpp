@@ -6,6 +6,7 @@
 #include "registrations/formprod.h"
 #include "registrations/formtipos.h"
 #include "registrations/grupos.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
@@ -73,8 +73,6 @@ void InserirProduto(const QString& codigo, int classe)
              {codigo, codigo, classe});
 }
 
-int Contar(const QString& sql, const QVariantList& p = {}) { return ValorUnico(sql, p).toInt(); }
-
 QString Classes()
 {
     QStringList r;
@@ -84,51 +82,11 @@ QString Classes()
     return r.join(QLatin1Char('|'));
 }
 
-void Digitar(QLineEdit* e, const QString& texto)
-{
-    e->setFocus();
-    e->selectAll();
-    if (texto.isEmpty()) {
-        QTest::keyClick(e, Qt::Key_Delete);
-        return;
-    }
-    QTest::keyClicks(e, texto);
-}
-
-void Clicar(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-QStringList NomesDaLista(TFormTipos& f)
-{
-    QStringList r;
-    for (int i = 0; i < f.Lista()->Linhas(); ++i)
-        r << f.Lista()->Texto(i, 1);
-    return r;
-}
-
 const QString Salvo = QStringLiteral("Grupo salvo com sucesso.");
 
-class OutroTerminal
-{
-public:
-    explicit OutroTerminal(const QString& caminho)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Nome());
-        db.setDatabaseName(caminho);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            qFatal("segundo terminal: %s", qPrintable(db.lastError().text()));
-    }
-    ~OutroTerminal()
-    {
-        QSqlDatabase::database(Nome(), false).close();
-        QSqlDatabase::removeDatabase(Nome());
-    }
-    static QString Nome() { return QStringLiteral("terminalB"); }
-    QSqlDatabase Db() const { return QSqlDatabase::database(Nome(), false); }
-};
-
 } // namespace
+
+using namespace ApoioCadastro;
 
 void TestFormTipos::init()
 {
@@ -159,7 +117,7 @@ void TestFormTipos::abreNoPrimeiroGrupoPorNome()
     QCOMPARE(f.gridGrupos->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("GRUPO / FAMÍLIA"));
     QCOMPARE(f.gridGrupos->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("QUANT."));
     QCOMPARE(f.gridGrupos->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("VALOR"));
-    QCOMPARE(NomesDaLista(f), QStringList({QStringLiteral("BARBA"), QStringLiteral("TINTURAS")}));
+    QCOMPARE(ColunaDaLista(f, 1), QStringList({QStringLiteral("BARBA"), QStringLiteral("TINTURAS")}));
     QCOMPARE(f.Lista()->Texto(1, 0), QStringLiteral("000009"));
     QCOMPARE(f.Lista()->Texto(1, 2), QStringLiteral("1.234,5"));
     QCOMPARE(f.Lista()->Texto(1, 3), QStringLiteral("2.500,50"));
@@ -429,7 +387,7 @@ void TestFormTipos::pesquisa()
     QSignalSpy recargas(&f, &CadastroListaEditor::ListaCarregada);
     QTest::keyClicks(f.edPesquisa, busca);
     QTRY_COMPARE(recargas.count(), 1);
-    QCOMPARE(NomesDaLista(f), nomes);
+    QCOMPARE(ColunaDaLista(f, 1), nomes);
     if (nomes.isEmpty()) {
         QVERIFY(f.ModoNovo());
         QCOMPARE(f.edCodigo->text(), QStringLiteral("000013"));

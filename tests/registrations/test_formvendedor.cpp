@@ -6,6 +6,7 @@
 #include "core/relogio.h"
 #include "registrations/formvendedor.h"
 #include "registrations/vendedores.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
@@ -70,69 +70,9 @@ int InserirVendedor(int codigo, const QString& nome, const QString& fone = QStri
     return id;
 }
 
-int Contar(const QString& sql, const QVariantList& p = {}) { return ValorUnico(sql, p).toInt(); }
-
-Dinheiro Numero(const QString& sql, const QVariantList& p = {}) { return Dinheiro::DeVariant(ValorUnico(sql, p)); }
-
-Dinheiro D(const char* texto) { return Dinheiro::DeTexto(QString::fromLatin1(texto)); }
-
-void Digitar(QWidget* campo, const QString& texto)
-{
-    campo->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(campo)) {
-        e->selectAll();
-        if (texto.isEmpty()) {
-            QTest::keyClick(e, Qt::Key_Delete);
-            return;
-        }
-    }
-    QTest::keyClicks(campo, texto);
-}
-
-void Clicar(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-void AbrirLinha(TFormVendedor& f, int linha)
-{
-    f.gridVendedores->setFocus();
-    f.gridVendedores->setCurrentIndex(f.gridVendedores->model()->index(linha, 0));
-    QTest::keyClick(f.gridVendedores, Qt::Key_Return);
-}
-
-QStringList NomesDaLista(TFormVendedor& f)
-{
-    QStringList r;
-    for (int i = 0; i < f.Lista()->Linhas(); ++i)
-        r << f.Lista()->Texto(i, 1);
-    return r;
-}
-
-// A second terminal on the same database file (another attachment).
-class OutroTerminal
-{
-public:
-    explicit OutroTerminal(const QString& caminho)
-    {
-        FDb = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("TerminalB"));
-        FDb.setDatabaseName(caminho);
-        FDb.setUserName(QStringLiteral("SYSDBA"));
-        FDb.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        FDb.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!FDb.open())
-            qWarning("terminal B: %s", qPrintable(FDb.lastError().text()));
-    }
-    ~OutroTerminal()
-    {
-        FDb.close();
-        FDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("TerminalB"));
-    }
-    QSqlDatabase Db() const { return FDb; }
-
-private:
-    QSqlDatabase FDb;
-};
-
 } // namespace
+
+using namespace ApoioCadastro;
 
 void TestFormVendedor::init()
 {
@@ -168,7 +108,7 @@ void TestFormVendedor::abreNoPrimeiroPorNome()
     QCOMPARE(f.gridVendedores->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("PROFISSIONAL"));
     QCOMPARE(f.gridVendedores->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("TELEFONE"));
     QCOMPARE(f.Lista()->Texto(0, 0), QStringLiteral("000003"));
-    QCOMPARE(NomesDaLista(f), (QStringList{QStringLiteral("ANA"), QStringLiteral("BRUNO")}));
+    QCOMPARE(ColunaDaLista(f, 1), (QStringList{QStringLiteral("ANA"), QStringLiteral("BRUNO")}));
     QCOMPARE(f.lblListaResumo->text(), QStringLiteral("2 profissionais exibidos. Duplo clique ou Enter para editar."));
 
     QCOMPARE(f.Id(), ana);
@@ -474,7 +414,7 @@ void TestFormVendedor::pesquisa()
     QTest::keyClicks(f.edPesquisa, texto);
     QCOMPARE(recargas.count(), 0);
     QTRY_COMPARE(recargas.count(), 1);
-    QCOMPARE(NomesDaLista(f), nomes);
+    QCOMPARE(ColunaDaLista(f, 1), nomes);
     QCOMPARE(f.edNome->text(), nomes.first());
     QCOMPARE(f.lblListaResumo->text(),
              QStringLiteral("%1 profissionais exibidos. Duplo clique ou Enter para editar.").arg(nomes.size()));
@@ -511,7 +451,7 @@ void TestFormVendedor::exclusaoApagaELevaAoPrimeiro()
     const int caio = InserirVendedor(3, QStringLiteral("CAIO"));
     TFormVendedor f;
     f.show();
-    AbrirLinha(f, 2);
+    AbrirLinha(f.gridVendedores, 2);
     QCOMPARE(f.Id(), caio);
     FDialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluir);
@@ -725,7 +665,7 @@ void TestFormVendedor::atualizarListaLocalizaRegistro()
     const int bia = InserirVendedor(2, QStringLiteral("BIA"));
     TFormVendedor f;
     f.show();
-    AbrirLinha(f, 1);
+    AbrirLinha(f.gridVendedores, 1);
     QCOMPARE(f.Id(), bia);
     Executar(QStringLiteral("UPDATE VENDEDOR SET NOME = 'BIANCA' WHERE ID = ?"), {bia});
     Clicar(f.btnAtualizar);

@@ -7,6 +7,7 @@
 #include "registrations/buscas.h"
 #include "registrations/composicoes.h"
 #include "registrations/frmcomposicoes.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -80,32 +80,6 @@ int InserirItem(const QString& kit, const QString& produto, const QString& quant
     return id;
 }
 
-int Contar(const QString& sql, const QVariantList& p = {}) { return ValorUnico(sql, p).toInt(); }
-
-Dinheiro D(const char* texto) { return Dinheiro::DeTexto(QString::fromLatin1(texto)); }
-
-void Digitar(QWidget* campo, const QString& texto)
-{
-    campo->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(campo)) {
-        e->selectAll();
-        if (texto.isEmpty()) {
-            QTest::keyClick(e, Qt::Key_Delete);
-            return;
-        }
-    }
-    QTest::keyClicks(campo, texto);
-}
-
-void Clicar(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-void AbrirItemDaLinha(TfrmComposicoes& f, int linha)
-{
-    f.gridItens->setFocus();
-    f.gridItens->setCurrentIndex(f.gridItens->model()->index(linha, 0));
-    QTest::keyClick(f.gridItens, Qt::Key_Return);
-}
-
 // A composition with two items: K1 "ESCOVA" = 2 x P1 (cost 3,50) + 1 x P2 (cost 10).
 int Fixture()
 {
@@ -118,32 +92,9 @@ int Fixture()
     return id;
 }
 
-class OutroTerminal
-{
-public:
-    explicit OutroTerminal(const QString& caminho)
-    {
-        FDb = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("TerminalB"));
-        FDb.setDatabaseName(caminho);
-        FDb.setUserName(QStringLiteral("SYSDBA"));
-        FDb.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        FDb.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!FDb.open())
-            qWarning("terminal B: %s", qPrintable(FDb.lastError().text()));
-    }
-    ~OutroTerminal()
-    {
-        FDb.close();
-        FDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("TerminalB"));
-    }
-    QSqlDatabase Db() const { return FDb; }
-
-private:
-    QSqlDatabase FDb;
-};
-
 } // namespace
+
+using namespace ApoioCadastro;
 
 void TestFrmComposicoes::init()
 {
@@ -390,9 +341,7 @@ void TestFrmComposicoes::incluirItens()
 
     // ...but accepted in another one.
     FDialogos->ResponderCaixa(QMessageBox::Yes); // discard the item typed above
-    f.gridKits->setFocus();
-    f.gridKits->setCurrentIndex(f.gridKits->model()->index(1, 0));
-    QTest::keyClick(f.gridKits, Qt::Key_Return);
+    AbrirLinha(f.gridKits, 1);
     QCOMPARE(f.Id(), outra);
     Digitar(f.edProduto, QStringLiteral("P1"));
     Clicar(f.btnSalvarItem);
@@ -449,7 +398,7 @@ void TestFrmComposicoes::abrirAlterarEExcluirItem()
     TfrmComposicoes f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    AbrirItemDaLinha(f, 1);
+    AbrirLinha(f.gridItens, 1);
     QCOMPARE(f.edProduto->text(), QStringLiteral("P1"));
     QCOMPARE(f.edQuantidade->text(), QStringLiteral("2"));
     QCOMPARE(f.lblProdutoNome->text(), QStringLiteral("SHAMPOO"));
@@ -502,7 +451,7 @@ void TestFrmComposicoes::descarteDoItem()
     QCOMPARE(f.edProduto->text(), QStringLiteral("P3"));
     // Opening another item asks too.
     FDialogos->ResponderCaixa(QMessageBox::No);
-    AbrirItemDaLinha(f, 0);
+    AbrirLinha(f.gridItens, 0);
     QCOMPARE(f.edProduto->text(), QStringLiteral("P3"));
     // The item's changes count for leaving the composition: closing asks.
     FDialogos->ResponderCaixa(QMessageBox::No);
@@ -534,9 +483,7 @@ void TestFrmComposicoes::custoSegueProdutos()
     Executar(QStringLiteral("UPDATE PRODUTOS SET CUSTO = 1000.25 WHERE CODIGO = 'P1'"));
     Clicar(f.btnAtualizar);
     QCOMPARE(f.lblCusto->text(), QStringLiteral("R$ 2.010,50"));
-    f.gridKits->setFocus();
-    f.gridKits->setCurrentIndex(f.gridKits->model()->index(1, 0));
-    QTest::keyClick(f.gridKits, Qt::Key_Return);
+    AbrirLinha(f.gridKits, 1);
     QCOMPARE(f.lblCusto->text(), QStringLiteral("R$ 1.000,25"));
 }
 

@@ -1,0 +1,744 @@
+#include "finance/formficmovx.h"
+
+#include "core/banco.h"
+#include "core/biblioteca.h"
+#include "core/dialogos.h"
+#include "core/erros.h"
+#include "core/relogio.h"
+#include "core/sessao.h"
+#include "finance/pagar.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+QString DataTexto(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-"); }
+
+QString Reais(const Dinheiro& valor) { return QStringLiteral("R$ ") + valor.Formatar(u"#,##0.00"); }
+
+QString Codigo6(int codigo) { return QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TFormFicPQui
+// ---------------------------------------------------------------------------
+TFormFicPQui::TFormFicPQui() : FormRelatorio(QStringLiteral("TFormFicPQui")) {}
+
+void TFormFicPQui::Configurar(const DadosRelatorio* AMovimentos, const QString& AEmpresa, const QString& AEndereco,
+                              const QString& ACidadeEstado, const QString& ADocumento, int ACodigoFornecedor,
+                              const QString& AFornecedor, const QDate& ADataInicial, const QDate& ADataFinal,
+                              const Dinheiro& ASaldoInicial, const Dinheiro& ATotalDebitos,
+                              const Dinheiro& ATotalCreditos, const Dinheiro& ASaldoFinal)
+{
+    if (!AMovimentos)
+        throw ErroSistema(QStringLiteral("A consulta de movimentos não foi informada."));
+    if (!AMovimentos->Aberto())
+        throw ErroSistema(QStringLiteral("A consulta de movimentos não está aberta."));
+    FMovimentos = AMovimentos;
+    FEmpresa.Empresa = AEmpresa.trimmed().isEmpty() ? QStringLiteral("Empresa não informada") : AEmpresa;
+    FEmpresa.Endereco = AEndereco;
+    FEmpresa.CidadeEstado = ACidadeEstado;
+    FEmpresa.Documento = ADocumento;
+    FFornecedor = Codigo6(ACodigoFornecedor) + QStringLiteral("  -  ") + AFornecedor.trimmed();
+    FPeriodo = QStringLiteral("Período: ") + DataTexto(ADataInicial) + QStringLiteral(" a ") + DataTexto(ADataFinal);
+    FSaldoInicial = ASaldoInicial;
+    FTotalDebitos = ATotalDebitos;
+    FTotalCreditos = ATotalCreditos;
+    FSaldoFinal = ASaldoFinal;
+}
+
+ModeloRelatorio TFormFicPQui::Modelo() const
+{
+    ModeloRelatorio m = ModeloBase();
+    m.empresa = FEmpresa;
+    m.titulo = QStringLiteral("FICHA DO FORNECEDOR");
+    m.filtros = {QStringLiteral("FORNECEDOR"), FFornecedor, FPeriodo};
+    m.nomesFiltros = {QString(), QStringLiteral("lblFornecedor"), QStringLiteral("lblPeriodo")};
+    m.rodape = QStringLiteral("Ficha financeira gerada pelo sistema Lumiva Quirvel");
+
+    // The running balance starts from the opening balance at every
+    // generation: each row adds its debit and subtracts its credit.
+    const DadosRelatorio* dados = FMovimentos;
+    auto saldos = std::make_shared<QList<Dinheiro>>();
+    if (dados && dados->Aberto()) {
+        Dinheiro saldo = FSaldoInicial;
+        for (int r = 0; r < dados->Quantidade(); ++r) {
+            saldo += ValorCampoMoeda(dados, r, QStringLiteral("DEBITO")) - ValorCampoMoeda(dados, r, QStringLiteral("CREDITO"));
+            saldos->append(saldo);
+        }
+    }
+
+    const auto coluna = [](const char* nome, const QString& titulo, double x, double largura, const char* campo,
+                           TipoValor tipo) {
+        ColunaRelatorio c;
+        c.nome = QString::fromLatin1(nome);
+        c.titulo = titulo;
+        c.x = x;
+        c.largura = largura;
+        c.campo = QString::fromLatin1(campo);
+        c.tipo = tipo;
+        return c;
+    };
+    const auto data = [&](const char* nome, const QString& titulo, double x, const char* campo) {
+        ColunaRelatorio c = coluna(nome, titulo, x, 72, campo, TipoValor::Data);
+        const QString nomeCampo = c.campo;
+        c.texto = [dados, nomeCampo](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, nomeCampo); };
+        return c;
+    };
+    // Debit and credit: "-" when zero.
+    const auto movimento = [&](const char* nome, const QString& titulo, double x, const char* campo) {
+        ColunaRelatorio c = coluna(nome, titulo, x, 82, campo, TipoValor::Moeda);
+        c.alinhamento = Alinhamento::Direita;
+        c.mascara = QStringLiteral("#,##0.00");
+        const QString nomeCampo = c.campo;
+        c.moeda = [dados, nomeCampo](const LinhaRelatorio& l) { return ValorCampoMoeda(dados, l.linha, nomeCampo); };
+        c.texto = [dados, nomeCampo](const LinhaRelatorio& l) {
+            const Dinheiro v = ValorCampoMoeda(dados, l.linha, nomeCampo);
+            return v.EhZero() ? QStringLiteral("-") : v.Formatar(u"#,##0.00");
+        };
+        return c;
+    };
+    ColunaRelatorio saldo = coluna("lblSaldoItem", QStringLiteral("SALDO"), 568, 80, "SALDO", TipoValor::Moeda);
+    saldo.alinhamento = Alinhamento::Direita;
+    saldo.mascara = QStringLiteral("#,##0.00");
+    saldo.destaque = true;
+    saldo.moeda = [saldos](const LinhaRelatorio& l) {
+        return l.linha >= 0 && l.linha < saldos->size() ? saldos->at(l.linha) : Dinheiro();
+    };
+    m.colunas = {
+        data("qrdData", QStringLiteral("DATA"), 8, "DATA"),
+        data("qrdVencimento", QStringLiteral("VENCIMENTO"), 80, "VENCIMENTO"),
+        coluna("qrdDuplicata", QStringLiteral("DUPLICATA / HISTÓRICO"), 152, 252, "DUPLICATA", TipoValor::Texto),
+        movimento("lblDebitoItem", QStringLiteral("DÉBITO"), 404, "DEBITO"),
+        movimento("lblCreditoItem", QStringLiteral("CRÉDITO"), 486, "CREDITO"),
+        saldo,
+    };
+
+    m.resumo.mostrar = true;
+    const auto item = [](const QString& rotulo, const char* nome, const Dinheiro& v) {
+        ItemResumo i;
+        i.rotulo = rotulo;
+        i.nome = QString::fromLatin1(nome);
+        i.valor = v;
+        return i;
+    };
+    m.resumo.itens = {
+        item(QStringLiteral("SALDO INICIAL"), "lblResumoSaldoInicial", FSaldoInicial),
+        item(QStringLiteral("DÉBITOS NO PERÍODO"), "lblResumoDebitos", FTotalDebitos),
+        item(QStringLiteral("CRÉDITOS NO PERÍODO"), "lblResumoCreditos", FTotalCreditos),
+        item(QStringLiteral("SALDO FINAL"), "lblResumoSaldoFinal", FSaldoFinal),
+    };
+    return m;
+}
+
+// ---------------------------------------------------------------------------
+// TFormFicMovX
+// ---------------------------------------------------------------------------
+namespace {
+
+// The hourglass for the length of a scope.
+class CursorEspera
+{
+public:
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+QFrame* Painel(QWidget* pai, const char* nome)
+{
+    auto* p = new QFrame(pai);
+    p->setObjectName(QString::fromLatin1(nome));
+    return p;
+}
+
+QLabel* Legenda(QWidget* pai, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* Valor(QWidget* pai, const char* nome, const QString& texto, double escala = 1.2)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * escala);
+    l->setFont(f);
+    return l;
+}
+
+QTableView* Grade(QWidget* pai, const char* nome, ModeloGradeRelatorio* modelo, const QList<ColunaGrade>& colunas)
+{
+    auto* g = new QTableView(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(22);
+    g->setTabKeyNavigation(false);
+    modelo->DefinirColunas(colunas);
+    g->setModel(modelo);
+    for (int i = 0; i < colunas.size(); ++i)
+        g->setColumnWidth(i, colunas.at(i).largura);
+    return g;
+}
+
+bool NumeroInteiro(const QString& texto, int& numero)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digitos.match(texto).hasMatch())
+        return false;
+    numero = texto.toInt();
+    return true;
+}
+
+const QString SqlMovimentos = QStringLiteral(
+    "SELECT P.ID, P.DATA, P.VENCIMENTO, P.DUPLICATA, P.DC, COALESCE(P.VALOR,0) AS VALOR, COALESCE(P.JUROS,0) AS "
+    "JUROS, CASE WHEN P.DC = 'D' THEN COALESCE(P.VALOR,0) + COALESCE(P.JUROS,0) ELSE 0 END AS DEBITO, CASE WHEN "
+    "P.DC = 'C' THEN COALESCE(P.VALOR,0) + COALESCE(P.JUROS,0) ELSE 0 END AS CREDITO FROM PAGFIC P WHERE P.CODIGO = "
+    ":CODIGO AND P.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL ORDER BY P.DATA, P.ID");
+
+} // namespace
+
+TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFormFicMovX"));
+    setWindowTitle(QStringLiteral("Ficha financeira de fornecedor"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    resize(1029, 678);
+    setMinimumSize(960, 620);
+
+    // Header.
+    pnlHeader = Painel(this, "pnlHeader");
+    pnlHeader->setFixedHeight(64);
+    lblTitulo = new QLabel(QStringLiteral("Ficha financeira de fornecedor"), pnlHeader);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont ft = lblTitulo->font();
+    ft.setPointSize(15);
+    ft.setBold(true);
+    lblTitulo->setFont(ft);
+    lblSubtitulo = new QLabel(QStringLiteral("Consulte saldos e movimentos por período com apresentação detalhada"), pnlHeader);
+    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
+    btnFechar = new QPushButton(QStringLiteral("×"), pnlHeader);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setAutoDefault(false);
+    btnFechar->setFocusPolicy(Qt::NoFocus);
+    btnFechar->setFixedSize(36, 32);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    textos->addWidget(lblTitulo);
+    textos->addWidget(lblSubtitulo);
+    auto* cab = new QHBoxLayout(pnlHeader);
+    cab->setContentsMargins(18, 8, 12, 8);
+    cab->addLayout(textos, 1);
+    cab->addWidget(btnFechar, 0, Qt::AlignTop);
+
+    pnlBody = Painel(this, "pnlBody");
+
+    // Supplier list.
+    pnlLista = Painel(pnlBody, "pnlLista");
+    pnlFiltrosLista = Painel(pnlLista, "pnlFiltrosLista");
+    edPesquisa = new QLineEdit(pnlFiltrosLista);
+    edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
+    edPesquisa->setPlaceholderText(QStringLiteral("Digite o nome ou código"));
+    edPesquisa->setMaxLength(100);
+    edPesquisa->setClearButtonEnabled(true);
+    btnAtualizar = new QPushButton(QStringLiteral("Atualizar"), pnlFiltrosLista);
+    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
+    btnAtualizar->setAutoDefault(false);
+    auto* lf = new QVBoxLayout(pnlFiltrosLista);
+    lf->setContentsMargins(10, 8, 10, 8);
+    lf->addWidget(Legenda(pnlFiltrosLista, QStringLiteral("LOCALIZAR FORNECEDOR")));
+    auto* linhaPesquisa = new QHBoxLayout;
+    linhaPesquisa->addWidget(edPesquisa, 1);
+    linhaPesquisa->addWidget(btnAtualizar);
+    lf->addLayout(linhaPesquisa);
+    FModeloFornecedores = new ModeloGradeRelatorio(this);
+    gridFornecedores = Grade(pnlLista, "gridFornecedores", FModeloFornecedores,
+                             {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 72, Alinhamento::Esquerda,
+                               TipoValor::Inteiro, {}},
+                              {QStringLiteral("NOME"), QStringLiteral("Fornecedor"), 232, Alinhamento::Esquerda,
+                               TipoValor::Texto, {}}});
+    pnlListaRodape = Painel(pnlLista, "pnlListaRodape");
+    lblListaResumo = new QLabel(QStringLiteral("Selecione um fornecedor."), pnlListaRodape);
+    lblListaResumo->setObjectName(QStringLiteral("lblListaResumo"));
+    lblListaResumo->setWordWrap(true);
+    auto* lr = new QHBoxLayout(pnlListaRodape);
+    lr->setContentsMargins(10, 4, 10, 4);
+    lr->addWidget(lblListaResumo);
+    auto* lista = new QVBoxLayout(pnlLista);
+    lista->setContentsMargins(0, 0, 0, 0);
+    lista->setSpacing(6);
+    lista->addWidget(pnlFiltrosLista);
+    lista->addWidget(gridFornecedores, 1);
+    lista->addWidget(pnlListaRodape);
+
+    // Right side.
+    auto* direita = new QWidget(pnlBody);
+    pnlAcoes = Painel(direita, "pnlAcoes");
+    btnAplicar = new QPushButton(QStringLiteral("Aplicar período"), pnlAcoes);
+    btnAplicar->setObjectName(QStringLiteral("btnAplicar"));
+    btnAplicar->setAutoDefault(false);
+    btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), pnlAcoes);
+    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
+    btnVisualizar->setDefault(true);
+    btnImprimir = new QPushButton(QStringLiteral("Imprimir"), pnlAcoes);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir->setAutoDefault(false);
+    btnImprimir->setVisible(false);
+    lblAtalhos = new QLabel(QStringLiteral("Ctrl+R visualizar  |  Ctrl+P imprimir  |  Esc fechar"), pnlAcoes);
+    lblAtalhos->setObjectName(QStringLiteral("lblAtalhos"));
+    auto* la = new QHBoxLayout(pnlAcoes);
+    la->setContentsMargins(10, 6, 10, 6);
+    la->addWidget(btnAplicar);
+    la->addWidget(btnVisualizar);
+    la->addWidget(btnImprimir);
+    la->addStretch(1);
+    la->addWidget(lblAtalhos);
+
+    pnlFornecedor = Painel(direita, "pnlFornecedor");
+    lblFornecedor = Valor(pnlFornecedor, "lblFornecedor", QStringLiteral("Nenhum fornecedor selecionado"), 1.3);
+    lblCodigo = new QLabel(QStringLiteral("-"), pnlFornecedor);
+    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
+    lblSaldoAtual = Valor(pnlFornecedor, "lblSaldoAtual", Reais(Dinheiro()), 1.4);
+    auto* lfo = new QHBoxLayout(pnlFornecedor);
+    lfo->setContentsMargins(12, 8, 12, 8);
+    auto* quem = new QVBoxLayout;
+    quem->addWidget(Legenda(pnlFornecedor, QStringLiteral("FORNECEDOR SELECIONADO")));
+    quem->addWidget(lblFornecedor);
+    auto* codigo = new QHBoxLayout;
+    codigo->addWidget(new QLabel(QStringLiteral("Código:"), pnlFornecedor));
+    codigo->addWidget(lblCodigo);
+    codigo->addStretch(1);
+    quem->addLayout(codigo);
+    auto* saldoAtual = new QVBoxLayout;
+    saldoAtual->addWidget(Legenda(pnlFornecedor, QStringLiteral("SALDO AO FINAL DO PERÍODO")), 0, Qt::AlignRight);
+    saldoAtual->addWidget(lblSaldoAtual, 0, Qt::AlignRight);
+    lfo->addLayout(quem, 1);
+    lfo->addLayout(saldoAtual);
+
+    pnlPeriodo = Painel(direita, "pnlPeriodo");
+    dtInicial = new QDateEdit(pnlPeriodo);
+    dtInicial->setObjectName(QStringLiteral("dtInicial"));
+    dtFinal = new QDateEdit(pnlPeriodo);
+    dtFinal->setObjectName(QStringLiteral("dtFinal"));
+    for (QDateEdit* d : {dtInicial, dtFinal}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        d->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    auto* lp = new QVBoxLayout(pnlPeriodo);
+    lp->setContentsMargins(12, 8, 12, 8);
+    lp->addWidget(Legenda(pnlPeriodo, QStringLiteral("PERÍODO DA FICHA")));
+    auto* datas = new QHBoxLayout;
+    for (auto [legenda, d] : {std::pair{QStringLiteral("Data inicial"), dtInicial}, std::pair{QStringLiteral("Data final"), dtFinal}}) {
+        auto* l = new QVBoxLayout;
+        l->setSpacing(2);
+        l->addWidget(new QLabel(legenda, pnlPeriodo));
+        l->addWidget(d);
+        datas->addLayout(l);
+    }
+    datas->addWidget(new QLabel(QStringLiteral("As duas datas são incluídas na consulta."), pnlPeriodo), 1, Qt::AlignBottom);
+    lp->addLayout(datas);
+
+    pnlResumo = Painel(direita, "pnlResumo");
+    lblSaldoInicial = Valor(pnlResumo, "lblSaldoInicial", Reais(Dinheiro()));
+    lblTotalDebitos = Valor(pnlResumo, "lblTotalDebitos", Reais(Dinheiro()));
+    lblTotalCreditos = Valor(pnlResumo, "lblTotalCreditos", Reais(Dinheiro()));
+    lblSaldoFinal = Valor(pnlResumo, "lblSaldoFinal", Reais(Dinheiro()));
+    auto* lre = new QHBoxLayout(pnlResumo);
+    lre->setContentsMargins(12, 8, 12, 8);
+    for (auto [legenda, valor] : {std::pair{QStringLiteral("SALDO INICIAL"), lblSaldoInicial},
+                                  std::pair{QStringLiteral("DÉBITOS NO PERÍODO"), lblTotalDebitos},
+                                  std::pair{QStringLiteral("CRÉDITOS NO PERÍODO"), lblTotalCreditos},
+                                  std::pair{QStringLiteral("SALDO FINAL"), lblSaldoFinal}}) {
+        auto* l = new QVBoxLayout;
+        l->setSpacing(2);
+        l->addWidget(Legenda(pnlResumo, legenda));
+        l->addWidget(valor);
+        lre->addLayout(l, 1);
+    }
+
+    auto* pnlMovimentos = Painel(direita, "pnlMovimentos");
+    lblMovimentosResumo = new QLabel(QStringLiteral("Selecione um fornecedor."), pnlMovimentos);
+    lblMovimentosResumo->setObjectName(QStringLiteral("lblMovimentosResumo"));
+    FModeloMovimentos = new ModeloGradeRelatorio(this);
+    gridMovimentos = Grade(pnlMovimentos, "gridMovimentos", FModeloMovimentos,
+                           {{QStringLiteral("DATA"), QStringLiteral("Data"), 86, Alinhamento::Esquerda, TipoValor::Data, {}},
+                            {QStringLiteral("DUPLICATA"), QStringLiteral("Duplicata"), 410, Alinhamento::Esquerda,
+                             TipoValor::Texto, {}},
+                            {QStringLiteral("DEBITO"), QStringLiteral("Débito"), 100, Alinhamento::Direita,
+                             TipoValor::Moeda, QStringLiteral("#,##0.00")},
+                            {QStringLiteral("CREDITO"), QStringLiteral("Crédito"), 100, Alinhamento::Direita,
+                             TipoValor::Moeda, QStringLiteral("#,##0.00")}});
+    auto* lm = new QVBoxLayout(pnlMovimentos);
+    lm->setContentsMargins(0, 0, 0, 0);
+    auto* topoMov = new QHBoxLayout;
+    topoMov->addWidget(Legenda(pnlMovimentos, QStringLiteral("MOVIMENTOS DO PERÍODO")));
+    topoMov->addStretch(1);
+    topoMov->addWidget(lblMovimentosResumo);
+    lm->addLayout(topoMov);
+    lm->addWidget(gridMovimentos, 1);
+
+    auto* ld = new QVBoxLayout(direita);
+    ld->setContentsMargins(0, 0, 0, 0);
+    ld->setSpacing(8);
+    ld->addWidget(pnlAcoes);
+    ld->addWidget(pnlFornecedor);
+    ld->addWidget(pnlPeriodo);
+    ld->addWidget(pnlResumo);
+    ld->addWidget(pnlMovimentos, 1);
+
+    auto* corpo = new QHBoxLayout(pnlBody);
+    corpo->setContentsMargins(10, 10, 10, 10);
+    corpo->setSpacing(10);
+    corpo->addWidget(pnlLista);
+    corpo->addWidget(direita, 1);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->addWidget(pnlHeader);
+    raiz->addWidget(pnlBody, 1);
+    AjustarLarguraLista();
+
+    tmrPesquisa = new QTimer(this);
+    tmrPesquisa->setObjectName(QStringLiteral("tmrPesquisa"));
+    tmrPesquisa->setInterval(350);
+    tmrPesquisa->setSingleShot(true);
+
+    // Creation: no supplier, the current month up to today.
+    const QDate hoje = Relogio::Hoje();
+    dtInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
+    dtFinal->setDate(hoje);
+
+    TLOGON* logon = TLOGON::Instancia();
+    if (!logon || !logon->Conectado())
+        throw ErroSistema(QStringLiteral("A conexão principal do sistema não está disponível."));
+    FEmpresa = CabecalhoEmpresa::LerCompleto(Conexao());
+
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnAtualizar, &QPushButton::clicked, this, [this] {
+        tmrPesquisa->stop();
+        ProtegerAcao([this] { CarregarFornecedores(FCodigoFornecedor); });
+    });
+    connect(edPesquisa, &QLineEdit::textChanged, this, [this] { tmrPesquisa->start(); });
+    connect(tmrPesquisa, &QTimer::timeout, this, [this] { ProtegerAcao([this] { CarregarFornecedores(FCodigoFornecedor); }); });
+    connect(gridFornecedores->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!FCarregandoLista)
+            ProtegerAcao([this] { SelecionarFornecedor(); });
+    });
+    connect(dtInicial, &QDateEdit::dateChanged, this, [this] { PeriodoAlterado(); });
+    connect(dtFinal, &QDateEdit::dateChanged, this, [this] { PeriodoAlterado(); });
+    connect(btnAplicar, &QPushButton::clicked, this, [this] { btnAplicarClick(); });
+    connect(btnVisualizar, &QPushButton::clicked, this, [this] { EmitirRelatorio(false); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { EmitirRelatorio(true); });
+
+    // Key preview.
+    qApp->installEventFilter(this);
+
+    CarregarFornecedores(0);
+}
+
+TFormFicMovX::~TFormFicMovX()
+{
+    qApp->removeEventFilter(this);
+    FModeloFornecedores->Redefinir(nullptr);
+    FModeloMovimentos->Redefinir(nullptr);
+}
+
+void TFormFicMovX::CarregarFornecedores(int manter)
+{
+    struct Guarda {
+        TFormFicMovX* f;
+        explicit Guarda(TFormFicMovX* t) : f(t)
+        {
+            f->FCarregandoLista = true;
+            f->gridFornecedores->setEnabled(false);
+        }
+        ~Guarda()
+        {
+            f->FCarregandoLista = false;
+            f->gridFornecedores->setEnabled(true);
+        }
+    };
+    {
+        Guarda guarda(this);
+        QString sql = QStringLiteral("SELECT FIRST 300 F.ID, F.CODIGO, F.NOME, F.CNPJ, F.CIDADE, F.ESTADO FROM FORNECEDOR F "
+                                     "WHERE 1 = 1 ");
+        QVariantList parametros;
+        const QString texto = edPesquisa->text().trimmed();
+        if (!texto.isEmpty()) {
+            sql += QStringLiteral("AND (F.NOME CONTAINING CAST(? AS VARCHAR(100)) OR F.CNPJ CONTAINING CAST(? AS VARCHAR(100))");
+            parametros << texto << texto; // BUSCA
+            int codigo = 0;
+            if (NumeroInteiro(texto, codigo)) {
+                sql += QStringLiteral(" OR F.CODIGO = CAST(? AS INTEGER)");
+                parametros << codigo; // CODIGO
+            }
+            sql += QStringLiteral(") ");
+        }
+        sql += QStringLiteral("ORDER BY F.NOME, F.CODIGO");
+        FModeloFornecedores->Redefinir(nullptr);
+        try {
+            FFornecedores.CarregarSql(Conexao(), sql, parametros);
+        } catch (...) {
+            FFornecedores.Abrir({QStringLiteral("ID"), QStringLiteral("CODIGO"), QStringLiteral("NOME")});
+            FModeloFornecedores->Redefinir(&FFornecedores);
+            throw;
+        }
+        FModeloFornecedores->Redefinir(&FFornecedores);
+        int linha = -1;
+        if (manter > 0)
+            for (int r = 0; r < FFornecedores.Quantidade(); ++r)
+                if (FFornecedores.Valor(r, QStringLiteral("CODIGO")).toInt() == manter) {
+                    linha = r;
+                    break;
+                }
+        if (linha < 0 && !FFornecedores.Vazio())
+            linha = 0;
+        if (linha >= 0)
+            gridFornecedores->setCurrentIndex(FModeloFornecedores->index(linha, 0));
+        lblListaResumo->setText(FFornecedores.Vazio() ? QStringLiteral("Nenhum fornecedor encontrado.")
+                                                      : QStringLiteral("Selecione um fornecedor para consultar sua ficha."));
+    }
+    SelecionarFornecedor();
+}
+
+void TFormFicMovX::LimparFicha()
+{
+    FModeloMovimentos->Redefinir(nullptr);
+    FMovimentos.Fechar();
+    FModeloMovimentos->Redefinir(&FMovimentos);
+    FConsultaAtual = false;
+    FSaldoInicial = FTotalDebitos = FTotalCreditos = FSaldoFinal = Dinheiro();
+}
+
+void TFormFicMovX::SelecionarFornecedor()
+{
+    const QModelIndex atual = gridFornecedores->currentIndex();
+    if (FFornecedores.Vazio() || !atual.isValid()) {
+        FCodigoFornecedor = 0;
+        lblCodigo->setText(QStringLiteral("-"));
+        lblFornecedor->setText(QStringLiteral("Nenhum fornecedor selecionado"));
+        LimparFicha();
+        AtualizarResumo();
+        return;
+    }
+    const int linha = atual.row();
+    FCodigoFornecedor = FFornecedores.Valor(linha, QStringLiteral("CODIGO")).toInt();
+    lblCodigo->setText(Codigo6(FCodigoFornecedor));
+    const QString nome = FFornecedores.Valor(linha, QStringLiteral("NOME")).toString().trimmed();
+    lblFornecedor->setText(nome.isEmpty() ? QStringLiteral("Fornecedor sem nome informado") : nome);
+    // The card shown belongs to the supplier chosen before: it goes.
+    LimparFicha();
+    CarregarFicha();
+}
+
+bool TFormFicMovX::ValidarFiltros()
+{
+    if (FCodigoFornecedor <= 0) {
+        Dialogos::Aviso(QStringLiteral("Selecione um fornecedor."));
+        edPesquisa->setFocus();
+        return false;
+    }
+    if (dtInicial->date() > dtFinal->date()) {
+        Dialogos::Aviso(QStringLiteral("A data inicial não pode ser maior que a data final."));
+        dtInicial->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TFormFicMovX::CarregarFicha()
+{
+    if (!ValidarFiltros()) {
+        FConsultaAtual = false;
+        AtualizarResumo();
+        return false;
+    }
+    CursorEspera cursor;
+    const QDate inicial = dtInicial->date();
+    const QDate final = dtFinal->date();
+    try {
+        const SaldosFicha s = LerSaldosFicha(Conexao(), FCodigoFornecedor, inicial, final);
+        FModeloMovimentos->Redefinir(nullptr);
+        FMovimentos.CarregarSql(Conexao(), SqlMovimentos, {FCodigoFornecedor, inicial, final});
+        FModeloMovimentos->Redefinir(&FMovimentos);
+        FSaldoInicial = s.saldoInicial;
+        FTotalDebitos = s.debitos;
+        FTotalCreditos = s.creditos;
+        FSaldoFinal = s.SaldoFinal();
+    } catch (...) {
+        LimparFicha();
+        AtualizarResumo();
+        throw;
+    }
+    FConsultaAtual = true;
+    AtualizarResumo();
+    return true;
+}
+
+void TFormFicMovX::PeriodoAlterado()
+{
+    FConsultaAtual = false;
+    AtualizarResumo();
+}
+
+void TFormFicMovX::AtualizarResumo()
+{
+    const bool comFornecedor = FCodigoFornecedor > 0;
+    const bool comMovimentos = FMovimentos.Aberto() && !FMovimentos.Vazio();
+    btnAplicar->setEnabled(comFornecedor);
+    pnlPeriodo->setEnabled(comFornecedor);
+    btnVisualizar->setEnabled(FConsultaAtual && comMovimentos);
+    btnImprimir->setEnabled(FConsultaAtual && comMovimentos);
+    lblSaldoInicial->setText(Reais(FSaldoInicial));
+    lblTotalDebitos->setText(Reais(FTotalDebitos));
+    lblTotalCreditos->setText(Reais(FTotalCreditos));
+    lblSaldoFinal->setText(Reais(FSaldoFinal));
+    lblSaldoAtual->setText(Reais(FSaldoFinal));
+    if (!comFornecedor)
+        lblMovimentosResumo->setText(QStringLiteral("Selecione um fornecedor."));
+    else if (!FConsultaAtual)
+        lblMovimentosResumo->setText(QStringLiteral("Período alterado. Clique em Aplicar."));
+    else if (comMovimentos)
+        lblMovimentosResumo->setText(QStringLiteral("%1 movimento(s) no período.").arg(FMovimentos.Quantidade()));
+    else
+        lblMovimentosResumo->setText(QStringLiteral("Nenhum movimento no período."));
+}
+
+void TFormFicMovX::btnAplicarClick()
+{
+    ProtegerAcao([this] { CarregarFicha(); }, QStringLiteral("Não foi possível atualizar a ficha."));
+}
+
+void TFormFicMovX::EmitirRelatorio(bool imprimir)
+{
+    if (!ValidarFiltros())
+        return;
+    if (!FConsultaAtual) {
+        bool atual = false;
+        if (!ProtegerAcao([&] { atual = CarregarFicha(); }, QStringLiteral("Não foi possível atualizar a ficha."))
+            || !atual)
+            return;
+    }
+    if (!FMovimentos.Aberto() || FMovimentos.Vazio()) {
+        Dialogos::Informacao(QStringLiteral("Nenhum movimento encontrado para o período informado."));
+        return;
+    }
+    ProtegerAcao(
+        [&] {
+            TFormFicPQui relatorio;
+            relatorio.Configurar(&FMovimentos, FEmpresa.Empresa, FEmpresa.Endereco, FEmpresa.CidadeEstado,
+                                 FEmpresa.Documento, FCodigoFornecedor, lblFornecedor->text(), dtInicial->date(),
+                                 dtFinal->date(), FSaldoInicial, FTotalDebitos, FTotalCreditos, FSaldoFinal);
+            if (imprimir)
+                relatorio.Imprimir();
+            else
+                relatorio.Visualizar(this);
+        },
+        imprimir ? QStringLiteral("Não foi possível imprimir o relatório.")
+                 : QStringLiteral("Não foi possível gerar o relatório."));
+}
+
+void TFormFicMovX::AjustarLarguraLista()
+{
+    const int largura = std::clamp(pnlBody->contentsRect().width() / 3, 320, 420);
+    pnlLista->setFixedWidth(largura);
+}
+
+void TFormFicMovX::resizeEvent(QResizeEvent* evento)
+{
+    QDialog::resizeEvent(evento);
+    AjustarLarguraLista();
+}
+
+void TFormFicMovX::showEvent(QShowEvent* evento)
+{
+    if (!FAjustado) {
+        FAjustado = true;
+        // Fitted into the work area of the monitor, centred.
+        QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (tela) {
+            const QRect area = tela->availableGeometry();
+            QSize s = size().boundedTo(area.size());
+            if (minimumWidth() > s.width() || minimumHeight() > s.height())
+                setMinimumSize(minimumSize().boundedTo(s));
+            resize(s);
+            move(area.left() + (area.width() - s.width()) / 2, area.top() + (area.height() - s.height()) / 2);
+        }
+    }
+    QDialog::showEvent(evento);
+    const QString fundo = CorParaQColor(TemaCorFundo).name();
+    setStyleSheet(QStringLiteral("QFrame#pnlListaRodape, QFrame#pnlFiltrosLista, QFrame#pnlFornecedor, QFrame#pnlPeriodo, "
+                                 "QFrame#pnlResumo, QFrame#pnlAcoes { background: %1; }"
+                                 "QFrame#pnlBody { background: %2; }"
+                                 "QFrame#pnlHeader { background: %3; }"
+                                 "QFrame#pnlHeader QLabel { color: white; }")
+                      .arg(fundo, CorParaQColor(TemaCorBorda).name(), CorParaQColor(TemaCorTitulo).name()));
+    ArredondarForm(this, 20, true, 1, 0);
+    AjustarLarguraLista();
+    edPesquisa->setFocus();
+}
+
+void TFormFicMovX::done(int resultado)
+{
+    tmrPesquisa->stop();
+    FModeloMovimentos->Redefinir(nullptr);
+    FMovimentos.Fechar();
+    QDialog::done(resultado);
+}
+
+bool TFormFicMovX::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress || !objeto->isWidgetType())
+        return QDialog::eventFilter(objeto, evento);
+    if (static_cast<QWidget*>(objeto)->window() != this)
+        return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
+    if (tecla->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        reject();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && tecla->key() == Qt::Key_F) {
+        edPesquisa->setFocus();
+        edPesquisa->selectAll();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && tecla->key() == Qt::Key_R) {
+        EmitirRelatorio(false);
+        return true;
+    }
+    if (mods == Qt::ControlModifier && tecla->key() == Qt::Key_P) {
+        EmitirRelatorio(true);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,426 @@
+// A whole sale as a counter user lives it: the real start-up logs in a user
+// who is not a manager, the counter screen is the program; the cash
+// register is opened from it, a ticket is opened, a product, a service and a
+// composition are added, the payment screen takes two payment forms, and
+// the receipt goes to the preview. Then every row the sale wrote, and the
+// receipt line by line against one written by hand.
+#include "core/arquivolinhas.h"
+#include "core/banco.h"
+#include "core/caminhos.h"
+#include "core/formacessos.h"
+#include "core/formprincipal.h"
+#include "core/formprotecao.h"
+#include "core/relogio.h"
+#include "core/sessao.h"
+#include "operations/caixa.h"
+#include "operations/formabrfec.h"
+#include "operations/formbalcao.h"
+#include "operations/formfeccom.h"
+#include "operations/formsetcom.h"
+#include "operations/formvisao.h"
+#include "registrations/buscas.h"
+#include "support/bancoteste.h"
+#include "support/registrodialogos.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QDate Hoje(2026, 12, 17);
+
+QString Texto(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("null");
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString t = v.toString().trimmed();
+    Dinheiro d;
+    if (v.typeId() == QMetaType::Double || (t.contains(QLatin1Char('.')) && Dinheiro::Ler(t, d)))
+        return Dinheiro::DeVariant(v).Formatar(u"0.####").replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
+}
+
+QStringList Linhas(const QString& sql)
+{
+    QStringList linhas;
+    QSqlQuery q = Executar(sql);
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.record().count(); ++i)
+            campos << Texto(q.value(i));
+        linhas << campos.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
+void Mostrar(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+void Digitar(QLineEdit* e, const QString& texto)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+}
+
+void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+
+int LinhaDoCodigo(const DialogoBusca& d, const QString& codigo)
+{
+    for (int i = 0; i < d.Modelo()->Linhas(); ++i)
+        if (d.Modelo()->Texto(i, QStringLiteral("CODIGO")) == codigo)
+            return i;
+    return -1;
+}
+
+template <class T>
+T* Esperado(QDialog& d)
+{
+    auto* t = qobject_cast<T*>(&d);
+    if (!t) {
+        const auto* caixa = qobject_cast<QMessageBox*>(&d);
+        [&] {
+            QVERIFY2(false, qPrintable(QStringLiteral("veio %1 %2").arg(QString::fromLatin1(d.metaObject()->className()),
+                                                                    caixa ? caixa->text() : QString())));
+        }();
+        d.reject();
+    }
+    return t;
+}
+
+RegistroDialogos::Passo Entrar(const QString& nome, const QString& senha)
+{
+    return [=](QDialog& d) {
+        auto* login = Esperado<TFormProtecao>(d);
+        if (!login)
+            return 0;
+        login->EditNome->setFocus();
+        QTest::keyClicks(login->EditNome, nome);
+        QTest::keyClick(login->EditNome, Qt::Key_Return);
+        QTest::keyClicks(login->EditSenha, senha);
+        QTest::keyClick(login->EditSenha, Qt::Key_Return);
+        return login->result();
+    };
+}
+
+RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha)
+{
+    return [=](QDialog& d) {
+        auto* f = Esperado<TFormAcessos>(d);
+        if (!f)
+            return 0;
+        QTest::keyClicks(f->EditNome, nome);
+        QTest::keyClicks(f->EditSenha, senha);
+        QTest::mouseClick(f->btnAutorizar, Qt::LeftButton);
+        return f->result();
+    };
+}
+
+RegistroDialogos::Passo Escolher(const QString& texto, const QString& codigo, bool composicoes = false)
+{
+    return [=](QDialog& d) {
+        auto* pb = Esperado<DialogoBusca>(d);
+        if (!pb)
+            return 0;
+        auto& b = *pb;
+        [&] {
+            Mostrar(b);
+            if (composicoes)
+                QTest::mouseClick(static_cast<TFormLcPro&>(b).rbComposicoes, Qt::LeftButton);
+            if (!texto.isEmpty())
+                QTest::keyClicks(b.edPesquisa, texto);
+            QTRY_VERIFY(LinhaDoCodigo(b, codigo) >= 0 && !b.tmrPesquisa->isActive());
+            const int linha = LinhaDoCodigo(b, codigo);
+            QTest::mouseClick(b.gridItens->viewport(), Qt::LeftButton, {},
+                              b.gridItens->visualRect(b.Modelo()->index(linha, 1)).center());
+            QTest::mouseClick(b.btnSelecionar, Qt::LeftButton);
+        }();
+        if (b.isVisible())
+            b.reject();
+        return b.result();
+    };
+}
+
+// A label, `brancos` blanks and a value: a receipt line written by hand.
+QString L(const char* rotulo, int brancos, const char* valor)
+{
+    return QString::fromLatin1(rotulo) + QString(brancos, QLatin1Char(' ')) + QString::fromLatin1(valor);
+}
+
+QString C(int brancos, const char* texto) { return QString(brancos, QLatin1Char(' ')) + QString::fromLatin1(texto); }
+
+} // namespace
+
+class TestVendaPontaAPonta : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void vendaCompletaPeloBalcao();
+
+private:
+    std::unique_ptr<BancoTeste> FBanco;
+    std::unique_ptr<RegistroDialogos> FDialogos;
+};
+
+void TestVendaPontaAPonta::init()
+{
+    FBanco = std::make_unique<BancoTeste>();
+    FDialogos = std::make_unique<RegistroDialogos>();
+    Relogio::Fixar(QDateTime(Hoje, QTime(10, 35, 20)));
+}
+
+void TestVendaPontaAPonta::cleanup()
+{
+    FDialogos.reset();
+    Relogio::Fixar(QDateTime());
+    FBanco.reset();
+}
+
+void TestVendaPontaAPonta::vendaCompletaPeloBalcao()
+{
+    // The salon's registers.
+    Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'SALAO BELA FLOR', ENDERECO = 'RUA DAS FLORES, 100', "
+                            "CIDADE = 'CAMPINAS', ESTADO = 'SP', CNPJ = '12.345.678/0001-90', NUMERADOR = 41"));
+    Executar(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (5, 5, 'MARIA DA SILVA')"));
+    Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'RECEPCAO')"));
+    Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (3, 3, 'CARLA')"));
+    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, TIPOPROD, ESTGERAL) VALUES (1, '001', 'SHAMPOO NEUTRO', 25.9, 'Vendas', 10)"));
+    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, TIPOPROD, ESTGERAL) VALUES (2, 'S10', 'CORTE FEMININO', 50, 'Vendas', 0)"));
+    Executar(QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, '12', 'MANICURE COMPLETA', 35)"));
+    Executar(QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (1, 'DINHEIRO', 'S', 1)"));
+    Executar(QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (2, 'CARTAO', 'C', 2)"));
+    Executar(QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (3, 'A PRAZO', 'N', 5)"));
+    BancoTeste::CriarUsuario(QStringLiteral("MARIA"), QStringLiteral("ROSA"), QStringLiteral("S"), 63);
+    BancoTeste::CriarUsuario(QStringLiteral("JOAO"), QStringLiteral("CAIXA"), QStringLiteral("N"), 1);
+    // Receipts go to the preview.
+    ArquivoLinhas setup(Caminhos::Salao(QStringLiteral("setup.INI")));
+    QStringList linhasSetup = PadroesSetupCupom();
+    linhasSetup[15] = QStringLiteral("Visualizar");
+    setup.DefinirLinhas(linhasSetup);
+    QVERIFY(setup.Salvar());
+
+    QStringList cupom;
+    QString tituloCupom;
+    bool balcaoPercorrido = false;
+
+    FDialogos->Depois(Entrar(QStringLiteral("joao"), QStringLiteral("caixa")));
+    FDialogos->Depois([&](QDialog& d) {
+        auto* pf = Esperado<TFormBalcao>(d);
+        if (!pf)
+            return 0;
+        TFormBalcao& f = *pf;
+        [&] {
+            Mostrar(f);
+            QCOMPARE(f.lblEmpresa->text(), QStringLiteral("SALAO BELA FLOR"));
+            QCOMPARE(f.lblCaixa->text(), QStringLiteral("CAIXA FECHADO"));
+
+            // The cash register, opened by the cashier's own authorisation.
+            FDialogos->Depois(Autorizar(QStringLiteral("JOAO"), QStringLiteral("CAIXA")));
+            FDialogos->Depois([](QDialog& d) {
+                auto* t = Esperado<TFormAbrFec>(d);
+                if (!t)
+                    return 0;
+                Digitar(t->edValor, QStringLiteral("100"));
+                QTest::mouseClick(t->btnAbrir, Qt::LeftButton); // "Sim", then "aberto com sucesso"
+                QTest::mouseClick(t->SpeedButton1, Qt::LeftButton);
+                if (t->isVisible())
+                    t->reject();
+                return t->result();
+            });
+            QTest::mouseClick(f.btnCaixa, Qt::LeftButton);
+            QCOMPARE(f.lblCaixa->text(), QStringLiteral("CAIXA 0000001  |  17/12/26"));
+
+            // A new ticket for Maria, with Carla.
+            FDialogos->Depois(Escolher(QStringLiteral("MARIA"), QStringLiteral("5")));
+            FDialogos->Depois(Escolher(QStringLiteral("CARL"), QStringLiteral("3")));
+            Digitar(f.edAtendimento, QStringLiteral("N"));
+            Enter(f.edAtendimento);
+            QCOMPARE(f.lblAtendimentoAtual->text(), QStringLiteral("0001"));
+            QCOMPARE(f.lblClienteAtual->text(), QStringLiteral("MARIA DA SILVA"));
+
+            // Two shampoos.
+            Digitar(f.edCodigo, QStringLiteral("001"));
+            Enter(f.edCodigo);
+            Digitar(f.edQuantidade, QStringLiteral("2"));
+            Enter(f.edQuantidade);
+            Enter(f.edPreco);
+            // A haircut by the receptionist.
+            Digitar(f.edCodigo, QStringLiteral("S10"));
+            Enter(f.edCodigo);
+            Digitar(f.edProfissional, QStringLiteral("1"));
+            QTest::keyClick(f.edProfissional, Qt::Key_F4);
+            // A manicure, found with F3 (the calendar opens as well).
+            FDialogos->Depois(Escolher(QStringLiteral("MANI"), QStringLiteral("12"), true));
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            f.edCodigo->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), f.edCodigo);
+            QTest::keyClick(f.edCodigo, Qt::Key_F3);
+            QCOMPARE(f.edCodigo->text(), QStringLiteral("*12"));
+            QTest::keyClick(f.edCodigo, Qt::Key_F4);
+            QCOMPARE(f.qItens->rowCount(), 3);
+            QCOMPARE(f.lblTotal->text(), QStringLiteral("R$ 136,80"));
+
+            // Payment: 100,00 in cash and 50,00 on account, fee 10%.
+            FDialogos->Depois([&](QDialog& d) {
+                auto* p = Esperado<TFormFecCom>(d);
+                if (!p)
+                    return 0;
+                [&] {
+                    Mostrar(*p);
+                    QCOMPARE(p->Label24->text(), QStringLiteral("1 - MARIA DA SILVA"));
+                    QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("01 DINHEIRO"));
+                    Digitar(p->Edit6, QStringLiteral("10"));
+                    Digitar(p->Edit3, QStringLiteral("100"));
+                    p->ComboBox2->setFocus();
+                    p->ComboBox2->setCurrentIndex(p->ComboBox2->findText(QStringLiteral("05 A PRAZO")));
+                    Digitar(p->Edit4, QStringLiteral("50"));
+                    p->Edit5->setFocus();
+                    p->AtualizarTotais();
+                    QCOMPARE(p->Label7->text(), QStringLiteral("Troco"));
+                    FDialogos->Depois([&](QDialog& v) {
+                        if (auto* visao = Esperado<TFormVisao>(v)) {
+                            cupom = visao->Linhas();
+                            tituloCupom = visao->windowTitle();
+                        }
+                        v.reject();
+                        return v.result();
+                    });
+                    QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+                }();
+                if (p->isVisible())
+                    p->reject();
+                return p->result();
+            });
+            QTest::keyClick(f.edCodigo, Qt::Key_F6);
+
+            // Back at the counter: the ticket is gone.
+            QCOMPARE(f.qAtendimentos->rowCount(), 0);
+            QCOMPARE(f.lblAtendimentoAtual->text(), QStringLiteral("Nenhum"));
+            QTest::mouseClick(f.btnSair, Qt::LeftButton);
+            balcaoPercorrido = true;
+        }();
+        if (f.isVisible())
+            f.reject();
+        return f.result();
+    });
+
+    {
+        TFormPrincipal principal;
+        QVERIFY(principal.Inicializar());
+        QCOMPARE(UsuarioGerente, QStringLiteral("N"));
+        QVERIFY(!principal.Exibir()); // the counter was the program
+        QVERIFY(!principal.isVisible());
+        QVERIFY(!principal.LembrarBackup);
+        principal.close();
+    }
+    QVERIFY(balcaoPercorrido);
+
+    // The windows and messages, in order; the F3 calendar somewhere after
+    // the product search, and never a backup reminder.
+    QStringList classes;
+    for (const auto& r : FDialogos->Registros())
+        if (r.classe != QLatin1String("TFormCalender"))
+            classes << r.classe;
+    QCOMPARE(classes, (QStringList{"TFormProtecao", "TFormBalcao", "TFormAcessos", "TFormAbrFec", "QMessageBox", "QMessageBox",
+                                   "TFormBusca", "TFormBuscaVend", "TFormLcPro", "TFormFecCom", "TFormVisao"}));
+    int calendarios = 0;
+    for (const auto& r : FDialogos->Registros()) {
+        calendarios += r.classe == QLatin1String("TFormCalender");
+        QVERIFY(!r.texto.contains(QStringLiteral("backup")));
+    }
+    QCOMPARE(calendarios, 1);
+
+    // The rows of the sale.
+    QCOMPARE(Linhas(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")), QStringList{"42"});
+    QCOMPARE(Linhas(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")), QStringList{"1"});
+    QCOMPARE(Linhas(QStringLiteral("SELECT CAIXA, DATA, ABERTURA FROM CONTDATA")), QStringList{"1|17/12/2026|100"});
+    QCOMPARE(Linhas(QStringLiteral("SELECT NOTA, CAIXA, DATA, CLIENTE, VALOR, VENDEDOR, COMANDA FROM FATURA")),
+             QStringList{"42|1|17/12/2026|MARIA DA SILVA|136.8|3|1"});
+    QCOMPARE(Linhas(QStringLiteral("SELECT DUPLICATA, BAIXA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, NFISCAL, CAIXA, VALOR "
+                                   "FROM RECARQ ORDER BY ID")),
+             (QStringList{"01-000042|17/12/2026|5|MARIA DA SILVA|17/12/2026|17/12/2026|3|42|1|100",
+                          "05-000042|null|5|MARIA DA SILVA|17/12/2026|17/12/2026|3|42|1|36.8"}));
+    QCOMPARE(Linhas(QStringLiteral("SELECT DATA, TIPO, CAIXA, VALOR, COMANDA, CLIENTE, CODIGO, SERVICONOME, CONTROLE "
+                                   "FROM SERVICO ORDER BY ID")),
+             (QStringList{"17/12/2026|1|1|46.62|1|5|3|SHAMPOO NEUTRO|42", "17/12/2026|1|1|45|1|5|1|CORTE FEMININO|42",
+                          "17/12/2026|1|1|31.5|1|5|3|MANICURE COMPLETA|42"}));
+    QCOMPARE(Linhas(QStringLiteral("SELECT DATA, HISTORICO, SAIDA, NFISCAL, VENDEDOR, VALOR, COMANDA, CAIXA, CLIENTE, CODIGO "
+                                   "FROM ESTFIC ORDER BY ID")),
+             (QStringList{"17/12/2026|Cli: 5 Valor: 25,90|2|42|3|25.9|1|1|5|001",
+                          "17/12/2026|Cli: 5 Valor: 50,00|1|42|3|50|1|1|5|S10"}));
+    QCOMPARE(Linhas(QStringLiteral("SELECT CODIGO, ESTGERAL FROM PRODUTOS ORDER BY ID")), (QStringList{"001|8", "S10|-1"}));
+    QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM CABMESA")), QStringList{"0"});
+    QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM MESA")), QStringList{"0"});
+
+    // The receipt, written by hand: 42 columns, centred headings, values on
+    // the right; the sale's date with the time of day.
+    const QString dupla(42, QLatin1Char('='));
+    const QString simples(42, QLatin1Char('-'));
+    const QStringList esperado{
+        C(13, "SALAO BELA FLOR"),
+        C(11, "RUA DAS FLORES, 100"),
+        C(14, "CAMPINAS - SP"),
+        C(9, "CNPJ: 12.345.678/0001-90"),
+        dupla,
+        C(14, "CUPOM DE VENDA"),
+        simples,
+        QStringLiteral("Venda: 000042   Comanda: 1"),
+        QStringLiteral("Data: 17/12/2026  10:35"),
+        QStringLiteral("Caixa: 1"),
+        QStringLiteral("Cliente: MARIA DA SILVA"),
+        QStringLiteral("Profissional: CARLA"),
+        simples,
+        QStringLiteral("DESCRICAO"),
+        L("QTD x UNIT.", 18, "TOTAL"),
+        simples,
+        QStringLiteral("SHAMPOO NEUTRO"),
+        L("2 x 25,90", 28, "51,80"),
+        QStringLiteral("CORTE FEMININO"),
+        L("1 x 50,00", 28, "50,00"),
+        QStringLiteral("MANICURE COMPLETA"),
+        L("1 x 35,00", 28, "35,00"),
+        simples,
+        L("TOTAL R$", 28, "136,80"),
+        simples,
+        QStringLiteral("PAGAMENTOS"),
+        L("DINHEIRO", 28, "100,00"),
+        L("A PRAZO", 30, "36,80"),
+        L("Recebido R$", 25, "150,00"),
+        L("Troco R$", 29, "13,20"),
+        dupla,
+        C(8, "Obrigado pela preferencia!"),
+        C(8, "Documento sem valor fiscal"),
+        QString(),
+        QString(),
+    };
+    QCOMPARE(tituloCupom, QStringLiteral("Cupom de venda 000042"));
+    QCOMPARE(cupom.size(), esperado.size());
+    for (int i = 0; i < esperado.size(); ++i) {
+        QVERIFY2(cupom.at(i).size() <= 42, qPrintable(cupom.at(i)));
+        QCOMPARE(cupom.at(i), esperado.at(i));
+    }
+}
+
+QTEST_MAIN(TestVendaPontaAPonta)
+#include "test_venda_ponta_a_ponta.moc"

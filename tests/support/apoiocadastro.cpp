@@ -1,0 +1,82 @@
+#include "support/apoiocadastro.h"
+
+#include "core/banco.h"
+#include "registrations/cadastrolistaeditor.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlError>
+#include <QTableView>
+#include <QtTest>
+
+namespace ApoioCadastro {
+
+int Contar(const QString& sql, const QVariantList& parametros) { return ValorUnico(sql, parametros).toInt(); }
+
+Dinheiro Numero(const QString& sql, const QVariantList& parametros)
+{
+    return Dinheiro::DeVariant(ValorUnico(sql, parametros));
+}
+
+Dinheiro D(const char* texto) { return Dinheiro::DeTexto(QString::fromLatin1(texto)); }
+
+void Digitar(QWidget* campo, const QString& texto)
+{
+    campo->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(campo)) {
+        e->selectAll();
+        if (texto.isEmpty()) {
+            QTest::keyClick(e, Qt::Key_Delete);
+            return;
+        }
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(campo)) {
+        m->selectAll();
+        if (texto.isEmpty()) {
+            QTest::keyClick(m, Qt::Key_Delete);
+            return;
+        }
+    }
+    QTest::keyClicks(campo, texto);
+}
+
+void Clicar(QAbstractButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+
+void SelecionarLinha(QTableView* grade, int linha)
+{
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(linha, 0));
+}
+
+void AbrirLinha(QTableView* grade, int linha)
+{
+    SelecionarLinha(grade, linha);
+    QTest::keyClick(grade, Qt::Key_Return);
+}
+
+QStringList ColunaDaLista(const CadastroListaEditor& f, int coluna)
+{
+    QStringList r;
+    for (int i = 0; i < f.Lista()->Linhas(); ++i)
+        r << f.Lista()->Texto(i, coluna);
+    return r;
+}
+
+OutroTerminal::OutroTerminal(const QString& caminho)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Nome());
+    db.setDatabaseName(caminho);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!db.open())
+        qFatal("segundo terminal: %s", qPrintable(db.lastError().text()));
+}
+
+OutroTerminal::~OutroTerminal()
+{
+    QSqlDatabase::database(Nome(), false).close();
+    QSqlDatabase::removeDatabase(Nome());
+}
+
+} // namespace ApoioCadastro
