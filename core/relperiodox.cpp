@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,154 +20,49 @@
 
 namespace {
 
-QString DataTexto(const QDate& d)
-{
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.year(), 4, 10, QLatin1Char('0'));
-}
+QString DataTexto(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-"); }
 
 QString Reais(const Dinheiro& valor) { return QStringLiteral("R$ ") + valor.Formatar(u"#,##0.00"); }
 
 } // namespace
 
 // ---------------------------------------------------------------------------
-// TFormRelPPerQui
+// TitulosPagar
 // ---------------------------------------------------------------------------
-TFormRelPPerQui::TFormRelPPerQui() : FormRelatorio(QStringLiteral("TFormRelPPerQui")) {}
+namespace TitulosPagar {
 
-void TFormRelPPerQui::Configurar(const DadosRelatorio* ATitulos, const QString& AEmpresa, const QString& AEndereco,
-                                 const QString& ACidadeEstado, const QString& ADocumento, const QDate& ADataInicial,
-                                 const QDate& ADataFinal, const QString& AFornecedor, const QString& ASituacao,
-                                 int AQuantidade, const Dinheiro& ATotalValor, const Dinheiro& ATotalJuros,
-                                 const Dinheiro& ATotalGeral)
+QString ConsultaTitulos(const QString& nomeTotal)
 {
-    if (!ATitulos)
-        throw ErroSistema(QStringLiteral("A consulta de títulos não foi informada."));
-    if (!ATitulos->Aberto())
-        throw ErroSistema(QStringLiteral("A consulta de títulos não está aberta."));
-    FTitulos = ATitulos;
-    FEmpresa.Empresa = AEmpresa.trimmed().isEmpty() ? QStringLiteral("Empresa não informada") : AEmpresa;
-    FEmpresa.Endereco = AEndereco;
-    FEmpresa.CidadeEstado = ACidadeEstado;
-    FEmpresa.Documento = ADocumento;
-    FPeriodo = QStringLiteral("Vencimentos: ") + DataTexto(ADataInicial) + QStringLiteral(" a ") + DataTexto(ADataFinal);
-    FFiltro = QStringLiteral("Situação: ") + ASituacao + QStringLiteral("  |  Fornecedor: ") + AFornecedor;
-    FQuantidade = AQuantidade;
-    FTotalValor = ATotalValor;
-    FTotalJuros = ATotalJuros;
-    FTotalGeral = ATotalGeral;
+    return QStringLiteral("SELECT P.ID, P.DUPLICATA, P.CODIGO, COALESCE(NULLIF(TRIM(P.NOME), ''), F.NOME, "
+                          "'Fornecedor não informado') AS FORNECEDOR, P.EMISSAO, P.VENCIMENTO, P.BAIXA, "
+                          "COALESCE(P.VALOR, 0) AS VALOR, COALESCE(P.JUROS, 0) AS JUROS, COALESCE(P.VALOR, 0) + "
+                          "COALESCE(P.JUROS, 0) AS %1, P.TIPO, COALESCE(T.NOME, 'Sem tipo') AS TIPO_NOME "
+                          "FROM PAGARQ P LEFT JOIN FORNECEDOR F ON F.CODIGO = P.CODIGO LEFT JOIN TIPBAIXA T ON "
+                          "T.CODIGO = P.TIPO")
+        .arg(nomeTotal);
 }
 
-Dinheiro TFormRelPPerQui::ValorCampoMoeda(const LinhaRelatorio& linha, const QString& campo) const
+QString ConsultaTotais(const QString& nomeTotal)
 {
-    return ::ValorCampoMoeda(FTitulos, linha.linha, campo);
+    return QStringLiteral("SELECT COUNT(P.ID) AS QUANTIDADE, COALESCE(SUM(P.VALOR), 0) AS TOTAL_VALOR, "
+                          "COALESCE(SUM(P.JUROS), 0) AS TOTAL_JUROS, COALESCE(SUM(COALESCE(P.VALOR, 0) + "
+                          "COALESCE(P.JUROS, 0)), 0) AS %1 FROM PAGARQ P")
+        .arg(nomeTotal);
 }
 
-QString TFormRelPPerQui::TextoCampoData(const LinhaRelatorio& linha, const QString& campo) const
+void LerTotais(const QString& sql, const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
+               Dinheiro& total)
 {
-    return ::TextoCampoData(FTitulos, linha.linha, campo);
-}
-
-ModeloRelatorio TFormRelPPerQui::Modelo() const
-{
-    ModeloRelatorio m = ModeloBase();
-    m.empresa = FEmpresa;
-    m.titulo = TituloRelatorio();
-    m.filtros = {FPeriodo, FFiltro};
-    m.nomesFiltros = {QStringLiteral("lblPeriodoRelatorio"), QStringLiteral("lblFiltroRelatorio")};
-    m.rodape = QStringLiteral("Contas a pagar por período  |  Lumiva Quirvel");
-
-    const auto coluna = [](const char* nome, const QString& titulo, double x, double largura, const char* campo,
-                           TipoValor tipo = TipoValor::Texto) {
-        ColunaRelatorio c;
-        c.nome = QString::fromLatin1(nome);
-        c.titulo = titulo;
-        c.x = x;
-        c.largura = largura;
-        c.campo = QString::fromLatin1(campo);
-        c.tipo = tipo;
-        return c;
-    };
-    ColunaRelatorio emissao = coluna("lblEmissao", QStringLiteral("EMISSÃO"), 421, 78, "EMISSAO", TipoValor::Data);
-    emissao.texto = [this](const LinhaRelatorio& l) { return TextoCampoData(l, QStringLiteral("EMISSAO")); };
-    ColunaRelatorio baixa = coluna("lblBaixaItem", QStringLiteral("BAIXA"), 499, 78, "BAIXA", TipoValor::Data);
-    baixa.texto = [this](const LinhaRelatorio& l) { return TextoCampoData(l, QStringLiteral("BAIXA")); };
-    const auto valor = [&](const char* nome, const QString& titulo, double x, double largura, const char* campo,
-                           const char* subtotal) {
-        ColunaRelatorio c = coluna(nome, titulo, x, largura, campo, TipoValor::Moeda);
-        c.alinhamento = Alinhamento::Direita;
-        c.mascara = QStringLiteral("#,##0.00");
-        c.somar = true;
-        c.nomeSubtotal = QString::fromLatin1(subtotal);
-        const QString nomeCampo = c.campo;
-        c.moeda = [this, nomeCampo](const LinhaRelatorio& l) { return ValorCampoMoeda(l, nomeCampo); };
-        return c;
-    };
-    ColunaRelatorio total = valor("lblTotalItem", QStringLiteral("TOTAL GERAL"), 917, 108, "TOTAL_GERAL", "lblSubtotalTotal");
-    total.destaque = true;
-    m.colunas = {
-        coluna("qrdTitulo", QStringLiteral("TÍTULO"), 8, 85, "DUPLICATA"),
-        coluna("qrdCodigo", QStringLiteral("CÓD."), 93, 58, "CODIGO", TipoValor::Inteiro),
-        coluna("qrdFornecedor", QStringLiteral("FORNECEDOR"), 151, 270, "FORNECEDOR"),
-        emissao,
-        baixa,
-        coluna("qrdTipo", QStringLiteral("TIPO DE BAIXA"), 577, 160, "TIPO_NOME"),
-        valor("lblValorItem", QStringLiteral("VALOR"), 737, 95, "VALOR", "lblSubtotalValor"),
-        valor("lblJurosItem", QStringLiteral("JUROS"), 832, 85, "JUROS", "lblSubtotalJuros"),
-        total,
-    };
-
-    GrupoRelatorio vencimento;
-    vencimento.campo = QStringLiteral("VENCIMENTO");
-    vencimento.rotulo = QStringLiteral("VENCIMENTO EM");
-    vencimento.nomeValor = QStringLiteral("lblVencimentoGrupo");
-    vencimento.texto = [this](const LinhaRelatorio& l) { return TextoCampoData(l, QStringLiteral("VENCIMENTO")); };
-    vencimento.rotuloRodape = QStringLiteral("Subtotal do vencimento");
-    m.grupos = {vencimento};
-
-    m.resumo.mostrar = true;
-    m.resumo.titulo = QStringLiteral("RESUMO DOS TÍTULOS");
-    m.resumo.nomeQuantidade = QStringLiteral("lblQuantidadeGeral");
-    m.resumo.quantidade = QStringLiteral("%1 título(s) apresentado(s)").arg(FQuantidade);
-    const auto item = [](const QString& rotulo, const char* nome, const char* coluna, const Dinheiro& v) {
-        ItemResumo i;
-        i.rotulo = rotulo;
-        i.nome = QString::fromLatin1(nome);
-        i.coluna = QString::fromLatin1(coluna);
-        i.valor = v;
-        return i;
-    };
-    ItemResumo geral = item(QStringLiteral("TOTAL GERAL"), "lblResumoTotal", "lblTotalItem", FTotalGeral);
-    geral.grande = true;
-    m.resumo.itens = {
-        item(QStringLiteral("VALOR DOS TÍTULOS"), "lblResumoValor", "lblValorItem", FTotalValor),
-        item(QStringLiteral("JUROS"), "lblResumoJuros", "lblJurosItem", FTotalJuros),
-        geral,
-    };
-    return m;
-}
-
-// ---------------------------------------------------------------------------
-// TFormRelPeriodoX
-// ---------------------------------------------------------------------------
-std::function<bool(QWidget*)> TFormRelPeriodoX::BuscaFornecedor;
-
-namespace {
-
-TFormFiltroRelatorio::Opcoes OpcoesPeriodo()
-{
-    TFormFiltroRelatorio::Opcoes o;
-    o.nome = QStringLiteral("TFormRelPeriodoX");
-    o.titulo = QStringLiteral("Títulos por período");
-    o.subtitulo = QStringLiteral("Consulte vencimentos por fornecedor e situação do título");
-    o.nomeGrade = QStringLiteral("gridTitulos");
-    o.tituloLista = QStringLiteral("Títulos encontrados");
-    o.notaAcoes = QStringLiteral("Confira os dados na grade antes de visualizar ou imprimir o relatório.");
-    o.textoVisualizar = QStringLiteral("Imprimir");
-    o.tamanho = QSize(908, 636);
-    return o;
+    quantidade = 0;
+    valor = juros = total = Dinheiro();
+    QSqlQuery q = Executar(sql, parametros);
+    if (q.next()) {
+        quantidade = q.value(0).toInt();
+        valor = Dinheiro::DeVariant(q.value(1));
+        juros = Dinheiro::DeVariant(q.value(2));
+        total = Dinheiro::DeVariant(q.value(3));
+    }
+    q.finish();
 }
 
 QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle)
@@ -182,19 +76,279 @@ QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle)
     return caixa;
 }
 
-} // namespace
-
-TFormRelPeriodoX::TFormRelPeriodoX(QWidget* parent) : TFormFiltroRelatorio(OpcoesPeriodo(), parent)
+QWidget* Periodo(QWidget* pai, const QString& legenda, QDateEdit* inicial, QDateEdit* final)
 {
-    dtInicial = new QDateEdit(pnlFiltros);
-    dtInicial->setObjectName(QStringLiteral("dtInicial"));
-    dtFinal = new QDateEdit(pnlFiltros);
-    dtFinal->setObjectName(QStringLiteral("dtFinal"));
-    for (QDateEdit* d : {dtInicial, dtFinal}) {
+    for (QDateEdit* d : {inicial, final}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
         d->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
+    auto* periodo = new QWidget(pai);
+    auto* lp = new QVBoxLayout(periodo);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->setSpacing(2);
+    auto* rotulo = new QLabel(legenda, periodo);
+    QFont f = rotulo->font();
+    f.setBold(true);
+    rotulo->setFont(f);
+    auto* datas = new QHBoxLayout;
+    datas->addWidget(Campo(periodo, QStringLiteral("Data inicial"), inicial));
+    datas->addWidget(Campo(periodo, QStringLiteral("Data final"), final));
+    lp->addWidget(rotulo);
+    lp->addLayout(datas);
+    return periodo;
+}
+
+QLabel* Valor(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+ColunaGrade ColunaMoeda(const char* campo, const QString& titulo, int largura)
+{
+    return {QString::fromLatin1(campo), titulo, largura, Alinhamento::Direita, TipoValor::Moeda, QStringLiteral("#,##0.00")};
+}
+
+QList<ColunaGrade> ColunasPorVencimento()
+{
+    return {
+        {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
+        {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
+        {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, Alinhamento::Esquerda, TipoValor::Texto, {}},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, Alinhamento::Esquerda, TipoValor::Inteiro, {}},
+        {QStringLiteral("FORNECEDOR"), QString(), 190, Alinhamento::Esquerda, TipoValor::Texto, {}},
+        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), 110, Alinhamento::Esquerda, TipoValor::Texto, {}},
+        ColunaMoeda("VALOR", QString(), 92),
+        ColunaMoeda("JUROS", QString(), 82),
+        ColunaMoeda("TOTAL_GERAL", QStringLiteral("TOTAL"), 96),
+    };
+}
+
+TFormFiltroRelatorio::Opcoes Opcoes(const char* nome, const QString& titulo, const QString& subtitulo,
+                                    const QString& tituloLista, const QSize& tamanho)
+{
+    TFormFiltroRelatorio::Opcoes o;
+    o.nome = QString::fromLatin1(nome);
+    o.titulo = titulo;
+    o.subtitulo = subtitulo;
+    o.nomeGrade = QStringLiteral("gridTitulos");
+    o.tituloLista = tituloLista;
+    o.notaAcoes = QStringLiteral("Confira os dados na grade antes de visualizar ou imprimir o relatório.");
+    o.textoVisualizar = QStringLiteral("Imprimir");
+    o.tamanho = tamanho;
+    return o;
+}
+
+void MostrarTotais(QLabel* lblQuantidade, QLabel* lblValor, QLabel* lblJuros, QLabel* lblTotal, int quantidade,
+                   const Dinheiro& valor, const Dinheiro& juros, const Dinheiro& total)
+{
+    lblQuantidade->setText(Dinheiro(quantidade).Formatar(u"#,##0"));
+    lblValor->setText(Reais(valor));
+    lblJuros->setText(Reais(juros));
+    lblTotal->setText(Reais(total));
+}
+
+} // namespace TitulosPagar
+
+// ---------------------------------------------------------------------------
+// Report forms
+// ---------------------------------------------------------------------------
+RelatorioTitulosPagar::RelatorioTitulosPagar(const QString& nome, Tipo tipo) : FormRelatorio(nome), FTipo(tipo) {}
+
+void RelatorioTitulosPagar::Guardar(const DadosRelatorio* ATitulos, const QString& AEmpresa, const QString& AEndereco,
+                                    const QString& ACidadeEstado, const QString& ADocumento, const QDate& ADataInicial,
+                                    const QDate& ADataFinal, const QString& AFiltro, int AQuantidade,
+                                    const Dinheiro& ATotalValor, const Dinheiro& ATotalJuros,
+                                    const Dinheiro& ATotalGeral)
+{
+    const bool baixados = FTipo == Tipo::Baixa;
+    if (!ATitulos)
+        throw ErroSistema(baixados ? QStringLiteral("A consulta de títulos baixados não foi informada.")
+                                   : QStringLiteral("A consulta de títulos não foi informada."));
+    if (!ATitulos->Aberto())
+        throw ErroSistema(baixados ? QStringLiteral("A consulta de títulos baixados não está aberta.")
+                                   : QStringLiteral("A consulta de títulos não está aberta."));
+    FTitulos = ATitulos;
+    FEmpresa.Empresa = AEmpresa.trimmed().isEmpty() ? QStringLiteral("Empresa não informada") : AEmpresa;
+    FEmpresa.Endereco = AEndereco;
+    FEmpresa.CidadeEstado = ACidadeEstado;
+    FEmpresa.Documento = ADocumento;
+    const QString prefixo = FTipo == Tipo::Emissao ? QStringLiteral("Emissões: ")
+        : baixados                                 ? QStringLiteral("Período: ")
+                                                   : QStringLiteral("Vencimentos: ");
+    FPeriodo = prefixo + DataTexto(ADataInicial) + QStringLiteral(" a ") + DataTexto(ADataFinal);
+    FFiltro = AFiltro;
+    FQuantidade = AQuantidade;
+    FTotalValor = ATotalValor;
+    FTotalJuros = ATotalJuros;
+    FTotalGeral = ATotalGeral;
+}
+
+ModeloRelatorio RelatorioTitulosPagar::Modelo() const
+{
+    const bool baixados = FTipo == Tipo::Baixa;
+    ModeloRelatorio m = ModeloBase();
+    m.empresa = FEmpresa;
+    switch (FTipo) {
+    case Tipo::Vencimento:
+        m.titulo = TFormRelPPerQui::TituloRelatorio();
+        m.rodape = QStringLiteral("Contas a pagar por período  |  Lumiva Quirvel");
+        break;
+    case Tipo::Emissao:
+        m.titulo = QStringLiteral("CONTAS A PAGAR  |  TÍTULOS EMITIDOS");
+        m.rodape = QStringLiteral("Títulos emitidos por período  |  Lumiva Quirvel");
+        break;
+    case Tipo::Fornecedor:
+        m.titulo = QStringLiteral("CONTAS A PAGAR  |  TÍTULOS POR FORNECEDOR");
+        m.rodape = QStringLiteral("Contas a pagar por período  |  Lumiva Quirvel");
+        break;
+    case Tipo::Baixa:
+        m.titulo = QStringLiteral("CONTAS A PAGAR  |  TÍTULOS BAIXADOS");
+        m.rodape = QStringLiteral("Relatório gerencial de contas a pagar  |  Lumiva Quirvel");
+        break;
+    }
+    m.filtros = {FPeriodo, FFiltro};
+    m.nomesFiltros = {QStringLiteral("lblPeriodoRelatorio"), QStringLiteral("lblFiltroRelatorio")};
+
+    const DadosRelatorio* dados = FTitulos;
+    const auto coluna = [](const char* nome, const QString& titulo, double x, double largura, const char* campo,
+                           TipoValor tipo = TipoValor::Texto) {
+        ColunaRelatorio c;
+        c.nome = QString::fromLatin1(nome);
+        c.titulo = titulo;
+        c.x = x;
+        c.largura = largura;
+        c.campo = QString::fromLatin1(campo);
+        c.tipo = tipo;
+        return c;
+    };
+    const auto data = [&](const char* nome, const QString& titulo, double x, const char* campo) {
+        ColunaRelatorio c = coluna(nome, titulo, x, 78, campo, TipoValor::Data);
+        const QString nomeCampo = c.campo;
+        c.texto = [dados, nomeCampo](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, nomeCampo); };
+        return c;
+    };
+    const auto valor = [&](const char* nome, const QString& titulo, double x, double largura, const char* campo,
+                           const char* subtotal) {
+        ColunaRelatorio c = coluna(nome, titulo, x, largura, campo, TipoValor::Moeda);
+        c.alinhamento = Alinhamento::Direita;
+        c.mascara = QStringLiteral("#,##0.00");
+        c.somar = true;
+        c.nomeSubtotal = QString::fromLatin1(subtotal);
+        const QString nomeCampo = c.campo;
+        c.moeda = [dados, nomeCampo](const LinhaRelatorio& l) { return ValorCampoMoeda(dados, l.linha, nomeCampo); };
+        return c;
+    };
+
+    ColunaRelatorio primeiraData = FTipo == Tipo::Emissao ? data("lblVencimentoItem", QStringLiteral("VENCIMENTO"), 421, "VENCIMENTO")
+                                                          : data("lblEmissao", QStringLiteral("EMISSÃO"), 421, "EMISSAO");
+    ColunaRelatorio segundaData = baixados ? data("lblVencimento", QStringLiteral("VENCIMENTO"), 499, "VENCIMENTO")
+                                           : data("lblBaixaItem", QStringLiteral("BAIXA"), 499, "BAIXA");
+    ColunaRelatorio total = baixados
+        ? valor("lblTotalItem", QStringLiteral("TOTAL PAGO"), 917, 108, "TOTAL_PAGO", "lblSubtotalPago")
+        : valor("lblTotalItem", QStringLiteral("TOTAL GERAL"), 917, 108, "TOTAL_GERAL", "lblSubtotalTotal");
+    total.destaque = true;
+    m.colunas = {
+        coluna("qrdTitulo", QStringLiteral("TÍTULO"), 8, 85, "DUPLICATA"),
+        coluna("qrdCodigo", QStringLiteral("CÓD."), 93, 58, "CODIGO", TipoValor::Inteiro),
+        coluna("qrdFornecedor", QStringLiteral("FORNECEDOR"), 151, 270, "FORNECEDOR"),
+        primeiraData,
+        segundaData,
+        coluna("qrdTipo", QStringLiteral("TIPO DE BAIXA"), 577, 160, "TIPO_NOME"),
+        valor("lblValorItem", QStringLiteral("VALOR"), 737, 95, "VALOR", "lblSubtotalValor"),
+        valor("lblJurosItem", QStringLiteral("JUROS"), 832, 85, "JUROS", "lblSubtotalJuros"),
+        total,
+    };
+
+    GrupoRelatorio g;
+    switch (FTipo) {
+    case Tipo::Vencimento:
+        g.campo = QStringLiteral("VENCIMENTO");
+        g.rotulo = QStringLiteral("VENCIMENTO EM");
+        g.nomeValor = QStringLiteral("lblVencimentoGrupo");
+        g.texto = [dados](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, QStringLiteral("VENCIMENTO")); };
+        g.rotuloRodape = QStringLiteral("Subtotal do vencimento");
+        break;
+    case Tipo::Emissao:
+        g.campo = QStringLiteral("EMISSAO");
+        g.rotulo = QStringLiteral("EMISSÃO EM");
+        g.nomeValor = QStringLiteral("lblEmissaoGrupo");
+        g.texto = [dados](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, QStringLiteral("EMISSAO")); };
+        g.rotuloRodape = QStringLiteral("Subtotal da emissão");
+        break;
+    case Tipo::Fornecedor:
+        g.campo = QStringLiteral("CODIGO");
+        g.rotulo = QStringLiteral("FORNECEDOR");
+        g.nomeValor = QStringLiteral("lblFornecedorGrupo");
+        // The supplier text of the group's first row.
+        g.texto = [](const LinhaRelatorio& l) {
+            const QVariant codigo = l.Valor(QStringLiteral("CODIGO"));
+            const int n = codigo.isNull() ? 0 : codigo.toInt();
+            return QStringLiteral("%1 - %2").arg(n, 6, 10, QLatin1Char('0')).arg(l.Texto(QStringLiteral("FORNECEDOR")));
+        };
+        g.rotuloRodape = QStringLiteral("Subtotal do fornecedor");
+        break;
+    case Tipo::Baixa:
+        g.campo = QStringLiteral("BAIXA");
+        g.rotulo = QStringLiteral("BAIXA EM");
+        g.nomeValor = QStringLiteral("lblBaixa");
+        g.texto = [dados](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, QStringLiteral("BAIXA")); };
+        g.rotuloRodape = QStringLiteral("Subtotal do dia");
+        break;
+    }
+    m.grupos = {g};
+
+    m.resumo.mostrar = true;
+    m.resumo.titulo = baixados ? QStringLiteral("RESUMO DOS PAGAMENTOS") : QStringLiteral("RESUMO DOS TÍTULOS");
+    m.resumo.nomeQuantidade = QStringLiteral("lblQuantidadeGeral");
+    m.resumo.quantidade = QStringLiteral("%1 título(s) apresentado(s)").arg(FQuantidade);
+    const auto item = [](const QString& rotulo, const char* nome, const char* coluna, const Dinheiro& v) {
+        ItemResumo i;
+        i.rotulo = rotulo;
+        i.nome = QString::fromLatin1(nome);
+        i.coluna = QString::fromLatin1(coluna);
+        i.valor = v;
+        return i;
+    };
+    ItemResumo geral = baixados ? item(QStringLiteral("TOTAL PAGO"), "lblResumoPago", "lblTotalItem", FTotalGeral)
+                                : item(QStringLiteral("TOTAL GERAL"), "lblResumoTotal", "lblTotalItem", FTotalGeral);
+    geral.grande = true;
+    m.resumo.itens = {
+        item(QStringLiteral("VALOR DOS TÍTULOS"), "lblResumoValor", "lblValorItem", FTotalValor),
+        item(baixados ? QStringLiteral("JUROS PAGOS") : QStringLiteral("JUROS"), "lblResumoJuros", "lblJurosItem",
+             FTotalJuros),
+        geral,
+    };
+    return m;
+}
+
+void RelatorioTitulosFornecedor::Configurar(const DadosRelatorio* ATitulos, const QString& AEmpresa,
+                                            const QString& AEndereco, const QString& ACidadeEstado,
+                                            const QString& ADocumento, const QDate& ADataInicial,
+                                            const QDate& ADataFinal, const QString& AFornecedor,
+                                            const QString& ASituacao, int AQuantidade, const Dinheiro& ATotalValor,
+                                            const Dinheiro& ATotalJuros, const Dinheiro& ATotalGeral)
+{
+    Guardar(ATitulos, AEmpresa, AEndereco, ACidadeEstado, ADocumento, ADataInicial, ADataFinal,
+            QStringLiteral("Situação: ") + ASituacao + QStringLiteral("  |  Fornecedor: ") + AFornecedor, AQuantidade,
+            ATotalValor, ATotalJuros, ATotalGeral);
+}
+
+TFormRelPPerQui::TFormRelPPerQui() : RelatorioTitulosFornecedor(QStringLiteral("TFormRelPPerQui"), Tipo::Vencimento) {}
+
+// ---------------------------------------------------------------------------
+// TFormFiltroTitulosPagar
+// ---------------------------------------------------------------------------
+TFormFiltroTitulosPagar::TFormFiltroTitulosPagar(const Variante& variante, QWidget* parent)
+    : TFormFiltroRelatorio(variante.opcoes, parent), FVariante(variante)
+{
+    using namespace TitulosPagar;
+    dtInicial = new QDateEdit(pnlFiltros);
+    dtInicial->setObjectName(QStringLiteral("dtInicial"));
+    dtFinal = new QDateEdit(pnlFiltros);
+    dtFinal->setObjectName(QStringLiteral("dtFinal"));
     cbSituacao = new QComboBox(pnlFiltros);
     cbSituacao->setObjectName(QStringLiteral("cbSituacao"));
     cbSituacao->addItems({QStringLiteral("Em aberto"), QStringLiteral("Baixados"), QStringLiteral("Todos")});
@@ -204,25 +358,11 @@ TFormRelPeriodoX::TFormRelPeriodoX(QWidget* parent) : TFormFiltroRelatorio(Opcoe
     btnBuscarFornecedor = new QPushButton(QStringLiteral("Buscar"), pnlFiltros);
     btnBuscarFornecedor->setObjectName(QStringLiteral("btnBuscarFornecedor"));
     btnBuscarFornecedor->setAutoDefault(false);
-    btnBuscarFornecedor->setEnabled(static_cast<bool>(BuscaFornecedor));
+    btnBuscarFornecedor->setEnabled(static_cast<bool>(variante.buscaFornecedor));
     lblFornecedorNome = new QLabel(pnlFiltros);
     lblFornecedorNome->setObjectName(QStringLiteral("lblFornecedorNome"));
     lblFornecedorNome->setMinimumWidth(120);
     lblFornecedorNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-
-    auto* periodo = new QWidget(pnlFiltros);
-    auto* lp = new QVBoxLayout(periodo);
-    lp->setContentsMargins(0, 0, 0, 0);
-    lp->setSpacing(2);
-    auto* legendaPeriodo = new QLabel(QStringLiteral("PERÍODO DO VENCIMENTO"), periodo);
-    QFont f = legendaPeriodo->font();
-    f.setBold(true);
-    legendaPeriodo->setFont(f);
-    auto* datas = new QHBoxLayout;
-    datas->addWidget(Campo(periodo, QStringLiteral("Data inicial"), dtInicial));
-    datas->addWidget(Campo(periodo, QStringLiteral("Data final"), dtFinal));
-    lp->addWidget(legendaPeriodo);
-    lp->addLayout(datas);
 
     auto* fornecedor = new QWidget(pnlFiltros);
     auto* lf = new QHBoxLayout(fornecedor);
@@ -231,42 +371,26 @@ TFormRelPeriodoX::TFormRelPeriodoX(QWidget* parent) : TFormFiltroRelatorio(Opcoe
     lf->addWidget(btnBuscarFornecedor);
     lf->addWidget(lblFornecedorNome, 1);
 
-    LayoutFiltros()->addWidget(periodo);
+    LayoutFiltros()->addWidget(Periodo(pnlFiltros, variante.legendaPeriodo, dtInicial, dtFinal));
     LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Situação do título"), cbSituacao), 0, Qt::AlignBottom);
     LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Fornecedor"), fornecedor), 1, Qt::AlignBottom);
 
-    lblQuantidade = new QLabel(QStringLiteral("0"), this);
-    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
-    lblValor = new QLabel(QStringLiteral("R$ 0,00"), this);
-    lblValor->setObjectName(QStringLiteral("lblValor"));
-    lblJuros = new QLabel(QStringLiteral("R$ 0,00"), this);
-    lblJuros->setObjectName(QStringLiteral("lblJuros"));
-    lblTotal = new QLabel(QStringLiteral("R$ 0,00"), this);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblQuantidade = Valor(this, "lblQuantidade", QStringLiteral("0"));
+    lblValor = Valor(this, "lblValor", QStringLiteral("R$ 0,00"));
+    lblJuros = Valor(this, "lblJuros", QStringLiteral("R$ 0,00"));
+    lblTotal = Valor(this, "lblTotal", QStringLiteral("R$ 0,00"));
     AdicionarResumo(QStringLiteral("TÍTULOS ENCONTRADOS"), lblQuantidade);
     AdicionarResumo(QStringLiteral("VALOR DOS TÍTULOS"), lblValor);
     AdicionarResumo(QStringLiteral("JUROS"), lblJuros);
     AdicionarResumo(QStringLiteral("TOTAL GERAL"), lblTotal);
+    DefinirColunasGrade(variante.colunas);
 
-    DefinirColunasGrade({
-        {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, Alinhamento::Esquerda, TipoValor::Inteiro, {}},
-        {QStringLiteral("FORNECEDOR"), QString(), 190, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), 110, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("VALOR"), QString(), 92, Alinhamento::Direita, TipoValor::Moeda, QStringLiteral("#,##0.00")},
-        {QStringLiteral("JUROS"), QString(), 82, Alinhamento::Direita, TipoValor::Moeda, QStringLiteral("#,##0.00")},
-        {QStringLiteral("TOTAL_GERAL"), QStringLiteral("TOTAL"), 96, Alinhamento::Direita, TipoValor::Moeda,
-         QStringLiteral("#,##0.00")},
-    });
-
-    // The current month up to today, open titles of every supplier.
+    // The current month up to today, every supplier.
     const QDate hoje = Relogio::Hoje();
     dtInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
     dtFinal->setDate(hoje);
     edFornecedorCodigo->setText(QStringLiteral("0"));
-    cbSituacao->setCurrentIndex(0);
+    cbSituacao->setCurrentIndex(variante.situacaoInicial);
 
     LigarFiltro(dtInicial);
     LigarFiltro(dtFinal);
@@ -278,23 +402,23 @@ TFormRelPeriodoX::TFormRelPeriodoX(QWidget* parent) : TFormFiltroRelatorio(Opcoe
     AtualizarConsulta();
 }
 
-QWidget* TFormRelPeriodoX::PrimeiroFiltro() const { return dtInicial; }
+QWidget* TFormFiltroTitulosPagar::PrimeiroFiltro() const { return dtInicial; }
 
-int TFormRelPeriodoX::CodigoFornecedorFiltro() const
+int TFormFiltroTitulosPagar::CodigoFornecedorFiltro() const
 {
     bool ok = false;
     const int codigo = edFornecedorCodigo->text().trimmed().toInt(&ok);
     return ok && codigo > 0 ? codigo : 0;
 }
 
-void TFormRelPeriodoX::MostrarFornecedorNome()
+void TFormFiltroTitulosPagar::MostrarFornecedorNome()
 {
     lblFornecedorNome->setToolTip(FFornecedorNome);
     const int largura = std::max(60, lblFornecedorNome->width());
     lblFornecedorNome->setText(lblFornecedorNome->fontMetrics().elidedText(FFornecedorNome, Qt::ElideRight, largura));
 }
 
-bool TFormRelPeriodoX::ValidarFornecedor(bool aviso)
+bool TFormFiltroTitulosPagar::ValidarFornecedor(bool aviso)
 {
     const int codigo = CodigoFornecedorFiltro();
     const QString texto = QString::number(codigo);
@@ -319,7 +443,7 @@ bool TFormRelPeriodoX::ValidarFornecedor(bool aviso)
     return achou;
 }
 
-QString TFormRelPeriodoX::TextoSituacao() const
+QString TFormFiltroTitulosPagar::TextoSituacao() const
 {
     switch (cbSituacao->currentIndex()) {
     case 0: return QStringLiteral("Títulos em aberto");
@@ -328,7 +452,14 @@ QString TFormRelPeriodoX::TextoSituacao() const
     }
 }
 
-bool TFormRelPeriodoX::ValidarFiltros()
+QString TFormFiltroTitulosPagar::TextoFornecedor() const
+{
+    const int codigo = CodigoFornecedorFiltro();
+    return codigo != 0 ? QStringLiteral("%1 - %2").arg(codigo, 6, 10, QLatin1Char('0')).arg(FFornecedorNome)
+                       : QStringLiteral("Todos os fornecedores");
+}
+
+bool TFormFiltroTitulosPagar::ValidarFiltros()
 {
     if (dtInicial->date() > dtFinal->date()) {
         Dialogos::Aviso(QStringLiteral("A data inicial não pode ser maior que a data final."));
@@ -338,9 +469,9 @@ bool TFormRelPeriodoX::ValidarFiltros()
     return ValidarFornecedor(true);
 }
 
-QString TFormRelPeriodoX::MontarCondicao() const
+QString TFormFiltroTitulosPagar::MontarCondicao() const
 {
-    QString c = QStringLiteral(" WHERE P.VENCIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL ");
+    QString c = QStringLiteral(" WHERE ") + FVariante.campoData + QStringLiteral(" BETWEEN :DATA_INICIAL AND :DATA_FINAL ");
     if (CodigoFornecedorFiltro() != 0)
         c += QStringLiteral("AND P.CODIGO = :CODIGO_FORNECEDOR ");
     switch (cbSituacao->currentIndex()) {
@@ -351,7 +482,7 @@ QString TFormRelPeriodoX::MontarCondicao() const
     return c;
 }
 
-QVariantList TFormRelPeriodoX::AplicarParametros() const
+QVariantList TFormFiltroTitulosPagar::AplicarParametros() const
 {
     QVariantList p{dtInicial->date(), dtFinal->date()};
     if (CodigoFornecedorFiltro() != 0)
@@ -359,77 +490,50 @@ QVariantList TFormRelPeriodoX::AplicarParametros() const
     return p;
 }
 
-void TFormRelPeriodoX::CarregarConsulta(DadosRelatorio& dados)
+void TFormFiltroTitulosPagar::CarregarConsulta(DadosRelatorio& dados)
 {
     FQuantidade = 0;
     FTotalValor = FTotalJuros = FTotalGeral = Dinheiro();
     const QString condicao = MontarCondicao();
     const QVariantList parametros = AplicarParametros();
-    dados.CarregarSql(
-        Conexao(),
-        QStringLiteral("SELECT P.ID, P.DUPLICATA, P.CODIGO, COALESCE(NULLIF(TRIM(P.NOME), ''), F.NOME, "
-                       "'Fornecedor não informado') AS FORNECEDOR, P.EMISSAO, P.VENCIMENTO, P.BAIXA, "
-                       "COALESCE(P.VALOR, 0) AS VALOR, COALESCE(P.JUROS, 0) AS JUROS, COALESCE(P.VALOR, 0) + "
-                       "COALESCE(P.JUROS, 0) AS TOTAL_GERAL, P.TIPO, COALESCE(T.NOME, 'Sem tipo') AS TIPO_NOME "
-                       "FROM PAGARQ P LEFT JOIN FORNECEDOR F ON F.CODIGO = P.CODIGO LEFT JOIN TIPBAIXA T ON "
-                       "T.CODIGO = P.TIPO")
-            + condicao + QStringLiteral("ORDER BY P.VENCIMENTO, FORNECEDOR, P.DUPLICATA, P.ID"),
-        parametros);
-    QSqlQuery q = Executar(
-        QStringLiteral("SELECT COUNT(P.ID) AS QUANTIDADE, COALESCE(SUM(P.VALOR), 0) AS TOTAL_VALOR, "
-                       "COALESCE(SUM(P.JUROS), 0) AS TOTAL_JUROS, COALESCE(SUM(COALESCE(P.VALOR, 0) + "
-                       "COALESCE(P.JUROS, 0)), 0) AS TOTAL_GERAL FROM PAGARQ P")
-            + condicao,
-        parametros);
-    if (q.next()) {
-        FQuantidade = q.value(0).toInt();
-        FTotalValor = Dinheiro::DeVariant(q.value(1));
-        FTotalJuros = Dinheiro::DeVariant(q.value(2));
-        FTotalGeral = Dinheiro::DeVariant(q.value(3));
-    }
-    q.finish();
+    dados.CarregarSql(Conexao(), TitulosPagar::ConsultaTitulos(QStringLiteral("TOTAL_GERAL")) + condicao + FVariante.ordem,
+                      parametros);
+    TitulosPagar::LerTotais(TitulosPagar::ConsultaTotais(QStringLiteral("TOTAL_GERAL")) + condicao, parametros,
+                            FQuantidade, FTotalValor, FTotalJuros, FTotalGeral);
 }
 
-void TFormRelPeriodoX::AtualizarTotais()
+void TFormFiltroTitulosPagar::AtualizarTotais()
 {
-    lblQuantidade->setText(Dinheiro(FQuantidade).Formatar(u"#,##0"));
-    lblValor->setText(Reais(FTotalValor));
-    lblJuros->setText(Reais(FTotalJuros));
-    lblTotal->setText(Reais(FTotalGeral));
+    TitulosPagar::MostrarTotais(lblQuantidade, lblValor, lblJuros, lblTotal, FQuantidade, FTotalValor, FTotalJuros,
+                                FTotalGeral);
 }
 
-QString TFormRelPeriodoX::TextoListaResumo() const
+QString TFormFiltroTitulosPagar::TextoListaResumo() const
 {
     if (Dados().Aberto() && !Dados().Vazio())
         return QStringLiteral("%1 título(s) encontrado(s).").arg(FQuantidade);
     return QStringLiteral("Nenhum título encontrado para os filtros.");
 }
 
-QString TFormRelPeriodoX::MensagemSemDados() const
+QString TFormFiltroTitulosPagar::MensagemSemDados() const
 {
     return QStringLiteral("Nenhum título foi encontrado para os filtros informados.");
 }
 
-std::unique_ptr<FormRelatorio> TFormRelPeriodoX::CriarRelatorio()
+void TFormFiltroTitulosPagar::Configurar(RelatorioTitulosFornecedor& relatorio) const
 {
     const CabecalhoEmpresa cab = CabecalhoCompleto();
-    const int codigo = CodigoFornecedorFiltro();
-    const QString fornecedor = codigo != 0
-        ? QStringLiteral("%1 - %2").arg(codigo, 6, 10, QLatin1Char('0')).arg(FFornecedorNome)
-        : QStringLiteral("Todos os fornecedores");
-    auto relatorio = std::make_unique<TFormRelPPerQui>();
-    relatorio->Configurar(&Dados(), cab.Empresa, cab.Endereco, cab.CidadeEstado, cab.Documento, dtInicial->date(),
-                          dtFinal->date(), fornecedor, TextoSituacao(), FQuantidade, FTotalValor, FTotalJuros,
-                          FTotalGeral);
-    return relatorio;
+    relatorio.Configurar(&Dados(), cab.Empresa, cab.Endereco, cab.CidadeEstado, cab.Documento, dtInicial->date(),
+                         dtFinal->date(), TextoFornecedor(), TextoSituacao(), FQuantidade, FTotalValor, FTotalJuros,
+                         FTotalGeral);
 }
 
-void TFormRelPeriodoX::btnBuscarFornecedorClick()
+void TFormFiltroTitulosPagar::btnBuscarFornecedorClick()
 {
-    if (!BuscaFornecedor)
+    if (!FVariante.buscaFornecedor)
         return;
     ProtegerAcao([this] {
-        if (!BuscaFornecedor(this))
+        if (!FVariante.buscaFornecedor(this))
             return;
         edFornecedorCodigo->setText(CodigoSelecionado.trimmed());
         ValidarFornecedor(false);
@@ -437,7 +541,7 @@ void TFormRelPeriodoX::btnBuscarFornecedorClick()
     });
 }
 
-bool TFormRelPeriodoX::FiltrarTecla(QWidget* alvo, QKeyEvent* tecla)
+bool TFormFiltroTitulosPagar::FiltrarTecla(QWidget* alvo, QKeyEvent* tecla)
 {
     if (alvo != edFornecedorCodigo)
         return false;
@@ -453,11 +557,45 @@ bool TFormRelPeriodoX::FiltrarTecla(QWidget* alvo, QKeyEvent* tecla)
     return c.isPrint();
 }
 
-bool TFormRelPeriodoX::eventFilter(QObject* objeto, QEvent* evento)
+bool TFormFiltroTitulosPagar::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == edFornecedorCodigo && evento->type() == QEvent::FocusOut)
         ProtegerAcao([this] { ValidarFornecedor(false); });
-    else if (objeto == lblFornecedorNome && evento->type() == QEvent::Resize)
+    else if (FVariante.recortarNome && objeto == lblFornecedorNome && evento->type() == QEvent::Resize)
         MostrarFornecedorNome(); // cut again with an ellipsis at the new width
     return TFormFiltroRelatorio::eventFilter(objeto, evento);
 }
+
+
+// ---------------------------------------------------------------------------
+// TFormRelPeriodoX
+// ---------------------------------------------------------------------------
+std::function<bool(QWidget*)> TFormRelPeriodoX::BuscaFornecedor;
+
+namespace {
+
+TFormFiltroTitulosPagar::Variante VariantePeriodo()
+{
+    TFormFiltroTitulosPagar::Variante v;
+    v.opcoes = TitulosPagar::Opcoes("TFormRelPeriodoX", QStringLiteral("Títulos por período"),
+                                    QStringLiteral("Consulte vencimentos por fornecedor e situação do título"),
+                                    QStringLiteral("Títulos encontrados"), QSize(908, 636));
+    v.legendaPeriodo = QStringLiteral("PERÍODO DO VENCIMENTO");
+    v.campoData = QStringLiteral("P.VENCIMENTO");
+    v.ordem = QStringLiteral("ORDER BY P.VENCIMENTO, FORNECEDOR, P.DUPLICATA, P.ID");
+    v.situacaoInicial = 0; // "Em aberto"
+    v.colunas = TitulosPagar::ColunasPorVencimento();
+    // Enabled by the lookup set when the screen is created; read again at each use.
+    if (TFormRelPeriodoX::BuscaFornecedor)
+        v.buscaFornecedor = [](QWidget* pai) {
+            return TFormRelPeriodoX::BuscaFornecedor && TFormRelPeriodoX::BuscaFornecedor(pai);
+        };
+    v.recortarNome = true;
+    return v;
+}
+
+} // namespace
+
+TFormRelPeriodoX::TFormRelPeriodoX(QWidget* parent) : TFormFiltroTitulosPagar(VariantePeriodo(), parent) {}
+
+std::unique_ptr<FormRelatorio> TFormRelPeriodoX::CriarRelatorio() { return RelatorioConfigurado<TFormRelPPerQui>(); }

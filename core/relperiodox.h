@@ -1,7 +1,9 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "core/filtrorelatorio.h"
 
@@ -11,14 +13,82 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "CONTAS A PAGAR  |  TÍTULOS POR PERÍODO": payable titles grouped by due
-// date, with the subtotals of each date and the totals passed in by its
-// filter screen. A4 landscape.
-class TFormRelPPerQui : public FormRelatorio
+// The reports of the payable titles (PAGARQ): the shared report form and
+// filter screen, and "Títulos por período" (TFormRelPeriodoX ->
+// TFormRelPPerQui). The other reports (emitted, by supplier, paid) are in
+// finance/relpagar.h and build on the same pieces. Every typed value reaches
+// the queries as a parameter.
+
+// Pieces shared by the filter screens of the payable titles.
+namespace TitulosPagar {
+
+// The list query of the titles: one row per title of the condition, the
+// supplier's name from the title, else from the register, else "Fornecedor
+// não informado"; null amounts count as 0; the write-off type's name, else
+// "Sem tipo". The total column is named by the caller.
+QString ConsultaTitulos(const QString& nomeTotal);
+// Count and sums of the titles of the condition that follows.
+QString ConsultaTotais(const QString& nomeTotal);
+// Runs the totals query: count and three sums.
+void LerTotais(const QString& sql, const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
+               Dinheiro& total);
+// The summary panel texts: the count and three amounts in "R$ #,##0.00".
+void MostrarTotais(QLabel* lblQuantidade, QLabel* lblValor, QLabel* lblJuros, QLabel* lblTotal, int quantidade,
+                   const Dinheiro& valor, const Dinheiro& juros, const Dinheiro& total);
+
+// A filter: its caption over the control.
+QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle);
+// The period group: its caption (bold) over the two date pickers.
+QWidget* Periodo(QWidget* pai, const QString& legenda, QDateEdit* inicial, QDateEdit* final);
+// A value label of the summary panel.
+QLabel* Valor(QWidget* pai, const char* nome, const QString& texto);
+// A money column of the grid ("#,##0.00", right aligned).
+ColunaGrade ColunaMoeda(const char* campo, const QString& titulo, int largura);
+// The grid of the screens by due date.
+QList<ColunaGrade> ColunasPorVencimento();
+// What every screen of these titles sets for the shared layout.
+TFormFiltroRelatorio::Opcoes Opcoes(const char* nome, const QString& titulo, const QString& subtitulo,
+                                    const QString& tituloLista, const QSize& tamanho);
+
+} // namespace TitulosPagar
+
+// ---------------------------------------------------------------------------
+// Report forms (A4 landscape): the titles grouped by a date or by supplier,
+// the subtotals of each group and the totals passed in by the filter screen.
+// ---------------------------------------------------------------------------
+class RelatorioTitulosPagar : public FormRelatorio
 {
 public:
-    TFormRelPPerQui();
+    enum class Tipo { Vencimento, Emissao, Fornecedor, Baixa };
 
+    ModeloRelatorio Modelo() const override;
+    const DadosRelatorio* Dados() const override { return FTitulos; }
+
+protected:
+    RelatorioTitulosPagar(const QString& nome, Tipo tipo);
+    // Checks and keeps what every variant receives; throws ErroSistema with
+    // the variant's texts for missing or closed titles.
+    void Guardar(const DadosRelatorio* ATitulos, const QString& AEmpresa, const QString& AEndereco,
+                 const QString& ACidadeEstado, const QString& ADocumento, const QDate& ADataInicial,
+                 const QDate& ADataFinal, const QString& AFiltro, int AQuantidade, const Dinheiro& ATotalValor,
+                 const Dinheiro& ATotalJuros, const Dinheiro& ATotalGeral);
+
+private:
+    Tipo FTipo;
+    const DadosRelatorio* FTitulos = nullptr;
+    CabecalhoEmpresa FEmpresa;
+    QString FPeriodo;
+    QString FFiltro;
+    int FQuantidade = 0;
+    Dinheiro FTotalValor;
+    Dinheiro FTotalJuros;
+    Dinheiro FTotalGeral; // TOTAL_PAGO of the paid titles
+};
+
+// The reports filtered by supplier and situation.
+class RelatorioTitulosFornecedor : public RelatorioTitulosPagar
+{
+public:
     // Keeps the titles (not owned, never changed) and the texts and totals
     // to print. Throws ErroSistema "A consulta de títulos não foi
     // informada." without titles and "A consulta de títulos não está
@@ -28,40 +98,29 @@ public:
                     const QDate& ADataFinal, const QString& AFornecedor, const QString& ASituacao, int AQuantidade,
                     const Dinheiro& ATotalValor, const Dinheiro& ATotalJuros, const Dinheiro& ATotalGeral);
 
-    ModeloRelatorio Modelo() const override;
-    const DadosRelatorio* Dados() const override { return FTitulos; }
-
-    static QString TituloRelatorio() { return QStringLiteral("CONTAS A PAGAR  |  TÍTULOS POR PERÍODO"); }
-
-private:
-    Dinheiro ValorCampoMoeda(const LinhaRelatorio& linha, const QString& campo) const;
-    QString TextoCampoData(const LinhaRelatorio& linha, const QString& campo) const;
-
-    const DadosRelatorio* FTitulos = nullptr;
-    CabecalhoEmpresa FEmpresa;
-    QString FPeriodo;
-    QString FFiltro;
-    int FQuantidade = 0;
-    Dinheiro FTotalValor;
-    Dinheiro FTotalJuros;
-    Dinheiro FTotalGeral;
+protected:
+    using RelatorioTitulosPagar::RelatorioTitulosPagar;
 };
 
-// "Títulos por período": payable titles by due period, supplier and
-// situation, with their count and totals, and the report TFormRelPPerQui.
-// Opens with the current month's open titles already listed.
-class TFormRelPeriodoX : public TFormFiltroRelatorio
+// "CONTAS A PAGAR  |  TÍTULOS POR PERÍODO": payable titles grouped by due
+// date, with the subtotals of each date and the totals passed in by its
+// filter screen.
+class TFormRelPPerQui : public RelatorioTitulosFornecedor
+{
+public:
+    TFormRelPPerQui();
+
+    static QString TituloRelatorio() { return QStringLiteral("CONTAS A PAGAR  |  TÍTULOS POR PERÍODO"); }
+};
+
+// ---------------------------------------------------------------------------
+// Filter screens of the titles by a period, situation and supplier, with
+// their count and totals. Open with the current month already listed.
+// ---------------------------------------------------------------------------
+class TFormFiltroTitulosPagar : public TFormFiltroRelatorio
 {
     Q_OBJECT
 public:
-    // Throws ErroSistema when the connection is missing.
-    explicit TFormRelPeriodoX(QWidget* parent = nullptr);
-
-    // The supplier lookup: opens it modally and answers whether it closed
-    // with OK (the code chosen is then in CodigoSelecionado). Without it the
-    // "Buscar" button is disabled.
-    static std::function<bool(QWidget* pai)> BuscaFornecedor;
-
     QDateEdit* dtInicial = nullptr;
     QDateEdit* dtFinal = nullptr;
     QComboBox* cbSituacao = nullptr;
@@ -87,27 +146,78 @@ public:
     bool ValidarFornecedor(bool aviso);
     // "Títulos em aberto", "Títulos baixados" or "Todos os títulos".
     QString TextoSituacao() const;
+    // "%.6d - %s" of the chosen supplier, or "Todos os fornecedores".
+    QString TextoFornecedor() const;
+
+    // What distinguishes the screens of this kind.
+    struct Variante {
+        Opcoes opcoes;
+        QString legendaPeriodo; // "PERÍODO DA EMISSÃO"
+        QString campoData;      // "P.EMISSAO"
+        QString ordem;          // "ORDER BY ..."
+        int situacaoInicial = 0; // 0 "Em aberto", 1 "Baixados", 2 "Todos"
+        QList<ColunaGrade> colunas;
+        // The supplier lookup: opens it modally and answers whether it
+        // closed with a code (then in CodigoSelecionado). Without it the
+        // "Buscar" button is disabled.
+        std::function<bool(QWidget* pai)> buscaFornecedor;
+        // The supplier's name is cut again (with an ellipsis) whenever its
+        // label is resized.
+        bool recortarNome = false;
+    };
 
 protected:
+    // Builds the filters, then checks the supplier and runs the first refresh.
+    TFormFiltroTitulosPagar(const Variante& variante, QWidget* parent);
+
     bool ValidarFiltros() override;
     void CarregarConsulta(DadosRelatorio& dados) override;
     void AtualizarTotais() override;
     QString TextoListaResumo() const override;
     QString MensagemSemDados() const override;
-    std::unique_ptr<FormRelatorio> CriarRelatorio() override;
     QWidget* PrimeiroFiltro() const override;
     bool FiltrarTecla(QWidget* alvo, QKeyEvent* tecla) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
-private:
     QString MontarCondicao() const;
     QVariantList AplicarParametros() const;
+    // Creates a report form of the supplier and situation kind and fills it
+    // with the company snapshot, the filters and the totals on screen.
+    template <class R> std::unique_ptr<FormRelatorio> RelatorioConfigurado()
+    {
+        auto relatorio = std::make_unique<R>();
+        Configurar(*relatorio);
+        return relatorio;
+    }
+
+private:
+    void Configurar(RelatorioTitulosFornecedor& relatorio) const;
     void btnBuscarFornecedorClick();
     void MostrarFornecedorNome();
 
+    Variante FVariante;
     QString FFornecedorNome;
     int FQuantidade = 0;
     Dinheiro FTotalValor;
     Dinheiro FTotalJuros;
     Dinheiro FTotalGeral;
+};
+
+// "Títulos por período": payable titles by due period, supplier and
+// situation, and the report TFormRelPPerQui. Opens with the current month's
+// open titles already listed.
+class TFormRelPeriodoX : public TFormFiltroTitulosPagar
+{
+    Q_OBJECT
+public:
+    // Throws ErroSistema when the connection is missing.
+    explicit TFormRelPeriodoX(QWidget* parent = nullptr);
+
+    // The supplier lookup: opens it modally and answers whether it closed
+    // with OK (the code chosen is then in CodigoSelecionado). Without it the
+    // "Buscar" button is disabled.
+    static std::function<bool(QWidget* pai)> BuscaFornecedor;
+
+protected:
+    std::unique_ptr<FormRelatorio> CriarRelatorio() override;
 };

@@ -22,286 +22,14 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-namespace {
-
-QString DataTexto(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-"); }
-
-QString Reais(const Dinheiro& valor) { return QStringLiteral("R$ ") + valor.Formatar(u"#,##0.00"); }
-
-// The list query of the titles: one row per title of the condition, the
-// supplier's name from the title, else from the register, else "Fornecedor
-// não informado"; null amounts count as 0; the write-off type's name, else
-// "Sem tipo". The total column is named by the caller.
-QString ConsultaTitulos(const QString& nomeTotal)
-{
-    return QStringLiteral("SELECT P.ID, P.DUPLICATA, P.CODIGO, COALESCE(NULLIF(TRIM(P.NOME), ''), F.NOME, "
-                          "'Fornecedor não informado') AS FORNECEDOR, P.EMISSAO, P.VENCIMENTO, P.BAIXA, "
-                          "COALESCE(P.VALOR, 0) AS VALOR, COALESCE(P.JUROS, 0) AS JUROS, COALESCE(P.VALOR, 0) + "
-                          "COALESCE(P.JUROS, 0) AS %1, P.TIPO, COALESCE(T.NOME, 'Sem tipo') AS TIPO_NOME "
-                          "FROM PAGARQ P LEFT JOIN FORNECEDOR F ON F.CODIGO = P.CODIGO LEFT JOIN TIPBAIXA T ON "
-                          "T.CODIGO = P.TIPO")
-        .arg(nomeTotal);
-}
-
-QString ConsultaTotais(const QString& nomeTotal)
-{
-    return QStringLiteral("SELECT COUNT(P.ID) AS QUANTIDADE, COALESCE(SUM(P.VALOR), 0) AS TOTAL_VALOR, "
-                          "COALESCE(SUM(P.JUROS), 0) AS TOTAL_JUROS, COALESCE(SUM(COALESCE(P.VALOR, 0) + "
-                          "COALESCE(P.JUROS, 0)), 0) AS %1 FROM PAGARQ P")
-        .arg(nomeTotal);
-}
-
-// Runs the totals query: count and three sums.
-void LerTotais(const QString& sql, const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
-               Dinheiro& total)
-{
-    quantidade = 0;
-    valor = juros = total = Dinheiro();
-    QSqlQuery q = Executar(sql, parametros);
-    if (q.next()) {
-        quantidade = q.value(0).toInt();
-        valor = Dinheiro::DeVariant(q.value(1));
-        juros = Dinheiro::DeVariant(q.value(2));
-        total = Dinheiro::DeVariant(q.value(3));
-    }
-    q.finish();
-}
-
-QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle)
-{
-    auto* caixa = new QWidget(pai);
-    auto* l = new QVBoxLayout(caixa);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
-    l->addWidget(new QLabel(legenda, caixa));
-    l->addWidget(controle);
-    return caixa;
-}
-
-// The period group: its caption over the two date pickers.
-QWidget* Periodo(QWidget* pai, const QString& legenda, QDateEdit* inicial, QDateEdit* final)
-{
-    for (QDateEdit* d : {inicial, final}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        d->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
-    auto* periodo = new QWidget(pai);
-    auto* lp = new QVBoxLayout(periodo);
-    lp->setContentsMargins(0, 0, 0, 0);
-    lp->setSpacing(2);
-    auto* rotulo = new QLabel(legenda, periodo);
-    QFont f = rotulo->font();
-    f.setBold(true);
-    rotulo->setFont(f);
-    auto* datas = new QHBoxLayout;
-    datas->addWidget(Campo(periodo, QStringLiteral("Data inicial"), inicial));
-    datas->addWidget(Campo(periodo, QStringLiteral("Data final"), final));
-    lp->addWidget(rotulo);
-    lp->addLayout(datas);
-    return periodo;
-}
-
-QLabel* Valor(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
-}
-
-const ColunaGrade ColunaMoeda(const char* campo, const QString& titulo, int largura)
-{
-    return {QString::fromLatin1(campo), titulo, largura, Alinhamento::Direita, TipoValor::Moeda, QStringLiteral("#,##0.00")};
-}
-
-} // namespace
+using namespace TitulosPagar;
 
 // ---------------------------------------------------------------------------
 // Report forms
 // ---------------------------------------------------------------------------
-RelatorioTitulosPagar::RelatorioTitulosPagar(const QString& nome, Tipo tipo) : FormRelatorio(nome), FTipo(tipo) {}
+TFormRelPEmiQui::TFormRelPEmiQui() : RelatorioTitulosFornecedor(QStringLiteral("TFormRelPEmiQui"), Tipo::Emissao) {}
 
-void RelatorioTitulosPagar::Guardar(const DadosRelatorio* ATitulos, const QString& AEmpresa, const QString& AEndereco,
-                                    const QString& ACidadeEstado, const QString& ADocumento, const QDate& ADataInicial,
-                                    const QDate& ADataFinal, const QString& AFiltro, int AQuantidade,
-                                    const Dinheiro& ATotalValor, const Dinheiro& ATotalJuros,
-                                    const Dinheiro& ATotalGeral)
-{
-    const bool baixados = FTipo == Tipo::Baixa;
-    if (!ATitulos)
-        throw ErroSistema(baixados ? QStringLiteral("A consulta de títulos baixados não foi informada.")
-                                   : QStringLiteral("A consulta de títulos não foi informada."));
-    if (!ATitulos->Aberto())
-        throw ErroSistema(baixados ? QStringLiteral("A consulta de títulos baixados não está aberta.")
-                                   : QStringLiteral("A consulta de títulos não está aberta."));
-    FTitulos = ATitulos;
-    FEmpresa.Empresa = AEmpresa.trimmed().isEmpty() ? QStringLiteral("Empresa não informada") : AEmpresa;
-    FEmpresa.Endereco = AEndereco;
-    FEmpresa.CidadeEstado = ACidadeEstado;
-    FEmpresa.Documento = ADocumento;
-    const QString prefixo = FTipo == Tipo::Emissao ? QStringLiteral("Emissões: ")
-        : baixados                                 ? QStringLiteral("Período: ")
-                                                   : QStringLiteral("Vencimentos: ");
-    FPeriodo = prefixo + DataTexto(ADataInicial) + QStringLiteral(" a ") + DataTexto(ADataFinal);
-    FFiltro = AFiltro;
-    FQuantidade = AQuantidade;
-    FTotalValor = ATotalValor;
-    FTotalJuros = ATotalJuros;
-    FTotalGeral = ATotalGeral;
-}
-
-ModeloRelatorio RelatorioTitulosPagar::Modelo() const
-{
-    const bool baixados = FTipo == Tipo::Baixa;
-    ModeloRelatorio m = ModeloBase();
-    m.empresa = FEmpresa;
-    switch (FTipo) {
-    case Tipo::Emissao:
-        m.titulo = QStringLiteral("CONTAS A PAGAR  |  TÍTULOS EMITIDOS");
-        m.rodape = QStringLiteral("Títulos emitidos por período  |  Lumiva Quirvel");
-        break;
-    case Tipo::Fornecedor:
-        m.titulo = QStringLiteral("CONTAS A PAGAR  |  TÍTULOS POR FORNECEDOR");
-        m.rodape = QStringLiteral("Contas a pagar por período  |  Lumiva Quirvel");
-        break;
-    case Tipo::Baixa:
-        m.titulo = QStringLiteral("CONTAS A PAGAR  |  TÍTULOS BAIXADOS");
-        m.rodape = QStringLiteral("Relatório gerencial de contas a pagar  |  Lumiva Quirvel");
-        break;
-    }
-    m.filtros = {FPeriodo, FFiltro};
-    m.nomesFiltros = {QStringLiteral("lblPeriodoRelatorio"), QStringLiteral("lblFiltroRelatorio")};
-
-    const DadosRelatorio* dados = FTitulos;
-    const auto coluna = [](const char* nome, const QString& titulo, double x, double largura, const char* campo,
-                           TipoValor tipo = TipoValor::Texto) {
-        ColunaRelatorio c;
-        c.nome = QString::fromLatin1(nome);
-        c.titulo = titulo;
-        c.x = x;
-        c.largura = largura;
-        c.campo = QString::fromLatin1(campo);
-        c.tipo = tipo;
-        return c;
-    };
-    const auto data = [&](const char* nome, const QString& titulo, double x, const char* campo) {
-        ColunaRelatorio c = coluna(nome, titulo, x, 78, campo, TipoValor::Data);
-        const QString nomeCampo = c.campo;
-        c.texto = [dados, nomeCampo](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, nomeCampo); };
-        return c;
-    };
-    const auto valor = [&](const char* nome, const QString& titulo, double x, double largura, const char* campo,
-                           const char* subtotal) {
-        ColunaRelatorio c = coluna(nome, titulo, x, largura, campo, TipoValor::Moeda);
-        c.alinhamento = Alinhamento::Direita;
-        c.mascara = QStringLiteral("#,##0.00");
-        c.somar = true;
-        c.nomeSubtotal = QString::fromLatin1(subtotal);
-        const QString nomeCampo = c.campo;
-        c.moeda = [dados, nomeCampo](const LinhaRelatorio& l) { return ValorCampoMoeda(dados, l.linha, nomeCampo); };
-        return c;
-    };
-
-    ColunaRelatorio primeiraData = FTipo == Tipo::Emissao ? data("lblVencimentoItem", QStringLiteral("VENCIMENTO"), 421, "VENCIMENTO")
-                                                          : data("lblEmissao", QStringLiteral("EMISSÃO"), 421, "EMISSAO");
-    ColunaRelatorio segundaData = baixados ? data("lblVencimento", QStringLiteral("VENCIMENTO"), 499, "VENCIMENTO")
-                                           : data("lblBaixaItem", QStringLiteral("BAIXA"), 499, "BAIXA");
-    ColunaRelatorio total = baixados
-        ? valor("lblTotalItem", QStringLiteral("TOTAL PAGO"), 917, 108, "TOTAL_PAGO", "lblSubtotalPago")
-        : valor("lblTotalItem", QStringLiteral("TOTAL GERAL"), 917, 108, "TOTAL_GERAL", "lblSubtotalTotal");
-    total.destaque = true;
-    m.colunas = {
-        coluna("qrdTitulo", QStringLiteral("TÍTULO"), 8, 85, "DUPLICATA"),
-        coluna("qrdCodigo", QStringLiteral("CÓD."), 93, 58, "CODIGO", TipoValor::Inteiro),
-        coluna("qrdFornecedor", QStringLiteral("FORNECEDOR"), 151, 270, "FORNECEDOR"),
-        primeiraData,
-        segundaData,
-        coluna("qrdTipo", QStringLiteral("TIPO DE BAIXA"), 577, 160, "TIPO_NOME"),
-        valor("lblValorItem", QStringLiteral("VALOR"), 737, 95, "VALOR", "lblSubtotalValor"),
-        valor("lblJurosItem", QStringLiteral("JUROS"), 832, 85, "JUROS", "lblSubtotalJuros"),
-        total,
-    };
-
-    GrupoRelatorio g;
-    switch (FTipo) {
-    case Tipo::Emissao:
-        g.campo = QStringLiteral("EMISSAO");
-        g.rotulo = QStringLiteral("EMISSÃO EM");
-        g.nomeValor = QStringLiteral("lblEmissaoGrupo");
-        g.texto = [dados](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, QStringLiteral("EMISSAO")); };
-        g.rotuloRodape = QStringLiteral("Subtotal da emissão");
-        break;
-    case Tipo::Fornecedor:
-        g.campo = QStringLiteral("CODIGO");
-        g.rotulo = QStringLiteral("FORNECEDOR");
-        g.nomeValor = QStringLiteral("lblFornecedorGrupo");
-        // The supplier text of the group's first row.
-        g.texto = [](const LinhaRelatorio& l) {
-            const QVariant codigo = l.Valor(QStringLiteral("CODIGO"));
-            const int n = codigo.isNull() ? 0 : codigo.toInt();
-            return QStringLiteral("%1 - %2").arg(n, 6, 10, QLatin1Char('0')).arg(l.Texto(QStringLiteral("FORNECEDOR")));
-        };
-        g.rotuloRodape = QStringLiteral("Subtotal do fornecedor");
-        break;
-    case Tipo::Baixa:
-        g.campo = QStringLiteral("BAIXA");
-        g.rotulo = QStringLiteral("BAIXA EM");
-        g.nomeValor = QStringLiteral("lblBaixa");
-        g.texto = [dados](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, QStringLiteral("BAIXA")); };
-        g.rotuloRodape = QStringLiteral("Subtotal do dia");
-        break;
-    }
-    m.grupos = {g};
-
-    m.resumo.mostrar = true;
-    m.resumo.titulo = baixados ? QStringLiteral("RESUMO DOS PAGAMENTOS") : QStringLiteral("RESUMO DOS TÍTULOS");
-    m.resumo.nomeQuantidade = QStringLiteral("lblQuantidadeGeral");
-    m.resumo.quantidade = QStringLiteral("%1 título(s) apresentado(s)").arg(FQuantidade);
-    const auto item = [](const QString& rotulo, const char* nome, const char* coluna, const Dinheiro& v) {
-        ItemResumo i;
-        i.rotulo = rotulo;
-        i.nome = QString::fromLatin1(nome);
-        i.coluna = QString::fromLatin1(coluna);
-        i.valor = v;
-        return i;
-    };
-    ItemResumo geral = baixados ? item(QStringLiteral("TOTAL PAGO"), "lblResumoPago", "lblTotalItem", FTotalGeral)
-                                : item(QStringLiteral("TOTAL GERAL"), "lblResumoTotal", "lblTotalItem", FTotalGeral);
-    geral.grande = true;
-    m.resumo.itens = {
-        item(QStringLiteral("VALOR DOS TÍTULOS"), "lblResumoValor", "lblValorItem", FTotalValor),
-        item(baixados ? QStringLiteral("JUROS PAGOS") : QStringLiteral("JUROS"), "lblResumoJuros", "lblJurosItem",
-             FTotalJuros),
-        geral,
-    };
-    return m;
-}
-
-TFormRelPEmiQui::TFormRelPEmiQui() : RelatorioTitulosPagar(QStringLiteral("TFormRelPEmiQui"), Tipo::Emissao) {}
-
-void TFormRelPEmiQui::Configurar(const DadosRelatorio* ATitulos, const QString& AEmpresa, const QString& AEndereco,
-                                 const QString& ACidadeEstado, const QString& ADocumento, const QDate& ADataInicial,
-                                 const QDate& ADataFinal, const QString& AFornecedor, const QString& ASituacao,
-                                 int AQuantidade, const Dinheiro& ATotalValor, const Dinheiro& ATotalJuros,
-                                 const Dinheiro& ATotalGeral)
-{
-    Guardar(ATitulos, AEmpresa, AEndereco, ACidadeEstado, ADocumento, ADataInicial, ADataFinal,
-            QStringLiteral("Situação: ") + ASituacao + QStringLiteral("  |  Fornecedor: ") + AFornecedor, AQuantidade,
-            ATotalValor, ATotalJuros, ATotalGeral);
-}
-
-TFormRelRPCli::TFormRelRPCli() : RelatorioTitulosPagar(QStringLiteral("TFormRelRPCli"), Tipo::Fornecedor) {}
-
-void TFormRelRPCli::Configurar(const DadosRelatorio* ATitulos, const QString& AEmpresa, const QString& AEndereco,
-                               const QString& ACidadeEstado, const QString& ADocumento, const QDate& ADataInicial,
-                               const QDate& ADataFinal, const QString& AFornecedor, const QString& ASituacao,
-                               int AQuantidade, const Dinheiro& ATotalValor, const Dinheiro& ATotalJuros,
-                               const Dinheiro& ATotalGeral)
-{
-    Guardar(ATitulos, AEmpresa, AEndereco, ACidadeEstado, ADocumento, ADataInicial, ADataFinal,
-            QStringLiteral("Situação: ") + ASituacao + QStringLiteral("  |  Fornecedor: ") + AFornecedor, AQuantidade,
-            ATotalValor, ATotalJuros, ATotalGeral);
-}
+TFormRelRPCli::TFormRelRPCli() : RelatorioTitulosFornecedor(QStringLiteral("TFormRelRPCli"), Tipo::Fornecedor) {}
 
 TFormRelPBaiQui::TFormRelPBaiQui() : RelatorioTitulosPagar(QStringLiteral("TFormRelPBaiQui"), Tipo::Baixa) {}
 
@@ -315,247 +43,21 @@ void TFormRelPBaiQui::Configurar(const DadosRelatorio* ATitulos, const QString& 
 }
 
 // ---------------------------------------------------------------------------
-// TFormFiltroTitulosPagar
-// ---------------------------------------------------------------------------
-TFormFiltroTitulosPagar::TFormFiltroTitulosPagar(const Variante& variante, QWidget* parent)
-    : TFormFiltroRelatorio(variante.opcoes, parent), FVariante(variante)
-{
-    dtInicial = new QDateEdit(pnlFiltros);
-    dtInicial->setObjectName(QStringLiteral("dtInicial"));
-    dtFinal = new QDateEdit(pnlFiltros);
-    dtFinal->setObjectName(QStringLiteral("dtFinal"));
-    cbSituacao = new QComboBox(pnlFiltros);
-    cbSituacao->setObjectName(QStringLiteral("cbSituacao"));
-    cbSituacao->addItems({QStringLiteral("Em aberto"), QStringLiteral("Baixados"), QStringLiteral("Todos")});
-    edFornecedorCodigo = new QLineEdit(pnlFiltros);
-    edFornecedorCodigo->setObjectName(QStringLiteral("edFornecedorCodigo"));
-    edFornecedorCodigo->setMaximumWidth(80);
-    btnBuscarFornecedor = new QPushButton(QStringLiteral("Buscar"), pnlFiltros);
-    btnBuscarFornecedor->setObjectName(QStringLiteral("btnBuscarFornecedor"));
-    btnBuscarFornecedor->setAutoDefault(false);
-    lblFornecedorNome = new QLabel(pnlFiltros);
-    lblFornecedorNome->setObjectName(QStringLiteral("lblFornecedorNome"));
-    lblFornecedorNome->setMinimumWidth(120);
-    lblFornecedorNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-
-    auto* fornecedor = new QWidget(pnlFiltros);
-    auto* lf = new QHBoxLayout(fornecedor);
-    lf->setContentsMargins(0, 0, 0, 0);
-    lf->addWidget(edFornecedorCodigo);
-    lf->addWidget(btnBuscarFornecedor);
-    lf->addWidget(lblFornecedorNome, 1);
-
-    LayoutFiltros()->addWidget(Periodo(pnlFiltros, variante.legendaPeriodo, dtInicial, dtFinal));
-    LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Situação do título"), cbSituacao), 0, Qt::AlignBottom);
-    LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Fornecedor"), fornecedor), 1, Qt::AlignBottom);
-
-    lblQuantidade = Valor(this, "lblQuantidade", QStringLiteral("0"));
-    lblValor = Valor(this, "lblValor", QStringLiteral("R$ 0,00"));
-    lblJuros = Valor(this, "lblJuros", QStringLiteral("R$ 0,00"));
-    lblTotal = Valor(this, "lblTotal", QStringLiteral("R$ 0,00"));
-    AdicionarResumo(QStringLiteral("TÍTULOS ENCONTRADOS"), lblQuantidade);
-    AdicionarResumo(QStringLiteral("VALOR DOS TÍTULOS"), lblValor);
-    AdicionarResumo(QStringLiteral("JUROS"), lblJuros);
-    AdicionarResumo(QStringLiteral("TOTAL GERAL"), lblTotal);
-    DefinirColunasGrade(variante.colunas);
-
-    // The current month up to today, every supplier.
-    const QDate hoje = Relogio::Hoje();
-    dtInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
-    dtFinal->setDate(hoje);
-    edFornecedorCodigo->setText(QStringLiteral("0"));
-    cbSituacao->setCurrentIndex(variante.situacaoInicial);
-
-    LigarFiltro(dtInicial);
-    LigarFiltro(dtFinal);
-    LigarFiltro(cbSituacao);
-    LigarFiltro(edFornecedorCodigo);
-    connect(btnBuscarFornecedor, &QPushButton::clicked, this, [this] { btnBuscarFornecedorClick(); });
-
-    ValidarFornecedor(false);
-    AtualizarConsulta();
-}
-
-QWidget* TFormFiltroTitulosPagar::PrimeiroFiltro() const { return dtInicial; }
-
-int TFormFiltroTitulosPagar::CodigoFornecedorFiltro() const
-{
-    bool ok = false;
-    const int codigo = edFornecedorCodigo->text().trimmed().toInt(&ok);
-    return ok && codigo > 0 ? codigo : 0;
-}
-
-void TFormFiltroTitulosPagar::MostrarFornecedorNome()
-{
-    lblFornecedorNome->setToolTip(FFornecedorNome);
-    const int largura = std::max(60, lblFornecedorNome->width());
-    lblFornecedorNome->setText(lblFornecedorNome->fontMetrics().elidedText(FFornecedorNome, Qt::ElideRight, largura));
-}
-
-bool TFormFiltroTitulosPagar::ValidarFornecedor(bool aviso)
-{
-    const int codigo = CodigoFornecedorFiltro();
-    const QString texto = QString::number(codigo);
-    if (edFornecedorCodigo->text() != texto)
-        edFornecedorCodigo->setText(texto); // the change makes the result stale
-    if (codigo == 0) {
-        FFornecedorNome = QStringLiteral("Todos os fornecedores");
-        MostrarFornecedorNome();
-        return true;
-    }
-    const std::optional<QString> nome = NomeFornecedor(Conexao(), codigo);
-    FFornecedorNome = nome ? *nome : QStringLiteral("Fornecedor não encontrado");
-    MostrarFornecedorNome();
-    if (!nome && aviso) {
-        Dialogos::Aviso(QStringLiteral("O fornecedor informado não foi encontrado."));
-        edFornecedorCodigo->setFocus();
-        edFornecedorCodigo->selectAll();
-    }
-    return nome.has_value();
-}
-
-QString TFormFiltroTitulosPagar::TextoSituacao() const
-{
-    switch (cbSituacao->currentIndex()) {
-    case 0: return QStringLiteral("Títulos em aberto");
-    case 1: return QStringLiteral("Títulos baixados");
-    default: return QStringLiteral("Todos os títulos");
-    }
-}
-
-QString TFormFiltroTitulosPagar::TextoFornecedor() const
-{
-    const int codigo = CodigoFornecedorFiltro();
-    return codigo != 0 ? QStringLiteral("%1 - %2").arg(codigo, 6, 10, QLatin1Char('0')).arg(FFornecedorNome)
-                       : QStringLiteral("Todos os fornecedores");
-}
-
-bool TFormFiltroTitulosPagar::ValidarFiltros()
-{
-    if (dtInicial->date() > dtFinal->date()) {
-        Dialogos::Aviso(QStringLiteral("A data inicial não pode ser maior que a data final."));
-        dtInicial->setFocus();
-        return false;
-    }
-    return ValidarFornecedor(true);
-}
-
-QString TFormFiltroTitulosPagar::MontarCondicao() const
-{
-    QString c = QStringLiteral(" WHERE ") + FVariante.campoData + QStringLiteral(" BETWEEN :DATA_INICIAL AND :DATA_FINAL ");
-    if (CodigoFornecedorFiltro() != 0)
-        c += QStringLiteral("AND P.CODIGO = :CODIGO_FORNECEDOR ");
-    switch (cbSituacao->currentIndex()) {
-    case 0: c += QStringLiteral("AND P.BAIXA IS NULL "); break;
-    case 1: c += QStringLiteral("AND P.BAIXA IS NOT NULL "); break;
-    default: break;
-    }
-    return c;
-}
-
-QVariantList TFormFiltroTitulosPagar::AplicarParametros() const
-{
-    QVariantList p{dtInicial->date(), dtFinal->date()};
-    if (CodigoFornecedorFiltro() != 0)
-        p.append(CodigoFornecedorFiltro());
-    return p;
-}
-
-void TFormFiltroTitulosPagar::CarregarConsulta(DadosRelatorio& dados)
-{
-    FQuantidade = 0;
-    FTotalValor = FTotalJuros = FTotalGeral = Dinheiro();
-    const QString condicao = MontarCondicao();
-    const QVariantList parametros = AplicarParametros();
-    dados.CarregarSql(Conexao(), ConsultaTitulos(QStringLiteral("TOTAL_GERAL")) + condicao + FVariante.ordem, parametros);
-    LerTotais(ConsultaTotais(QStringLiteral("TOTAL_GERAL")) + condicao, parametros, FQuantidade, FTotalValor,
-              FTotalJuros, FTotalGeral);
-}
-
-void TFormFiltroTitulosPagar::AtualizarTotais()
-{
-    lblQuantidade->setText(Dinheiro(FQuantidade).Formatar(u"#,##0"));
-    lblValor->setText(Reais(FTotalValor));
-    lblJuros->setText(Reais(FTotalJuros));
-    lblTotal->setText(Reais(FTotalGeral));
-}
-
-QString TFormFiltroTitulosPagar::TextoListaResumo() const
-{
-    if (Dados().Aberto() && !Dados().Vazio())
-        return QStringLiteral("%1 título(s) encontrado(s).").arg(FQuantidade);
-    return QStringLiteral("Nenhum título encontrado para os filtros.");
-}
-
-QString TFormFiltroTitulosPagar::MensagemSemDados() const
-{
-    return QStringLiteral("Nenhum título foi encontrado para os filtros informados.");
-}
-
-void TFormFiltroTitulosPagar::btnBuscarFornecedorClick()
-{
-    ProtegerAcao([this] {
-        if (!BuscarFornecedor(this))
-            return;
-        edFornecedorCodigo->setText(CodigoSelecionado.trimmed());
-        ValidarFornecedor(false);
-        FiltroChange();
-    });
-}
-
-bool TFormFiltroTitulosPagar::FiltrarTecla(QWidget* alvo, QKeyEvent* tecla)
-{
-    if (alvo != edFornecedorCodigo)
-        return false;
-    // Digits, Backspace and Enter; every other character is dropped.
-    const QString t = tecla->text();
-    if (t.isEmpty() || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    const QChar c = t.at(0);
-    if (c.isDigit() && c.unicode() < 128)
-        return false;
-    if (c == QLatin1Char('\b') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-        return false;
-    return c.isPrint();
-}
-
-bool TFormFiltroTitulosPagar::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == edFornecedorCodigo && evento->type() == QEvent::FocusOut)
-        ProtegerAcao([this] { ValidarFornecedor(false); });
-    return TFormFiltroRelatorio::eventFilter(objeto, evento);
-}
-
-// ---------------------------------------------------------------------------
 // TFormRelEmiX
 // ---------------------------------------------------------------------------
 namespace {
 
-TFormFiltroRelatorio::Opcoes OpcoesPagar(const char* nome, const QString& titulo, const QString& subtitulo,
-                                         const QString& tituloLista, const QSize& tamanho)
-{
-    TFormFiltroRelatorio::Opcoes o;
-    o.nome = QString::fromLatin1(nome);
-    o.titulo = titulo;
-    o.subtitulo = subtitulo;
-    o.nomeGrade = QStringLiteral("gridTitulos");
-    o.tituloLista = tituloLista;
-    o.notaAcoes = QStringLiteral("Confira os dados na grade antes de visualizar ou imprimir o relatório.");
-    o.textoVisualizar = QStringLiteral("Imprimir");
-    o.tamanho = tamanho;
-    return o;
-}
-
 TFormFiltroTitulosPagar::Variante VarianteEmissao()
 {
     TFormFiltroTitulosPagar::Variante v;
-    v.opcoes = OpcoesPagar("TFormRelEmiX", QStringLiteral("Títulos emitidos"),
-                           QStringLiteral("Consulte emissões por fornecedor e situação do título"),
-                           QStringLiteral("Títulos encontrados"), QSize(890, 628));
+    v.opcoes = TitulosPagar::Opcoes("TFormRelEmiX", QStringLiteral("Títulos emitidos"),
+                                    QStringLiteral("Consulte emissões por fornecedor e situação do título"),
+                                    QStringLiteral("Títulos encontrados"), QSize(890, 628));
     v.legendaPeriodo = QStringLiteral("PERÍODO DA EMISSÃO");
     v.campoData = QStringLiteral("P.EMISSAO");
     v.ordem = QStringLiteral("ORDER BY P.EMISSAO, FORNECEDOR, P.DUPLICATA, P.ID");
     v.situacaoInicial = 2; // "Todos"
+    v.buscaFornecedor = BuscarFornecedor;
     v.colunas = {
         {QStringLiteral("EMISSAO"), QStringLiteral("EMISSÃO"), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
         {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
@@ -571,34 +73,11 @@ TFormFiltroTitulosPagar::Variante VarianteEmissao()
     return v;
 }
 
-QList<ColunaGrade> ColunasPorVencimento()
-{
-    return {
-        {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, Alinhamento::Esquerda, TipoValor::Inteiro, {}},
-        {QStringLiteral("FORNECEDOR"), QString(), 190, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), 110, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        ColunaMoeda("VALOR", QString(), 92),
-        ColunaMoeda("JUROS", QString(), 82),
-        ColunaMoeda("TOTAL_GERAL", QStringLiteral("TOTAL"), 96),
-    };
-}
-
 } // namespace
 
 TFormRelEmiX::TFormRelEmiX(QWidget* parent) : TFormFiltroTitulosPagar(VarianteEmissao(), parent) {}
 
-std::unique_ptr<FormRelatorio> TFormRelEmiX::CriarRelatorio()
-{
-    const CabecalhoEmpresa cab = CabecalhoCompleto();
-    auto relatorio = std::make_unique<TFormRelPEmiQui>();
-    relatorio->Configurar(&Dados(), cab.Empresa, cab.Endereco, cab.CidadeEstado, cab.Documento, dtInicial->date(),
-                          dtFinal->date(), TextoFornecedor(), TextoSituacao(), Quantidade(), TotalValor(),
-                          TotalJuros(), TotalGeral());
-    return relatorio;
-}
+std::unique_ptr<FormRelatorio> TFormRelEmiX::CriarRelatorio() { return RelatorioConfigurado<TFormRelPEmiQui>(); }
 
 // ---------------------------------------------------------------------------
 // TFormRelPorCliX
@@ -608,14 +87,15 @@ namespace {
 TFormFiltroTitulosPagar::Variante VarianteFornecedor()
 {
     TFormFiltroTitulosPagar::Variante v;
-    v.opcoes = OpcoesPagar("TFormRelPorCliX", QStringLiteral("Títulos por fornecedor"),
-                           QStringLiteral("Consulte contas a pagar por fornecedor, período e situação"),
-                           QStringLiteral("Títulos por fornecedor"), QSize(898, 595));
+    v.opcoes = TitulosPagar::Opcoes("TFormRelPorCliX", QStringLiteral("Títulos por fornecedor"),
+                                    QStringLiteral("Consulte contas a pagar por fornecedor, período e situação"),
+                                    QStringLiteral("Títulos por fornecedor"), QSize(898, 595));
     v.legendaPeriodo = QStringLiteral("Filtros do relatório por fornecedor");
     v.campoData = QStringLiteral("P.VENCIMENTO");
     v.ordem = QStringLiteral("ORDER BY P.CODIGO, FORNECEDOR, P.VENCIMENTO, P.DUPLICATA, P.ID");
     v.situacaoInicial = 0; // "Em aberto"
     v.colunas = ColunasPorVencimento();
+    v.buscaFornecedor = BuscarFornecedor;
     return v;
 }
 
@@ -657,15 +137,7 @@ void TFormRelPorCliX::showEvent(QShowEvent* evento)
     TFormFiltroTitulosPagar::showEvent(evento);
 }
 
-std::unique_ptr<FormRelatorio> TFormRelPorCliX::CriarRelatorio()
-{
-    const CabecalhoEmpresa cab = CabecalhoCompleto();
-    auto relatorio = std::make_unique<TFormRelRPCli>();
-    relatorio->Configurar(&Dados(), cab.Empresa, cab.Endereco, cab.CidadeEstado, cab.Documento, dtInicial->date(),
-                          dtFinal->date(), TextoFornecedor(), TextoSituacao(), Quantidade(), TotalValor(),
-                          TotalJuros(), TotalGeral());
-    return relatorio;
-}
+std::unique_ptr<FormRelatorio> TFormRelPorCliX::CriarRelatorio() { return RelatorioConfigurado<TFormRelRPCli>(); }
 
 // ---------------------------------------------------------------------------
 // TFormRelBaixaX
@@ -674,9 +146,10 @@ namespace {
 
 TFormFiltroRelatorio::Opcoes OpcoesBaixa()
 {
-    TFormFiltroRelatorio::Opcoes o = OpcoesPagar("TFormRelBaixaX", QStringLiteral("Títulos baixados"),
-                                                 QStringLiteral("Consulte pagamentos realizados por período e tipo de baixa"),
-                                                 QStringLiteral("Pagamentos encontrados"), QSize(899, 632));
+    TFormFiltroRelatorio::Opcoes o =
+        TitulosPagar::Opcoes("TFormRelBaixaX", QStringLiteral("Títulos baixados"),
+                             QStringLiteral("Consulte pagamentos realizados por período e tipo de baixa"),
+                             QStringLiteral("Pagamentos encontrados"), QSize(899, 632));
     o.ajuda = QStringLiteral("F5 atualiza a consulta  |  Ctrl+R visualiza  |  Ctrl+P imprime  |  Esc fecha");
     return o;
 }
@@ -791,10 +264,7 @@ void TFormRelBaixaX::CarregarConsulta(DadosRelatorio& dados)
 
 void TFormRelBaixaX::AtualizarTotais()
 {
-    lblQuantidade->setText(Dinheiro(FQuantidade).Formatar(u"#,##0"));
-    lblValor->setText(Reais(FTotalValor));
-    lblJuros->setText(Reais(FTotalJuros));
-    lblTotal->setText(Reais(FTotalPago));
+    MostrarTotais(lblQuantidade, lblValor, lblJuros, lblTotal, FQuantidade, FTotalValor, FTotalJuros, FTotalPago);
 }
 
 QString TFormRelBaixaX::TextoListaResumo() const
