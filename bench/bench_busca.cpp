@@ -1,17 +1,30 @@
-// Incremental search of the lookups: from the debounce timer firing to the
-// list filled, beside the same SQL run alone (prepare, execute, fetch every
-// row), over 20,000 and 100,000 clients and 20,000 products in a fresh
-// embedded database. The painting that follows is told apart on stderr.
+// Incremental search, timed two ways over 20,000 and 100,000 clients and
+// 20,000 products in a fresh embedded database:
+//  - the lookups (TFormBusca, TFormLcPro): from the debounce timer firing to
+//    the list filled;
+//  - the registration screens' own list (TFormCliente, whose search scans six
+//    columns with CONTAINING, and TFormProd): from their debounce timer's
+//    slot running to the list filled (rows read into the model, the grid on
+//    its first row, the footer set). The rest of that slot, loading the first
+//    row into the editor, is told apart on stderr.
+// Each beside the same SQL run alone (prepare with the same parameters,
+// execute, fetch every row). The painting that follows is told apart on
+// stderr. A message box showing up meanwhile stops the run.
 // Optional argument: repetitions of each search term (default 5).
 #include "core/banco.h"
 #include "core/caminhos.h"
+#include "core/dialogos.h"
 #include "core/esquema.h"
 #include "registrations/buscas.h"
+#include "registrations/cadastrolistaeditor.h"
+#include "registrations/formcliente.h"
+#include "registrations/formprod.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -95,17 +108,16 @@ void InserirProdutos(int quantos, QRandomGenerator& g)
     t.Confirmar();
 }
 
-// The same SQL alone: prepare, execute, read every value of every row.
-qint64 SqlSozinha(const ConsultaBusca& c)
+// The same SQL alone: prepare, bind, execute, read every value of every row.
+qint64 SqlMedida(const QString& sql, const std::function<void(QSqlQuery&)>& ligar)
 {
     QElapsedTimer t;
     t.start();
     QSqlQuery q(Conexao());
     q.setForwardOnly(true);
-    if (!q.prepare(c.sql))
+    if (!q.prepare(sql))
         Falhar(q.lastError().text());
-    for (int i = 0; i < c.parametros.size(); ++i)
-        q.bindValue(i, c.parametros.at(i));
+    ligar(q);
     if (!q.exec())
         Falhar(q.lastError().text());
     const int n = q.record().count();
@@ -120,12 +132,21 @@ qint64 SqlSozinha(const ConsultaBusca& c)
     return ns;
 }
 
+qint64 SqlSozinha(const ConsultaBusca& c)
+{
+    return SqlMedida(c.sql, [&](QSqlQuery& q) {
+        for (int i = 0; i < c.parametros.size(); ++i)
+            q.bindValue(i, c.parametros.at(i));
+    });
+}
+
 // The lookup's path: the text was typed (the timer is running), then the
 // timer fires; measured until the list is filled (rows read into the model,
 // the grid told, the current row and the summary set). The painting that the
 // event loop does next is measured apart.
 struct Tempo {
     qint64 lista = 0;
+    qint64 resto = 0; // the rest of the timer's slot after the list is filled
     qint64 pintura = 0;
 };
 
@@ -147,21 +168,100 @@ Tempo PelaBusca(DialogoBusca& d, const QString& termo)
     return tempo;
 }
 
+// Message boxes and modal windows reach the dialog seam, which answers "No"
+// at once; the run stops once one has shown up.
+QStringList g_caixas;
+
+void VerificarSemCaixas(const char* onde)
+{
+    if (!g_caixas.isEmpty())
+        Falhar(QStringLiteral("%1: unexpected message box: %2").arg(QLatin1String(onde), g_caixas.join(QStringLiteral(" | "))));
+}
+
+// The list query a registration screen builds from its search text and
+// filters as they stand (the member that builds it is not public).
+struct AcessoTela : CadastroListaEditor {
+    using Montar = void (CadastroListaEditor::*)(QString&, QVariantMap&) const;
+    static Montar MontarConsulta() { return &AcessoTela::MontarConsultaLista; }
+};
+
+struct ConsultaTela {
+    QString sql;
+    QVariantMap parametros;
+};
+
+ConsultaTela ConsultaDaTela(const CadastroListaEditor& f)
+{
+    ConsultaTela c;
+    (f.*AcessoTela::MontarConsulta())(c.sql, c.parametros);
+    return c;
+}
+
+// The screen's SQL alone, bound by name as the screen binds it: prepare,
+// execute, read every value of every row.
+qint64 SqlDaTela(const ConsultaTela& c)
+{
+    return SqlMedida(c.sql, [&](QSqlQuery& q) {
+        for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    });
+}
+
+// The search text typed into a screen's edit, then the SQL it would run.
+qint64 SqlSozinhaTela(CadastroListaEditor& f, const QString& termo)
+{
+    f.edPesquisa->setText(termo);
+    return SqlDaTela(ConsultaDaTela(f));
+}
+
+// A registration screen's path: the text was typed (the debounce timer is
+// running), then the timer's slot runs; measured until the list is filled
+// (ListaCarregada: rows read into the model, the grid on its first row, the
+// footer set). The slot then loads that row into the editor (measured apart),
+// and the painting that the event loop does next is measured apart too.
+Tempo PelaTela(CadastroListaEditor& f, const QString& termo)
+{
+    f.edPesquisa->setText(termo);
+    if (!f.tmrPesquisa->isActive())
+        f.tmrPesquisa->start();
+    const int antes = f.CarregamentosLista();
+    Tempo tempo;
+    qint64 lista = -1;
+    QElapsedTimer t;
+    const QMetaObject::Connection ligacao =
+        QObject::connect(&f, &CadastroListaEditor::ListaCarregada, [&] { lista = t.nsecsElapsed(); });
+    t.start();
+    f.tmrPesquisaTimer();
+    const qint64 slot = t.nsecsElapsed();
+    QObject::disconnect(ligacao);
+    t.restart();
+    QCoreApplication::processEvents();
+    tempo.pintura = t.nsecsElapsed();
+    VerificarSemCaixas(qPrintable(f.objectName()));
+    if (lista < 0 || f.CarregamentosLista() != antes + 1 || f.Lista()->Linhas() < 0)
+        Falhar(QStringLiteral("%1: the list was not reloaded for \"%2\"").arg(f.objectName(), termo));
+    tempo.lista = lista;
+    tempo.resto = slot - lista;
+    return tempo;
+}
+
 struct Medida {
     double programa = 0;
     double sql = 0;
+    double resto = 0;
     double pintura = 0;
 };
 
-Medida Medir(DialogoBusca& d, const QStringList& termos, const std::function<ConsultaBusca(const QString&)>& consulta,
-             int repeticoes)
+Medida Medir(const QStringList& termos, const std::function<Tempo(const QString&)>& pelaTela,
+             const std::function<qint64(const QString&)>& sqlSozinha, int repeticoes)
 {
     // Warm the caches once.
     for (const QString& termo : termos) {
-        PelaBusca(d, termo);
-        SqlSozinha(consulta(termo));
+        pelaTela(termo);
+        sqlSozinha(termo);
     }
     qint64 programa = 0;
+    qint64 resto = 0;
     qint64 pintura = 0;
     qint64 sql = 0;
     int n = 0;
@@ -170,18 +270,32 @@ Medida Medir(DialogoBusca& d, const QStringList& termos, const std::function<Con
             // Alternate which goes first, so neither always finds warmer pages.
             Tempo t;
             if ((r + n) % 2 == 0) {
-                t = PelaBusca(d, termo);
-                sql += SqlSozinha(consulta(termo));
+                t = pelaTela(termo);
+                sql += sqlSozinha(termo);
             } else {
-                sql += SqlSozinha(consulta(termo));
-                t = PelaBusca(d, termo);
+                sql += sqlSozinha(termo);
+                t = pelaTela(termo);
             }
             programa += t.lista;
+            resto += t.resto;
             pintura += t.pintura;
             ++n;
         }
     }
-    return {programa / 1e6 / n, sql / 1e6 / n, pintura / 1e6 / n};
+    return {programa / 1e6 / n, sql / 1e6 / n, resto / 1e6 / n, pintura / 1e6 / n};
+}
+
+Medida Medir(DialogoBusca& d, const QStringList& termos, const std::function<ConsultaBusca(const QString&)>& consulta,
+             int repeticoes)
+{
+    return Medir(termos, [&](const QString& termo) { return PelaBusca(d, termo); },
+                 [&](const QString& termo) { return SqlSozinha(consulta(termo)); }, repeticoes);
+}
+
+Medida Medir(CadastroListaEditor& f, const QStringList& termos, int repeticoes)
+{
+    return Medir(termos, [&](const QString& termo) { return PelaTela(f, termo); },
+                 [&](const QString& termo) { return SqlSozinhaTela(f, termo); }, repeticoes);
 }
 
 void Imprimir(const char* nome, const Medida& m)
@@ -191,6 +305,8 @@ void Imprimir(const char* nome, const Medida& m)
     std::fflush(stdout);
     std::fprintf(stderr, "%s: program/sql = %.3f; painting afterwards %.2f ms (with it %.3f)\n", nome,
                  m.sql > 0 ? m.programa / m.sql : 0.0, m.pintura, m.sql > 0 ? (m.programa + m.pintura) / m.sql : 0.0);
+    if (m.resto > 0)
+        std::fprintf(stderr, "%s: the slot then loads the first row into the editor in %.2f ms\n", nome, m.resto);
 }
 
 } // namespace
@@ -212,6 +328,13 @@ int main(int argc, char** argv)
     if (argc > 1)
         repeticoes = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
 
+    // Nothing waits on a modal window: the seam records it and answers "No".
+    Dialogos::DefinirTratador([](QDialog& d) {
+        const auto* caixa = qobject_cast<const QMessageBox*>(&d);
+        g_caixas.append(caixa ? caixa->text() : d.objectName());
+        return static_cast<int>(QMessageBox::No);
+    });
+
     try {
         Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), QString());
         TLOGON logon;
@@ -219,6 +342,7 @@ int main(int argc, char** argv)
         Esquema::AplicarEsquema(Conexao());
 
         Medida clientes20k, clientes100k, produtos20k;
+        Medida telaClientes20k, telaClientes100k, telaProdutos20k;
         QRandomGenerator g(20261217);
         QElapsedTimer relogio;
         relogio.start();
@@ -242,6 +366,21 @@ int main(int argc, char** argv)
             produtos20k = Medir(produtos, termosProdutos,
                                 [](const QString& t) { return TFormLcPro::ConsultaItens(t, false); }, repeticoes);
         }
+        VerificarSemCaixas("lookups");
+        {
+            TFormCliente clientes;
+            clientes.show();
+            QCoreApplication::processEvents();
+            VerificarSemCaixas("TFormCliente");
+            telaClientes20k = Medir(clientes, termosClientes, repeticoes);
+        }
+        {
+            TFormProd produtos;
+            produtos.show();
+            QCoreApplication::processEvents();
+            VerificarSemCaixas("TFormProd");
+            telaProdutos20k = Medir(produtos, termosProdutos, repeticoes);
+        }
 
         relogio.restart();
         InserirClientes(20001, 100000, g);
@@ -251,9 +390,20 @@ int main(int argc, char** argv)
             clientes.show();
             clientes100k = Medir(clientes, termosClientes, &TFormBusca::ConsultaClientes, repeticoes);
         }
+        VerificarSemCaixas("lookups");
+        {
+            TFormCliente clientes;
+            clientes.show();
+            QCoreApplication::processEvents();
+            VerificarSemCaixas("TFormCliente");
+            telaClientes100k = Medir(clientes, termosClientes, repeticoes);
+        }
         Imprimir("search_clients_20k", clientes20k);
         Imprimir("search_clients_100k", clientes100k);
         Imprimir("search_products_20k", produtos20k);
+        Imprimir("search_clients_screen_20k", telaClientes20k);
+        Imprimir("search_clients_screen_100k", telaClientes100k);
+        Imprimir("search_products_screen_20k", telaProdutos20k);
     } catch (const std::exception& e) {
         Falhar(MensagemDe(e));
     }

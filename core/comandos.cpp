@@ -1,4 +1,5 @@
 #include "core/comandos.h"
+#include "operations/caixa.h"
 
 #include "core/banco.h"
 #include "core/biblioteca.h"
@@ -154,10 +155,9 @@ void AvisarNaoAutorizado()
 
 bool NumeroCaixaAberto()
 {
-    QSqlQuery q = Executar(QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA"));
-    const bool aberto = q.next() && q.value(0).toInt() != 0;
-    q.finish();
-    return aberto;
+    // The same rule as every other reader of the cash state: the newest
+    // control row.
+    return CaixaAtual() > 0;
 }
 
 void RegistrarTela(const QString& tela, AbridorTela abridor) { Telas().insert(tela, std::move(abridor)); }

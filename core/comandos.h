@@ -38,7 +38,7 @@ const QList<ComandoRibbon>& ComandosRibbon();
 bool VerificarAcesso(int bit, bool somenteGerentes);
 // "Usuário não autorizado." (alert, OK).
 void AvisarNaoAutorizado();
-// Whether a cash register is open ("SELECT FIRST 1 CAIXA FROM CONTCAIXA").
+// Whether a cash register is open (CaixaAtual() of operations/caixa.h).
 bool NumeroCaixaAberto();
 
 // Screens that exist in this version register how they are opened: create,

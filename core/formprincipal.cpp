@@ -59,9 +59,11 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(Image1, 1);
     setCentralWidget(centro);
 
-    pnlTeclado = new QLabel(QStringLiteral("INS"), this);
+    pnlTeclado = new QLabel(this);
     pnlTeclado->setObjectName(QStringLiteral("pnlTeclado"));
     pnlTeclado->setMinimumWidth(137);
+    pnlTeclado->setTextFormat(Qt::RichText);
+    pnlTeclado->setText(FTeclado.Html());
     pnlEmpresa = new QLabel(QStringLiteral("Empresa"), this);
     pnlEmpresa->setObjectName(QStringLiteral("pnlEmpresa"));
     pnlEmpresa->setMinimumWidth(280);
@@ -323,6 +325,52 @@ void TFormPrincipal::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+bool EstadoTeclado::Tratar(const QKeyEvent& tecla, bool estadoNativo)
+{
+    const EstadoTeclado antes = *this;
+    if (estadoNativo) {
+        // X11 state before this key: Lock is Caps Lock, Mod2 is Num Lock.
+        const quint32 mods = tecla.nativeModifiers();
+        caps = (mods & 0x02) != 0;
+        num = (mods & 0x10) != 0;
+    }
+    switch (tecla.key()) {
+    case Qt::Key_CapsLock:
+        caps = !caps;
+        break;
+    case Qt::Key_NumLock:
+        num = !num;
+        break;
+    case Qt::Key_ScrollLock:
+        scrl = !scrl;
+        break;
+    case Qt::Key_Insert:
+        if ((tecla.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            sobrescrever = !sobrescrever;
+        break;
+    default:
+        break;
+    }
+    return caps != antes.caps || num != antes.num || scrl != antes.scrl || sobrescrever != antes.sobrescrever;
+}
+
+QString EstadoTeclado::Html() const
+{
+    const auto indicador = [](const char* texto, bool ativo) {
+        return ativo ? QStringLiteral("<b>%1</b>").arg(QLatin1String(texto))
+                     : QStringLiteral("<span style=\"color:#9ca3af\">%1</span>").arg(QLatin1String(texto));
+    };
+    return indicador("CAPS", caps) + QStringLiteral("&nbsp;&nbsp;") + indicador("NUM", num)
+        + QStringLiteral("&nbsp;&nbsp;") + indicador("SCRL", scrl) + QStringLiteral("&nbsp;&nbsp;")
+        + QStringLiteral("<b>%1</b>").arg(sobrescrever ? QStringLiteral("OVR") : QStringLiteral("INS"));
+}
+
+void TFormPrincipal::TeclaPressionada(const QKeyEvent& tecla)
+{
+    if (FTeclado.Tratar(tecla, QGuiApplication::platformName() == QLatin1String("xcb")))
+        pnlTeclado->setText(FTeclado.Html());
+}
+
 std::function<void()> TratarTeclas::AbrirCalculadora = [] {
     for (const char* nome : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
         const QString caminho = QStandardPaths::findExecutable(QString::fromLatin1(nome));
@@ -360,6 +408,8 @@ bool TratarTeclas::eventFilter(QObject* o, QEvent* e)
     QWidget* foco = QApplication::focusWidget();
     if (foco ? w != foco : !w->isWindow())
         return false;
+    if (auto* principal = qobject_cast<TFormPrincipal*>(parent()))
+        principal->TeclaPressionada(*k);
     if (k->key() == Qt::Key_F2) {
         QTimer::singleShot(0, qApp, [] { AbrirCalculadora(); });
     } else if (k->key() == Qt::Key_F3 && CalendarioAberto != QLatin1String("S")) {

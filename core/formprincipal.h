@@ -3,9 +3,26 @@
 #include <QSqlQuery>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class TRibbon;
+
+// The lock keys and the insert mode shown in the status bar. The locks are
+// read from the window system's modifier state where it reports them (X11),
+// and otherwise follow their keys from an assumed "off" at start.
+struct EstadoTeclado
+{
+    bool caps = false;
+    bool num = false;
+    bool scrl = false;
+    bool sobrescrever = false; // OVR instead of INS
+
+    // Follows one key press; answers whether anything changed.
+    bool Tratar(const QKeyEvent& tecla, bool estadoNativo);
+    // The panel's text: every indicator, the inactive ones dimmed.
+    QString Html() const;
+};
 
 // The main window: ribbon host, central picture and status bar. Its
 // creation runs the start-up steps (column passes, settings, theme, login).
@@ -36,6 +53,10 @@ public:
     // "Altera Imagem Central do Sistema": asks for a picture and keeps it.
     void EscolherImagemCentral();
 
+    // Keeps the status bar's keyboard panel in step with a key press.
+    void TeclaPressionada(const QKeyEvent& tecla);
+    const EstadoTeclado& Teclado() const { return FTeclado; }
+
     // The ribbon's button of a command (by caption within a tab).
     QToolButton* BotaoComando(const QString& aba, const QString& legenda) const;
 
@@ -63,12 +84,14 @@ private:
     void MontarRibbon();
 
     bool FInicializacaoConcluida = false;
+    EstadoTeclado FTeclado;
     std::unique_ptr<QSqlQuery> qPrincipal;
     std::unique_ptr<QSqlQuery> qComando;
 };
 
 // The application-wide key handler: F2 starts a calculator, F3 shows the
-// calendar (never twice at once). It never consumes the key.
+// calendar (never twice at once), and the main window that owns it follows
+// the lock keys. It never consumes the key.
 class TratarTeclas : public QObject
 {
     Q_OBJECT

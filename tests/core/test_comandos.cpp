@@ -2,6 +2,7 @@
 // the main window's own.
 #include "core/banco.h"
 #include "core/comandos.h"
+#include "core/erros.h"
 #include "core/formacessos.h"
 #include "core/formprincipal.h"
 #include "core/formprotecao.h"
@@ -46,6 +47,7 @@ private slots:
     void despesasComCaixaFechado();
     void naoAutorizadoNaoAbre();
     void backupEImagemCentral();
+    void erroDoBancoMostradoEProgramaSegue();
 
 private:
     std::unique_ptr<BancoTeste> FBanco;
@@ -178,6 +180,10 @@ void TestComandos::gerenteAbreSemAutorizacao()
         if (!TelaDisponivel(c.tela)) {
             QCOMPARE(FDialogos->Registros().size(), 1);
             QCOMPARE(FDialogos->Registros().first().texto, TextoRotinaIndisponivel());
+        } else if (c.tela != QLatin1String(ComandoBackup)) {
+            // The button's own screen was created and shown.
+            QVERIFY2(!FDialogos->Registros().isEmpty(), qPrintable(c.legenda));
+            QCOMPARE(FDialogos->Registros().first().classe, c.tela);
         }
     }
 }
@@ -231,6 +237,25 @@ void TestComandos::backupEImagemCentral()
     });
     principal.BotaoComando(QStringLiteral("Configuração"), QStringLiteral("Altera Imagem Central do Sistema"))->click();
     QVERIFY(!principal.Image1->pixmap().isNull());
+}
+
+void TestComandos::erroDoBancoMostradoEProgramaSegue()
+{
+    // A handler whose query fails: the engine's message in an error box,
+    // nothing thrown past it, and the next action works on the same connection.
+    bool chegouAoFim = false;
+    QVERIFY(!ProtegerAcao([&] {
+        Executar(QStringLiteral("SELECT X FROM TABELA_QUE_NAO_EXISTE"));
+        chegouAoFim = true;
+    }));
+    QVERIFY(!chegouAoFim);
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QVERIFY2(FDialogos->Registros().first().texto.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")),
+             qPrintable(FDialogos->Registros().first().texto));
+    QVERIFY(!ProtegerAcao([] { throw ErroSistema(QStringLiteral("Falhou.")); }, QStringLiteral("Ao gravar:")));
+    QCOMPARE(FDialogos->Registros().last().texto, QStringLiteral("Ao gravar:\nFalhou."));
+    QVERIFY(ProtegerAcao([] { QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")).toInt(), 3); }));
+    QCOMPARE(FDialogos->Registros().size(), 2);
 }
 
 QTEST_MAIN(TestComandos)

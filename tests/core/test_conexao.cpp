@@ -2,6 +2,7 @@
 // local file through TFormErro, and the named scratch queries.
 #include "core/arquivolinhas.h"
 #include "core/banco.h"
+#include "core/erros.h"
 #include "core/caminhos.h"
 #include "core/formerro.h"
 #include "core/sessao.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlError>
 #include <QtTest>
 
 class TestConexao : public QObject
@@ -23,6 +25,8 @@ private slots:
     void arquivoLocalSemServidorNaoMostraJanela();
     void executarConsultaEscolhePeloNome();
     void transacaoDesfazEmErroEConfirma();
+    void conflitosDoBanco_data();
+    void conflitosDoBanco();
 };
 
 void TestConexao::enderecoDoArquivoDeRede_data()
@@ -155,6 +159,32 @@ void TestConexao::transacaoDesfazEmErroEConfirma()
         t.Confirmar();
     }
     QCOMPARE(ValorUnico(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 8);
+}
+
+void TestConexao::conflitosDoBanco_data()
+{
+    // What the engine reports when another connection holds or changed the
+    // row: these, and only these, count as a conflict between terminals.
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("conflito");
+    QTest::newRow("update conflict") << "-913" << "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 51" << true;
+    QTest::newRow("lock conflict") << "-901" << "lock conflict on no wait transaction\nAcquire lock for relation (CONTCAIXA) failed" << true;
+    QTest::newRow("lock time-out") << "-901" << "lock time-out on wait transaction\ndeadlock" << true;
+    QTest::newRow("sem codigo") << "" << "Unable to execute query: update conflicts with concurrent update" << true;
+    QTest::newRow("tabela desconhecida") << "-204" << "Dynamic SQL Error\nTable unknown\nXYZ" << false;
+    QTest::newRow("chave duplicada") << "-803" << "violation of PRIMARY or UNIQUE KEY constraint \"UQ_CLIENTES\"" << false;
+}
+
+void TestConexao::conflitosDoBanco()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, texto);
+    QFETCH(bool, conflito);
+    const ErroBanco e = ErroBanco::De(QSqlError(texto, texto, QSqlError::StatementError, codigo));
+    QCOMPARE(e.Conflito(), conflito);
+    QCOMPARE(e.Mensagem(), texto);
+    QCOMPARE(e.CodigoNativo(), codigo.toInt());
 }
 
 QTEST_MAIN(TestConexao)

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QtTest>
 
@@ -67,6 +68,7 @@ private slots:
     void naoGerenteNaoVeAJanelaPrincipal();
     void lembreteDeBackupAoFechar();
     void teclasF2F3();
+    void painelTeclado();
     void imagemCentralGravaTemplogo();
 
 private:
@@ -329,6 +331,49 @@ void TestInicio::teclasF2F3()
     QCOMPARE(FDialogos->Registros().last().classe, QStringLiteral("TFormCalender"));
     // The focused control received every key.
     QCOMPARE(campo->teclas, QList<int>({Qt::Key_F2, Qt::Key_F3, Qt::Key_F3}));
+}
+
+void TestInicio::painelTeclado()
+{
+    FDialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
+    TFormPrincipal principal;
+    QVERIFY(principal.Inicializar());
+    QVERIFY(principal.Exibir());
+    principal.LembrarBackup = false;
+    auto* campo = new QLineEdit(principal.centralWidget());
+    campo->show();
+    campo->activateWindow();
+    campo->setFocus();
+    QTRY_VERIFY(campo->hasFocus());
+    const auto texto = [&] { return QTextDocumentFragment::fromHtml(principal.pnlTeclado->text()).toPlainText(); };
+    QCOMPARE(texto(), QStringLiteral("CAPS  NUM  SCRL  INS"));
+    QVERIFY(!principal.Teclado().caps && !principal.Teclado().sobrescrever);
+
+    // Each lock key and Insert toggles its indicator; Shift+Insert (paste) does not.
+    struct Caso { Qt::Key tecla; Qt::KeyboardModifiers mods; bool caps, num, scrl, ovr; };
+    const QList<Caso> casos = {
+        {Qt::Key_CapsLock, Qt::NoModifier, true, false, false, false},
+        {Qt::Key_Insert, Qt::NoModifier, true, false, false, true},
+        {Qt::Key_NumLock, Qt::NoModifier, true, true, false, true},
+        {Qt::Key_Insert, Qt::ShiftModifier, true, true, false, true},
+        {Qt::Key_ScrollLock, Qt::NoModifier, true, true, true, true},
+        {Qt::Key_CapsLock, Qt::NoModifier, false, true, true, true},
+        {Qt::Key_A, Qt::NoModifier, false, true, true, true},
+        {Qt::Key_Insert, Qt::NoModifier, false, true, true, false},
+    };
+    for (const Caso& c : casos) {
+        QTest::keyClick(campo, c.tecla, c.mods);
+        const EstadoTeclado& t = principal.Teclado();
+        QCOMPARE(t.caps, c.caps);
+        QCOMPARE(t.num, c.num);
+        QCOMPARE(t.scrl, c.scrl);
+        QCOMPARE(t.sobrescrever, c.ovr);
+    }
+    QCOMPARE(texto(), QStringLiteral("CAPS  NUM  SCRL  INS"));
+    QVERIFY(principal.pnlTeclado->text().contains(QStringLiteral("<b>NUM</b>")));
+    QVERIFY(!principal.pnlTeclado->text().contains(QStringLiteral("<b>CAPS</b>")));
+    QTest::keyClick(campo, Qt::Key_Insert);
+    QCOMPARE(texto(), QStringLiteral("CAPS  NUM  SCRL  OVR"));
 }
 
 void TestInicio::imagemCentralGravaTemplogo()

@@ -37,6 +37,7 @@ private slots:
     void autorizacao();
     void autorizacaoErroDepoisEscZeraValores();
     void autorizacaoMostrarSenhaESessao();
+    void erroDoBancoNosDialogos();
 
 private:
     std::unique_ptr<BancoTeste> FBanco;
@@ -301,6 +302,46 @@ void TestLogin::autorizacaoMostrarSenhaESessao()
     TFormAcessos g;
     g.show();
     QCOMPARE(g.lblSessao->text(), QStringLiteral("Sessão atual não identificada"));
+}
+
+void TestLogin::erroDoBancoNosDialogos()
+{
+    // The users table cannot be read: both dialogs say so and stay usable;
+    // nothing counts as a failed attempt and no rights are granted.
+    Executar(QStringLiteral("ALTER TABLE QUIRVEL ALTER COLUMN SENHA TO SENHA_ANTIGA"));
+    TFormProtecao login;
+    login.show();
+    Digitar(login.EditNome, QStringLiteral("MARIA"));
+    Digitar(login.EditSenha, QStringLiteral("ROSA12"));
+    QTest::mouseClick(login.SpeedButton2, Qt::LeftButton);
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QVERIFY2(FDialogos->Registros().first().texto.startsWith(QStringLiteral("Erro ao entrar no sistema: ")),
+             qPrintable(FDialogos->Registros().first().texto));
+    QVERIFY(login.isVisible());
+    QVERIFY(login.SpeedButton2->isEnabled());
+    QCOMPARE(login.Tentativas(), 0);
+    QCOMPARE(login.EstadoLogin(), QStringLiteral("N"));
+    QVERIFY(!QApplication::overrideCursor());
+    login.close();
+
+    AutorizadorGerente = QStringLiteral("S");
+    DireitosAutorizador = 99;
+    QString erroVisto;
+    FDialogos->Depois([&](QDialog& d) {
+        auto& f = static_cast<TFormAcessos&>(d);
+        f.show();
+        Digitar(f.EditNome, QStringLiteral("MARIA"));
+        Digitar(f.EditSenha, QStringLiteral("ROSA12"));
+        QTest::mouseClick(f.btnAutorizar, Qt::LeftButton);
+        erroVisto = f.lblErro->text();
+        [&] { QVERIFY(f.isVisible() && f.btnAutorizar->isEnabled()); }();
+        QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
+        return f.result();
+    });
+    QVERIFY(!TFormAcessos::Executar());
+    QCOMPARE(erroVisto, QStringLiteral("Não foi possível validar o acesso. Verifique a conexão com o banco."));
+    QCOMPARE(AutorizadorGerente, QStringLiteral("N"));
+    QCOMPARE(DireitosAutorizador, 0);
 }
 
 QTEST_MAIN(TestLogin)
