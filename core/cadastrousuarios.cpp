@@ -11,14 +11,6 @@ namespace {
 
 QString Sinal(bool s) { return s ? QStringLiteral("S") : QStringLiteral("N"); }
 
-int Alteradas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
-}
-
 // The stored row of the user is a manager now (inside the transaction).
 bool GerenteArmazenado(QSqlDatabase db, int id)
 {
@@ -32,7 +24,7 @@ bool GerenteArmazenado(QSqlDatabase db, int id)
 // False when there is no other manager.
 bool TravarOutroGerente(QSqlDatabase db, int id)
 {
-    return Alteradas(db,
+    return AlteradasNomeado(db,
                      QStringLiteral("UPDATE QUIRVEL SET MASTER = MASTER WHERE ID = (SELECT FIRST 1 ID FROM QUIRVEL "
                                     "WHERE MASTER = 'S' AND ID <> :ID)"),
                      {{QStringLiteral("ID"), id}})
@@ -90,7 +82,7 @@ int GravarUsuario(QSqlDatabase db, int id, const DadosUsuario& dados)
             }
             sql += QStringLiteral(" WHERE ID = :ID");
             // Deleted by another terminal since it was loaded: nothing saved.
-            if (Alteradas(db, sql, p) != 1)
+            if (AlteradasNomeado(db, sql, p) != 1)
                 throw ErroSistema(TextosUsuario::ExcluidoMeioTempo);
         }
     } catch (const ErroBanco& erro) {

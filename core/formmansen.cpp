@@ -59,8 +59,7 @@ CadastroListaEditor::Configuracao TFormManSen::Configurar()
     c.msgListaVazia = QStringLiteral("Nenhum usuário encontrado.");
     c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o usuário selecionado.");
     c.textoModoNovo = QStringLiteral("Novo usuário");
-    // Ctrl+S clicks "Salvar" (TeclaExtra): nothing while it is disabled.
-    c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar;
+    c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar | TeclaBotaoSalvar;
     c.atualizarRecarregaEditor = false;
     c.msgSalvo = QStringLiteral("Usuário salvo com sucesso.");
     c.msgPerguntaExcluir = QStringLiteral("Excluir o usuário selecionado?");
@@ -328,24 +327,10 @@ int TFormManSen::GravarRegistro()
     return GravarUsuario(BancoDados(), FModoNovo ? 0 : FID, d);
 }
 
-bool TFormManSen::PodeExcluir()
+QString TFormManSen::MotivoBloqueioExclusao()
 {
-    if (FMasterOriginal && !OutroGerente(BancoDados(), FID)) {
-        Avisar(TextosUsuario::UltimoGerenteExcluir);
-        return false;
-    }
-    return true;
+    return FMasterOriginal && !OutroGerente(BancoDados(), FID) ? QString(TextosUsuario::UltimoGerenteExcluir) : QString();
 }
 
 void TFormManSen::ExcluirRegistro() { ExcluirUsuario(BancoDados(), FID); }
 
-bool TFormManSen::TeclaExtra(QKeyEvent* evento)
-{
-    const Qt::KeyboardModifiers mods =
-        evento->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (mods == Qt::ControlModifier && evento->key() == Qt::Key_S) {
-        btnSalvar->click();
-        return true;
-    }
-    return false;
-}

@@ -66,10 +66,9 @@ protected:
     bool ValidarCadastro() override;
     int GravarRegistro() override;
     void ExcluirRegistro() override;
-    bool PodeExcluir() override;
+    QString MotivoBloqueioExclusao() override;
     QString TextoModo() const override;
     bool ConfirmarDescarte() override;
-    bool TeclaExtra(QKeyEvent* evento) override;
 
 private:
     static Configuracao Configurar();

@@ -689,6 +689,10 @@ bool CadastroListaEditor::FormKeyDown(QKeyEvent* evento, QObject* alvo)
         btnSalvarClick();
         return true;
     }
+    if (mods == Qt::ControlModifier && tecla == Qt::Key_S && (teclas & TeclaBotaoSalvar)) {
+        btnSalvar->click();
+        return true;
+    }
     if (mods == Qt::ControlModifier && tecla == Qt::Key_N && (teclas & TeclaNovo)) {
         btnNovoClick();
         return true;
@@ -718,6 +722,15 @@ bool CadastroListaEditor::FormKeyDown(QKeyEvent* evento, QObject* alvo)
 }
 
 bool CadastroListaEditor::TeclaExtra(QKeyEvent*) { return false; }
+
+bool CadastroListaEditor::PodeExcluir()
+{
+    const QString motivo = MotivoBloqueioExclusao();
+    if (motivo.isEmpty())
+        return true;
+    Avisar(motivo);
+    return false;
+}
 
 // ----- editor controls -----
 

@@ -106,7 +106,7 @@ void ConfigurarGrade(QTableView* grade, ModeloLista* modelo);
 //   4. End the constructor with Iniciar() (FormCreate's sequence).
 // Virtuals a member implements: MontarConsultaLista, LerRegistro,
 // LimparCampos, ValidarCadastro, GravarRegistro, ExcluirRegistro; and may
-// override: CarregarCombos, PodeExcluir, TextoModo, AtualizarEstadoEditor,
+// override: CarregarCombos, MotivoBloqueioExclusao, PodeExcluir, TextoModo, AtualizarEstadoEditor,
 // ConfirmarDescarte, HaAlteracoes, NovoRegistro, TeclaExtra, FormShow,
 // AtualizarResumoLista.
 // ---------------------------------------------------------------------------
@@ -122,6 +122,7 @@ public:
         TeclaFechar = 0x08,        // Esc: closes (through the discard question)
         TeclaExcluirGrade = 0x10,  // Del while the list has the focus: ExcluirCadastro
         TeclaPesquisar = 0x20,     // Ctrl+F: focus the search edit and select its text
+        TeclaBotaoSalvar = 0x40,   // Ctrl+S: clicks btnSalvar (nothing while it is disabled)
     };
 
     // What the editor becomes when a list reload finds no row.
@@ -303,8 +304,11 @@ protected:
     // Refills the editor's combo boxes (FCarregando is set meanwhile).
     // Called by Iniciar and by "Atualizar lista".
     virtual void CarregarCombos() {}
-    // Checks before the deletion question (warn and answer false to stop).
-    virtual bool PodeExcluir() { return true; }
+    // Checks before the deletion question (warn and answer false to stop);
+    // by default warns with MotivoBloqueioExclusao when there is one.
+    virtual bool PodeExcluir();
+    // Why the stored record cannot be deleted; empty when it can.
+    virtual QString MotivoBloqueioExclusao() { return QString(); }
     virtual QString TextoModo() const;
     // Enables btnExcluir (stored record) and btnSalvar, sets lblModo.
     virtual void AtualizarEstadoEditor();

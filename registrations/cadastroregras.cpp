@@ -16,6 +16,22 @@ QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap
     return q;
 }
 
+void ExecutarNomeadoSemLinhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
+    q.finish();
+}
+
+int AlteradasNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+QString TextoAparado(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
 QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
 {
     QSqlQuery q = ExecutarNomeado(db, sql, parametros);

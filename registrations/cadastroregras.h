@@ -32,6 +32,15 @@ private:
 // first row; call finish() once the rows are read.
 QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
 
+// Runs a named-parameter statement whose rows (if any) nobody reads.
+void ExecutarNomeadoSemLinhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// Runs a named-parameter UPDATE or DELETE and answers how many rows it changed.
+int AlteradasNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// A column's text without surrounding blanks; empty for NULL.
+QString TextoAparado(const QVariant& v);
+
 // The first column of the first row of a named-parameter query, or an
 // invalid QVariant when there is no row.
 QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});

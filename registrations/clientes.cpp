@@ -25,12 +25,6 @@ int LerParte(const QString& parte)
     return LerInteiro(parte, v) && SomenteDigitos(parte) == parte ? v : -1;
 }
 
-void ExecutarTexto(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    q.finish();
-}
-
 // The parameters written by both the INSERT and the UPDATE (CODIGO and ID
 // apart).
 QVariantMap Parametros(const DadosCliente& d)
@@ -220,6 +214,6 @@ void ExcluirCliente(QSqlDatabase db, int id)
     const QString motivo = MotivoBloqueioExclusaoCliente(db, id);
     if (!motivo.isEmpty())
         throw RecusaCadastro(motivo);
-    ExecutarTexto(db, QStringLiteral("DELETE FROM CLIENTES WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM CLIENTES WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     transacao.Confirmar();
 }

@@ -4,26 +4,12 @@
 
 namespace {
 
-void ExecutarTexto(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    q.finish();
-}
-
-int Alteradas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
-}
-
 // Locks the composition's row for the rest of the transaction: a second
 // terminal touching the same composition waits and then fails with an
 // update conflict instead of passing the same checks.
 void TravarComposicao(QSqlDatabase db, const QString& composicao)
 {
-    if (Alteradas(db, QStringLiteral("UPDATE KITMASTER SET CODIGO = CODIGO WHERE CODIGO = :CODIGO"),
+    if (AlteradasNomeado(db, QStringLiteral("UPDATE KITMASTER SET CODIGO = CODIGO WHERE CODIGO = :CODIGO"),
                   {{QStringLiteral("CODIGO"), composicao}})
         != 1)
         throw ErroSistema(TextosComposicao::NaoEncontrada);
@@ -59,14 +45,14 @@ int GravarComposicao(QSqlDatabase db, int id, const QString& codigo, const QStri
             chave = ProximoValorGerador(db, QStringLiteral("KITMASTER"), QStringLiteral("RDB$DATABASE"));
             p.insert(QStringLiteral("ID"), chave);
             p.insert(QStringLiteral("CODIGO"), codigoFinal);
-            ExecutarTexto(db,
+            ExecutarNomeadoSemLinhas(db,
                           QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT, COMISSAO) "
                                          "VALUES (:ID, :CODIGO, :NOME, :VALOT, :COMISSAO)"),
                           p);
         } else {
             p.insert(QStringLiteral("ID"), id);
             // Deleted by another terminal since it was loaded: nothing saved.
-            if (Alteradas(db, QStringLiteral("UPDATE KITMASTER SET NOME = :NOME, VALOT = :VALOT, COMISSAO = :COMISSAO "
+            if (AlteradasNomeado(db, QStringLiteral("UPDATE KITMASTER SET NOME = :NOME, VALOT = :VALOT, COMISSAO = :COMISSAO "
                                              "WHERE ID = :ID"),
                           p)
                 != 1)
@@ -87,8 +73,8 @@ void ExcluirComposicao(QSqlDatabase db, int id, const QString& codigo)
 {
     Transacao transacao(db);
     try {
-        ExecutarTexto(db, QStringLiteral("DELETE FROM KITPROD WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), codigo}});
-        ExecutarTexto(db, QStringLiteral("DELETE FROM KITMASTER WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM KITPROD WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), codigo}});
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM KITMASTER WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     } catch (const ErroBanco& erro) {
         if (erro.Conflito())
             throw ErroSistema(TextosComposicao::Conflito);
@@ -133,13 +119,13 @@ int GravarItemComposicao(QSqlDatabase db, const QString& composicao, int itemId,
         QVariantMap p{{QStringLiteral("CODPROD"), codprod}, {QStringLiteral("QUANT"), quantidade.ParaVariant()}};
         if (itemId > 0) {
             p.insert(QStringLiteral("ID"), itemId);
-            if (Alteradas(db, QStringLiteral("UPDATE KITPROD SET CODPROD = :CODPROD, QUANT = :QUANT WHERE ID = :ID"), p) != 1)
+            if (AlteradasNomeado(db, QStringLiteral("UPDATE KITPROD SET CODPROD = :CODPROD, QUANT = :QUANT WHERE ID = :ID"), p) != 1)
                 throw ErroSistema(TextosComposicao::ItemNaoEncontrado);
         } else {
             chave = ProximoValorGerador(db, QStringLiteral("KITPROD"), QStringLiteral("RDB$DATABASE"));
             p.insert(QStringLiteral("ID"), chave);
             p.insert(QStringLiteral("CODIGO"), composicao);
-            ExecutarTexto(db,
+            ExecutarNomeadoSemLinhas(db,
                           QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (:ID, :CODIGO, :CODPROD, :QUANT)"),
                           p);
         }
@@ -156,7 +142,7 @@ void ExcluirItemComposicao(QSqlDatabase db, int itemId)
 {
     Transacao transacao(db);
     try {
-        ExecutarTexto(db, QStringLiteral("DELETE FROM KITPROD WHERE ID = :ID"), {{QStringLiteral("ID"), itemId}});
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM KITPROD WHERE ID = :ID"), {{QStringLiteral("ID"), itemId}});
     } catch (const ErroBanco& erro) {
         if (erro.Conflito())
             throw ErroSistema(TextosComposicao::Conflito);

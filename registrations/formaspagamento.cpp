@@ -2,16 +2,6 @@
 
 #include <QSqlQuery>
 
-namespace {
-
-void ExecutarTexto(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    q.finish();
-}
-
-} // namespace
-
 int IndiceComportamento(const QString& bx)
 {
     const QString letra = bx.trimmed().toUpper();
@@ -71,7 +61,7 @@ int GravarFormaPagamento(QSqlDatabase db, int id, int codigo, const QString& nom
             chave = ProximoValorGerador(db, QStringLiteral("FORMAPAGA"), QStringLiteral("RDB$DATABASE"));
             p.insert(QStringLiteral("ID"), chave);
             p.insert(QStringLiteral("CD"), codigo);
-            ExecutarTexto(db,
+            ExecutarNomeadoSemLinhas(db,
                           QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX, VALOR, VALOR1, VALOR2) "
                                          "VALUES (:ID, :CD, :NOME, :BX, 0, 0, 0)"),
                           p);
@@ -122,7 +112,7 @@ void ExcluirFormaPagamento(QSqlDatabase db, int id, int codigo)
         const QString motivo = MotivoBloqueioExclusaoFormaPagamento(db, id, codigo);
         if (!motivo.isEmpty())
             throw RecusaCadastro(motivo);
-        ExecutarTexto(db, QStringLiteral("DELETE FROM FORMAPAGA WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM FORMAPAGA WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     } catch (const ErroBanco& erro) {
         if (erro.Conflito())
             throw ErroSistema(TextosFormaPagamento::Conflito);

@@ -21,13 +21,11 @@
 
 namespace {
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
 // A day or month column ("01".."31"): its integer, 0 when unreadable.
 int InteiroDe(const QVariant& v)
 {
     int n = 0;
-    return LerInteiro(Texto(v), n) ? n : 0;
+    return LerInteiro(TextoAparado(v), n) ? n : 0;
 }
 
 } // namespace
@@ -208,7 +206,7 @@ void TFormCliente::CarregarCombos()
     cbProfissional->addItem(QStringLiteral("(Sem preferência)"), 0);
     QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT V.CODIGO, V.NOME FROM VENDEDOR V ORDER BY V.NOME, V.CODIGO"));
     while (q.next())
-        cbProfissional->addItem(Texto(q.value(1)), q.value(0).toInt());
+        cbProfissional->addItem(TextoAparado(q.value(1)), q.value(0).toInt());
     q.finish();
     cbProfissional->setCurrentIndex(0);
 }
@@ -235,9 +233,9 @@ void TFormCliente::LerRegistro(int id)
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
 
     edCodigo->setText(v("CODIGO").isNull() ? QString() : FormatarCodigo(v("CODIGO").toInt()));
-    edNome->setText(Texto(v("NOME")));
-    edDocumento->setText(Texto(v("CNPJ")));
-    edRG->setText(Texto(v("ESTADUAL")));
+    edNome->setText(TextoAparado(v("NOME")));
+    edDocumento->setText(TextoAparado(v("CNPJ")));
+    edRG->setText(TextoAparado(v("ESTADUAL")));
 
     const QDate nasc = v("NASC").toDate();
     const int dia = InteiroDe(v("DEPEN3"));
@@ -251,21 +249,21 @@ void TFormCliente::LerRegistro(int id)
 
     const int profissional = cbProfissional->findData(v("VEDEDOR").isNull() ? 0 : v("VEDEDOR").toInt());
     cbProfissional->setCurrentIndex(profissional >= 0 ? profissional : 0);
-    chkBloqueado->setChecked(Texto(v("BLOQUEIO")).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0);
+    chkBloqueado->setChecked(TextoAparado(v("BLOQUEIO")).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0);
 
-    const QString fone = Texto(v("FONE"));
-    edTelefone->setText(fone.isEmpty() ? Texto(v("FAX")) : fone);
-    edCelular->setText(Texto(v("DEPEN1")));
-    edTelefoneAdicional->setText(Texto(v("DEPEN2")));
-    edEmail->setText(Texto(v("EMAIL")));
-    edEndereco->setText(Texto(v("ENDERECO")));
-    edCidade->setText(Texto(v("CIDADE")));
-    edUF->setText(Texto(v("ESTADO")));
-    edCEP->setText(Texto(v("CEP")));
+    const QString fone = TextoAparado(v("FONE"));
+    edTelefone->setText(fone.isEmpty() ? TextoAparado(v("FAX")) : fone);
+    edCelular->setText(TextoAparado(v("DEPEN1")));
+    edTelefoneAdicional->setText(TextoAparado(v("DEPEN2")));
+    edEmail->setText(TextoAparado(v("EMAIL")));
+    edEndereco->setText(TextoAparado(v("ENDERECO")));
+    edCidade->setText(TextoAparado(v("CIDADE")));
+    edUF->setText(TextoAparado(v("ESTADO")));
+    edCEP->setText(TextoAparado(v("CEP")));
     memPreferencias->setPlainText(v("MEMO").isNull() ? QString() : v("MEMO").toString());
     memObservacoes->setPlainText(v("OBS").isNull() ? QString() : v("OBS").toString());
 
-    const QString operador = Texto(v("OPERADOR"));
+    const QString operador = TextoAparado(v("OPERADOR"));
     lblOperador->setText(operador.isEmpty() ? QStringLiteral("Não informado") : operador);
     const QDate ultima = v("ULTFATURA").toDate();
     lblUltimoAtendimento->setText(!v("ULTFATURA").isNull() && ultima.isValid() ? FormatarData(ultima, false)
@@ -348,13 +346,6 @@ DadosCliente TFormCliente::PreencherParametros() const
 
 int TFormCliente::GravarRegistro() { return GravarCliente(BancoDados(), FID, PreencherParametros()); }
 
-bool TFormCliente::PodeExcluir()
-{
-    const QString motivo = MotivoBloqueioExclusaoCliente(BancoDados(), FID);
-    if (motivo.isEmpty())
-        return true;
-    Avisar(motivo);
-    return false;
-}
+QString TFormCliente::MotivoBloqueioExclusao() { return MotivoBloqueioExclusaoCliente(BancoDados(), FID); }
 
 void TFormCliente::ExcluirRegistro() { ExcluirCliente(BancoDados(), FID); }

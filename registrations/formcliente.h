@@ -71,7 +71,7 @@ protected:
     int GravarRegistro() override;
     void ExcluirRegistro() override;
     void CarregarCombos() override;
-    bool PodeExcluir() override;
+    QString MotivoBloqueioExclusao() override;
     void NovoRegistro() override;
 
 private:

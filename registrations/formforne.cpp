@@ -15,12 +15,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
-} // namespace
-
 CadastroListaEditor::Configuracao TFormForne::Configurar()
 {
     Configuracao c = ConfiguracaoModoNovo();
@@ -142,16 +136,16 @@ void TFormForne::LerRegistro(int id)
     const QSqlRecord r = q.record();
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
     edCodigo->setText(v("CODIGO").isNull() ? QString() : FormatarCodigo(v("CODIGO").toInt()));
-    edNome->setText(Texto(v("NOME")));
-    edDocumento->setText(Texto(v("CNPJ")));
-    edInscricao->setText(Texto(v("ESTADUAL")));
-    edEndereco->setText(Texto(v("ENDERECO")));
-    edCidade->setText(Texto(v("CIDADE")));
-    edUF->setText(Texto(v("ESTADO")));
-    edCEP->setText(Texto(v("CEP")));
-    edTelefone->setText(Texto(v("FONE")));
-    edCelular->setText(Texto(v("FAX")));
-    const QString operador = Texto(v("OPERADOR"));
+    edNome->setText(TextoAparado(v("NOME")));
+    edDocumento->setText(TextoAparado(v("CNPJ")));
+    edInscricao->setText(TextoAparado(v("ESTADUAL")));
+    edEndereco->setText(TextoAparado(v("ENDERECO")));
+    edCidade->setText(TextoAparado(v("CIDADE")));
+    edUF->setText(TextoAparado(v("ESTADO")));
+    edCEP->setText(TextoAparado(v("CEP")));
+    edTelefone->setText(TextoAparado(v("FONE")));
+    edCelular->setText(TextoAparado(v("FAX")));
+    const QString operador = TextoAparado(v("OPERADOR"));
     lblOperador->setText(operador.isEmpty() ? QStringLiteral("Não informado") : operador);
     q.finish();
 }
@@ -207,13 +201,6 @@ DadosFornecedor TFormForne::PreencherParametros() const
 
 int TFormForne::GravarRegistro() { return GravarFornecedor(BancoDados(), FID, PreencherParametros()); }
 
-bool TFormForne::PodeExcluir()
-{
-    const QString motivo = MotivoBloqueioExclusaoFornecedor(BancoDados(), FID);
-    if (motivo.isEmpty())
-        return true;
-    Avisar(motivo);
-    return false;
-}
+QString TFormForne::MotivoBloqueioExclusao() { return MotivoBloqueioExclusaoFornecedor(BancoDados(), FID); }
 
 void TFormForne::ExcluirRegistro() { ExcluirFornecedor(BancoDados(), FID); }

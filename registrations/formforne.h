@@ -52,7 +52,7 @@ protected:
     bool ValidarCadastro() override;
     int GravarRegistro() override;
     void ExcluirRegistro() override;
-    bool PodeExcluir() override;
+    QString MotivoBloqueioExclusao() override;
 
 private:
     static Configuracao Configurar();

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
 QString DoisDigitos(int codigo) { return QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')); }
 
 } // namespace
@@ -133,8 +131,8 @@ void TFormFPaga::LerRegistro(int id)
     const QSqlRecord r = q.record();
     FCodigo = q.value(r.indexOf(QLatin1String("CD"))).toInt();
     edCodigo->setText(DoisDigitos(FCodigo));
-    edNome->setText(Texto(q.value(r.indexOf(QLatin1String("NOME")))));
-    cbComportamento->setCurrentIndex(IndiceComportamento(Texto(q.value(r.indexOf(QLatin1String("BX"))))));
+    edNome->setText(TextoAparado(q.value(r.indexOf(QLatin1String("NOME")))));
+    cbComportamento->setCurrentIndex(IndiceComportamento(TextoAparado(q.value(r.indexOf(QLatin1String("BX"))))));
     q.finish();
 }
 
@@ -198,13 +196,6 @@ int TFormFPaga::GravarRegistro()
     return chave;
 }
 
-bool TFormFPaga::PodeExcluir()
-{
-    const QString motivo = MotivoBloqueioExclusaoFormaPagamento(BancoDados(), FID, FCodigo);
-    if (motivo.isEmpty())
-        return true;
-    Avisar(motivo);
-    return false;
-}
+QString TFormFPaga::MotivoBloqueioExclusao() { return MotivoBloqueioExclusaoFormaPagamento(BancoDados(), FID, FCodigo); }
 
 void TFormFPaga::ExcluirRegistro() { ExcluirFormaPagamento(BancoDados(), FID, FCodigo); }

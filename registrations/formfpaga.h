@@ -38,7 +38,7 @@ protected:
     bool ValidarCadastro() override;
     int GravarRegistro() override;
     void ExcluirRegistro() override;
-    bool PodeExcluir() override;
+    QString MotivoBloqueioExclusao() override;
     void AtualizarEstadoEditor() override;
     void NovoRegistro() override;
 

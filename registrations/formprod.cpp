@@ -20,8 +20,6 @@ namespace {
 const QString TextoVendas = QStringLiteral("Vendas");
 const QString TextoProdInterno = QStringLiteral("Prod Interno");
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
 } // namespace
 
 CadastroListaEditor::Configuracao TFormProd::Configurar()
@@ -196,7 +194,7 @@ void TFormProd::CarregarCombos()
     {
         QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY NOME, CODIGO"));
         while (q.next())
-            cbGrupo->addItem(Texto(q.value(1)), q.value(0).toInt());
+            cbGrupo->addItem(TextoAparado(q.value(1)), q.value(0).toInt());
         q.finish();
     }
     cbGrupo->setCurrentIndex(-1);
@@ -206,7 +204,7 @@ void TFormProd::CarregarCombos()
     {
         QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT CODIGO, NOME FROM FORNECEDOR ORDER BY NOME, CODIGO"));
         while (q.next())
-            cbFornecedor->addItem(Texto(q.value(1)), q.value(0).toInt());
+            cbFornecedor->addItem(TextoAparado(q.value(1)), q.value(0).toInt());
         q.finish();
     }
     cbFornecedor->setCurrentIndex(0);
@@ -242,19 +240,19 @@ void TFormProd::LerRegistro(int id)
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
     auto numero = [&](const char* campo) { return Dinheiro::DeVariant(v(campo)); };
 
-    FCodigoOriginal = Texto(v("CODIGO"));
+    FCodigoOriginal = TextoAparado(v("CODIGO"));
     FEstoqueOriginal = numero("ESTGERAL");
     FMedioOriginal = numero("MEDIO");
 
     edCodigo->setText(FCodigoOriginal);
-    edNome->setText(Texto(v("NOME")));
-    const int tipo = cbTipoProduto->findText(Texto(v("TIPOPROD")));
+    edNome->setText(TextoAparado(v("NOME")));
+    const int tipo = cbTipoProduto->findText(TextoAparado(v("TIPOPROD")));
     cbTipoProduto->setCurrentIndex(tipo >= 0 ? tipo : 0);
     const QVariant classe = v("CLASSE");
     cbGrupo->setCurrentIndex(classe.isNull() ? -1 : cbGrupo->findData(classe.toInt()));
     const QVariant fornecedor = v("FORNECEDOR");
     cbFornecedor->setCurrentIndex(fornecedor.isNull() ? -1 : cbFornecedor->findData(fornecedor.toInt()));
-    cbUnidade->setCurrentText(Texto(v("UNIDADE")));
+    cbUnidade->setCurrentText(TextoAparado(v("UNIDADE")));
     edPrecoVenda->setText(numero("VALOR").Formatar(u"0.00"));
     edCusto->setText(numero("CUSTO").Formatar(u"0.00"));
     edCustoMedio->setText(FMedioOriginal.Formatar(u"0.00"));
@@ -264,11 +262,11 @@ void TFormProd::LerRegistro(int id)
     FTextoEstoqueCarregado = edEstoqueAtual->text();
     edEstoqueMinimo->setText(numero("MINIMO").Formatar(u"0.###"));
     edCubagem->setText(numero("CUBAGEM").Formatar(u"0.###"));
-    edLocalizacao->setText(Texto(v("LOCACAO")));
-    edClassificacao->setText(Texto(v("CLAS")));
-    edImpFiscal->setText(Texto(v("IMPFISCAL")));
-    edComposicao->setText(Texto(v("COMPOSICAO")));
-    edTipoInterno->setText(Texto(v("TIPO")));
+    edLocalizacao->setText(TextoAparado(v("LOCACAO")));
+    edClassificacao->setText(TextoAparado(v("CLAS")));
+    edImpFiscal->setText(TextoAparado(v("IMPFISCAL")));
+    edComposicao->setText(TextoAparado(v("COMPOSICAO")));
+    edTipoInterno->setText(TextoAparado(v("TIPO")));
     memObservacao->setPlainText(v("MEMO").isNull() ? QString() : v("MEMO").toString());
     q.finish();
 
@@ -393,13 +391,6 @@ int TFormProd::GravarRegistro()
     return GravarProduto(BancoDados(), FID, FCodigoOriginal, FEstoqueOriginal, PreencherParametros());
 }
 
-bool TFormProd::PodeExcluir()
-{
-    const QString motivo = MotivoBloqueioExclusaoProduto(BancoDados(), FCodigoOriginal);
-    if (motivo.isEmpty())
-        return true;
-    Avisar(motivo);
-    return false;
-}
+QString TFormProd::MotivoBloqueioExclusao() { return MotivoBloqueioExclusaoProduto(BancoDados(), FCodigoOriginal); }
 
 void TFormProd::ExcluirRegistro() { ExcluirProduto(BancoDados(), FID, FCodigoOriginal); }

@@ -73,7 +73,7 @@ protected:
     int GravarRegistro() override;
     void ExcluirRegistro() override;
     void CarregarCombos() override;
-    bool PodeExcluir() override;
+    QString MotivoBloqueioExclusao() override;
 
 private:
     static Configuracao Configurar();

@@ -12,12 +12,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-namespace {
-
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
-} // namespace
-
 CadastroListaEditor::Configuracao TFormTipos::Configurar()
 {
     Configuracao c = ConfiguracaoModoNovo();
@@ -99,7 +93,7 @@ void TFormTipos::LerRegistro(int id)
     const QVariant codigo = q.value(1);
     FCodigoOriginal = codigo.isNull() ? 0 : codigo.toInt();
     edCodigo->setText(codigo.isNull() ? QString() : FormatarCodigo(FCodigoOriginal));
-    edNome->setText(Texto(q.value(2)));
+    edNome->setText(TextoAparado(q.value(2)));
     q.finish();
 }
 
@@ -130,13 +124,9 @@ bool TFormTipos::ValidarCadastro()
 
 int TFormTipos::GravarRegistro() { return GravarGrupo(BancoDados(), FID, CodigoDigitado(edCodigo->text()), edNome->text()); }
 
-bool TFormTipos::PodeExcluir()
+QString TFormTipos::MotivoBloqueioExclusao()
 {
-    if (ProdutosDoGrupo(BancoDados(), FCodigoOriginal) > 0) {
-        Avisar(TextosGrupo::EmUso);
-        return false;
-    }
-    return true;
+    return ProdutosDoGrupo(BancoDados(), FCodigoOriginal) > 0 ? QString(TextosGrupo::EmUso) : QString();
 }
 
 void TFormTipos::ExcluirRegistro() { ExcluirGrupo(BancoDados(), FID); }

@@ -24,8 +24,6 @@
 
 namespace {
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
 // Money columns: empty shows an empty edit, a value "0,00".
 QString TextoValor(const QVariant& v) { return v.isNull() ? QString() : Dinheiro::DeVariant(v).Formatar(u"0.00"); }
 
@@ -57,8 +55,7 @@ CadastroListaEditor::Configuracao TFormVendedor::Configurar()
     c.msgListaVazia = QStringLiteral("Nenhum profissional encontrado.");
     c.msgListaComItens = QStringLiteral("%d profissionais exibidos. Duplo clique ou Enter para editar.");
     c.textoModoNovo = QStringLiteral("Novo profissional");
-    // Ctrl+S clicks "Salvar" (TeclaExtra): nothing while it is disabled.
-    c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar;
+    c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar | TeclaBotaoSalvar;
     c.vazioAoAtualizar = ListaVazia::ModoNovo;
     c.msgSalvo = QStringLiteral("Profissional salvo com sucesso.");
     c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o profissional.");
@@ -180,14 +177,14 @@ void TFormVendedor::LerRegistro(int id)
 
     FCodigo = v("CODIGO").toInt();
     edCodigo->setText(TextoCodigo(FCodigo));
-    edNome->setText(Texto(v("NOME")));
-    edEndereco->setText(Texto(v("ENDERECO")));
-    edCidade->setText(Texto(v("CIDADE")));
-    edEstado->setText(Texto(v("ESTADO")));
-    edCEP->setText(Texto(v("CEP")));
-    edCPF->setText(Texto(v("CNPJ")));
-    edRG->setText(Texto(v("ESTADUAL")));
-    edTelefone->setText(Texto(v("FONE")));
+    edNome->setText(TextoAparado(v("NOME")));
+    edEndereco->setText(TextoAparado(v("ENDERECO")));
+    edCidade->setText(TextoAparado(v("CIDADE")));
+    edEstado->setText(TextoAparado(v("ESTADO")));
+    edCEP->setText(TextoAparado(v("CEP")));
+    edCPF->setText(TextoAparado(v("CNPJ")));
+    edRG->setText(TextoAparado(v("ESTADUAL")));
+    edTelefone->setText(TextoAparado(v("FONE")));
     const QVariant admissao = v("ADMISSAO");
     if (admissao.isNull() || !admissao.toDate().isValid()) {
         dtAdmissao->setDate(Relogio::Hoje());
@@ -296,29 +293,12 @@ int TFormVendedor::GravarRegistro()
     return chave;
 }
 
-bool TFormVendedor::PodeExcluir()
-{
-    const QString motivo = MotivoBloqueioExclusaoVendedor(BancoDados(), FID);
-    if (motivo.isEmpty())
-        return true;
-    Avisar(motivo);
-    return false;
-}
+QString TFormVendedor::MotivoBloqueioExclusao() { return MotivoBloqueioExclusaoVendedor(BancoDados(), FID); }
 
 void TFormVendedor::ExcluirRegistro() { ExcluirVendedor(BancoDados(), FID); }
 
 // ----- keys -----
 
-bool TFormVendedor::TeclaExtra(QKeyEvent* evento)
-{
-    const Qt::KeyboardModifiers mods =
-        evento->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (mods == Qt::ControlModifier && evento->key() == Qt::Key_S) {
-        btnSalvar->click();
-        return true;
-    }
-    return false;
-}
 
 bool TFormVendedor::eventFilter(QObject* objeto, QEvent* evento)
 {

@@ -54,10 +54,9 @@ protected:
     bool ValidarCadastro() override;
     int GravarRegistro() override;
     void ExcluirRegistro() override;
-    bool PodeExcluir() override;
+    QString MotivoBloqueioExclusao() override;
     QString TextoModo() const override;
     void AtualizarEstadoEditor() override;
-    bool TeclaExtra(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

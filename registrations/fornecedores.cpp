@@ -4,12 +4,6 @@
 
 namespace {
 
-void ExecutarTexto(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    q.finish();
-}
-
 QVariantMap Parametros(const DadosFornecedor& d)
 {
     QVariantMap p;
@@ -53,7 +47,7 @@ int GravarFornecedor(QSqlDatabase db, int id, const DadosFornecedor& dados)
     p.insert(QStringLiteral("ID"), chave);
     try {
         if (novo) {
-            ExecutarTexto(db,
+            ExecutarNomeadoSemLinhas(db,
                           QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, "
                                          "ESTADUAL, OPERADOR, CNPJ) VALUES (:ID, :CODIGO, :NOME, :ENDERECO, :CIDADE, :ESTADO, "
                                          ":CEP, :FONE, :FAX, :ESTADUAL, :OPERADOR, :CNPJ)"),
@@ -78,10 +72,10 @@ int GravarFornecedor(QSqlDatabase db, int id, const DadosFornecedor& dados)
             if (!anterior.isNull() && anterior.toInt() != dados.codigo) {
                 const QVariantMap troca{{QStringLiteral("NOVO_CODIGO"), dados.codigo},
                                         {QStringLiteral("CODIGO_ANTIGO"), anterior.toInt()}};
-                ExecutarTexto(db, QStringLiteral("UPDATE PRODUTOS SET FORNECEDOR = :NOVO_CODIGO WHERE FORNECEDOR = :CODIGO_ANTIGO"),
+                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PRODUTOS SET FORNECEDOR = :NOVO_CODIGO WHERE FORNECEDOR = :CODIGO_ANTIGO"),
                               troca);
-                ExecutarTexto(db, QStringLiteral("UPDATE PAGARQ SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
-                ExecutarTexto(db, QStringLiteral("UPDATE PAGFIC SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
+                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PAGARQ SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
+                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PAGFIC SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
             }
         }
     } catch (const ErroBanco& erro) {
@@ -114,6 +108,6 @@ void ExcluirFornecedor(QSqlDatabase db, int id)
     const QString motivo = MotivoBloqueioExclusaoFornecedor(db, id);
     if (!motivo.isEmpty())
         throw RecusaCadastro(motivo);
-    ExecutarTexto(db, QStringLiteral("DELETE FROM FORNECEDOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM FORNECEDOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     transacao.Confirmar();
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
 const QString TextoSemProduto = QStringLiteral("Informe ou localize um produto.");
 
 QPushButton* BotaoItem(const QString& texto, const QString& nome, QWidget* pai)
@@ -76,8 +74,8 @@ CadastroListaEditor::Configuracao TfrmComposicoes::Configurar()
     c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir a composição selecionada.");
     c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Ctrl+I  Esc");
     c.textoModoNovo = QStringLiteral("Nova composição");
-    // Ctrl+S and Ctrl+I click their buttons (TeclaExtra).
-    c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar;
+    // Ctrl+I clicks its button (TeclaExtra).
+    c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar | TeclaBotaoSalvar;
     c.msgSalvo = QStringLiteral("Composição salva com sucesso.");
     c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar a composição.");
     c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir a composição.");
@@ -214,9 +212,9 @@ void TfrmComposicoes::LerRegistro(int id)
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
     FKitID = id;
     FModoNovo = false;
-    FCodigo = Texto(v("CODIGO"));
+    FCodigo = TextoAparado(v("CODIGO"));
     edCodigo->setText(FCodigo);
-    edNome->setText(Texto(v("NOME")));
+    edNome->setText(TextoAparado(v("NOME")));
     edValor->setText(Dinheiro::DeVariant(v("VALOT")).Formatar(u"0.00"));
     edComissao->setText(Dinheiro::DeVariant(v("COMISSAO")).Formatar(u"0.##"));
     q.finish();
@@ -351,9 +349,9 @@ void TfrmComposicoes::AbrirItem()
     const int linha = atual.row();
     FItemCarregando = true;
     FItemID = FItens->IdDaLinha(linha);
-    edProduto->setText(Texto(FItens->Valor(linha, QStringLiteral("CODPROD"))));
+    edProduto->setText(TextoAparado(FItens->Valor(linha, QStringLiteral("CODPROD"))));
     edQuantidade->setText(Dinheiro::DeVariant(FItens->Valor(linha, QStringLiteral("QUANT"))).Formatar(u"0.###"));
-    lblProdutoNome->setText(Texto(FItens->Valor(linha, QStringLiteral("NOME"))));
+    lblProdutoNome->setText(TextoAparado(FItens->Valor(linha, QStringLiteral("NOME"))));
     FItemCarregando = false;
     FItemAlterado = false;
     AtualizarEstadoEditor();
@@ -501,10 +499,6 @@ bool TfrmComposicoes::TeclaExtra(QKeyEvent* evento)
     const Qt::KeyboardModifiers mods =
         evento->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     const int tecla = evento->key();
-    if (mods == Qt::ControlModifier && tecla == Qt::Key_S) {
-        btnSalvar->click();
-        return true;
-    }
     if (mods == Qt::ControlModifier && tecla == Qt::Key_I) {
         btnNovoItem->click();
         return true;

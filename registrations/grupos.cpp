@@ -2,16 +2,6 @@
 
 #include <QSqlQuery>
 
-namespace {
-
-void ExecutarTexto(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    q.finish();
-}
-
-} // namespace
-
 int ProximoCodigoGrupo(QSqlDatabase db)
 {
     return ValorNomeado(db, QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 AS PROXIMO FROM TIPOS")).toInt();
@@ -44,7 +34,7 @@ int GravarGrupo(QSqlDatabase db, int id, int codigo, const QString& nome)
                         {QStringLiteral("NOME"), nome.trimmed().left(20)}};
     try {
         if (novo) {
-            ExecutarTexto(db, QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME, QUANT, VALOR) VALUES (:ID, :CODIGO, :NOME, 0, 0)"), p);
+            ExecutarNomeadoSemLinhas(db, QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME, QUANT, VALOR) VALUES (:ID, :CODIGO, :NOME, 0, 0)"), p);
         } else {
             const QVariant anterior =
                 ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), chave}});
@@ -56,7 +46,7 @@ int GravarGrupo(QSqlDatabase db, int id, int codigo, const QString& nome)
             if (alteradas != 1)
                 throw ErroSistema(TextosGrupo::NaoEncontrado);
             if (!anterior.isNull() && anterior.toInt() != codigo)
-                ExecutarTexto(db, QStringLiteral("UPDATE PRODUTOS SET CLASSE = :NOVO_CODIGO WHERE CLASSE = :CODIGO_ANTIGO"),
+                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PRODUTOS SET CLASSE = :NOVO_CODIGO WHERE CLASSE = :CODIGO_ANTIGO"),
                               {{QStringLiteral("NOVO_CODIGO"), codigo}, {QStringLiteral("CODIGO_ANTIGO"), anterior.toInt()}});
         }
     } catch (const ErroBanco& erro) {
@@ -74,6 +64,6 @@ void ExcluirGrupo(QSqlDatabase db, int id)
     const QVariant codigo = ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     if (codigo.isValid() && !codigo.isNull() && ProdutosDoGrupo(db, codigo.toInt()) > 0)
         throw RecusaCadastro(TextosGrupo::EmUso);
-    ExecutarTexto(db, QStringLiteral("DELETE FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     transacao.Confirmar();
 }

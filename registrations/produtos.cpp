@@ -37,12 +37,6 @@ QVariantMap Parametros(const QString& codigo, const DadosProduto& d)
     return p;
 }
 
-void ExecutarTexto(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    q.finish();
-}
-
 } // namespace
 
 int GerarIdProduto(QSqlDatabase db, const QString& gerador)
@@ -88,7 +82,7 @@ int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const 
             p.insert(QStringLiteral("ESTOQUE"), dados.estoque.ParaVariant());
             p.insert(QStringLiteral("ESTGERAL"), dados.estoque.ParaVariant());
             p.insert(QStringLiteral("MEDIO"), dados.custo.ParaVariant());
-            ExecutarTexto(db,
+            ExecutarNomeadoSemLinhas(db,
                           QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, PESO, CUBAGEM, IPI, CLAS, CLASSE, VALOR, UNIDADE, "
                                          "ESTOQUE, CUSTO, MEDIO, FORNECEDOR, MINIMO, COMPOSICAO, IMPFISCAL, TIPO, LOCACAO, MEMO, "
                                          "ESTGERAL, TIPOPROD, CONTROLE, ENTRADA, SAIDA) VALUES (:ID, :CODIGO, :NOME, :PESO, "
@@ -116,10 +110,10 @@ int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const 
             if (!codigoOriginal.isEmpty() && codigo != codigoOriginal) {
                 const QVariantMap troca{{QStringLiteral("NOVO_CODIGO"), codigo},
                                         {QStringLiteral("CODIGO_ANTIGO"), codigoOriginal}};
-                ExecutarTexto(db, QStringLiteral("UPDATE ESTFIC SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
-                ExecutarTexto(db, QStringLiteral("UPDATE KITPROD SET CODPROD = :NOVO_CODIGO WHERE CODPROD = :CODIGO_ANTIGO"), troca);
-                ExecutarTexto(db, QStringLiteral("UPDATE MESA SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
-                ExecutarTexto(db, QStringLiteral("UPDATE SERVICO SET SERVICO = :NOVO_CODIGO WHERE SERVICO = :CODIGO_ANTIGO"), troca);
+                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE ESTFIC SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
+                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE KITPROD SET CODPROD = :NOVO_CODIGO WHERE CODPROD = :CODIGO_ANTIGO"), troca);
+                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE MESA SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
+                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE SERVICO SET SERVICO = :NOVO_CODIGO WHERE SERVICO = :CODIGO_ANTIGO"), troca);
             }
         }
     } catch (const ErroBanco& erro) {
@@ -141,7 +135,7 @@ void RegistrarMovimentoEstoque(QSqlDatabase db, const QString& codigo, const QSt
         return;
     const int id = GerarIdProduto(db, QStringLiteral("ESTFIC"));
     const bool entrada = !diferenca.Negativo();
-    ExecutarTexto(db,
+    ExecutarNomeadoSemLinhas(db,
                   QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR) "
                                  "VALUES (:ID, :CODIGO, :DATA, :HISTORICO, :ENTRADA, :SAIDA, :VALOR)"),
                   {{QStringLiteral("ID"), id},
@@ -178,7 +172,7 @@ void ExcluirProduto(QSqlDatabase db, int id, const QString& codigo)
     if (!motivo.isEmpty())
         throw RecusaCadastro(motivo);
     if (!codigo.isEmpty())
-        ExecutarTexto(db, QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), codigo}});
-    ExecutarTexto(db, QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), codigo}});
+    ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     transacao.Confirmar();
 }

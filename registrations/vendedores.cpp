@@ -6,12 +6,6 @@ namespace {
 
 QString Cortar(const QString& texto, int tamanho) { return texto.trimmed().left(tamanho); }
 
-void ExecutarTexto(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    q.finish();
-}
-
 QVariantMap Parametros(const DadosVendedor& d)
 {
     QVariantMap p;
@@ -62,7 +56,7 @@ int GravarVendedor(QSqlDatabase db, int id, const DadosVendedor& dados)
             chave = ProximoValorGerador(db, QStringLiteral("VENDEDOR"));
             p.insert(QStringLiteral("ID"), chave);
             p.insert(QStringLiteral("CODIGO"), dados.codigo);
-            ExecutarTexto(db,
+            ExecutarNomeadoSemLinhas(db,
                           QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CNPJ, ESTADUAL, CEP, "
                                          "VALOR, FONE, ALUGUEL, MATERIAIS, ADMISSAO, SALARIO, TIPOAGENDA) VALUES (:ID, "
                                          ":CODIGO, :NOME, :ENDERECO, :CIDADE, :ESTADO, :CNPJ, :ESTADUAL, :CEP, :VALOR, :FONE, "
@@ -132,7 +126,7 @@ void ExcluirVendedor(QSqlDatabase db, int id)
         const QString motivo = MotivoBloqueioExclusaoVendedor(db, id);
         if (!motivo.isEmpty())
             throw RecusaCadastro(motivo);
-        ExecutarTexto(db, QStringLiteral("DELETE FROM VENDEDOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM VENDEDOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     } catch (const ErroBanco& erro) {
         if (erro.Conflito())
             throw ErroSistema(TextosVendedor::Conflito);
