@@ -1,5 +1,6 @@
 #include "core/edicao.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 void ForcarMaiusculas(QLineEdit* edit)
@@ -12,4 +13,26 @@ void ForcarMaiusculas(QLineEdit* edit)
             edit->setCursorPosition(pos);
         }
     });
+}
+
+bool TeclasNomeSenha(QObject* alvo, QEvent* evento, QLineEdit* nome, QLineEdit* senha,
+                     const std::function<void()>& confirmar, const std::function<void()>& cancelar)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(evento);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && alvo == nome) {
+        senha->setFocus();
+        return true;
+    }
+    if (enter && alvo == senha) {
+        confirmar();
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+        cancelar();
+        return true;
+    }
+    return false;
 }

@@ -153,22 +153,8 @@ void TFormAcessos::showEvent(QShowEvent* e)
 
 bool TFormAcessos::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && o == EditNome) {
-            EditSenha->setFocus();
-            return true;
-        }
-        if (enter && o == EditSenha) {
-            btnAutorizarClick();
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            btnCancelarClick();
-            return true;
-        }
-    }
+    if (TeclasNomeSenha(o, e, EditNome, EditSenha, [this] { btnAutorizarClick(); }, [this] { btnCancelarClick(); }))
+        return true;
     return QDialog::eventFilter(o, e);
 }
 

@@ -135,22 +135,8 @@ void TFormProtecao::showEvent(QShowEvent* e)
 
 bool TFormProtecao::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && o == EditNome) {
-            EditSenha->setFocus();
-            return true;
-        }
-        if (enter && o == EditSenha) {
-            SpeedButton2Click();
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            SpeedButton1Click();
-            return true;
-        }
-    }
+    if (TeclasNomeSenha(o, e, EditNome, EditSenha, [this] { SpeedButton2Click(); }, [this] { SpeedButton1Click(); }))
+        return true;
     return QDialog::eventFilter(o, e);
 }
 
