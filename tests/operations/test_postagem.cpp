@@ -407,6 +407,8 @@ void TestPostagem::recusasDesfazemTudo_data()
     QTest::newRow("taxa acima de 100%") << "taxa" << MensagemTaxaInvalida;
     QTest::newRow("falha depois de gravar tudo") << "gravada" << "falha simulada";
     QTest::newRow("numero de venda repetido") << "nota" << "";
+    QTest::newRow("sem dados da empresa") << "empresa" << MensagemEmpresaAusente;
+    QTest::newRow("conflitos sem fim") << "conflitos" << MensagemConcorrencia;
 }
 
 void TestPostagem::recusasDesfazemTudo()
@@ -435,6 +437,18 @@ void TestPostagem::recusasDesfazemTudo()
         DefinirPausaPostagem(EtapaPostagem::Gravada, [](const QSqlDatabase&) { throw ErroSistema(QStringLiteral("falha simulada")); });
     else if (caso == QLatin1String("nota"))
         Executar(QStringLiteral("INSERT INTO FATURA (ID, NOTA, VALOR) VALUES (900, 123, 1)"));
+    else if (caso == QLatin1String("empresa"))
+        Executar(QStringLiteral("DELETE FROM EMPRESA"));
+    // Another terminal wins every attempt: each one conflicts after writing
+    // everything, and the posting gives up after its last attempt.
+    int tentativas = 0;
+    std::function<void(const QSqlDatabase&)> conflito = [&](const QSqlDatabase&) {
+        ++tentativas;
+        DefinirPausaPostagem(EtapaPostagem::Gravada, conflito);
+        throw ErroBanco(QStringLiteral("update conflicts with concurrent update"), -913, true);
+    };
+    if (caso == QLatin1String("conflitos"))
+        DefinirPausaPostagem(EtapaPostagem::Gravada, conflito);
 
     const QStringList antes = Estado();
     QString falha;
@@ -449,8 +463,10 @@ void TestPostagem::recusasDesfazemTudo()
         QCOMPARE(falha, mensagem);
     else
         QVERIFY2(falha.contains(QStringLiteral("UQ_FATURA_NOTA")), qPrintable(falha));
+    DefinirPausaPostagem(EtapaPostagem::Gravada, {});
     QVERIFY(!Transacao::EmAndamento());
     QCOMPARE(Estado(), antes);
+    QCOMPARE(tentativas, caso == QLatin1String("conflitos") ? TentativasPostagem : 0);
 }
 
 void TestPostagem::cupomLinhaALinha()
