@@ -1,5 +1,7 @@
 #include "core/membrosrelatorio.h"
 
+#include <QHash>
+
 namespace {
 
 using T = TipoMembro;
@@ -70,11 +72,58 @@ QList<MembroRelatorio> Montar()
     };
 }
 
+// The Configurar arguments of each form, in declared order.
+QHash<QString, QStringList> ArgumentosConfigurar()
+{
+    return {
+        {"TFormRelPPerQui", {"ATitulos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ADataInicial", "ADataFinal", "AFornecedor", "ASituacao", "AQuantidade", "ATotalValor", "ATotalJuros", "ATotalGeral"}},
+        {"TFormRelPEmiQui", {"ATitulos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ADataInicial", "ADataFinal", "AFornecedor", "ASituacao", "AQuantidade", "ATotalValor", "ATotalJuros", "ATotalGeral"}},
+        {"TFormRelRPCli", {"ATitulos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ADataInicial", "ADataFinal", "AFornecedor", "ASituacao", "AQuantidade", "ATotalValor", "ATotalJuros", "ATotalGeral"}},
+        {"TFormRelPBaiQui", {"ATitulos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ADataInicial", "ADataFinal", "ATipoBaixa", "AQuantidade", "ATotalValor", "ATotalJuros", "ATotalPago"}},
+        {"TFormRelPagQui", {"ATitulos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ADataInicial", "ADataFinal", "ABaseData", "ACampoAgrupamento", "AVendedor", "ASituacao", "AForma", "AQuantidade", "ATotalValor", "ATotalJuros", "ATotalGeral"}},
+        {"TFormRelRBaiQui", {"AClientes", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "AQuantidade", "ATotalDebitos", "ATotalCreditos", "ASaldoDevedor"}},
+        {"TFormRelREmiQui", {"AMovimentos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "AClienteCodigo", "AClienteNome", "AQuantidade", "ATotalDebitos", "ATotalCreditos", "ASaldoFinal"}},
+        {"TFormFicPQui", {"AMovimentos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ACodigoFornecedor", "AFornecedor", "ADataInicial", "ADataFinal", "ASaldoInicial", "ATotalDebitos", "ATotalCreditos", "ASaldoFinal"}},
+        {"TFormValeFicQui", {"AMovimentos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ACodigoFuncionario", "AFuncionario", "ADataInicial", "ADataFinal", "ASaldoInicial", "ATotalDebitos", "ATotalCreditos", "ASaldoFinal"}},
+        {"TFormEntQui", {"AMovimentos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ADataInicial", "ADataFinal"}},
+        {"TFormSaiQui", {"ASaidas", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ADataInicial", "ADataFinal", "AFiltroProduto"}},
+        {"TFormFicQui", {"AMov", "AEmpresa", "AEndereco", "ACidade", "ADocumento", "AProduto", "ACodigo", "AInicio", "AFim", "ASaldoInicial", "AEntradas", "ASaidas"}},
+        {"TFormRapQui", {"AProdutos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ATipoValor", "AFiltroGrupo"}},
+        {"TFormLGeral", {"AProdutos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "AFiltroGrupo", "AQuantidade", "AEstoque", "AValor"}},
+        {"TFormListCliQui", {"AClientes", "AOrdem"}},
+        {"TFormListNewForQui", {"AClientes", "AOrdem"}},
+        {"TFormFicCliQui", {"AItens", "ACliente", "ATipoRelatorio", "ACaixaInicial", "ACaixaFinal", "AProduto", "ATotal"}},
+        {"TFormVisHistQui", {"AHistorico", "ADataInicial", "ADataFinal"}},
+        {"TFormAnivQui", {"AClientes", "AMes"}},
+        {"TFormVenQui", {"AProdutos", "AFiltroGrupo"}},
+        {"TFormComissaoQui", {"AServicos", "AVendedor", "ACaixaInicial", "ACaixaFinal", "APagamento", "AUsarComissaoServico", "APercentual", "ATaxaCartao", "AVales", "AAluguel"}},
+        {"TFormVenDiaQui", {"AFaturas", "ACaixa"}},
+        {"TFormImpRet", {"ARetornos", "ADataInicial", "ADataLimite"}},
+        {"TFormDespQui", {"ACaixaInicial", "ACaixaFinal"}},
+        {"TFormImpRec", {"AMovimentoID", "ACodigoFuncionario", "AFuncionario", "AData", "AHistorico", "AValor", "ADebito"}},
+        {"TFormReImpCupom", {"ACaixa", "ANota", "AData", "ACliente"}},
+        {"TFormRelRPerQui", {}},
+        {"TFormApuQui", {}},
+        {"TFormFecMesQui2", {}},
+        {"TFormMinQui", {}},
+        {"TFormImpCheque", {}},
+        {"TFormEtiqSimpQui", {}},
+        {"TFormHisEtiQui", {}},
+        {"TFormHisEtiQui2", {}},
+    };
+}
+
 } // namespace
 
 const QList<MembroRelatorio>& MembrosRelatorio()
 {
-    static const QList<MembroRelatorio> membros = Montar();
+    static const QList<MembroRelatorio> membros = [] {
+        QList<MembroRelatorio> lista = Montar();
+        const QHash<QString, QStringList> argumentos = ArgumentosConfigurar();
+        for (MembroRelatorio& m : lista)
+            m.argumentos = argumentos.value(m.formulario);
+        return lista;
+    }();
     return membros;
 }
 

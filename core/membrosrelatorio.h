@@ -49,6 +49,9 @@ struct MembroRelatorio {
     bool pdfPadrao = false;        // the layout sets PDF as the default save type
     bool paisagem = false;         // A4 landscape; otherwise portrait
     QString observacao;
+    // The arguments of its Configurar, in their declared order (none for the
+    // older forms); a form's Configurar takes exactly these.
+    QStringList argumentos;
 
     bool Oferece(TipoSalvar tipo) const { return (salvar & tipo) != 0; }
     // The preview's default save type: PDF where the layout sets it and the

@@ -957,6 +957,19 @@ void TestRelatorio::membros()
     QCOMPARE(MembroRelatorioDe("TFormRelPPerQui")->abertoPor, QStringLiteral("TFormRelPeriodoX"));
     QVERIFY(!MembroRelatorioDe("TFormNaoExiste"));
     QVERIFY(TFormRelPPerQui().Gerar().paginas.isEmpty());
+    // Configurar's arguments: none for the older kind; the full-header forms
+    // take their data first and then the four header texts.
+    const QStringList cabecalho{"AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento"};
+    for (const MembroRelatorio& r : m) {
+        QCOMPARE(r.argumentos.isEmpty(), r.tipo == TipoMembro::Antigo);
+        if (r.tipo == TipoMembro::ConsultaCabecalhoTotais && r.cabecalho == FormaCabecalho::Completo)
+            QVERIFY2(r.argumentos.mid(1, 4) == cabecalho, qPrintable(r.formulario));
+    }
+    QCOMPARE(MembroRelatorioDe("TFormRelPBaiQui")->argumentos,
+             QStringList({"ATitulos", "AEmpresa", "AEndereco", "ACidadeEstado", "ADocumento", "ADataInicial",
+                          "ADataFinal", "ATipoBaixa", "AQuantidade", "ATotalValor", "ATotalJuros", "ATotalPago"}));
+    QCOMPARE(MembroRelatorioDe("TFormRelRPCli")->argumentos, MembroRelatorioDe("TFormRelPPerQui")->argumentos);
+    QCOMPARE(MembroRelatorioDe("TFormDespQui")->argumentos, QStringList({"ACaixaInicial", "ACaixaFinal"}));
 }
 
 void TestRelatorio::salvarPadrao_data()
