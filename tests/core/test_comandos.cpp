@@ -40,6 +40,7 @@ private slots:
     void init();
     void cleanup();
     void tabelaDaRibbon();
+    void tabelaCompletaDaRibbon();
     void verificarAcesso_data();
     void verificarAcesso();
     void ribbonMontadaNaJanela();
@@ -111,6 +112,94 @@ void TestComandos::tabelaDaRibbon()
                 QVERIFY2(k.regra == caso.regra && k.bit == caso.bit, caso.legenda);
             }
         QVERIFY2(achou, caso.legenda);
+    }
+}
+
+void TestComandos::tabelaCompletaDaRibbon()
+{
+    // Every button in the ribbon's order: tab, group, caption, what it opens
+    // and the access rule it applies.
+    struct Linha { const char* aba; const char* grupo; const char* legenda; const char* tela; RegraAcesso regra; int bit; };
+    const Linha esperadas[] = {
+        {"Principal", "Vendas", "Serviços Vendas", "TFormBalcao", RegraAcesso::Livre, 0},
+        {"Principal", "Vendas", "Agenda de Serviços", "TfrmAgenda", RegraAcesso::Livre, 0},
+        {"Principal", "Vendas", "Gráficos", "TFormGraficos", RegraAcesso::Livre, 0},
+        {"Principal", "Vendas", "Abrir / Fechar mov. Caixa", "TFormAbrFec", RegraAcesso::Bit, 1},
+        {"Principal", "Vendas", "Cadastro Produtos", "TFormProd", RegraAcesso::Produtos, 4},
+        {"Principal", "Vendas", "Cadastro Clientes", "TFormCliente", RegraAcesso::Livre, 0},
+        {"Principal", "Vendas", "Imprimir Mov Caixa", "TFormFecha", RegraAcesso::Bit, 2},
+        {"Principal", "Vendas", "Movimenta Estoque (Ent/Sai)", "TFormMovEst", RegraAcesso::Bit, 32},
+        {"Principal", "Vendas", "Controle de Despesas", "TFormDesp", RegraAcesso::Despesas, 0},
+        {"Principal", "Vendas", "Alterar Lançamento", "TFormAltLan", RegraAcesso::Bit, 1},
+        {"Principal", "Sair", "Sair do Sistema", "Sair", RegraAcesso::Livre, 0},
+        {"Relatórios 1", "Relatorios", "Encerramento do dia", "TFormFecha", RegraAcesso::Bit, 1},
+        {"Relatórios 1", "Relatorios", "Faturamento por Período", "TFormFecMes", RegraAcesso::Livre, 0},
+        {"Relatórios 1", "Relatorios", "Saida por cliente", "TFormFicCli", RegraAcesso::Livre, 0},
+        {"Relatórios 1", "Relatorios", "Venda do Dia", "TFormVenDia", RegraAcesso::Bit, 2},
+        {"Relatórios 1", "Relatorios", "Comissão por Serviços", "TFormComissao", RegraAcesso::SoGerentes, 0},
+        {"Relatórios 1", "Relatorios", "Relatório Despesas", "TFormRelDesp", RegraAcesso::Livre, 0},
+        {"Relatórios 1", "Relatorios", "Tabela de Vendas", "TFormVenda", RegraAcesso::Livre, 0},
+        {"Relatórios 1", "Relatorios", "Aniversariante do dia", "TFormAniv", RegraAcesso::Livre, 0},
+        {"Relatórios 1", "Relatorios", "Clientes Sumidos", "TFormRetornam", RegraAcesso::Livre, 0},
+        {"Relatórios 1", "Relatorios", "Programar retorno Cliente", "TFormVisHisto", RegraAcesso::Livre, 0},
+        {"Relatórios 1", "Sair", "Sair do Sistema", "Sair", RegraAcesso::Livre, 0},
+        {"Relatórios 2", "Relatórios", "Listagem Clientes", "TFormRelCli", RegraAcesso::Livre, 0},
+        {"Relatórios 2", "Relatórios", "Rel. saida p/Fornecedor", "TFormRelNewFor", RegraAcesso::Livre, 0},
+        {"Relatórios 2", "Relatórios", "Gerar endereço e-mails", "TFormEmails", RegraAcesso::Livre, 0},
+        {"Relatórios 2", "Relatórios", "Etiqueta Cod Barra", "TFormEtiqueta5", RegraAcesso::Livre, 0},
+        {"Relatórios 2", "", "Sair Sistema", "Sair", RegraAcesso::Livre, 0},
+        {"Funcionários", "Controle de funcionários", "Cadastro de Profissionais", "TFormVendedor", RegraAcesso::Gerente, 0},
+        {"Funcionários", "Controle de funcionários", "Controle de vales", "TFormDebCreFunc", RegraAcesso::Gerente, 0},
+        {"Funcionários", "Controle de funcionários", "Ficha de movimento", "TFormValeFic", RegraAcesso::Gerente, 0},
+        {"Funcionários", "Sair", "Sair Sistema", "Sair", RegraAcesso::Livre, 0},
+        {"Cadastros", "Cadastros", "Gráficos", "TFormGraficos", RegraAcesso::Livre, 0},
+        {"Cadastros", "Cadastros", "Cadastro da empresa", "TFormEmpresa", RegraAcesso::Livre, 0},
+        {"Cadastros", "Cadastros", "Cadastro produtos", "TFormProd", RegraAcesso::Produtos, 4},
+        {"Cadastros", "Cadastros", "Cadastro Clientes", "TFormCliente", RegraAcesso::Livre, 0},
+        {"Cadastros", "Cadastros", "Cadastro Fornecedor", "TFormForne", RegraAcesso::Gerente, 0},
+        {"Cadastros", "Cadastros", "Grupo  Categorias", "TFormTipos", RegraAcesso::SoGerentes, 0},
+        {"Cadastros", "Cadastros", "Forma de Pagamento", "TFormFPaga", RegraAcesso::Livre, 0},
+        {"Cadastros", "Cadastros", "Composição de Serviços", "TfrmComposicoes", RegraAcesso::Livre, 0},
+        {"Cadastros", "Cadastros", "Manutenção de Senhas", "TFormManSen", RegraAcesso::Gerente, 0},
+        {"Cadastros", "Sair", "Sair Sistema", "Sair", RegraAcesso::Livre, 0},
+        {"Estoque", "Estoque", "Imprimir Estoque", "TFormImpRap", RegraAcesso::Bit, 32},
+        {"Estoque", "Estoque", "Mov Estoque (Ent/Sai)", "TFormMovEst", RegraAcesso::Bit, 32},
+        {"Estoque", "Estoque", "Ficha de Movimento", "TFormFicMov2", RegraAcesso::Bit, 32},
+        {"Estoque", "Estoque", "Listagem dos Produtos", "TFormListGeral", RegraAcesso::Livre, 0},
+        {"Estoque", "Estoque", "Relatorio de Entrada", "TFormEntrada", RegraAcesso::Bit, 32},
+        {"Estoque", "Estoque", "Relatorio de Saida", "TFormRelSai", RegraAcesso::Bit, 32},
+        {"Estoque", "Sair", "Sair Sistema", "Sair", RegraAcesso::Livre, 0},
+        {"Contas a pagar", "Contas a Pagar", "Cadastro Titulos", "TFormCadDupX", RegraAcesso::Bit, 16},
+        {"Contas a pagar", "Contas a Pagar", "Ficha de movimento", "TFormFicMovX", RegraAcesso::Livre, 0},
+        {"Contas a pagar", "Contas a Pagar", "Titulos Baixados", "TFormRelBaixaX", RegraAcesso::Livre, 0},
+        {"Contas a pagar", "Contas a Pagar", "Titulos por Periodo", "TFormRelPeriodoX", RegraAcesso::Livre, 0},
+        {"Contas a pagar", "Contas a Pagar", "Titulos Emitidos", "TFormRelEmiX", RegraAcesso::Livre, 0},
+        {"Contas a pagar", "Contas a Pagar", "Titulos p/fornecedor", "TFormRelPorCliX", RegraAcesso::Livre, 0},
+        {"Contas a pagar", "Sair", "Sair Sistema", "Sair", RegraAcesso::Livre, 0},
+        {"Contas a receber", "Contas a Receber", "Controle C. Receber", "TFormCadDup", RegraAcesso::Bit, 8},
+        {"Contas a receber", "Contas a Receber", "Listagem Debitos Clientes", "TFormRelBaixa", RegraAcesso::Bit, 8},
+        {"Contas a receber", "Contas a Receber", "Listagem C/C Clientes", "TFormRelEmi", RegraAcesso::Bit, 8},
+        {"Contas a receber", "Contas a Receber", "Listagem por tipo pagamento", "TFormRelPag", RegraAcesso::Livre, 0},
+        {"Contas a receber", "Sair", "Sair Sistema", "Sair", RegraAcesso::Livre, 0},
+        {"Configuração", "Configurações", "Configura Rede (IP Servidor)", "TFormSetupRede", RegraAcesso::Bit, 8},
+        {"Configuração", "Configurações", "Altera Imagem Central do Sistema", "ImagemCentral", RegraAcesso::Livre, 0},
+        {"Configuração", "Configurações", "Inicializar Arquivos", "TFormLimpa", RegraAcesso::Gerente, 0},
+        {"Configuração", "Configurações", "Cancelar Vendas", "TFormCancel", RegraAcesso::Gerente, 0},
+        {"Configuração", "Configurações", " Backup Restore", "Backup", RegraAcesso::Livre, 0},
+        {"Configuração", "Configurações", "Configuração design", "TFormConfCor", RegraAcesso::Livre, 0},
+        {"Configuração", "Sair", "Sair do Sistema", "Sair", RegraAcesso::Livre, 0},
+    };
+    const auto& c = ComandosRibbon();
+    QCOMPARE(c.size(), int(std::size(esperadas)));
+    for (int i = 0; i < c.size(); ++i) {
+        const Linha& e = esperadas[i];
+        const ComandoRibbon& k = c.at(i);
+        const QString onde = QStringLiteral("%1: %2 / %3").arg(i).arg(QString::fromUtf8(e.aba), QString::fromUtf8(e.legenda));
+        QVERIFY2(k.aba == QString::fromUtf8(e.aba), qPrintable(onde));
+        QVERIFY2(k.grupo == QString::fromUtf8(e.grupo), qPrintable(onde + QStringLiteral(" grupo ") + k.grupo));
+        QVERIFY2(k.legenda == QString::fromUtf8(e.legenda), qPrintable(onde + QStringLiteral(" legenda ") + k.legenda));
+        QVERIFY2(k.tela == QString::fromUtf8(e.tela), qPrintable(onde + QStringLiteral(" tela ") + k.tela));
+        QVERIFY2(k.regra == e.regra && k.bit == e.bit, qPrintable(onde));
     }
 }
 
