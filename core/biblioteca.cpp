@@ -826,3 +826,11 @@ void ArredondarJanela(QWidget* controle, int tamanho)
         return;
     DefinirMascara(controle, RegiaoArredondada(QRect(0, 0, controle->width(), controle->height()), tamanho));
 }
+
+void AumentarFonte(QFont& fonte, int pontos)
+{
+    if (fonte.pointSizeF() > 0)
+        fonte.setPointSizeF(fonte.pointSizeF() + pontos);
+    else if (fonte.pixelSize() > 0)
+        fonte.setPixelSize(fonte.pixelSize() + qRound(pontos * 4.0 / 3.0));
+}

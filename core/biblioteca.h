@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
@@ -121,3 +122,7 @@ QString FormatarAlinhado(const QString& mascara, int largura, double valor);
 QString CompletarDireita(const QString& texto, int largura);
 // The text repeated; a count of 0 or less gives an empty text.
 QString RepetirTexto(const QString& texto, int vezes);
+
+// Makes a font larger by a number of points, whether it was given in points
+// or in pixels (a pixel-sized font answers -1 for its point size).
+void AumentarFonte(QFont& fonte, int pontos);

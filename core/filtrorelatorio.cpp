@@ -4,6 +4,7 @@
 #include "core/biblioteca.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
+#include "core/relogio.h"
 #include "core/sessao.h"
 
 #include <QApplication>
@@ -16,12 +17,120 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+
+// ---------------------------------------------------------------------------
+// Shared pieces
+// ---------------------------------------------------------------------------
+CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
+
+void MontarCabecalho(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo, const QString& textoFechar,
+                     int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo, QPushButton*& btnFechar)
+{
+    pnlHeader->setFixedHeight(64);
+    lblTitulo = new QLabel(titulo, pnlHeader);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont fTitulo = lblTitulo->font();
+    fTitulo.setPointSize(15);
+    fTitulo.setBold(true);
+    lblTitulo->setFont(fTitulo);
+    lblSubtitulo = new QLabel(subtitulo, pnlHeader);
+    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
+    btnFechar = new QPushButton(textoFechar, pnlHeader);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setAutoDefault(false);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    textos->addWidget(lblTitulo);
+    textos->addWidget(lblSubtitulo);
+    auto* cab = new QHBoxLayout(pnlHeader);
+    cab->setContentsMargins(18, 8, margemDireita, 8);
+    cab->addLayout(textos, 1);
+    cab->addWidget(btnFechar, 0, Qt::AlignTop);
+}
+
+void PrepararGrade(QTableView* grade)
+{
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->setVisible(false);
+    grade->verticalHeader()->setDefaultSectionSize(22);
+}
+
+void CriarPeriodo(QWidget* pai, QDateEdit*& dtInicial, QDateEdit*& dtFinal)
+{
+    dtInicial = new QDateEdit(pai);
+    dtInicial->setObjectName(QStringLiteral("dtInicial"));
+    dtFinal = new QDateEdit(pai);
+    dtFinal->setObjectName(QStringLiteral("dtFinal"));
+    for (QDateEdit* d : {dtInicial, dtFinal}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        d->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    const QDate hoje = Relogio::Hoje();
+    dtInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
+    dtFinal->setDate(hoje);
+}
+
+bool PeriodoValido(QDateEdit* dtInicial, QDateEdit* dtFinal)
+{
+    if (dtInicial->date() <= dtFinal->date())
+        return true;
+    Dialogos::Aviso(QStringLiteral("A data inicial não pode ser maior que a data final."));
+    dtInicial->setFocus();
+    return false;
+}
+
+bool AtalhoRelatorio(Qt::KeyboardModifiers modificadores, int tecla, const std::function<void(bool imprimir)>& emitir)
+{
+    if (modificadores != Qt::ControlModifier || (tecla != Qt::Key_R && tecla != Qt::Key_P))
+        return false;
+    emitir(tecla == Qt::Key_P);
+    return true;
+}
+
+ColunaRelatorio ColunaCampo(const char* nome, const QString& titulo, double x, double largura, const char* campo,
+                            TipoValor tipo)
+{
+    ColunaRelatorio c;
+    c.nome = QString::fromLatin1(nome);
+    c.titulo = titulo;
+    c.x = x;
+    c.largura = largura;
+    c.campo = QString::fromLatin1(campo);
+    c.tipo = tipo;
+    return c;
+}
+
+ColunaRelatorio ColunaData(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                           double largura, const char* campo)
+{
+    ColunaRelatorio c = ColunaCampo(nome, titulo, x, largura, campo, TipoValor::Data);
+    const QString nomeCampo = c.campo;
+    c.texto = [dados, nomeCampo](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, nomeCampo); };
+    return c;
+}
+
+ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                            double largura, const char* campo)
+{
+    ColunaRelatorio c = ColunaCampo(nome, titulo, x, largura, campo, TipoValor::Moeda);
+    c.alinhamento = Alinhamento::Direita;
+    c.mascara = QStringLiteral("#,##0.00");
+    const QString nomeCampo = c.campo;
+    c.moeda = [dados, nomeCampo](const LinhaRelatorio& l) { return ValorCampoMoeda(dados, l.linha, nomeCampo); };
+    return c;
+}
 
 // ---------------------------------------------------------------------------
 // ModeloGradeRelatorio
@@ -119,16 +228,6 @@ QVariant ModeloGradeRelatorio::headerData(int secao, Qt::Orientation orientacao,
 // ---------------------------------------------------------------------------
 namespace {
 
-// The hourglass for the length of a scope.
-class CursorEspera
-{
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
-
 QFrame* Painel(QWidget* pai, const char* nome)
 {
     auto* p = new QFrame(pai);
@@ -152,26 +251,8 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
 
     // Header.
     pnlHeader = Painel(this, "pnlHeader");
-    pnlHeader->setFixedHeight(64);
-    lblTitulo = new QLabel(opcoes.titulo, pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont fTitulo = lblTitulo->font();
-    fTitulo.setPointSize(15);
-    fTitulo.setBold(true);
-    lblTitulo->setFont(fTitulo);
-    lblSubtitulo = new QLabel(opcoes.subtitulo, pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), pnlHeader);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setAutoDefault(false);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(lblTitulo);
-    textos->addWidget(lblSubtitulo);
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(18, 8, 14, 8);
-    cab->addLayout(textos, 1);
-    cab->addWidget(btnFechar, 0, Qt::AlignTop);
+    MontarCabecalho(pnlHeader, opcoes.titulo, opcoes.subtitulo, QStringLiteral("Fechar"), 14, lblTitulo, lblSubtitulo,
+                    btnFechar);
 
     pnlBody = Painel(this, "pnlBody");
 
@@ -210,11 +291,7 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     lblListaResumo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grade = new QTableView(pnlLista);
     grade->setObjectName(opcoes.nomeGrade.isEmpty() ? QStringLiteral("grade") : opcoes.nomeGrade);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->setVisible(false);
-    grade->verticalHeader()->setDefaultSectionSize(22);
+    PrepararGrade(grade);
     grade->setAlternatingRowColors(true);
     FModeloGrade = new ModeloGradeRelatorio(this);
     grade->setModel(FModeloGrade);
@@ -484,13 +561,5 @@ bool TFormFiltroRelatorio::eventFilter(QObject* objeto, QEvent* evento)
         AtualizarConsulta();
         return true;
     }
-    if (mods == Qt::ControlModifier && tecla->key() == Qt::Key_R) {
-        EmitirRelatorio(false);
-        return true;
-    }
-    if (mods == Qt::ControlModifier && tecla->key() == Qt::Key_P) {
-        EmitirRelatorio(true);
-        return true;
-    }
-    return false;
+    return AtalhoRelatorio(mods, tecla->key(), [this](bool imprimir) { EmitirRelatorio(imprimir); });
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/relatorio.h"
@@ -18,6 +19,51 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+
+// ---------------------------------------------------------------------------
+// Pieces shared by the report screens (the filter screens below and the
+// supplier card) and their report forms.
+// ---------------------------------------------------------------------------
+
+// The hourglass for the length of a scope.
+class CursorEspera
+{
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+// The header band of a report screen (pnlHeader, 64 pixels high): the title
+// (lblTitulo, 15 points, bold) over the subtitle (lblSubtitulo), and the close
+// button (btnFechar, not a default button) at the top right. Only the close
+// caption and the right margin differ between the screens.
+void MontarCabecalho(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo, const QString& textoFechar,
+                     int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo, QPushButton*& btnFechar);
+// A read-only grid of whole rows: one row selected at a time, no row header,
+// rows 22 pixels high.
+void PrepararGrade(QTableView* grade);
+// The period filter: the pickers dtInicial and dtFinal ("dd/MM/yyyy", with a
+// calendar, in Brazilian Portuguese) on the current month up to today.
+void CriarPeriodo(QWidget* pai, QDateEdit*& dtInicial, QDateEdit*& dtFinal);
+// The period check: an initial date after the final one is warned about
+// ("A data inicial não pode ser maior que a data final.") and the initial
+// date takes the focus.
+bool PeriodoValido(QDateEdit* dtInicial, QDateEdit* dtFinal);
+// Ctrl+R previews and Ctrl+P prints: runs emitir(imprimir) for either key
+// and answers whether it was one of them.
+bool AtalhoRelatorio(Qt::KeyboardModifiers modificadores, int tecla, const std::function<void(bool imprimir)>& emitir);
+
+// The columns of a report form: a data field ...
+ColunaRelatorio ColunaCampo(const char* nome, const QString& titulo, double x, double largura, const char* campo,
+                            TipoValor tipo = TipoValor::Texto);
+// ... a date field as "dd/mm/yyyy" ...
+ColunaRelatorio ColunaData(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                           double largura, const char* campo);
+// ... and an amount, "#,##0.00", right aligned.
+ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                            double largura, const char* campo);
 
 // A column of a filter screen's grid.
 struct ColunaGrade {

@@ -35,7 +35,7 @@ TFormAcessos::TFormAcessos(QWidget* parent) : QDialog(parent)
     auto* cab = new QVBoxLayout(pnlHeader);
     auto* titulo = new QLabel(QStringLiteral("Autorização necessária"), pnlHeader);
     QFont f = titulo->font();
-    f.setPointSize(f.pointSize() + 5);
+    AumentarFonte(f, 5);
     f.setBold(true);
     titulo->setFont(f);
     titulo->setStyleSheet(QStringLiteral("color: white;"));

@@ -1,4 +1,5 @@
 #include "core/formerro.h"
+#include "core/biblioteca.h"
 
 #include "core/banco.h"
 #include "core/dialogos.h"
@@ -14,7 +15,7 @@ TFormErro::TFormErro(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral(".: Problema da Conexão :."));
     auto* layout = new QVBoxLayout(this);
     QFont grande = font();
-    grande.setPointSize(grande.pointSize() + 6);
+    AumentarFonte(grande, 6);
     grande.setBold(true);
 
     Label1 = new QLabel(QStringLiteral("Erro ao Conectar com o servidor"), this);

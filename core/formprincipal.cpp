@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -109,7 +110,7 @@ QToolButton* TFormPrincipal::BotaoComando(const QString& aba, const QString& leg
         if (dxRibbon->tabText(i) != aba)
             continue;
         for (QToolButton* b : dxRibbon->widget(i)->findChildren<QToolButton*>())
-            if (b->text() == legenda)
+            if (b->property("legenda").toString() == legenda)
                 return b;
     }
     return nullptr;
@@ -312,6 +313,9 @@ bool TFormPrincipal::Exibir()
         });
         return false;
     }
+    // The whole work area, also where no window manager maximizes it.
+    if (QScreen* tela = screen())
+        setGeometry(tela->availableGeometry());
     showMaximized();
     return true;
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,7 +57,7 @@ TFormProtecao::TFormProtecao(QWidget* parent) : QDialog(parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     QFont titulo = Label1->font();
-    titulo.setPointSize(titulo.pointSize() + 3);
+    AumentarFonte(titulo, 3);
     titulo.setBold(true);
     Label1->setFont(titulo);
     lblUsuario = new QLabel(QStringLiteral("👤 Usuário"), Panel1);
@@ -121,6 +122,9 @@ TFormProtecao::~TFormProtecao() = default;
 void TFormProtecao::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // Centred on the screen (it opens before the main window is shown).
+    if (QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
     EditNome->selectAll();
     EditNome->setFocus();
     const QColor fundo = CorParaQColor(TemaCorFundo);

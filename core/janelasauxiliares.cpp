@@ -1,4 +1,5 @@
 #include "core/janelasauxiliares.h"
+#include "core/biblioteca.h"
 
 #include "core/arquivolinhas.h"
 #include "core/caminhos.h"
@@ -126,7 +127,7 @@ TFormCalender::TFormCalender(QWidget* parent) : QDialog(parent)
     lblTitulo = NovoRotulo(QString(), "lblTitulo", this);
     QFont titulo = lblTitulo->font();
     titulo.setBold(true);
-    titulo.setPointSize(titulo.pointSize() + 2);
+    AumentarFonte(titulo, 2);
     lblTitulo->setFont(titulo);
     PrevMonthBtn = NovoBotao(QStringLiteral("<"), "PrevMonthBtn", this);
     NextMonthBtn = NovoBotao(QStringLiteral(">"), "NextMonthBtn", this);
@@ -252,7 +253,7 @@ TFormSetupImp::TFormSetupImp(QWidget* parent) : QDialog(parent)
     Label1 = NovoRotulo(QStringLiteral("Porta de Comunicação da Impressora"), "Label1", this);
     QFont destaque = Label1->font();
     destaque.setBold(true);
-    destaque.setPointSize(destaque.pointSize() + 2);
+    AumentarFonte(destaque, 2);
     Label1->setFont(destaque);
     Label2 = NovoRotulo(QStringLiteral("Informe porta de comunicação / Impressora Principal"), "Label2", this);
     Label3 = NovoRotulo(QStringLiteral("Informe porta de comunicação / Impressora Cozinha"), "Label3", this);

@@ -48,6 +48,21 @@ QWidget* TRibbon::Aba(const QString& titulo)
     return pagina;
 }
 
+QString LegendaEmDuasLinhas(const QString& legenda)
+{
+    const QString texto = legenda.trimmed();
+    if (texto.size() <= 12)
+        return texto;
+    // The blank nearest the middle splits it.
+    int melhor = -1;
+    for (int i = 0; i < texto.size(); ++i)
+        if (texto.at(i) == QLatin1Char(' ') && (melhor < 0 || qAbs(i - texto.size() / 2) < qAbs(melhor - texto.size() / 2)))
+            melhor = i;
+    if (melhor <= 0)
+        return texto;
+    return texto.left(melhor).trimmed() + QLatin1Char('\n') + texto.mid(melhor + 1).trimmed();
+}
+
 QToolButton* TRibbon::AdicionarBotao(const QString& aba, const QString& grupo, const QString& legenda,
                                      const QString& nomeObjeto)
 {
@@ -65,7 +80,11 @@ QToolButton* TRibbon::AdicionarBotao(const QString& aba, const QString& grupo, c
     }
     auto* botao = new QToolButton(caixa);
     botao->setObjectName(nomeObjeto);
-    botao->setText(legenda);
+    // Long captions take two lines, as on a ribbon; the caption itself stays
+    // in the "legenda" property and the tooltip.
+    botao->setText(LegendaEmDuasLinhas(legenda));
+    botao->setProperty("legenda", legenda);
+    botao->setToolTip(legenda.trimmed());
     botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     botao->setMinimumSize(72, 64);
     botao->setAutoRaise(true);

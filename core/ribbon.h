@@ -25,3 +25,7 @@ public:
 private:
     Destaque FDestaque = Azul;
 };
+
+// A button's caption as the ribbon shows it: captions longer than 12
+// characters are split in two lines at the blank nearest the middle.
+QString LegendaEmDuasLinhas(const QString& legenda);

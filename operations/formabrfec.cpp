@@ -142,7 +142,7 @@ void TFormAbrFec::MontarTela()
     lblSituacao = Rotulo(QString(), pnlStatusCard, true);
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
     QFont fs = lblSituacao->font();
-    fs.setPointSize(fs.pointSize() + 4);
+    AumentarFonte(fs, 4);
     lblSituacao->setFont(fs);
     lblNumeroCaixa = Rotulo(QString(), pnlStatusCard, true);
     lblNumeroCaixa->setObjectName(QStringLiteral("lblNumeroCaixa"));

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QHash>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -1047,10 +1048,25 @@ void TFormBalcao::AmpliarLayout()
     for (QWidget* w : findChildren<QWidget*>())
         if (w->testAttribute(Qt::WA_SetFont))
             proprias << w;
+    QHash<QWidget*, QFont> originais;
+    originais.insert(this, font());
+    for (QWidget* w : proprias)
+        originais.insert(w, w->font());
     escalarFonte(this);
     for (QWidget* w : proprias)
         escalarFonte(w);
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    // Larger fonts must still leave the controls room in the work area;
+    // otherwise the window keeps its fonts and only grows.
+    if (layout()) {
+        layout()->activate();
+        const QSize minimo = layout()->minimumSize();
+        if (minimo.width() > area.width() || minimo.height() > area.height())
+            for (auto it = originais.cbegin(); it != originais.cend(); ++it)
+                it.key()->setFont(it.value());
+    }
+    resize(width() > area.width() ? area.width() : width(), height() > area.height() ? area.height() : height());
+    const QPoint canto = area.center() - QPoint(width() / 2, height() / 2);
+    move(qMax(area.left(), canto.x()), qMax(area.top(), canto.y()));
 }
 
 void TFormBalcao::keyPressEvent(QKeyEvent* e)

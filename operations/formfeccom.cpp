@@ -41,7 +41,7 @@ QLabel* Rotulo(const QString& texto, QWidget* pai, int aumento = 0, bool negrito
     auto* r = new QLabel(texto, pai);
     QFont f = r->font();
     if (aumento)
-        f.setPointSize(f.pointSize() + aumento);
+        AumentarFonte(f, aumento);
     f.setBold(negrito);
     r->setFont(f);
     return r;

@@ -113,7 +113,7 @@ TFormSetCom::TFormSetCom(QWidget* parent) : QDialog(parent)
     lblTitulo = new QLabel(QStringLiteral("Configuracao do cupom"), pnlHeader);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont ft = lblTitulo->font();
-    ft.setPointSize(ft.pointSize() + 5);
+    AumentarFonte(ft, 5);
     ft.setBold(true);
     lblTitulo->setFont(ft);
     lblSubtitulo = new QLabel(QStringLiteral("Defina a saida, o formato e as mensagens usadas na impressao"), pnlHeader);

@@ -65,7 +65,7 @@ void TFormVerCaixa::MontarTela()
     lblTitulo = new QLabel(QStringLiteral("Selecionar caixa"), pnlHeader);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont ft = lblTitulo->font();
-    ft.setPointSize(ft.pointSize() + 5);
+    AumentarFonte(ft, 5);
     ft.setBold(true);
     lblTitulo->setFont(ft);
     lblSubtitulo = new QLabel(QStringLiteral("Escolha um caixa para preencher automaticamente a tela anterior"), pnlHeader);

@@ -61,7 +61,7 @@ TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
     lblTitulo = new QLabel(QStringLiteral("Visualizador de impressão"), pnlHeader);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont ft = lblTitulo->font();
-    ft.setPointSize(ft.pointSize() + 5);
+    AumentarFonte(ft, 5);
     ft.setBold(true);
     lblTitulo->setFont(ft);
     lblTitulo->setStyleSheet(QStringLiteral("color: white;"));

@@ -154,8 +154,14 @@ void ConfigurarGrade(QTableView* grade, ModeloLista* modelo)
     grade->verticalHeader()->hide();
     grade->verticalHeader()->setDefaultSectionSize(22);
     grade->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < modelo->Colunas().size(); ++c)
-        grade->setColumnWidth(c, modelo->Colunas().at(c).largura);
+    for (int c = 0; c < modelo->Colunas().size(); ++c) {
+        const ColunaLista& coluna = modelo->Colunas().at(c);
+        int largura = coluna.largura;
+        // A zero-filled code is never cut, whatever the screen's font.
+        if (!coluna.mascara.isEmpty() && coluna.mascara.count(QLatin1Char('0')) == coluna.mascara.size())
+            largura = qMax(largura, grade->fontMetrics().horizontalAdvance(coluna.mascara) + 14);
+        grade->setColumnWidth(c, largura);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -219,7 +225,7 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     lblTitulo = new QLabel(FConfig.titulo, pnlHeader);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont ft = lblTitulo->font();
-    ft.setPointSize(ft.pointSize() + 5);
+    AumentarFonte(ft, 5);
     ft.setBold(true);
     lblTitulo->setFont(ft);
     lblSubtitulo = new QLabel(FConfig.subtitulo, pnlHeader);

@@ -144,7 +144,7 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
     lblTitulo = new QLabel(FDesc.titulo, pnlHeader);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont ft = lblTitulo->font();
-    ft.setPointSize(ft.pointSize() + 4);
+    AumentarFonte(ft, 4);
     ft.setBold(true);
     lblTitulo->setFont(ft);
     TextoBranco(lblTitulo);

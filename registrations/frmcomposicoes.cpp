@@ -1,4 +1,5 @@
 #include "registrations/frmcomposicoes.h"
+#include "core/biblioteca.h"
 
 #include "core/dialogos.h"
 #include "core/numeros.h"
@@ -39,7 +40,7 @@ QLabel* Indicador(QHBoxLayout* linha, const QString& titulo, const QString& nome
     QLabel* valor = NovoRotuloCadastro(QString(), nome, pai);
     QFont f = valor->font();
     f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
+    AumentarFonte(f, 3);
     valor->setFont(f);
     caixa->addWidget(valor);
     linha->addLayout(caixa, 1);

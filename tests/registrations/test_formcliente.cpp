@@ -150,7 +150,9 @@ void TestFormCliente::abreNoPrimeiroClientePorNome()
     QCOMPARE(f.gridClientes->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CÓD."));
     QCOMPARE(f.gridClientes->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("CLIENTE"));
     QCOMPARE(f.gridClientes->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("CIDADE"));
-    QCOMPARE(f.gridClientes->columnWidth(0), 48);
+    // 48, or wider where the font needs it for a six-digit code.
+    QCOMPARE(f.gridClientes->columnWidth(0),
+             qMax(48, f.gridClientes->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 14));
     QCOMPARE(f.gridClientes->columnWidth(1), 128);
     QCOMPARE(f.gridClientes->columnWidth(2), 80);
     QCOMPARE(ColunaDaLista(f, 1), QStringList({QStringLiteral("ANA"), QStringLiteral("ZILDA")}));
