@@ -32,8 +32,9 @@ CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); 
 
 CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
 
-void MontarCabecalho(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo, const QString& textoFechar,
-                     int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo, QPushButton*& btnFechar)
+void MontarCabecalhoRelatorio(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo,
+                              const QString& textoFechar, int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo,
+                              QPushButton*& btnFechar)
 {
     pnlHeader->setFixedHeight(64);
     lblTitulo = new QLabel(titulo, pnlHeader);
@@ -251,8 +252,8 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
 
     // Header.
     pnlHeader = Painel(this, "pnlHeader");
-    MontarCabecalho(pnlHeader, opcoes.titulo, opcoes.subtitulo, QStringLiteral("Fechar"), 14, lblTitulo, lblSubtitulo,
-                    btnFechar);
+    MontarCabecalhoRelatorio(pnlHeader, opcoes.titulo, opcoes.subtitulo, QStringLiteral("Fechar"), 14, lblTitulo,
+                             lblSubtitulo, btnFechar);
 
     pnlBody = Painel(this, "pnlBody");
 

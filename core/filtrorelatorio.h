@@ -39,8 +39,9 @@ public:
 // (lblTitulo, 15 points, bold) over the subtitle (lblSubtitulo), and the close
 // button (btnFechar, not a default button) at the top right. Only the close
 // caption and the right margin differ between the screens.
-void MontarCabecalho(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo, const QString& textoFechar,
-                     int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo, QPushButton*& btnFechar);
+void MontarCabecalhoRelatorio(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo,
+                              const QString& textoFechar, int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo,
+                              QPushButton*& btnFechar);
 // A read-only grid of whole rows: one row selected at a time, no row header,
 // rows 22 pixels high.
 void PrepararGrade(QTableView* grade);

@@ -3,7 +3,6 @@
 #include "core/banco.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
-#include "core/relogio.h"
 #include "core/sessao.h"
 
 #include <QComboBox>
@@ -13,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -65,6 +63,24 @@ void LerTotais(const QString& sql, const QVariantList& parametros, int& quantida
     q.finish();
 }
 
+void CarregarTitulos(DadosRelatorio& dados, const QString& nomeTotal, const QString& condicao, const QString& ordem,
+                     const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
+                     Dinheiro& total)
+{
+    quantidade = 0;
+    valor = juros = total = Dinheiro();
+    dados.CarregarSql(Conexao(), ConsultaTitulos(nomeTotal) + condicao + ordem, parametros);
+    LerTotais(ConsultaTotais(nomeTotal) + condicao, parametros, quantidade, valor, juros, total);
+}
+
+QVariantList ParametrosPeriodo(const QDate& inicial, const QDate& final, int codigo)
+{
+    QVariantList p{inicial, final};
+    if (codigo != 0)
+        p.append(codigo);
+    return p;
+}
+
 QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle)
 {
     auto* caixa = new QWidget(pai);
@@ -78,11 +94,6 @@ QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle)
 
 QWidget* Periodo(QWidget* pai, const QString& legenda, QDateEdit* inicial, QDateEdit* final)
 {
-    for (QDateEdit* d : {inicial, final}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        d->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
     auto* periodo = new QWidget(pai);
     auto* lp = new QVBoxLayout(periodo);
     lp->setContentsMargins(0, 0, 0, 0);
@@ -106,24 +117,40 @@ QLabel* Valor(QWidget* pai, const char* nome, const QString& texto)
     return l;
 }
 
+void ValoresResumo(QWidget* pai, QLabel*& quantidade, QLabel*& valor, QLabel*& juros, QLabel*& total)
+{
+    quantidade = Valor(pai, "lblQuantidade", QStringLiteral("0"));
+    valor = Valor(pai, "lblValor", QStringLiteral("R$ 0,00"));
+    juros = Valor(pai, "lblJuros", QStringLiteral("R$ 0,00"));
+    total = Valor(pai, "lblTotal", QStringLiteral("R$ 0,00"));
+}
+
 ColunaGrade ColunaMoeda(const char* campo, const QString& titulo, int largura)
 {
     return {QString::fromLatin1(campo), titulo, largura, Alinhamento::Direita, TipoValor::Moeda, QStringLiteral("#,##0.00")};
 }
 
-QList<ColunaGrade> ColunasPorVencimento()
+QList<ColunaGrade> ColunasTitulo(int larguraFornecedor, int larguraTipo, const char* campoTotal)
 {
     return {
-        {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
         {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, Alinhamento::Esquerda, TipoValor::Texto, {}},
         {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, Alinhamento::Esquerda, TipoValor::Inteiro, {}},
-        {QStringLiteral("FORNECEDOR"), QString(), 190, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), 110, Alinhamento::Esquerda, TipoValor::Texto, {}},
+        {QStringLiteral("FORNECEDOR"), QString(), larguraFornecedor, Alinhamento::Esquerda, TipoValor::Texto, {}},
+        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), larguraTipo, Alinhamento::Esquerda,
+         TipoValor::Texto, {}},
         ColunaMoeda("VALOR", QString(), 92),
         ColunaMoeda("JUROS", QString(), 82),
-        ColunaMoeda("TOTAL_GERAL", QStringLiteral("TOTAL"), 96),
+        ColunaMoeda(campoTotal, QStringLiteral("TOTAL"), 96),
     };
+}
+
+QList<ColunaGrade> ColunasPorVencimento()
+{
+    QList<ColunaGrade> colunas{
+        {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
+        {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
+    };
+    return colunas + ColunasTitulo(190, 110, "TOTAL_GERAL");
 }
 
 TFormFiltroRelatorio::Opcoes Opcoes(const char* nome, const QString& titulo, const QString& subtitulo,
@@ -213,32 +240,15 @@ ModeloRelatorio RelatorioTitulosPagar::Modelo() const
     m.nomesFiltros = {QStringLiteral("lblPeriodoRelatorio"), QStringLiteral("lblFiltroRelatorio")};
 
     const DadosRelatorio* dados = FTitulos;
-    const auto coluna = [](const char* nome, const QString& titulo, double x, double largura, const char* campo,
-                           TipoValor tipo = TipoValor::Texto) {
-        ColunaRelatorio c;
-        c.nome = QString::fromLatin1(nome);
-        c.titulo = titulo;
-        c.x = x;
-        c.largura = largura;
-        c.campo = QString::fromLatin1(campo);
-        c.tipo = tipo;
-        return c;
+    const auto data = [dados](const char* nome, const QString& titulo, double x, const char* campo) {
+        return ColunaData(dados, nome, titulo, x, 78, campo);
     };
-    const auto data = [&](const char* nome, const QString& titulo, double x, const char* campo) {
-        ColunaRelatorio c = coluna(nome, titulo, x, 78, campo, TipoValor::Data);
-        const QString nomeCampo = c.campo;
-        c.texto = [dados, nomeCampo](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, nomeCampo); };
-        return c;
-    };
-    const auto valor = [&](const char* nome, const QString& titulo, double x, double largura, const char* campo,
-                           const char* subtotal) {
-        ColunaRelatorio c = coluna(nome, titulo, x, largura, campo, TipoValor::Moeda);
-        c.alinhamento = Alinhamento::Direita;
-        c.mascara = QStringLiteral("#,##0.00");
+    // The amounts add up in the group footers.
+    const auto valor = [dados](const char* nome, const QString& titulo, double x, double largura, const char* campo,
+                               const char* subtotal) {
+        ColunaRelatorio c = ColunaValor(dados, nome, titulo, x, largura, campo);
         c.somar = true;
         c.nomeSubtotal = QString::fromLatin1(subtotal);
-        const QString nomeCampo = c.campo;
-        c.moeda = [dados, nomeCampo](const LinhaRelatorio& l) { return ValorCampoMoeda(dados, l.linha, nomeCampo); };
         return c;
     };
 
@@ -251,12 +261,12 @@ ModeloRelatorio RelatorioTitulosPagar::Modelo() const
         : valor("lblTotalItem", QStringLiteral("TOTAL GERAL"), 917, 108, "TOTAL_GERAL", "lblSubtotalTotal");
     total.destaque = true;
     m.colunas = {
-        coluna("qrdTitulo", QStringLiteral("TÍTULO"), 8, 85, "DUPLICATA"),
-        coluna("qrdCodigo", QStringLiteral("CÓD."), 93, 58, "CODIGO", TipoValor::Inteiro),
-        coluna("qrdFornecedor", QStringLiteral("FORNECEDOR"), 151, 270, "FORNECEDOR"),
+        ColunaCampo("qrdTitulo", QStringLiteral("TÍTULO"), 8, 85, "DUPLICATA"),
+        ColunaCampo("qrdCodigo", QStringLiteral("CÓD."), 93, 58, "CODIGO", TipoValor::Inteiro),
+        ColunaCampo("qrdFornecedor", QStringLiteral("FORNECEDOR"), 151, 270, "FORNECEDOR"),
         primeiraData,
         segundaData,
-        coluna("qrdTipo", QStringLiteral("TIPO DE BAIXA"), 577, 160, "TIPO_NOME"),
+        ColunaCampo("qrdTipo", QStringLiteral("TIPO DE BAIXA"), 577, 160, "TIPO_NOME"),
         valor("lblValorItem", QStringLiteral("VALOR"), 737, 95, "VALOR", "lblSubtotalValor"),
         valor("lblJurosItem", QStringLiteral("JUROS"), 832, 85, "JUROS", "lblSubtotalJuros"),
         total,
@@ -345,10 +355,7 @@ TFormFiltroTitulosPagar::TFormFiltroTitulosPagar(const Variante& variante, QWidg
     : TFormFiltroRelatorio(variante.opcoes, parent), FVariante(variante)
 {
     using namespace TitulosPagar;
-    dtInicial = new QDateEdit(pnlFiltros);
-    dtInicial->setObjectName(QStringLiteral("dtInicial"));
-    dtFinal = new QDateEdit(pnlFiltros);
-    dtFinal->setObjectName(QStringLiteral("dtFinal"));
+    CriarPeriodo(pnlFiltros, dtInicial, dtFinal);
     cbSituacao = new QComboBox(pnlFiltros);
     cbSituacao->setObjectName(QStringLiteral("cbSituacao"));
     cbSituacao->addItems({QStringLiteral("Em aberto"), QStringLiteral("Baixados"), QStringLiteral("Todos")});
@@ -375,20 +382,14 @@ TFormFiltroTitulosPagar::TFormFiltroTitulosPagar(const Variante& variante, QWidg
     LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Situação do título"), cbSituacao), 0, Qt::AlignBottom);
     LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Fornecedor"), fornecedor), 1, Qt::AlignBottom);
 
-    lblQuantidade = Valor(this, "lblQuantidade", QStringLiteral("0"));
-    lblValor = Valor(this, "lblValor", QStringLiteral("R$ 0,00"));
-    lblJuros = Valor(this, "lblJuros", QStringLiteral("R$ 0,00"));
-    lblTotal = Valor(this, "lblTotal", QStringLiteral("R$ 0,00"));
+    ValoresResumo(this, lblQuantidade, lblValor, lblJuros, lblTotal);
     AdicionarResumo(QStringLiteral("TÍTULOS ENCONTRADOS"), lblQuantidade);
     AdicionarResumo(QStringLiteral("VALOR DOS TÍTULOS"), lblValor);
     AdicionarResumo(QStringLiteral("JUROS"), lblJuros);
     AdicionarResumo(QStringLiteral("TOTAL GERAL"), lblTotal);
     DefinirColunasGrade(variante.colunas);
 
-    // The current month up to today, every supplier.
-    const QDate hoje = Relogio::Hoje();
-    dtInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
-    dtFinal->setDate(hoje);
+    // Every supplier (the period is the current month up to today).
     edFornecedorCodigo->setText(QStringLiteral("0"));
     cbSituacao->setCurrentIndex(variante.situacaoInicial);
 
@@ -459,15 +460,7 @@ QString TFormFiltroTitulosPagar::TextoFornecedor() const
                        : QStringLiteral("Todos os fornecedores");
 }
 
-bool TFormFiltroTitulosPagar::ValidarFiltros()
-{
-    if (dtInicial->date() > dtFinal->date()) {
-        Dialogos::Aviso(QStringLiteral("A data inicial não pode ser maior que a data final."));
-        dtInicial->setFocus();
-        return false;
-    }
-    return ValidarFornecedor(true);
-}
+bool TFormFiltroTitulosPagar::ValidarFiltros() { return PeriodoValido(dtInicial, dtFinal) && ValidarFornecedor(true); }
 
 QString TFormFiltroTitulosPagar::MontarCondicao() const
 {
@@ -484,22 +477,13 @@ QString TFormFiltroTitulosPagar::MontarCondicao() const
 
 QVariantList TFormFiltroTitulosPagar::AplicarParametros() const
 {
-    QVariantList p{dtInicial->date(), dtFinal->date()};
-    if (CodigoFornecedorFiltro() != 0)
-        p.append(CodigoFornecedorFiltro());
-    return p;
+    return TitulosPagar::ParametrosPeriodo(dtInicial->date(), dtFinal->date(), CodigoFornecedorFiltro());
 }
 
 void TFormFiltroTitulosPagar::CarregarConsulta(DadosRelatorio& dados)
 {
-    FQuantidade = 0;
-    FTotalValor = FTotalJuros = FTotalGeral = Dinheiro();
-    const QString condicao = MontarCondicao();
-    const QVariantList parametros = AplicarParametros();
-    dados.CarregarSql(Conexao(), TitulosPagar::ConsultaTitulos(QStringLiteral("TOTAL_GERAL")) + condicao + FVariante.ordem,
-                      parametros);
-    TitulosPagar::LerTotais(TitulosPagar::ConsultaTotais(QStringLiteral("TOTAL_GERAL")) + condicao, parametros,
-                            FQuantidade, FTotalValor, FTotalJuros, FTotalGeral);
+    TitulosPagar::CarregarTitulos(dados, QStringLiteral("TOTAL_GERAL"), MontarCondicao(), FVariante.ordem,
+                                  AplicarParametros(), FQuantidade, FTotalValor, FTotalJuros, FTotalGeral);
 }
 
 void TFormFiltroTitulosPagar::AtualizarTotais()

@@ -32,18 +32,33 @@ QString ConsultaTotais(const QString& nomeTotal);
 // Runs the totals query: count and three sums.
 void LerTotais(const QString& sql, const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
                Dinheiro& total);
+// The list of the titles of the condition, in the order given, into dados,
+// then their count and sums. The sums are zero when the list fails.
+void CarregarTitulos(DadosRelatorio& dados, const QString& nomeTotal, const QString& condicao, const QString& ordem,
+                     const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
+                     Dinheiro& total);
+// The parameters of the condition: the two dates, then the code of the
+// other filter unless it is 0 (all).
+QVariantList ParametrosPeriodo(const QDate& inicial, const QDate& final, int codigo);
 // The summary panel texts: the count and three amounts in "R$ #,##0.00".
 void MostrarTotais(QLabel* lblQuantidade, QLabel* lblValor, QLabel* lblJuros, QLabel* lblTotal, int quantidade,
                    const Dinheiro& valor, const Dinheiro& juros, const Dinheiro& total);
 
 // A filter: its caption over the control.
 QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle);
-// The period group: its caption (bold) over the two date pickers.
+// The period group: its caption (bold) over the two date pickers (see
+// CriarPeriodo).
 QWidget* Periodo(QWidget* pai, const QString& legenda, QDateEdit* inicial, QDateEdit* final);
 // A value label of the summary panel.
 QLabel* Valor(QWidget* pai, const char* nome, const QString& texto);
+// The value labels of the summary panel, zeroed: lblQuantidade, lblValor,
+// lblJuros and lblTotal.
+void ValoresResumo(QWidget* pai, QLabel*& quantidade, QLabel*& valor, QLabel*& juros, QLabel*& total);
 // A money column of the grid ("#,##0.00", right aligned).
 ColunaGrade ColunaMoeda(const char* campo, const QString& titulo, int largura);
+// The grid columns after the dates, from the title to its total; only the
+// widths of the supplier and the write-off type and the total's field vary.
+QList<ColunaGrade> ColunasTitulo(int larguraFornecedor, int larguraTipo, const char* campoTotal);
 // The grid of the screens by due date.
 QList<ColunaGrade> ColunasPorVencimento();
 // What every screen of these titles sets for the shared layout.

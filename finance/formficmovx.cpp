@@ -4,7 +4,6 @@
 #include "core/biblioteca.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
-#include "core/relogio.h"
 #include "core/sessao.h"
 #include "finance/pagar.h"
 
@@ -17,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -85,37 +83,20 @@ ModeloRelatorio TFormFicPQui::Modelo() const
         }
     }
 
-    const auto coluna = [](const char* nome, const QString& titulo, double x, double largura, const char* campo,
-                           TipoValor tipo) {
-        ColunaRelatorio c;
-        c.nome = QString::fromLatin1(nome);
-        c.titulo = titulo;
-        c.x = x;
-        c.largura = largura;
-        c.campo = QString::fromLatin1(campo);
-        c.tipo = tipo;
-        return c;
-    };
-    const auto data = [&](const char* nome, const QString& titulo, double x, const char* campo) {
-        ColunaRelatorio c = coluna(nome, titulo, x, 72, campo, TipoValor::Data);
-        const QString nomeCampo = c.campo;
-        c.texto = [dados, nomeCampo](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, nomeCampo); };
-        return c;
+    const auto data = [dados](const char* nome, const QString& titulo, double x, const char* campo) {
+        return ColunaData(dados, nome, titulo, x, 72, campo);
     };
     // Debit and credit: "-" when zero.
-    const auto movimento = [&](const char* nome, const QString& titulo, double x, const char* campo) {
-        ColunaRelatorio c = coluna(nome, titulo, x, 82, campo, TipoValor::Moeda);
-        c.alinhamento = Alinhamento::Direita;
-        c.mascara = QStringLiteral("#,##0.00");
+    const auto movimento = [dados](const char* nome, const QString& titulo, double x, const char* campo) {
+        ColunaRelatorio c = ColunaValor(dados, nome, titulo, x, 82, campo);
         const QString nomeCampo = c.campo;
-        c.moeda = [dados, nomeCampo](const LinhaRelatorio& l) { return ValorCampoMoeda(dados, l.linha, nomeCampo); };
         c.texto = [dados, nomeCampo](const LinhaRelatorio& l) {
             const Dinheiro v = ValorCampoMoeda(dados, l.linha, nomeCampo);
             return v.EhZero() ? QStringLiteral("-") : v.Formatar(u"#,##0.00");
         };
         return c;
     };
-    ColunaRelatorio saldo = coluna("lblSaldoItem", QStringLiteral("SALDO"), 568, 80, "SALDO", TipoValor::Moeda);
+    ColunaRelatorio saldo = ColunaCampo("lblSaldoItem", QStringLiteral("SALDO"), 568, 80, "SALDO", TipoValor::Moeda);
     saldo.alinhamento = Alinhamento::Direita;
     saldo.mascara = QStringLiteral("#,##0.00");
     saldo.destaque = true;
@@ -125,7 +106,7 @@ ModeloRelatorio TFormFicPQui::Modelo() const
     m.colunas = {
         data("qrdData", QStringLiteral("DATA"), 8, "DATA"),
         data("qrdVencimento", QStringLiteral("VENCIMENTO"), 80, "VENCIMENTO"),
-        coluna("qrdDuplicata", QStringLiteral("DUPLICATA / HISTÓRICO"), 152, 252, "DUPLICATA", TipoValor::Texto),
+        ColunaCampo("qrdDuplicata", QStringLiteral("DUPLICATA / HISTÓRICO"), 152, 252, "DUPLICATA", TipoValor::Texto),
         movimento("lblDebitoItem", QStringLiteral("DÉBITO"), 404, "DEBITO"),
         movimento("lblCreditoItem", QStringLiteral("CRÉDITO"), 486, "CREDITO"),
         saldo,
@@ -152,16 +133,6 @@ ModeloRelatorio TFormFicPQui::Modelo() const
 // TFormFicMovX
 // ---------------------------------------------------------------------------
 namespace {
-
-// The hourglass for the length of a scope.
-class CursorEspera
-{
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
 
 QFrame* Painel(QWidget* pai, const char* nome)
 {
@@ -195,11 +166,7 @@ QTableView* Grade(QWidget* pai, const char* nome, ModeloGradeRelatorio* modelo, 
 {
     auto* g = new QTableView(pai);
     g->setObjectName(QString::fromLatin1(nome));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setVisible(false);
-    g->verticalHeader()->setDefaultSectionSize(22);
+    PrepararGrade(g);
     g->setTabKeyNavigation(false);
     modelo->DefinirColunas(colunas);
     g->setModel(modelo);
@@ -235,28 +202,11 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
 
     // Header.
     pnlHeader = Painel(this, "pnlHeader");
-    pnlHeader->setFixedHeight(64);
-    lblTitulo = new QLabel(QStringLiteral("Ficha financeira de fornecedor"), pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont ft = lblTitulo->font();
-    ft.setPointSize(15);
-    ft.setBold(true);
-    lblTitulo->setFont(ft);
-    lblSubtitulo = new QLabel(QStringLiteral("Consulte saldos e movimentos por período com apresentação detalhada"), pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    btnFechar = new QPushButton(QStringLiteral("×"), pnlHeader);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setAutoDefault(false);
+    MontarCabecalhoRelatorio(pnlHeader, QStringLiteral("Ficha financeira de fornecedor"),
+                             QStringLiteral("Consulte saldos e movimentos por período com apresentação detalhada"),
+                             QStringLiteral("×"), 12, lblTitulo, lblSubtitulo, btnFechar);
     btnFechar->setFocusPolicy(Qt::NoFocus);
     btnFechar->setFixedSize(36, 32);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(lblTitulo);
-    textos->addWidget(lblSubtitulo);
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(18, 8, 12, 8);
-    cab->addLayout(textos, 1);
-    cab->addWidget(btnFechar, 0, Qt::AlignTop);
 
     pnlBody = Painel(this, "pnlBody");
 
@@ -343,15 +293,7 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     lfo->addLayout(saldoAtual);
 
     pnlPeriodo = Painel(direita, "pnlPeriodo");
-    dtInicial = new QDateEdit(pnlPeriodo);
-    dtInicial->setObjectName(QStringLiteral("dtInicial"));
-    dtFinal = new QDateEdit(pnlPeriodo);
-    dtFinal->setObjectName(QStringLiteral("dtFinal"));
-    for (QDateEdit* d : {dtInicial, dtFinal}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        d->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
+    CriarPeriodo(pnlPeriodo, dtInicial, dtFinal); // the current month up to today
     auto* lp = new QVBoxLayout(pnlPeriodo);
     lp->setContentsMargins(12, 8, 12, 8);
     lp->addWidget(Legenda(pnlPeriodo, QStringLiteral("PERÍODO DA FICHA")));
@@ -431,11 +373,6 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     tmrPesquisa->setObjectName(QStringLiteral("tmrPesquisa"));
     tmrPesquisa->setInterval(350);
     tmrPesquisa->setSingleShot(true);
-
-    // Creation: no supplier, the current month up to today.
-    const QDate hoje = Relogio::Hoje();
-    dtInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
-    dtFinal->setDate(hoje);
 
     TLOGON* logon = TLOGON::Instancia();
     if (!logon || !logon->Conectado())
@@ -567,12 +504,7 @@ bool TFormFicMovX::ValidarFiltros()
         edPesquisa->setFocus();
         return false;
     }
-    if (dtInicial->date() > dtFinal->date()) {
-        Dialogos::Aviso(QStringLiteral("A data inicial não pode ser maior que a data final."));
-        dtInicial->setFocus();
-        return false;
-    }
-    return true;
+    return PeriodoValido(dtInicial, dtFinal);
 }
 
 bool TFormFicMovX::CarregarFicha()
@@ -732,13 +664,5 @@ bool TFormFicMovX::eventFilter(QObject* objeto, QEvent* evento)
         edPesquisa->selectAll();
         return true;
     }
-    if (mods == Qt::ControlModifier && tecla->key() == Qt::Key_R) {
-        EmitirRelatorio(false);
-        return true;
-    }
-    if (mods == Qt::ControlModifier && tecla->key() == Qt::Key_P) {
-        EmitirRelatorio(true);
-        return true;
-    }
-    return false;
+    return AtalhoRelatorio(mods, tecla->key(), [this](bool imprimir) { EmitirRelatorio(imprimir); });
 }

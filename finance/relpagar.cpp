@@ -1,9 +1,7 @@
 #include "finance/relpagar.h"
 
 #include "core/banco.h"
-#include "core/dialogos.h"
 #include "core/erros.h"
-#include "core/relogio.h"
 #include "core/sessao.h"
 #include "finance/pagar.h"
 #include "registrations/buscas.h"
@@ -62,14 +60,8 @@ TFormFiltroTitulosPagar::Variante VarianteEmissao()
         {QStringLiteral("EMISSAO"), QStringLiteral("EMISSÃO"), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
         {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
         {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, Alinhamento::Esquerda, TipoValor::Inteiro, {}},
-        {QStringLiteral("FORNECEDOR"), QString(), 160, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), 110, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        ColunaMoeda("VALOR", QString(), 92),
-        ColunaMoeda("JUROS", QString(), 82),
-        ColunaMoeda("TOTAL_GERAL", QStringLiteral("TOTAL"), 96),
     };
+    v.colunas += ColunasTitulo(160, 110, "TOTAL_GERAL");
     return v;
 }
 
@@ -158,10 +150,7 @@ TFormFiltroRelatorio::Opcoes OpcoesBaixa()
 
 TFormRelBaixaX::TFormRelBaixaX(QWidget* parent) : TFormFiltroRelatorio(OpcoesBaixa(), parent)
 {
-    dtInicial = new QDateEdit(pnlFiltros);
-    dtInicial->setObjectName(QStringLiteral("dtInicial"));
-    dtFinal = new QDateEdit(pnlFiltros);
-    dtFinal->setObjectName(QStringLiteral("dtFinal"));
+    CriarPeriodo(pnlFiltros, dtInicial, dtFinal);
     cbTipoBaixa = new QComboBox(pnlFiltros);
     cbTipoBaixa->setObjectName(QStringLiteral("cbTipoBaixa"));
     cbTipoBaixa->setEditable(false);
@@ -169,28 +158,13 @@ TFormRelBaixaX::TFormRelBaixaX(QWidget* parent) : TFormFiltroRelatorio(OpcoesBai
     LayoutFiltros()->addWidget(Periodo(pnlFiltros, QStringLiteral("PERÍODO DA BAIXA"), dtInicial, dtFinal));
     LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Tipo de baixa"), cbTipoBaixa), 1, Qt::AlignBottom);
 
-    lblQuantidade = Valor(this, "lblQuantidade", QStringLiteral("0"));
-    lblValor = Valor(this, "lblValor", QStringLiteral("R$ 0,00"));
-    lblJuros = Valor(this, "lblJuros", QStringLiteral("R$ 0,00"));
-    lblTotal = Valor(this, "lblTotal", QStringLiteral("R$ 0,00"));
+    ValoresResumo(this, lblQuantidade, lblValor, lblJuros, lblTotal);
     AdicionarResumo(QStringLiteral("TÍTULOS ENCONTRADOS"), lblQuantidade);
     AdicionarResumo(QStringLiteral("VALOR DOS TÍTULOS"), lblValor);
     AdicionarResumo(QStringLiteral("JUROS PAGOS"), lblJuros);
     AdicionarResumo(QStringLiteral("TOTAL PAGO"), lblTotal);
-    DefinirColunasGrade({
-        {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, Alinhamento::Esquerda, TipoValor::Inteiro, {}},
-        {QStringLiteral("FORNECEDOR"), QString(), 230, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), 135, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        ColunaMoeda("VALOR", QString(), 92),
-        ColunaMoeda("JUROS", QString(), 82),
-        ColunaMoeda("TOTAL_PAGO", QStringLiteral("TOTAL"), 96),
-    });
-
-    const QDate hoje = Relogio::Hoje();
-    dtInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
-    dtFinal->setDate(hoje);
+    QList<ColunaGrade> colunas{{QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}}};
+    DefinirColunasGrade(colunas + ColunasTitulo(230, 135, "TOTAL_PAGO"));
 
     CarregarTiposBaixa();
     LigarFiltro(dtInicial);
@@ -222,15 +196,7 @@ QString TFormRelBaixaX::TextoTipoBaixa() const
     return cbTipoBaixa->currentText().mid(5).trimmed();
 }
 
-bool TFormRelBaixaX::ValidarFiltros()
-{
-    if (dtInicial->date() > dtFinal->date()) {
-        Dialogos::Aviso(QStringLiteral("A data inicial não pode ser maior que a data final."));
-        dtInicial->setFocus();
-        return false;
-    }
-    return true;
-}
+bool TFormRelBaixaX::ValidarFiltros() { return PeriodoValido(dtInicial, dtFinal); }
 
 QString TFormRelBaixaX::MontarCondicao() const
 {
@@ -242,24 +208,14 @@ QString TFormRelBaixaX::MontarCondicao() const
 
 QVariantList TFormRelBaixaX::AplicarParametros() const
 {
-    QVariantList p{dtInicial->date(), dtFinal->date()};
-    if (TipoBaixaFiltro() != 0)
-        p.append(TipoBaixaFiltro());
-    return p;
+    return ParametrosPeriodo(dtInicial->date(), dtFinal->date(), TipoBaixaFiltro());
 }
 
 void TFormRelBaixaX::CarregarConsulta(DadosRelatorio& dados)
 {
-    FQuantidade = 0;
-    FTotalValor = FTotalJuros = FTotalPago = Dinheiro();
-    const QString condicao = MontarCondicao();
-    const QVariantList parametros = AplicarParametros();
-    dados.CarregarSql(Conexao(),
-                      ConsultaTitulos(QStringLiteral("TOTAL_PAGO")) + condicao
-                          + QStringLiteral("ORDER BY P.BAIXA, P.TIPO, FORNECEDOR, P.DUPLICATA, P.ID"),
-                      parametros);
-    LerTotais(ConsultaTotais(QStringLiteral("TOTAL_PAGO")) + condicao, parametros, FQuantidade, FTotalValor,
-              FTotalJuros, FTotalPago);
+    CarregarTitulos(dados, QStringLiteral("TOTAL_PAGO"), MontarCondicao(),
+                    QStringLiteral("ORDER BY P.BAIXA, P.TIPO, FORNECEDOR, P.DUPLICATA, P.ID"), AplicarParametros(),
+                    FQuantidade, FTotalValor, FTotalJuros, FTotalPago);
 }
 
 void TFormRelBaixaX::AtualizarTotais()

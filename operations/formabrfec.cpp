@@ -2,6 +2,7 @@
 
 #include "core/banco.h"
 #include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
 #include "core/datas.h"
 #include "core/dialogos.h"
 #include "core/dinheiro.h"
@@ -92,43 +93,23 @@ TFormAbrFec::TFormAbrFec(QWidget* parent) : QDialog(parent)
 
 void TFormAbrFec::MontarTela()
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-
-    pnlHeader = new QFrame(this);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(20, 12, 12, 12);
-    auto* textos = new QVBoxLayout;
-    lblTitulo = new QLabel(QStringLiteral("Controle de caixa"), pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    const CabecalhoTela cabecalho = MontarCabecalhoTela(
+        this, QMargins(20, 12, 12, 12), QStringLiteral("Controle de caixa"),
+        QStringLiteral("Abertura, fechamento e reabertura em uma tela simples e segura"), pnlHeader, lblTitulo,
+        lblSubtitulo);
+    // The title in its own font.
     QFont ft(QStringLiteral("Segoe UI"));
     ft.setPointSize(16);
     ft.setBold(true);
     lblTitulo->setFont(ft);
-    lblSubtitulo = new QLabel(QStringLiteral("Abertura, fechamento e reabertura em uma tela simples e segura"), pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    for (QLabel* l : {lblTitulo, lblSubtitulo})
-        l->setStyleSheet(QStringLiteral("color: white;"));
-    textos->addWidget(lblTitulo);
-    textos->addWidget(lblSubtitulo);
-    cab->addLayout(textos, 1);
-    SpeedButton1 = new QToolButton(pnlHeader);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("X"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    SpeedButton1->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-    cab->addWidget(SpeedButton1, 0, Qt::AlignTop);
-    raiz->addWidget(pnlHeader);
+    SpeedButton1 = BotaoFecharFerramenta(cabecalho, "SpeedButton1", QStringLiteral("X"));
 
     pnlBody = new QFrame(this);
     pnlBody->setObjectName(QStringLiteral("pnlBody"));
     auto* corpo = new QHBoxLayout(pnlBody);
     corpo->setContentsMargins(16, 16, 16, 16);
     corpo->setSpacing(16);
-    raiz->addWidget(pnlBody, 1);
+    cabecalho.raiz->addWidget(pnlBody, 1);
 
     // Status card: the ring and the state of the cash register.
     pnlStatusCard = new QFrame(pnlBody);

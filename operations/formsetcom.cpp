@@ -2,6 +2,7 @@
 
 #include "core/arquivolinhas.h"
 #include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
 #include "core/caminhos.h"
 #include "core/dialogos.h"
 #include "core/edicao.h"
@@ -100,46 +101,23 @@ TFormSetCom::TFormSetCom(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::FramelessWindowHint);
     resize(640, 600);
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-
-    // Header.
-    pnlHeader = new QFrame(this);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(16, 10, 10, 10);
-    auto* textos = new QVBoxLayout;
-    lblTitulo = new QLabel(QStringLiteral("Configuracao do cupom"), pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont ft = lblTitulo->font();
-    AumentarFonte(ft, 5);
-    ft.setBold(true);
-    lblTitulo->setFont(ft);
-    lblSubtitulo = new QLabel(QStringLiteral("Defina a saida, o formato e as mensagens usadas na impressao"), pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
+    // Header: the keys under the subtitle.
+    const CabecalhoTela cabecalho = MontarCabecalhoTela(
+        this, QMargins(16, 10, 10, 10), QStringLiteral("Configuracao do cupom"),
+        QStringLiteral("Defina a saida, o formato e as mensagens usadas na impressao"), pnlHeader, lblTitulo,
+        lblSubtitulo);
     lblAtalhos = new QLabel(QStringLiteral("Ctrl+S: salvar   Esc: fechar"), pnlHeader);
     lblAtalhos->setObjectName(QStringLiteral("lblAtalhos"));
-    for (QLabel* l : {lblTitulo, lblSubtitulo, lblAtalhos})
-        l->setStyleSheet(QStringLiteral("color: white;"));
-    textos->addWidget(lblTitulo);
-    textos->addWidget(lblSubtitulo);
-    textos->addWidget(lblAtalhos);
-    cab->addLayout(textos, 1);
-    btnFechar = new QPushButton(QStringLiteral("×"), pnlHeader);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setFlat(true);
+    lblAtalhos->setStyleSheet(QStringLiteral("color: white;"));
+    cabecalho.textos->addWidget(lblAtalhos);
+    btnFechar = BotaoFecharCruz(cabecalho);
     btnFechar->setAutoDefault(false);
-    btnFechar->setFixedSize(32, 32);
-    btnFechar->setStyleSheet(QStringLiteral("color: white; font-size: 16pt;"));
-    cab->addWidget(btnFechar, 0, Qt::AlignTop);
-    raiz->addWidget(pnlHeader);
 
     pnlBody = new QFrame(this);
     pnlBody->setObjectName(QStringLiteral("pnlBody"));
     auto* corpo = new QVBoxLayout(pnlBody);
     corpo->setContentsMargins(12, 12, 12, 12);
-    raiz->addWidget(pnlBody, 1);
+    cabecalho.raiz->addWidget(pnlBody, 1);
     pnlCard = new QFrame(pnlBody);
     pnlCard->setObjectName(QStringLiteral("pnlCard"));
     auto* card = new QVBoxLayout(pnlCard);
@@ -227,7 +205,7 @@ TFormSetCom::TFormSetCom(QWidget* parent) : QDialog(parent)
     rod->addWidget(lblStatus, 1);
     rod->addWidget(btnSalvar);
     rod->addWidget(btnCancelar);
-    raiz->addWidget(pnlRodape);
+    cabecalho.raiz->addWidget(pnlRodape);
 
     setTabOrder(cbImpressora, cbFonte);
     setTabOrder(cbFonte, edAvanco);

@@ -2,6 +2,7 @@
 
 #include "core/banco.h"
 #include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
 #include "core/datas.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
@@ -54,41 +55,17 @@ TFormVerCaixa::TFormVerCaixa(QWidget* parent) : QDialog(parent), QFat(nullptr)
 
 void TFormVerCaixa::MontarTela()
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-
-    pnlHeader = Painel("pnlHeader", this);
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(18, 10, 10, 10);
-    auto* textos = new QVBoxLayout;
-    lblTitulo = new QLabel(QStringLiteral("Selecionar caixa"), pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont ft = lblTitulo->font();
-    AumentarFonte(ft, 5);
-    ft.setBold(true);
-    lblTitulo->setFont(ft);
-    lblSubtitulo = new QLabel(QStringLiteral("Escolha um caixa para preencher automaticamente a tela anterior"), pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    for (QLabel* l : {lblTitulo, lblSubtitulo})
-        l->setStyleSheet(QStringLiteral("color: white;"));
-    textos->addWidget(lblTitulo);
-    textos->addWidget(lblSubtitulo);
-    cab->addLayout(textos, 1);
-    btnFecharJanela = new QToolButton(pnlHeader);
-    btnFecharJanela->setObjectName(QStringLiteral("btnFecharJanela"));
-    btnFecharJanela->setText(QStringLiteral("x"));
-    btnFecharJanela->setAutoRaise(true);
-    btnFecharJanela->setFocusPolicy(Qt::NoFocus);
-    btnFecharJanela->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-    cab->addWidget(btnFecharJanela, 0, Qt::AlignTop);
-    raiz->addWidget(pnlHeader);
+    const CabecalhoTela cabecalho = MontarCabecalhoTela(
+        this, QMargins(18, 10, 10, 10), QStringLiteral("Selecionar caixa"),
+        QStringLiteral("Escolha um caixa para preencher automaticamente a tela anterior"), pnlHeader, lblTitulo,
+        lblSubtitulo);
+    btnFecharJanela = BotaoFecharFerramenta(cabecalho, "btnFecharJanela", QStringLiteral("x"));
 
     pnlBody = Painel("pnlBody", this);
     auto* corpo = new QVBoxLayout(pnlBody);
     corpo->setContentsMargins(12, 12, 12, 12);
     corpo->setSpacing(8);
-    raiz->addWidget(pnlBody, 1);
+    cabecalho.raiz->addWidget(pnlBody, 1);
 
     pnlFiltros = Painel("pnlFiltros", pnlBody);
     auto* filtros = new QHBoxLayout(pnlFiltros);

@@ -2,6 +2,7 @@
 
 #include "core/arquivolinhas.h"
 #include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
 #include "core/caminhos.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
@@ -49,42 +50,18 @@ TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Visualizador de impressão"));
     setWindowFlag(Qt::FramelessWindowHint);
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-
-    pnlHeader = new QFrame(this);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(16, 10, 10, 10);
-    auto* textos = new QVBoxLayout;
-    lblTitulo = new QLabel(QStringLiteral("Visualizador de impressão"), pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont ft = lblTitulo->font();
-    AumentarFonte(ft, 5);
-    ft.setBold(true);
-    lblTitulo->setFont(ft);
-    lblTitulo->setStyleSheet(QStringLiteral("color: white;"));
-    lblSubtitulo = new QLabel(pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    lblSubtitulo->setStyleSheet(QStringLiteral("color: white;"));
-    textos->addWidget(lblTitulo);
-    textos->addWidget(lblSubtitulo);
-    cab->addLayout(textos, 1);
-    btnFechar = new QPushButton(QStringLiteral("×"), pnlHeader);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setFlat(true);
-    btnFechar->setFixedSize(32, 32);
-    btnFechar->setStyleSheet(QStringLiteral("color: white; font-size: 16pt;"));
-    cab->addWidget(btnFechar, 0, Qt::AlignTop);
-    raiz->addWidget(pnlHeader);
+    // The subtitle is set with the document (ConfigurarCupom78).
+    const CabecalhoTela cabecalho = MontarCabecalhoTela(this, QMargins(16, 10, 10, 10),
+                                                        QStringLiteral("Visualizador de impressão"), QString(),
+                                                        pnlHeader, lblTitulo, lblSubtitulo);
+    btnFechar = BotaoFecharCruz(cabecalho);
 
     pnlBody = new QFrame(this);
     pnlBody->setObjectName(QStringLiteral("pnlBody"));
     auto* corpo = new QVBoxLayout(pnlBody);
     corpo->setContentsMargins(10, 10, 10, 10);
     corpo->setSpacing(8);
-    raiz->addWidget(pnlBody, 1);
+    cabecalho.raiz->addWidget(pnlBody, 1);
 
     pnlToolbar = new QFrame(pnlBody);
     pnlToolbar->setObjectName(QStringLiteral("pnlToolbar"));

@@ -16,6 +16,8 @@ class TestBiblioteca : public QObject
 private slots:
     void cleanup() { Relogio::Fixar(QDateTime()); }
 
+    void aumentarFonte();
+
     void textoParaCor_data();
     void textoParaCor();
     void textoParaCorErro_data();
@@ -528,6 +530,20 @@ void TestBiblioteca::arredondarJanelaFixa()
     QCOMPARE(form.mask().boundingRect(), QRect(0, 0, 200, 100));
     form.resize(400, 300);
     QCOMPARE(form.mask().boundingRect(), QRect(0, 0, 200, 100));
+}
+
+void TestBiblioteca::aumentarFonte()
+{
+    // Points stay points; a pixel-sized font (point size -1) grows in pixels.
+    QFont pontos;
+    pontos.setPointSize(9);
+    AumentarFonte(pontos, 3);
+    QCOMPARE(pontos.pointSize(), 12);
+    QFont pixels;
+    pixels.setPixelSize(13);
+    AumentarFonte(pixels, 3);
+    QCOMPARE(pixels.pixelSize(), 17);
+    QCOMPARE(pixels.pointSize(), -1);
 }
 
 QTEST_MAIN(TestBiblioteca)

@@ -41,6 +41,7 @@ private slots:
     void cleanup();
     void tabelaDaRibbon();
     void tabelaCompletaDaRibbon();
+    void legendasEmDuasLinhas();
     void verificarAcesso_data();
     void verificarAcesso();
     void ribbonMontadaNaJanela();
@@ -201,6 +202,29 @@ void TestComandos::tabelaCompletaDaRibbon()
         QVERIFY2(k.tela == QString::fromUtf8(e.tela), qPrintable(onde + QStringLiteral(" tela ") + k.tela));
         QVERIFY2(k.regra == e.regra && k.bit == e.bit, qPrintable(onde));
     }
+}
+
+void TestComandos::legendasEmDuasLinhas()
+{
+    struct Caso { const char* legenda; const char* mostrada; };
+    const Caso casos[] = {
+        {"Gráficos", "Gráficos"},
+        {"Venda do Dia", "Venda do Dia"},
+        {"Serviços Vendas", "Serviços\nVendas"},
+        {"Abrir / Fechar mov. Caixa", "Abrir / Fechar\nmov. Caixa"},
+        {"Movimenta Estoque (Ent/Sai)", "Movimenta\nEstoque (Ent/Sai)"},
+        {" Backup Restore", "Backup\nRestore"},
+        {"Titulos p/fornecedor", "Titulos\np/fornecedor"},
+        {"Configuraçãodesign", "Configuraçãodesign"},
+    };
+    for (const Caso& c : casos)
+        QCOMPARE(LegendaEmDuasLinhas(QString::fromUtf8(c.legenda)), QString::fromUtf8(c.mostrada));
+    // The window finds a button by its caption, not by what it shows.
+    TFormPrincipal principal;
+    QToolButton* b = principal.BotaoComando(QStringLiteral("Principal"), QStringLiteral("Abrir / Fechar mov. Caixa"));
+    QVERIFY(b);
+    QCOMPARE(b->text(), QStringLiteral("Abrir / Fechar\nmov. Caixa"));
+    QCOMPARE(b->toolTip(), QStringLiteral("Abrir / Fechar mov. Caixa"));
 }
 
 void TestComandos::verificarAcesso_data()
