@@ -8,8 +8,7 @@
 #include "core/formprotecao.h"
 #include "core/ribbon.h"
 #include "core/sessao.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
+#include "support/ambienteteste.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -52,14 +51,12 @@ private slots:
     void erroDoBancoMostradoEProgramaSegue();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 void TestComandos::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
+    FAmbiente = std::make_unique<AmbienteTeste>();
     BancoTeste::CriarUsuario(QStringLiteral("GERENTE"), QStringLiteral("G1"), QStringLiteral("S"), 0);
     BancoTeste::CriarUsuario(QStringLiteral("ESTOQUISTA"), QStringLiteral("E1"), QStringLiteral("N"), 32);
     BancoTeste::CriarUsuario(QStringLiteral("CAIXA"), QStringLiteral("C1"), QStringLiteral("N"), 1 | 2);
@@ -67,8 +64,7 @@ void TestComandos::init()
 
 void TestComandos::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 void TestComandos::tabelaDaRibbon()
@@ -258,9 +254,9 @@ void TestComandos::verificarAcesso()
     QFETCH(bool, esperado);
     QFETCH(int, dialogos);
     UsuarioGerente = logado;
-    FDialogos->Depois(Autorizar(autorizador, senha));
+    FAmbiente->Dialogos->Depois(Autorizar(autorizador, senha));
     QCOMPARE(VerificarAcesso(bit, soGerentes), esperado);
-    QCOMPARE(FDialogos->Registros().size(), dialogos);
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), dialogos);
 }
 
 void TestComandos::ribbonMontadaNaJanela()
@@ -283,20 +279,20 @@ void TestComandos::gerenteAbreSemAutorizacao()
     for (const ComandoRibbon& c : ComandosRibbon()) {
         if (c.tela == QLatin1String(ComandoSair) || c.tela == QLatin1String(ComandoImagemCentral) || c.regra == RegraAcesso::Despesas)
             continue;
-        FDialogos->Limpar();
+        FAmbiente->Dialogos->Limpar();
         QToolButton* b = principal.BotaoComando(c.aba, c.legenda);
         QVERIFY2(b, qPrintable(c.legenda));
         b->click();
-        for (const auto& r : FDialogos->Registros())
+        for (const auto& r : FAmbiente->Dialogos->Registros())
             QVERIFY2(r.classe != QLatin1String("TFormAcessos") && r.texto != QLatin1String("Usuário não autorizado."),
                      qPrintable(c.legenda));
         if (!TelaDisponivel(c.tela)) {
-            QCOMPARE(FDialogos->Registros().size(), 1);
-            QCOMPARE(FDialogos->Registros().first().texto, TextoRotinaIndisponivel());
+            QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+            QCOMPARE(FAmbiente->Dialogos->Registros().first().texto, TextoRotinaIndisponivel());
         } else if (c.tela != QLatin1String(ComandoBackup)) {
             // The button's own screen was created and shown.
-            QVERIFY2(!FDialogos->Registros().isEmpty(), qPrintable(c.legenda));
-            QCOMPARE(FDialogos->Registros().first().classe, c.tela);
+            QVERIFY2(!FAmbiente->Dialogos->Registros().isEmpty(), qPrintable(c.legenda));
+            QCOMPARE(FAmbiente->Dialogos->Registros().first().classe, c.tela);
         }
     }
 }
@@ -307,16 +303,16 @@ void TestComandos::despesasComCaixaFechado()
     TFormPrincipal principal;
     QToolButton* b = principal.BotaoComando(QStringLiteral("Principal"), QStringLiteral("Controle de Despesas"));
     b->click();
-    QCOMPARE(FDialogos->Textos(), QStringList({"Caixa fechado. Abra o caixa primeiro."}));
-    FDialogos->Limpar();
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList({"Caixa fechado. Abra o caixa primeiro."}));
+    FAmbiente->Dialogos->Limpar();
     Executar(QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 0, 0)"));
     b->click();
-    QCOMPARE(FDialogos->Textos(), QStringList({"Caixa fechado. Abra o caixa primeiro."}));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList({"Caixa fechado. Abra o caixa primeiro."}));
     // A non-manager is refused before the cash guard, without a dialog.
     UsuarioGerente = QStringLiteral("N");
-    FDialogos->Limpar();
+    FAmbiente->Dialogos->Limpar();
     b->click();
-    QCOMPARE(FDialogos->Textos(), QStringList({"Usuário não autorizado."}));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList({"Usuário não autorizado."}));
 }
 
 void TestComandos::naoAutorizadoNaoAbre()
@@ -324,12 +320,12 @@ void TestComandos::naoAutorizadoNaoAbre()
     UsuarioGerente = QStringLiteral("N");
     DireitosUsuario = 1;
     TFormPrincipal principal;
-    FDialogos->Depois(Autorizar(QStringLiteral("CAIXA"), QStringLiteral("C1")));
+    FAmbiente->Dialogos->Depois(Autorizar(QStringLiteral("CAIXA"), QStringLiteral("C1")));
     principal.BotaoComando(QStringLiteral("Estoque"), QStringLiteral("Relatorio de Entrada"))->click();
-    QCOMPARE(FDialogos->Registros().size(), 2);
-    QCOMPARE(FDialogos->Registros().at(0).classe, QStringLiteral("TFormAcessos"));
-    QCOMPARE(FDialogos->Registros().at(1).titulo, QStringLiteral("ATENÇÃO"));
-    QCOMPARE(FDialogos->Registros().at(1).texto, QStringLiteral("Usuário não autorizado."));
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 2);
+    QCOMPARE(FAmbiente->Dialogos->Registros().at(0).classe, QStringLiteral("TFormAcessos"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().at(1).titulo, QStringLiteral("ATENÇÃO"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().at(1).texto, QStringLiteral("Usuário não autorizado."));
 }
 
 void TestComandos::backupEImagemCentral()
@@ -337,12 +333,12 @@ void TestComandos::backupEImagemCentral()
     UsuarioGerente = QStringLiteral("S");
     TFormPrincipal principal;
     principal.BotaoComando(QStringLiteral("Configuração"), QStringLiteral(" Backup Restore"))->click();
-    QCOMPARE(FDialogos->Textos(), QStringList({"Utilize o Aplicativo instalado junto com o programa\npara fazer o Backup e restauração da base de dados"}));
-    const QString figura = FBanco->Raiz() + QStringLiteral("/centro.png");
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList({"Utilize o Aplicativo instalado junto com o programa\npara fazer o Backup e restauração da base de dados"}));
+    const QString figura = FAmbiente->Banco->Raiz() + QStringLiteral("/centro.png");
     QImage img(10, 10, QImage::Format_RGB32);
     img.fill(Qt::blue);
     QVERIFY(img.save(figura));
-    FDialogos->Depois([&](QDialog& d) {
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
         auto& arquivo = static_cast<QFileDialog&>(d);
         arquivo.selectFile(figura);
         static_cast<QDialog&>(arquivo).done(QDialog::Accepted);
@@ -362,13 +358,13 @@ void TestComandos::erroDoBancoMostradoEProgramaSegue()
         chegouAoFim = true;
     }));
     QVERIFY(!chegouAoFim);
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    QVERIFY2(FDialogos->Registros().first().texto.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")),
-             qPrintable(FDialogos->Registros().first().texto));
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QVERIFY2(FAmbiente->Dialogos->Registros().first().texto.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")),
+             qPrintable(FAmbiente->Dialogos->Registros().first().texto));
     QVERIFY(!ProtegerAcao([] { throw ErroSistema(QStringLiteral("Falhou.")); }, QStringLiteral("Ao gravar:")));
-    QCOMPARE(FDialogos->Registros().last().texto, QStringLiteral("Ao gravar:\nFalhou."));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().texto, QStringLiteral("Ao gravar:\nFalhou."));
     QVERIFY(ProtegerAcao([] { QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")).toInt(), 3); }));
-    QCOMPARE(FDialogos->Registros().size(), 2);
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 2);
 }
 
 QTEST_MAIN(TestComandos)

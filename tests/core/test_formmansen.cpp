@@ -5,9 +5,8 @@
 #include "core/cadastrousuarios.h"
 #include "core/formmansen.h"
 #include "core/senha.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -51,8 +50,7 @@ private slots:
     void atalhosDoTeclado();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 namespace {
@@ -82,14 +80,12 @@ using namespace ApoioCadastro;
 
 void TestFormManSen::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
+    FAmbiente = std::make_unique<AmbienteTeste>();
 }
 
 void TestFormManSen::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 void TestFormManSen::abreNoPrimeiroGerente()
@@ -169,8 +165,8 @@ void TestFormManSen::novoUsuarioGuardaSoOHash()
     Clicar(f.chkReceber);
     Clicar(f.chkEstoque);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Usuário salvo com sucesso.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Usuário salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Informação"));
 
     const QString senha = Coluna(QStringLiteral("SENHA"), QStringLiteral("MARIA"));
     QVERIFY(SenhaProtegida(senha));
@@ -217,8 +213,8 @@ void TestFormManSen::validacao()
     Digitar(f.edNome, nome);
     Digitar(f.edSenha, senha);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(f.focusWidget()->objectName(), foco);
     if (mensagem.startsWith(QStringLiteral("Já existe")))
         QCOMPARE(f.edNome->selectedText(), f.edNome->text());
@@ -324,25 +320,25 @@ void TestFormManSen::ultimoGerenteNaoRebaixa()
     f.show();
     Escolher(f.rbFuncionario);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Este é o último usuário de gerência e não pode ser rebaixado.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Este é o último usuário de gerência e não pode ser rebaixado.")});
     QVERIFY(f.rgTipoAcesso->isAncestorOf(f.focusWidget()));
     QCOMPARE(Coluna(QStringLiteral("MASTER"), QStringLiteral("ANA")), QStringLiteral("S"));
 
     // With two managers the first change is accepted, the second refused.
     BancoTeste::CriarUsuario(QStringLiteral("BIA"), QStringLiteral("B"), QStringLiteral("S"), 0);
-    FDialogos->Limpar();
-    FDialogos->ResponderCaixa(QMessageBox::No); // leave the change above unsaved
+    FAmbiente->Dialogos->Limpar();
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No); // leave the change above unsaved
     Clicar(f.btnAtualizar);
     QVERIFY(f.Alterado()); // "Atualizar lista" keeps the editor as it was
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Usuário salvo com sucesso."));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Usuário salvo com sucesso."));
     QCOMPARE(Coluna(QStringLiteral("MASTER"), QStringLiteral("ANA")), QStringLiteral("N"));
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA"));
     AbrirLinha(f.gridUsuarios, 0);
     QCOMPARE(f.edNome->text(), QStringLiteral("BIA"));
     Escolher(f.rbFuncionario);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Este é o último usuário de gerência e não pode ser rebaixado."));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Este é o último usuário de gerência e não pode ser rebaixado."));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL WHERE MASTER = 'S'")), 1);
 }
 
@@ -354,8 +350,8 @@ void TestFormManSen::ultimoGerenteNaoExclui()
     f.show();
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA"));
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Este é o último usuário de gerência e não pode ser excluído.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Este é o último usuário de gerência e não pode ser excluído.")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")), 2);
     // The rule refuses inside its own transaction too.
     try {
@@ -367,10 +363,10 @@ void TestFormManSen::ultimoGerenteNaoExclui()
 
     // An employee goes after the confirmation.
     AbrirLinha(f.gridUsuarios, 1);
-    FDialogos->Limpar();
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->Limpar();
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Excluir o usuário selecionado?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Excluir o usuário selecionado?")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")), 2);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")), 1);
@@ -396,12 +392,12 @@ void TestFormManSen::descarteComTresBotoes()
     TFormManSen f;
     f.show();
     Clicar(f.chkPagar);
-    FDialogos->ResponderCaixa(resposta);
+    FAmbiente->Dialogos->ResponderCaixa(resposta);
     Clicar(f.btnNovo);
-    QCOMPARE(FDialogos->Textos().first(), QStringLiteral("Existem alterações não salvas. Deseja salvá-las antes de continuar?"));
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos().first(), QStringLiteral("Existem alterações não salvas. Deseja salvá-las antes de continuar?"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
     // No success message when saved from the question.
-    QCOMPARE(FDialogos->Textos().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Textos().size(), 1);
     QCOMPARE(f.ModoNovo(), novo);
     QCOMPARE(f.Alterado(), !novo);
     QCOMPARE(Coluna(QStringLiteral("CHAVE"), QStringLiteral("ANA")), gravado);
@@ -413,15 +409,15 @@ void TestFormManSen::simComValidacaoFalhaFicaNaTela()
     TFormManSen f;
     f.show();
     Digitar(f.edNome, QString());
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     QTest::keyClick(f.edNome, Qt::Key_Escape);
-    QCOMPARE(FDialogos->Textos(), (QStringList{QStringLiteral("Existem alterações não salvas. Deseja salvá-las antes de continuar?"),
+    QCOMPARE(FAmbiente->Dialogos->Textos(), (QStringList{QStringLiteral("Existem alterações não salvas. Deseja salvá-las antes de continuar?"),
                                                QStringLiteral("Informe o nome do usuário.")}));
     QVERIFY(f.isVisible());
     QVERIFY(f.Alterado());
     QCOMPARE(Coluna(QStringLiteral("NOME"), QStringLiteral("ANA")), QStringLiteral("ANA"));
     // Não closes without saving.
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnFechar);
     QVERIFY(!f.isVisible());
 }
@@ -433,7 +429,7 @@ void TestFormManSen::atualizarListaMantemEditor()
     f.show();
     Digitar(f.edNome, QStringLiteral("ANINHA"));
     BancoTeste::CriarUsuario(QStringLiteral("BIA"), QStringLiteral("B"), QStringLiteral("N"), 0);
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnAtualizar);
     QCOMPARE(f.Lista()->Linhas(), 2);
     QCOMPARE(f.edNome->text(), QStringLiteral("ANINHA"));
@@ -441,7 +437,7 @@ void TestFormManSen::atualizarListaMantemEditor()
     QCOMPARE(f.Lista()->IdDaLinha(f.gridUsuarios->currentIndex().row()), f.Id());
     // Cancelar: nothing is reloaded.
     const int antes = f.CarregamentosLista();
-    FDialogos->ResponderCaixa(QMessageBox::Cancel);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Cancel);
     Clicar(f.btnAtualizar);
     QCOMPARE(f.CarregamentosLista(), antes);
 }
@@ -473,16 +469,16 @@ void TestFormManSen::excluidoPorOutroTerminalNaoSalva()
     Executar(QStringLiteral("DELETE FROM QUIRVEL WHERE NOME = 'JOAO'"));
     Clicar(f.chkCaixa);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("O usuário não foi salvo: ele foi excluído em outro terminal "
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("O usuário não foi salvo: ele foi excluído em outro terminal "
                                                              "depois de aberto nesta tela.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
     QVERIFY(f.Alterado());
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")), 1);
 }
 
 void TestFormManSen::doisTerminaisNoMesmoNome()
 {
-    OutroTerminal b(FBanco->CaminhoBanco());
+    OutroTerminal b(FAmbiente->Banco->CaminhoBanco());
     QVERIFY(b.Db().isOpen());
     BancoTeste::CriarUsuario(QStringLiteral("ANA"), QStringLiteral("A"), QStringLiteral("S"), 0);
     TFormManSen f;
@@ -496,7 +492,7 @@ void TestFormManSen::doisTerminaisNoMesmoNome()
         GravarUsuario(b.Db(), 0, DadosUsuario{QStringLiteral(" pedro "), QStringLiteral("X"), false, 0});
         Clicar(f.btnSalvar);
     }
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Já existe um usuário com esse nome.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Já existe um usuário com esse nome.")});
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edNome));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL WHERE UPPER(TRIM(NOME)) = 'PEDRO'")), 1);
     QVERIFY(f.ModoNovo());
@@ -504,7 +500,7 @@ void TestFormManSen::doisTerminaisNoMesmoNome()
 
 void TestFormManSen::doisGerentesSeRebaixamAoMesmoTempo()
 {
-    OutroTerminal b(FBanco->CaminhoBanco());
+    OutroTerminal b(FAmbiente->Banco->CaminhoBanco());
     QVERIFY(b.Db().isOpen());
     BancoTeste::CriarUsuario(QStringLiteral("ANA"), QStringLiteral("A"), QStringLiteral("S"), 0);
     BancoTeste::CriarUsuario(QStringLiteral("BIA"), QStringLiteral("B"), QStringLiteral("S"), 0);
@@ -518,7 +514,7 @@ void TestFormManSen::doisGerentesSeRebaixamAoMesmoTempo()
         Transacao emB(b.Db());
         Escolher(f.rbFuncionario);
         Clicar(f.btnSalvar);
-        QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Usuário salvo com sucesso.")});
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Usuário salvo com sucesso.")});
         try {
             GravarUsuario(b.Db(), bia, DadosUsuario{QStringLiteral("BIA"), QString(), false, 0});
             QFAIL("os dois gerentes não podem sair ao mesmo tempo");
@@ -561,7 +557,7 @@ void TestFormManSen::atalhosDoTeclado()
     TFormManSen f;
     f.show();
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     const int antes = f.CarregamentosLista();
     QTest::keyClick(f.edNome, Qt::Key_F5);
     QCOMPARE(f.CarregamentosLista(), antes);
@@ -570,7 +566,7 @@ void TestFormManSen::atalhosDoTeclado()
     QTest::keyClicks(f.edNome, QStringLiteral("LUCAS"));
     QTest::keyClicks(f.edSenha, QStringLiteral("L1"));
     QTest::keyClick(f.edSenha, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Usuário salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Usuário salvo com sucesso.")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")), 2);
     QTest::keyClick(f.edNome, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edPesquisa));

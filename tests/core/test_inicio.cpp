@@ -11,8 +11,7 @@
 #include "core/ribbon.h"
 #include "core/senha.h"
 #include "core/sessao.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
+#include "support/ambienteteste.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -72,34 +71,31 @@ private slots:
     void imagemCentralGravaTemplogo();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 void TestInicio::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
+    FAmbiente = std::make_unique<AmbienteTeste>();
     BancoTeste::CriarUsuario(QStringLiteral("MARIA"), QStringLiteral("ROSA"), QStringLiteral("S"), 63);
     BancoTeste::CriarUsuario(QStringLiteral("JOAO"), QStringLiteral("CAIXA"), QStringLiteral("N"), 1);
 }
 
 void TestInicio::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 void TestInicio::gerenteEntraComPadroes()
 {
     Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'Salão Bela Flor'"));
-    FDialogos->Depois(Entrar(QStringLiteral("maria"), QStringLiteral("rosa")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("maria"), QStringLiteral("rosa")));
     TFormPrincipal principal;
     QVERIFY(principal.Inicializar());
     QVERIFY(principal.InicializacaoConcluida());
     QCOMPARE(OperadorAtual, QStringLiteral("MARIA"));
     QCOMPARE(UsuarioGerente, QStringLiteral("S"));
-    QCOMPARE(FDialogos->Registros().size(), 1); // the login only: no picture message
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1); // the login only: no picture message
     QVERIFY(principal.Image1->pixmap().isNull());
     QCOMPARE(principal.pnlEmpresa->text(), QStringLiteral("Salão Bela Flor"));
     QCOMPARE(principal.pnlOperador->text(), QStringLiteral("Operador: MARIA"));
@@ -142,7 +138,7 @@ void TestInicio::tema()
     QFETCH(QString, titulo);
     QFETCH(QString, menu);
     Executar(QStringLiteral("UPDATE EMPRESA SET CORBORDA = ?, CORFUNDO = ?, CORTITULO = ?, CORMENU = ?"), {borda, fundo, titulo, menu});
-    FDialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
     TFormPrincipal principal;
     QVERIFY(principal.Inicializar()); // a bad colour never stops the login
     QTEST(TemaCorBorda, "corBorda");
@@ -158,7 +154,7 @@ void TestInicio::arquivosDeConfiguracaoEstragados()
     Gravar(Caminhos::Fixo(QStringLiteral("c:\\quirvel\\QIVSETUP.INI")), QByteArray("LPT2\r\n1\r\n") + QByteArray(9000, 'x') + "\r\n");
     Gravar(Caminhos::Salao(QStringLiteral("templogo.ini")), QByteArray("/nao/existe/figura.jpg\r\n"));
     Gravar(Caminhos::Salao(QStringLiteral("Mensagem.INI")), QByteArray());
-    FDialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
     TFormPrincipal principal;
     QVERIFY(principal.Inicializar());
     QCOMPARE(principal.Porta, QStringList({"", "", "", "", "", "N"}));
@@ -170,7 +166,7 @@ void TestInicio::arquivosDeConfiguracaoEstragados()
     QCOMPARE(ImpressoraCozinha, QString()); // a line too long is no setting
     QVERIFY(principal.Image1->pixmap().isNull());
     QCOMPARE(principal.MensagemInicial, QString());
-    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
 }
 
 void TestInicio::passagensDeColunas()
@@ -188,7 +184,7 @@ void TestInicio::passagensDeColunas()
     Executar(QStringLiteral("DROP TABLE AGENDAMENTO"));
     QVERIFY(!Esquema::ColunaExiste(db, QStringLiteral("EMPRESA"), QStringLiteral("CORBORDA")));
 
-    FDialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
     TFormPrincipal principal;
     QVERIFY(principal.Inicializar());
     for (const char* coluna : {"CORBORDA", "CORFUNDO", "CORTITULO", "CORMENU", "UID", "DIGITAL"})
@@ -209,7 +205,7 @@ void TestInicio::senhaAntigaEmColunaEstreita()
     Executar(QStringLiteral("CREATE TABLE QUIRVEL (ID INTEGER, NOME VARCHAR(15), SENHA VARCHAR(10), MASTER CHAR(1), "
                             "RECEBER CHAR(1), ESTOQUE CHAR(1), PAGAR CHAR(1), CHAVE INTEGER)"));
     Executar(QStringLiteral("INSERT INTO QUIRVEL VALUES (1, 'CARLA', 'SEGREDO', 'S', 'N', 'N', 'N', 63)"));
-    FDialogos->Depois(Entrar(QStringLiteral("carla"), QStringLiteral("segredo")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("carla"), QStringLiteral("segredo")));
     TFormPrincipal principal;
     QVERIFY(principal.Inicializar());
     QCOMPARE(OperadorAtual, QStringLiteral("CARLA"));
@@ -220,7 +216,7 @@ void TestInicio::senhaAntigaEmColunaEstreita()
 
 void TestInicio::loginCanceladoEncerraSemLembrete()
 {
-    FDialogos->Depois([](QDialog& d) {
+    FAmbiente->Dialogos->Depois([](QDialog& d) {
         auto& login = static_cast<TFormProtecao&>(d);
         QTest::mouseClick(login.SpeedButton1, Qt::LeftButton);
         return login.result();
@@ -233,19 +229,19 @@ void TestInicio::loginCanceladoEncerraSemLembrete()
         principal.close();
     }
     QCOMPARE(OperadorAtual, QString());
-    QCOMPARE(FDialogos->Registros().size(), 1); // no backup reminder
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1); // no backup reminder
 }
 
 void TestInicio::naoGerenteNaoVeAJanelaPrincipal()
 {
-    FDialogos->Depois(Entrar(QStringLiteral("JOAO"), QStringLiteral("CAIXA")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("JOAO"), QStringLiteral("CAIXA")));
     bool principalLembra = true;
     {
         TFormPrincipal principal;
         QVERIFY(principal.Inicializar());
         QCOMPARE(UsuarioGerente, QStringLiteral("N"));
         // The counter screen is shown modally; closing it ends the program.
-        FDialogos->Depois([](QDialog& d) {
+        FAmbiente->Dialogos->Depois([](QDialog& d) {
             [&] { QVERIFY(d.findChild<QWidget*>(QStringLiteral("grdAtendimentos"))); }();
             d.reject();
             return d.result();
@@ -257,22 +253,22 @@ void TestInicio::naoGerenteNaoVeAJanelaPrincipal()
     }
     // The login, then the counter screen and nothing after it: no backup
     // reminder when the counter ends the program.
-    QCOMPARE(FDialogos->Registros().size(), 2);
-    QCOMPARE(FDialogos->Registros().last().classe, QStringLiteral("TFormBalcao"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 2);
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().classe, QStringLiteral("TFormBalcao"));
     QVERIFY(!principalLembra);
-    for (const auto& r : FDialogos->Registros())
+    for (const auto& r : FAmbiente->Dialogos->Registros())
         QVERIFY(!r.texto.contains(QStringLiteral("backup")));
 }
 
 void TestInicio::lembreteDeBackupAoFechar()
 {
-    FDialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
     TFormPrincipal principal;
     QVERIFY(principal.Inicializar());
     QVERIFY(principal.Exibir());
     principal.close();
-    QCOMPARE(FDialogos->Registros().size(), 2);
-    const auto lembrete = FDialogos->Registros().last();
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 2);
+    const auto lembrete = FAmbiente->Dialogos->Registros().last();
     QCOMPARE(lembrete.classe, QStringLiteral("TFormMensagem"));
     QCOMPARE(lembrete.titulo, QStringLiteral("ATENÇÃO"));
     QCOMPARE(lembrete.texto, QStringLiteral("Faça backup do sistema regularmente\nUtilize o aplicativo instalado junto com o programa"));
@@ -294,7 +290,7 @@ protected:
 
 void TestInicio::teclasF2F3()
 {
-    FDialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
     TFormPrincipal principal;
     QVERIFY(principal.Inicializar());
     QVERIFY(principal.Exibir());
@@ -315,7 +311,7 @@ void TestInicio::teclasF2F3()
 
     // F3 while the calendar is shown opens no second one.
     int calendarios = 0;
-    FDialogos->Depois([&](QDialog& d) {
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
         ++calendarios;
         [&] { QCOMPARE(CalendarioAberto, QStringLiteral("S")); }();
         QTest::keyClick(campo, Qt::Key_F3);
@@ -328,14 +324,14 @@ void TestInicio::teclasF2F3()
     QTRY_VERIFY(CalendarioAberto.isEmpty());
     QTest::qWait(50);
     QCOMPARE(calendarios, 1);
-    QCOMPARE(FDialogos->Registros().last().classe, QStringLiteral("TFormCalender"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().classe, QStringLiteral("TFormCalender"));
     // The focused control received every key.
     QCOMPARE(campo->teclas, QList<int>({Qt::Key_F2, Qt::Key_F3, Qt::Key_F3}));
 }
 
 void TestInicio::painelTeclado()
 {
-    FDialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
     TFormPrincipal principal;
     QVERIFY(principal.Inicializar());
     QVERIFY(principal.Exibir());
@@ -378,19 +374,19 @@ void TestInicio::painelTeclado()
 
 void TestInicio::imagemCentralGravaTemplogo()
 {
-    FDialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
     TFormPrincipal principal;
     QVERIFY(principal.Inicializar());
-    const QString figura = FBanco->Raiz() + QStringLiteral("/logo.png");
+    const QString figura = FAmbiente->Banco->Raiz() + QStringLiteral("/logo.png");
     QImage img(40, 20, QImage::Format_RGB32);
     img.fill(Qt::red);
     QVERIFY(img.save(figura));
     principal.AlterarImagemCentral(figura);
     QCOMPARE(LerLinhas(Caminhos::Salao(QStringLiteral("templogo.ini"))), QStringList({figura}));
-    QVERIFY_THROWS_EXCEPTION(ErroSistema, principal.AlterarImagemCentral(FBanco->Raiz() + QStringLiteral("/nada.png")));
+    QVERIFY_THROWS_EXCEPTION(ErroSistema, principal.AlterarImagemCentral(FAmbiente->Banco->Raiz() + QStringLiteral("/nada.png")));
     QCOMPARE(LerLinhas(Caminhos::Salao(QStringLiteral("templogo.ini"))), QStringList({figura}));
     // The next start shows it, on the main window and the login.
-    FDialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
+    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("MARIA"), QStringLiteral("ROSA")));
     TFormPrincipal outra;
     QVERIFY(outra.Inicializar());
     QVERIFY(!outra.Image1->pixmap().isNull());

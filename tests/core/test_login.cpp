@@ -5,8 +5,7 @@
 #include "core/formprotecao.h"
 #include "core/senha.h"
 #include "core/sessao.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
+#include "support/ambienteteste.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,14 +39,12 @@ private slots:
     void erroDoBancoNosDialogos();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 void TestLogin::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
+    FAmbiente = std::make_unique<AmbienteTeste>();
     BancoTeste::CriarUsuario(QStringLiteral("MARIA"), QStringLiteral("ROSA12"), QStringLiteral("S"), 63);
     BancoTeste::CriarUsuario(QStringLiteral("JOAO"), QStringLiteral("CAIXA1"), QStringLiteral("N"), 1);
     BancoTeste::CriarUsuario(QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("N"), 4);
@@ -55,8 +52,7 @@ void TestLogin::init()
 
 void TestLogin::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 static void Digitar(QLineEdit* edit, const QString& texto)
@@ -79,7 +75,7 @@ void TestLogin::entraComNomeEmMinusculasEBrancos()
     QCOMPARE(login.Gerente(), QStringLiteral("S"));
     QCOMPARE(DireitosUsuario, 63);
     QCOMPARE(DireitosAutorizador, 63);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
 }
 
 void TestLogin::validacoesDeCamposVazios_data()
@@ -104,9 +100,9 @@ void TestLogin::validacoesDeCamposVazios()
     Digitar(login.EditNome, nome);
     Digitar(login.EditSenha, senha);
     QTest::mouseClick(login.SpeedButton2, Qt::LeftButton);
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    QCOMPARE(FDialogos->Registros().first().texto, mensagem);
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().texto, mensagem);
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Informação"));
     QVERIFY(login.isVisible());
     QCOMPARE(QApplication::focusWidget()->objectName(), foco);
     QCOMPARE(login.Tentativas(), 0);
@@ -124,17 +120,17 @@ void TestLogin::tresErrosDeixamAJanelaAbertaEQuartoEncerra()
         QVERIFY(login.isVisible());
         QVERIFY(login.EditSenha->text().isEmpty());
         QCOMPARE(login.Tentativas(), i);
-        QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Usuário ou senha incorretos."));
-        QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+        QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Usuário ou senha incorretos."));
+        QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     }
     Digitar(login.EditSenha, QStringLiteral("ERRADA"));
     QTest::mouseClick(login.SpeedButton2, Qt::LeftButton);
     QVERIFY(!login.isVisible());
     QCOMPARE(login.result(), int(QDialog::Rejected));
     QCOMPARE(login.EstadoLogin(), QStringLiteral("N"));
-    QCOMPARE(FDialogos->Textos().mid(3),
+    QCOMPARE(FAmbiente->Dialogos->Textos().mid(3),
              QStringList({QStringLiteral("Usuário ou senha incorretos."), QStringLiteral("Número de tentativas esgotado.")}));
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
 }
 
 void TestLogin::erroDepoisAcertoEntra()
@@ -205,7 +201,7 @@ void TestLogin::escSaiSemLogin()
     QVERIFY(!login.isVisible());
     QCOMPARE(login.result(), int(QDialog::Rejected));
     QCOMPARE(login.EstadoLogin(), QStringLiteral("N"));
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
 }
 
 void TestLogin::dadosDaEmpresaNaSessao()
@@ -248,7 +244,7 @@ void TestLogin::autorizacao()
     DireitosAutorizador = 99;
     QString erroVisto;
     bool visivelDepois = false;
-    FDialogos->Depois([&](QDialog& d) {
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
         auto& f = static_cast<TFormAcessos&>(d);
         f.show();
         Digitar(f.EditNome, nome);
@@ -261,7 +257,7 @@ void TestLogin::autorizacao()
         return f.result();
     });
     QCOMPARE(TFormAcessos::Executar(), autorizado);
-    QCOMPARE(FDialogos->Registros().first().classe, QStringLiteral("TFormAcessos"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().classe, QStringLiteral("TFormAcessos"));
     QCOMPARE(AutorizadorGerente, gerente);
     QCOMPARE(DireitosAutorizador, direitos);
     QCOMPARE(erroVisto, erro);
@@ -270,7 +266,7 @@ void TestLogin::autorizacao()
 
 void TestLogin::autorizacaoErroDepoisEscZeraValores()
 {
-    FDialogos->Depois([&](QDialog& d) {
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
         auto& f = static_cast<TFormAcessos&>(d);
         f.show();
         Digitar(f.EditNome, QStringLiteral("MARIA"));
@@ -314,9 +310,9 @@ void TestLogin::erroDoBancoNosDialogos()
     Digitar(login.EditNome, QStringLiteral("MARIA"));
     Digitar(login.EditSenha, QStringLiteral("ROSA12"));
     QTest::mouseClick(login.SpeedButton2, Qt::LeftButton);
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    QVERIFY2(FDialogos->Registros().first().texto.startsWith(QStringLiteral("Erro ao entrar no sistema: ")),
-             qPrintable(FDialogos->Registros().first().texto));
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QVERIFY2(FAmbiente->Dialogos->Registros().first().texto.startsWith(QStringLiteral("Erro ao entrar no sistema: ")),
+             qPrintable(FAmbiente->Dialogos->Registros().first().texto));
     QVERIFY(login.isVisible());
     QVERIFY(login.SpeedButton2->isEnabled());
     QCOMPARE(login.Tentativas(), 0);
@@ -327,7 +323,7 @@ void TestLogin::erroDoBancoNosDialogos()
     AutorizadorGerente = QStringLiteral("S");
     DireitosAutorizador = 99;
     QString erroVisto;
-    FDialogos->Depois([&](QDialog& d) {
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
         auto& f = static_cast<TFormAcessos&>(d);
         f.show();
         Digitar(f.EditNome, QStringLiteral("MARIA"));

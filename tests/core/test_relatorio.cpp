@@ -209,6 +209,26 @@ void FixturaPagar()
     InserirTitulo(7, "NF-110", 2, nulo, QDate(2026, 12, 1), QDate(2027, 1, 5), semData, "400", "0", nulo);
 }
 
+// A fresh database holding the payables above.
+struct BancoPagar : BancoTeste {
+    BancoPagar() { FixturaPagar(); }
+};
+
+// Shows the window and waits until it is on screen.
+bool Exibida(QWidget& w)
+{
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
+// Types into a field over what it holds, as a user does.
+void Digitar(QLineEdit* campo, const QString& texto)
+{
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClicks(campo, texto);
+}
+
 QString TextoCaixa(const RegistroDialogos& r)
 {
     return r.Registros().isEmpty() ? QString() : r.Registros().last().texto;
@@ -1167,8 +1187,7 @@ void TestRelatorio::filtroSemConexao()
 
 void TestRelatorio::filtroAbreComMesAtual()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
     QCOMPARE(tela.objectName(), QStringLiteral("TFormRelPeriodoX"));
@@ -1201,12 +1220,10 @@ void TestRelatorio::filtroAbreComMesAtual()
 
 void TestRelatorio::filtroAlteradoFicaDesatualizado()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
-    tela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    QVERIFY(Exibida(tela));
     QCOMPARE(tela.ModeloGrade()->rowCount(), 4);
     // "Todos": one key down twice in the situation box.
     QTest::keyClick(tela.cbSituacao, Qt::Key_Down);
@@ -1232,15 +1249,11 @@ void TestRelatorio::filtroAlteradoFicaDesatualizado()
 
 void TestRelatorio::filtroEnterAtualiza()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
-    tela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tela));
-    tela.edFornecedorCodigo->setFocus();
-    tela.edFornecedorCodigo->selectAll();
-    QTest::keyClicks(tela.edFornecedorCodigo, QStringLiteral("2"));
+    QVERIFY(Exibida(tela));
+    Digitar(tela.edFornecedorCodigo, QStringLiteral("2"));
     QVERIFY(!tela.ConsultaAtual());
     QTest::keyClick(tela.edFornecedorCodigo, Qt::Key_Return);
     QVERIFY(tela.ConsultaAtual());
@@ -1251,8 +1264,7 @@ void TestRelatorio::filtroEnterAtualiza()
 
 void TestRelatorio::ctrlRAtualizaEVisualiza()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
     tela.cbSituacao->setCurrentIndex(2); // "Todos"
@@ -1294,8 +1306,7 @@ void TestRelatorio::ctrlRAtualizaEVisualiza()
 
 void TestRelatorio::ctrlRSemTitulos()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
     tela.dtInicial->setDate(QDate(2025, 1, 1));
@@ -1310,8 +1321,7 @@ void TestRelatorio::ctrlRSemTitulos()
 
 void TestRelatorio::ctrlPImprime()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
     QStringList paginas;
@@ -1337,12 +1347,10 @@ void TestRelatorio::ctrlPImprime()
 
 void TestRelatorio::escFecha()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
-    tela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    QVERIFY(Exibida(tela));
     QCOMPARE(tela.focusWidget(), tela.dtInicial);
     QTest::keyClick(tela.dtInicial, Qt::Key_Escape);
     QVERIFY(!tela.isVisible());
@@ -1353,8 +1361,7 @@ void TestRelatorio::escFecha()
 
 void TestRelatorio::datasInvertidas()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
     tela.dtInicial->setDate(QDate(2026, 12, 18));
@@ -1390,12 +1397,10 @@ void TestRelatorio::codigoFornecedor()
     QFETCH(QString, campo);
     QFETCH(QString, nome);
     QFETCH(int, linhas);
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
-    tela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    QVERIFY(Exibida(tela));
     // Pasted text (typed characters other than digits never reach the field).
     tela.edFornecedorCodigo->setFocus();
     tela.edFornecedorCodigo->setText(digitado);
@@ -1410,15 +1415,11 @@ void TestRelatorio::codigoFornecedor()
 
 void TestRelatorio::fornecedorDesconhecido()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
-    tela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tela));
-    tela.edFornecedorCodigo->setFocus();
-    tela.edFornecedorCodigo->selectAll();
-    QTest::keyClicks(tela.edFornecedorCodigo, QStringLiteral("77"));
+    QVERIFY(Exibida(tela));
+    Digitar(tela.edFornecedorCodigo, QStringLiteral("77"));
     tela.grade->setFocus(); // leaving: the name changes, no warning
     QCOMPARE(tela.lblFornecedorNome->toolTip(), QStringLiteral("Fornecedor não encontrado"));
     QVERIFY(registro.Registros().isEmpty());
@@ -1436,15 +1437,11 @@ void TestRelatorio::fornecedorDesconhecido()
 
 void TestRelatorio::fornecedorSoDigitos()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
-    tela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tela));
-    tela.edFornecedorCodigo->setFocus();
-    tela.edFornecedorCodigo->selectAll();
-    QTest::keyClicks(tela.edFornecedorCodigo, QStringLiteral("1a-2 x"));
+    QVERIFY(Exibida(tela));
+    Digitar(tela.edFornecedorCodigo, QStringLiteral("1a-2 x"));
     QCOMPARE(tela.edFornecedorCodigo->text(), QStringLiteral("12"));
     QTest::keyClick(tela.edFornecedorCodigo, Qt::Key_Backspace);
     QCOMPARE(tela.edFornecedorCodigo->text(), QStringLiteral("1"));
@@ -1452,8 +1449,7 @@ void TestRelatorio::fornecedorSoDigitos()
 
 void TestRelatorio::buscaFornecedor()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     int aberturas = 0;
     TFormRelPeriodoX::BuscaFornecedor = [&](QWidget*) {
@@ -1482,8 +1478,7 @@ void TestRelatorio::buscaFornecedor()
 
 void TestRelatorio::nomesETiposNaLista()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
     tela.cbSituacao->setCurrentIndex(1); // "Baixados"
@@ -1513,8 +1508,7 @@ void TestRelatorio::nomesETiposNaLista()
 
 void TestRelatorio::snapshotDaEmpresa()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
     Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'Outro Nome', IESTADUAL = '99'"));
@@ -1532,8 +1526,7 @@ void TestRelatorio::snapshotDaEmpresa()
 
 void TestRelatorio::erroDoBancoNaAtualizacao()
 {
-    BancoTeste banco;
-    FixturaPagar();
+    BancoPagar banco;
     RegistroDialogos registro;
     TFormRelPeriodoX tela;
     QVERIFY(tela.ConsultaAtual());

@@ -14,6 +14,7 @@
 #include "operations/formbalcao.h"
 #include "operations/formfeccom.h"
 #include "registrations/buscas.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -36,29 +37,12 @@ namespace {
 
 const QDate Hoje(2026, 12, 17);
 
-// A value as text; NUMERIC columns to four decimals without trailing zeros.
-QString Texto(const QVariant& v)
-{
-    if (v.isNull())
-        return QStringLiteral("null");
-    const QString t = v.toString().trimmed();
-    Dinheiro d;
-    if (v.typeId() == QMetaType::Double || (t.contains(QLatin1Char('.')) && Dinheiro::Ler(t, d)))
-        return Dinheiro::DeVariant(v).Formatar(u"0.####").replace(QLatin1Char(','), QLatin1Char('.'));
-    return t;
-}
-
+// Every row of a query as "a|b|c"; NUMERIC columns to four decimals without
+// trailing zeros.
 QStringList Linhas(const QString& sql)
 {
-    QStringList linhas;
     QSqlQuery q = Executar(sql);
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << Texto(q.value(i));
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return ApoioConsulta::LinhasDe(q);
 }
 
 int Contar(const QString& tabela) { return ValorUnico(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt(); }

@@ -6,6 +6,7 @@
 #include "core/relogio.h"
 #include "operations/caixa.h"
 #include "operations/comandas.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 
 #include <QSqlDatabase>
@@ -16,31 +17,12 @@
 
 namespace {
 
-// A value as text: NUMERIC columns arrive as doubles or decimal texts and
-// are shown exactly to four decimals without trailing zeros.
-QString Texto(const QVariant& v)
-{
-    if (v.isNull())
-        return QStringLiteral("null");
-    const QString t = v.toString().trimmed();
-    Dinheiro d;
-    if (v.typeId() == QMetaType::Double || (t.contains(QLatin1Char('.')) && Dinheiro::Ler(t, d)))
-        return Dinheiro::DeVariant(v).Formatar(u"0.####").replace(QLatin1Char(','), QLatin1Char('.'));
-    return t;
-}
-
-// Every row of a query as "a|b|c".
+// Every row of a query as "a|b|c": NUMERIC columns arrive as doubles or
+// decimal texts and are shown exactly to four decimals without trailing zeros.
 QStringList Linhas(const QString& sql, QSqlDatabase db = Conexao())
 {
-    QStringList linhas;
     QSqlQuery q = Executar(db, sql);
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << Texto(q.value(i));
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return ApoioConsulta::LinhasDe(q);
 }
 
 Dinheiro Valor(const QString& sql, const QVariantList& p = {}) { return Dinheiro::DeVariant(ValorUnico(sql, p)); }

@@ -19,6 +19,7 @@
 #include "operations/formsetcom.h"
 #include "operations/formvisao.h"
 #include "registrations/buscas.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -40,30 +41,18 @@ namespace {
 
 const QDate Hoje(2026, 12, 17);
 
+// A value as text: dates as dd/MM/yyyy, the rest as ApoioConsulta::TextoExato.
 QString Texto(const QVariant& v)
 {
-    if (v.isNull())
-        return QStringLiteral("null");
-    if (v.typeId() == QMetaType::QDate)
+    if (!v.isNull() && v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const QString t = v.toString().trimmed();
-    Dinheiro d;
-    if (v.typeId() == QMetaType::Double || (t.contains(QLatin1Char('.')) && Dinheiro::Ler(t, d)))
-        return Dinheiro::DeVariant(v).Formatar(u"0.####").replace(QLatin1Char(','), QLatin1Char('.'));
-    return t;
+    return ApoioConsulta::TextoExato(v);
 }
 
 QStringList Linhas(const QString& sql)
 {
-    QStringList linhas;
     QSqlQuery q = Executar(sql);
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << Texto(q.value(i));
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return ApoioConsulta::LinhasDe(q, Texto);
 }
 
 void Mostrar(QWidget& w)

@@ -4,9 +4,8 @@
 // while writing, the refusal of a save while another operation is running.
 #include "core/banco.h"
 #include "registrations/cadastrolistaeditor.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -157,20 +156,17 @@ private slots:
     void larguraDaListaSegueOCorpo();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 void TestCadastroListaEditor::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
+    FAmbiente = std::make_unique<AmbienteTeste>();
 }
 
 void TestCadastroListaEditor::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 void TestCadastroListaEditor::tabelaVaziaAbreEmModoNovo()
@@ -200,12 +196,12 @@ void TestCadastroListaEditor::salvarSoComAlteracaoECtrlSMesmoDesabilitado()
     QVERIFY(f.btnSalvar->isEnabled());
     QCOMPARE(f.lblModo->text(), QStringLiteral("Editando CABELO X"));
     QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Grupo salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Grupo salvo com sucesso.")});
     QVERIFY(!f.btnSalvar->isEnabled());
     // Ctrl+S saves an unchanged record again.
     Executar(QStringLiteral("UPDATE TIPOS SET NOME = 'OUTRO'"));
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos().size(), 2);
+    QCOMPARE(FAmbiente->Dialogos->Textos().size(), 2);
     QCOMPARE(ValorUnico(QStringLiteral("SELECT NOME FROM TIPOS")).toString(), QStringLiteral("CABELO X"));
 }
 
@@ -226,7 +222,7 @@ void TestCadastroListaEditor::teclasEscolhidasPelaTela()
     QCOMPARE(f.CarregamentosLista(), antes);
     f.grid->setFocus();
     QTest::keyClick(f.grid, Qt::Key_Delete);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 1);
     QTest::keyClick(f.grid, Qt::Key_N, Qt::ControlModifier);
     QVERIFY(f.ModoNovo());
@@ -252,12 +248,12 @@ void TestCadastroListaEditor::exclusaoCarregaPrimeiraLinha()
     TFormGrupoTeste f;
     f.show();
     QCOMPARE(f.Id(), 1);
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     QTest::mouseClick(f.btnExcluir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este grupo?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este grupo?")});
     QCOMPARE(f.Id(), 2);
     QCOMPARE(f.edNome->text(), QStringLiteral("BBB"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     QTest::mouseClick(f.btnExcluir, Qt::LeftButton);
     QVERIFY(f.ModoNovo());
     QCOMPARE(f.edCodigo->text(), QStringLiteral("1"));
@@ -270,8 +266,8 @@ void TestCadastroListaEditor::recusaDuranteAGravacaoDesfazTudo()
     QTest::keyClicks(f.edNome, QStringLiteral("CABELO"));
     f.recusarCom = QStringLiteral("Este código já está sendo usado por outro grupo.");
     QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{f.recusarCom});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{f.recusarCom});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 0);
     QVERIFY(!Transacao::EmAndamento());
@@ -287,7 +283,7 @@ void TestCadastroListaEditor::outraOperacaoEmAndamentoRecusa()
     {
         Transacao outra;
         QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
-        QCOMPARE(FDialogos->Textos(),
+        QCOMPARE(FAmbiente->Dialogos->Textos(),
                  QStringList{QStringLiteral("Existe outra operação em andamento. Finalize-a antes de salvar o grupo.")});
     }
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 0);
@@ -303,9 +299,9 @@ void TestCadastroListaEditor::falhaSemPrimeiraLinhaMostraSoOErro()
     f.show();
     f.edCodigo->setText(QStringLiteral("4")); // the unique key refuses it
     QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
-    QVERIFY(FDialogos->Registros().last().texto.contains(QLatin1String("UQ_TIPOS_CODIGO")));
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QVERIFY(FAmbiente->Dialogos->Registros().last().texto.contains(QLatin1String("UQ_TIPOS_CODIGO")));
     QVERIFY(f.Alterado());
     QCOMPARE(ValorUnico(QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = 1")).toInt(), 3);
 }

@@ -6,8 +6,7 @@
 #include "core/dialogos.h"
 #include "core/sessao.h"
 #include "registrations/buscas.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
+#include "support/ambienteteste.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -176,13 +175,12 @@ private slots:
     void modeloCarregaEFinaliza();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 
     // Queues the driving of the next lookup: shown, then the steps.
     void Roteiro(std::function<void(DialogoBusca&)> passos)
     {
-        FDialogos->Depois([passos](QDialog& d) {
+        FAmbiente->Dialogos->Depois([passos](QDialog& d) {
             Mostrar(d);
             passos(static_cast<DialogoBusca&>(d));
             return d.result();
@@ -192,16 +190,14 @@ private:
 
 void TestDialogoBusca::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
+    FAmbiente = std::make_unique<AmbienteTeste>();
     g_idProduto = 0;
     g_idKit = 0;
 }
 
 void TestDialogoBusca::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -287,7 +283,7 @@ void TestDialogoBusca::escolhe()
         QCOMPARE(ItemSelecionado, item);
     else
         QCOMPARE(ItemSelecionado, QStringLiteral("antes")); // only the product lookup writes it
-    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
 }
 
 // User text only ever travels as a parameter: quotes, percent signs and
@@ -327,7 +323,7 @@ void TestDialogoBusca::pesquisaComAspasEPercentual()
     });
     QVERIFY(!Abrir(busca));
     // Only the lookup itself was shown: no error box.
-    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
 }
 
 // Esc, "Cancelar", the header's close button and the window's close box.
@@ -423,9 +419,9 @@ void TestDialogoBusca::selecionarSemLinhas()
         if (busca != QLatin1String("clientes")) // no Ctrl+Enter there
             esperados << aviso;
     }
-    QCOMPARE(FDialogos->Textos(), esperados);
-    for (int i = 1; i < FDialogos->Registros().size(); ++i)
-        QCOMPARE(FDialogos->Registros().at(i).titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), esperados);
+    for (int i = 1; i < FAmbiente->Dialogos->Registros().size(); ++i)
+        QCOMPARE(FAmbiente->Dialogos->Registros().at(i).titulo, QStringLiteral("Informação"));
 }
 
 // ---------------------------------------------------------------------------
@@ -564,7 +560,7 @@ void TestDialogoBusca::composicaoSemCodigoNaoEAceita()
     QVERIFY(BuscarProdutoOuComposicao());
     QCOMPARE(CodigoSelecionado, QStringLiteral("3"));
     QCOMPARE(ItemSelecionado, QStringLiteral("*3"));
-    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
 }
 
 void TestDialogoBusca::resumoDeClientes_data()
@@ -686,8 +682,8 @@ void TestDialogoBusca::falhaNaPesquisa()
     const QString resumo = d.lblResumo->text();
     Conexao().close();
     QTest::keyClick(d.edPesquisa, Qt::Key_F5);
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Erro"));
     QCOMPARE(d.Modelo()->Linhas(), 0);          // the previous rows are gone
     QCOMPARE(d.lblResumo->text(), resumo);      // the summary is not refreshed
     QVERIFY(d.btnAtualizar->isEnabled());
@@ -696,7 +692,7 @@ void TestDialogoBusca::falhaNaPesquisa()
     QVERIFY(d.isVisible());
     // Selecting now is refused as with an empty list.
     QTest::keyClick(d.gridItens, Qt::Key_Return);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Selecione um item antes de continuar."));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Selecione um item antes de continuar."));
     QVERIFY(d.isVisible());
 }
 
@@ -717,10 +713,10 @@ void TestDialogoBusca::semConexao()
     QFETCH(QString, busca);
     QFETCH(QString, mensagem);
     QFETCH(QString, codigo);
-    FBanco.reset();
+    FAmbiente->Banco.reset();
     QVERIFY(!Abrir(busca));
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Erro"));
     QCOMPARE(CodigoSelecionado, codigo);
     QCOMPARE(BuscarComposicaoKit(), QString());
 }
@@ -810,7 +806,7 @@ void TestDialogoBusca::kitDevolveAComposicaoDoRotulo()
     QCOMPARE(CodigoSelecionado, QStringLiteral("x")); // handed back only in the caption
 
     // Closed untouched: the first composition in code order.
-    FDialogos->Depois([](QDialog& d) {
+    FAmbiente->Dialogos->Depois([](QDialog& d) {
         d.close();
         return d.result();
     });
@@ -845,7 +841,7 @@ void TestDialogoBusca::kitSemComposicoes()
 {
     TFormLcKit k;
     QCOMPARE(k.Label7->text(), QStringLiteral(" - "));
-    FDialogos->Depois([](QDialog& d) {
+    FAmbiente->Dialogos->Depois([](QDialog& d) {
         Mostrar(d);
         QTest::mouseClick(static_cast<TFormLcKit&>(d).btnFechar, Qt::LeftButton);
         return d.result();

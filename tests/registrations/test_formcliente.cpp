@@ -6,9 +6,8 @@
 #include "core/sessao.h"
 #include "registrations/clientes.h"
 #include "registrations/formcliente.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,8 +66,7 @@ private slots:
     void janelaNoTamanhoDaArea();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 namespace {
@@ -120,17 +118,12 @@ using namespace ApoioCadastro;
 
 void TestFormCliente::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
-    OperadorAtual = QStringLiteral("RECEPCAO");
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QStringLiteral("RECEPCAO"));
 }
 
 void TestFormCliente::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
-    Relogio::Fixar(QDateTime());
+    FAmbiente.reset();
 }
 
 void TestFormCliente::abreNoPrimeiroClientePorNome()
@@ -211,7 +204,7 @@ void TestFormCliente::abreVazioSemClientes()
 
 void TestFormCliente::semConexaoNaoAbre()
 {
-    FBanco.reset();
+    FAmbiente->Banco.reset();
     try {
         TFormCliente f;
         QFAIL("a tela abriu sem conexão");
@@ -257,8 +250,8 @@ void TestFormCliente::novoClienteGravaAsColunas()
     Digitar(f.memObservacoes, QStringLiteral("  prefere as manhas  "));
     Clicar(f.btnSalvar);
 
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Informação"));
     const int id = ValorUnico(QStringLiteral("SELECT ID FROM CLIENTES WHERE NOME = 'MARIA DA SILVA'")).toInt();
     QVERIFY(id > 0);
     QCOMPARE(TextoColuna(QStringLiteral("CODIGO"), id), QStringLiteral("6"));
@@ -344,8 +337,8 @@ void TestFormCliente::validacao()
     f.pgCadastro->setCurrentWidget(f.tabPreferencias);
     Clicar(f.btnSalvar);
 
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 0);
     QCOMPARE(f.pgCadastro->currentWidget()->objectName(), pagina);
     QCOMPARE(f.focusWidget(), w);
@@ -389,7 +382,7 @@ void TestFormCliente::nascimento()
     QCOMPARE(f.edNascimento->text(), QStringLiteral("09/09/1970"));
     Digitar(f.edNascimento, digitado);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     const QVariant gravado = Coluna(QStringLiteral("NASC"), id);
     if (nasc.isValid())
         QCOMPARE(gravado.toDate(), nasc);
@@ -440,7 +433,7 @@ void TestFormCliente::emailMinusculoEUfVaziaAceita()
     f.edEmail->setText(QStringLiteral("  ALICE@EXEMPLO.COM "));
     Digitar(f.edUF, QString());
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(TextoColuna(QStringLiteral("EMAIL"), id), QStringLiteral("alice@exemplo.com"));
     QCOMPARE(TextoColuna(QStringLiteral("ESTADO"), id), QString());
 }
@@ -505,7 +498,7 @@ void TestFormCliente::editarNaoMudaOCodigo()
     QCOMPARE(f.Id(), bia);
     Digitar(f.edCidade, QStringLiteral("ITU"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(TextoColuna(QStringLiteral("CODIGO"), bia), QStringLiteral("7"));
     QCOMPARE(TextoColuna(QStringLiteral("CIDADE"), bia), QStringLiteral("ITU"));
     QCOMPARE(TextoColuna(QStringLiteral("CODIGO"), ana), QStringLiteral("7"));
@@ -546,7 +539,7 @@ void TestFormCliente::codigoUsadoPorOutroTerminalVaiParaOProximo()
     QTest::keyClicks(f.edNome, QStringLiteral("CARLA"));
     InserirCliente({2, QStringLiteral("OUTRO TERMINAL")}); // another terminal took 2 meanwhile
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(TextoColuna(QStringLiteral("CODIGO"), f.Id()), QStringLiteral("3"));
     QCOMPARE(f.edCodigo->text(), QStringLiteral("000003"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(DISTINCT CODIGO) FROM CLIENTES")), 3);
@@ -555,7 +548,7 @@ void TestFormCliente::codigoUsadoPorOutroTerminalVaiParaOProximo()
 void TestFormCliente::doisTerminaisNovosAoMesmoTempo()
 {
     InserirCliente({1, QStringLiteral("ANA")});
-    OutroTerminal b(FBanco->CaminhoBanco());
+    OutroTerminal b(FAmbiente->Banco->CaminhoBanco());
     TFormCliente f;
     f.show();
     Clicar(f.btnNovo);
@@ -567,7 +560,7 @@ void TestFormCliente::doisTerminaisNovosAoMesmoTempo()
 
     // Terminal A (the screen) stores code 2 and commits.
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(f.edCodigo->text(), QStringLiteral("000002"));
 
     // B still sees 2 as free; the unique key refuses it and B takes the
@@ -591,9 +584,9 @@ void TestFormCliente::clienteExcluidoPorOutroTerminalFalhaAoSalvar()
     Executar(QStringLiteral("DELETE FROM CLIENTES"));
     Digitar(f.edNome, QStringLiteral("ANA 2"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(),
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
              QStringList{QStringLiteral("Não foi possível salvar o cliente.\nO cliente selecionado não foi encontrado.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
     QVERIFY(f.Alterado());
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 0);
 }
@@ -606,11 +599,11 @@ void TestFormCliente::exclusaoCarregaOPrimeiro()
     Executar(QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, VALOR) VALUES (1, 'CC-1', 2, 10)"));
     TFormCliente f;
     f.show();
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este cliente?\n"
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este cliente?\n"
                                                              "Registros com movimentação vinculada não poderão ser excluídos.")});
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 1);
     QCOMPARE(f.Id(), bia);
     QCOMPARE(f.edNome->text(), QStringLiteral("BIA"));
@@ -623,7 +616,7 @@ void TestFormCliente::exclusaoDoUltimoDeixaEditorVazio()
     InserirCliente({1, QStringLiteral("ANA")});
     TFormCliente f;
     f.show();
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 0);
     QCOMPARE(f.Id(), 0);
@@ -638,7 +631,7 @@ void TestFormCliente::exclusaoCanceladaNadaMuda()
     InserirCliente({1, QStringLiteral("ANA")});
     TFormCliente f;
     f.show();
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 1);
     QVERIFY(f.Id() > 0);
@@ -673,8 +666,8 @@ void TestFormCliente::exclusaoRecusada()
     TFormCliente f;
     f.show();
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 1);
     QCOMPARE(f.Id(), id);
 
@@ -697,14 +690,14 @@ void TestFormCliente::delNaListaExclui()
     f.edNome->setCursorPosition(0);
     QTest::keyClick(f.edNome, Qt::Key_Delete);
     QCOMPARE(f.edNome->text(), QStringLiteral("NA"));
-    QVERIFY(FDialogos->Registros().isEmpty());
-    FDialogos->ResponderCaixa(QMessageBox::Yes); // discard
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes); // discard
     QTest::keyClick(f.edNome, Qt::Key_F5);
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes); // delete
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes); // delete
     f.gridClientes->setFocus();
     QTest::keyClick(f.gridClientes, Qt::Key_Delete);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Deseja excluir definitivamente este cliente?\n"
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Deseja excluir definitivamente este cliente?\n"
                                                         "Registros com movimentação vinculada não poderão ser excluídos."));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 0);
 }
@@ -715,8 +708,8 @@ void TestFormCliente::delSemClienteAvisa()
     f.show();
     f.gridClientes->setFocus();
     QTest::keyClick(f.gridClientes, Qt::Key_Delete);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Selecione um cliente para excluir.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Selecione um cliente para excluir.")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Informação"));
 }
 
 void TestFormCliente::pesquisa_data()
@@ -784,16 +777,16 @@ void TestFormCliente::descarteRecusadoMantemEditor()
     Digitar(f.edNome, QStringLiteral("ANA ALTERADA"));
     QCOMPARE(f.lblModo->text(), QStringLiteral("EDITANDO: ANA ALTERADA"));
     const int antes = f.CarregamentosLista();
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     QSignalSpy tique(f.tmrPesquisa, &QTimer::timeout);
     QTest::keyClicks(f.edPesquisa, QStringLiteral("bia"));
     QTRY_COMPARE(tique.count(), 1);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
     QCOMPARE(f.CarregamentosLista(), antes);
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA ALTERADA"));
 
     // "+ Novo" asks too; Não keeps the content and no code is suggested.
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnNovo);
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA ALTERADA"));
     QCOMPARE(f.edCodigo->text(), QStringLiteral("000001"));
@@ -806,13 +799,13 @@ void TestFormCliente::fecharComNovoNaoSalvoPergunta()
     f.show();
     Clicar(f.btnNovo);
     Digitar(f.edNome, QStringLiteral("RASCUNHO"));
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnFechar);
     QVERIFY(f.isVisible());
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     QTest::keyClick(f.edNome, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
-    QCOMPARE(FDialogos->Textos().size(), 2);
+    QCOMPARE(FAmbiente->Dialogos->Textos().size(), 2);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 0);
 }
 
@@ -827,7 +820,7 @@ void TestFormCliente::atalhosDoTeclado()
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edNome));
     QTest::keyClicks(f.edNome, QStringLiteral("bruna"));
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE NOME = 'BRUNA' AND CODIGO = 2")), 1);
 
     // Enter in an edit presses "Salvar".

@@ -6,9 +6,8 @@
 #include "core/sessao.h"
 #include "registrations/formforne.h"
 #include "registrations/fornecedores.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,8 +53,7 @@ private slots:
     void descarteRecusadoMantemEditor();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 namespace {
@@ -119,17 +117,12 @@ using namespace ApoioCadastro;
 
 void TestFormForne::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
-    OperadorAtual = QStringLiteral("GERENTE");
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QStringLiteral("GERENTE"));
 }
 
 void TestFormForne::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
-    Relogio::Fixar(QDateTime());
+    FAmbiente.reset();
 }
 
 void TestFormForne::abreNoPrimeiroFornecedorPorNome()
@@ -205,8 +198,8 @@ void TestFormForne::novoFornecedorGravaAsColunas()
     Digitar(f.edCelular, QStringLiteral("19999990000"));
     Clicar(f.btnSalvar);
 
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Informação"));
     const int id = ValorUnico(QStringLiteral("SELECT ID FROM FORNECEDOR WHERE CODIGO = 5")).toInt();
     QVERIFY(id > 0);
     QCOMPARE(TextoColuna(QStringLiteral("NOME"), id), QStringLiteral("BELEZA TOTAL LTDA"));
@@ -238,7 +231,7 @@ void TestFormForne::codigoSugeridoPodeSerTrocado()
     QCOMPARE(f.edCodigo->text(), QStringLiteral("50")); // digits only
     Digitar(f.edNome, QStringLiteral("GAMA"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR WHERE CODIGO = 50 AND NOME = 'GAMA'")), 1);
     QCOMPARE(f.edCodigo->text(), QStringLiteral("000050"));
 }
@@ -272,8 +265,8 @@ void TestFormForne::validacao()
     Digitar(w, texto);
     f.pgCadastro->setCurrentWidget(f.tabComunicacao);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR")), 1);
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(w));
     QCOMPARE(f.pgCadastro->currentWidget(), f.tabDados);
@@ -290,7 +283,7 @@ void TestFormForne::ufVaziaAceita()
     QCOMPARE(f.edUF->text(), QStringLiteral("MG"));
     Digitar(f.edUF, QString());
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(TextoColuna(QStringLiteral("ESTADO"), id), QString());
 }
 
@@ -301,10 +294,10 @@ void TestFormForne::salvarSoComAlteracaoMasCtrlSSalva()
     f.show();
     QVERIFY(!f.btnSalvar->isEnabled());
     Clicar(f.btnSalvar);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     // Ctrl+S runs the save even with the button disabled.
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(TextoColuna(QStringLiteral("OPERADOR"), id), QStringLiteral("GERENTE"));
     Digitar(f.edCidade, QStringLiteral("ITU"));
     QVERIFY(f.btnSalvar->isEnabled());
@@ -326,7 +319,7 @@ void TestFormForne::trocaDeCodigoLevaProdutosEContas()
     QCOMPARE(f.Id(), id);
     Digitar(f.edCodigo, QStringLiteral("30"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(TextoColuna(QStringLiteral("CODIGO"), id), QStringLiteral("30"));
     QCOMPARE(Distribuicao(QStringLiteral("PRODUTOS"), QStringLiteral("FORNECEDOR")), QStringLiteral("5:1|30:2"));
     QCOMPARE(Distribuicao(QStringLiteral("PAGARQ"), QStringLiteral("CODIGO")), QStringLiteral("5:1|30:1"));
@@ -336,7 +329,7 @@ void TestFormForne::trocaDeCodigoLevaProdutosEContas()
     // Taking a code in use by another supplier is refused; nothing moves.
     Digitar(f.edCodigo, QStringLiteral("5"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Este código já está sendo usado por outro fornecedor."));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Este código já está sendo usado por outro fornecedor."));
     QCOMPARE(Distribuicao(QStringLiteral("PRODUTOS"), QStringLiteral("FORNECEDOR")), QStringLiteral("5:1|30:2"));
 }
 
@@ -352,9 +345,9 @@ void TestFormForne::trocaDeCodigoComFalhaNaoMudaNada()
     f.show();
     Digitar(f.edCodigo, QStringLiteral("30"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
-    const QString texto = FDialogos->Registros().last().texto;
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    const QString texto = FAmbiente->Dialogos->Registros().last().texto;
     QVERIFY2(texto.startsWith(QStringLiteral("Não foi possível salvar o fornecedor.\n")), qPrintable(texto));
     QVERIFY2(texto.contains(QStringLiteral("CK_TESTE_PAGFIC")), qPrintable(texto));
     QCOMPARE(TextoColuna(QStringLiteral("CODIGO"), id), QStringLiteral("3"));
@@ -375,7 +368,7 @@ void TestFormForne::salvarSemTrocarCodigoNaoMexeNosProdutos()
     f.show();
     Digitar(f.edNome, QStringLiteral("ALFA 2"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(ValorUnico(QStringLiteral("SELECT GEN_ID(TESTE_ALTERACOES, 0) FROM RDB$DATABASE")).toInt(), 0);
     // A code change does move it (the counter shows the trigger works).
     Digitar(f.edCodigo, QStringLiteral("4"));
@@ -385,7 +378,7 @@ void TestFormForne::salvarSemTrocarCodigoNaoMexeNosProdutos()
 
 void TestFormForne::doisTerminaisComOMesmoCodigo()
 {
-    OutroTerminal b(FBanco->CaminhoBanco());
+    OutroTerminal b(FAmbiente->Banco->CaminhoBanco());
     TFormForne f;
     f.show();
     QCOMPARE(f.edCodigo->text(), QStringLiteral("000001"));
@@ -395,7 +388,7 @@ void TestFormForne::doisTerminaisComOMesmoCodigo()
     Transacao transacaoB(b.Db());
     QCOMPARE(ProximoCodigoFornecedor(b.Db()), 1);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
 
     DadosFornecedor dados;
     dados.codigo = 1;
@@ -419,7 +412,7 @@ void TestFormForne::fornecedorExcluidoPorOutroTerminalFalhaAoSalvar()
     Executar(QStringLiteral("DELETE FROM FORNECEDOR"));
     Digitar(f.edNome, QStringLiteral("ALFA 2"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(),
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
              QStringList{QStringLiteral("Não foi possível salvar o fornecedor.\nO fornecedor selecionado não foi encontrado.")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR")), 0);
 }
@@ -430,10 +423,10 @@ void TestFormForne::exclusaoCarregaOPrimeiro()
     const int beta = InserirFornecedor({2, QStringLiteral("BETA")});
     TFormForne f;
     f.show();
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este fornecedor?")});
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este fornecedor?")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR")), 1);
     QCOMPARE(f.Id(), beta);
     QCOMPARE(f.lblModo->text(), QStringLiteral("Editando BETA"));
@@ -444,7 +437,7 @@ void TestFormForne::exclusaoDoUltimoAbreNovo()
     InserirFornecedor({7, QStringLiteral("ALFA")});
     TFormForne f;
     f.show();
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR")), 0);
     QVERIFY(f.ModoNovo());
@@ -459,7 +452,7 @@ void TestFormForne::exclusaoEmModoNovoNadaFaz()
     f.show();
     Clicar(f.btnNovo);
     f.btnExcluirClick(); // the button is disabled; the handler alone does nothing either
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR")), 1);
 }
 
@@ -489,8 +482,8 @@ void TestFormForne::exclusaoRecusada()
     f.show();
     QCOMPARE(f.Id(), id);
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR")), 2);
     try {
         ExcluirFornecedor(Conexao(), id);
@@ -559,7 +552,7 @@ void TestFormForne::teclas()
     QCOMPARE(f.CarregamentosLista(), antes);
     f.gridFornecedores->setFocus();
     QTest::keyClick(f.gridFornecedores, Qt::Key_Delete);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR")), 1);
 
     // Ctrl+N, type, Ctrl+S.
@@ -568,14 +561,14 @@ void TestFormForne::teclas()
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edNome));
     QTest::keyClicks(f.edNome, QStringLiteral("gama"));
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR WHERE CODIGO = 2 AND NOME = 'GAMA'")), 1);
 
     // Esc closes (clean editor: no question).
-    FDialogos->Limpar();
+    FAmbiente->Dialogos->Limpar();
     QTest::keyClick(f.edNome, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
 }
 
 void TestFormForne::atualizarComListaVaziaMantemEditor()
@@ -599,12 +592,12 @@ void TestFormForne::descarteRecusadoMantemEditor()
     TFormForne f;
     f.show();
     Digitar(f.edNome, QStringLiteral("ALFA X"));
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnNovo);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
     QCOMPARE(f.edNome->text(), QStringLiteral("ALFA X"));
     QVERIFY(!f.ModoNovo());
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnFechar);
     QVERIFY(f.isVisible());
 }

@@ -3,9 +3,8 @@
 #include "core/banco.h"
 #include "registrations/formaspagamento.h"
 #include "registrations/formfpaga.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,8 +45,7 @@ private slots:
     void descarteAoFechar();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 namespace {
@@ -66,14 +64,12 @@ using namespace ApoioCadastro;
 
 void TestFormFPaga::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
+    FAmbiente = std::make_unique<AmbienteTeste>();
 }
 
 void TestFormFPaga::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 void TestFormFPaga::abreNaPrimeiraFormaPorNome()
@@ -143,7 +139,7 @@ void TestFormFPaga::novaFormaGravaLinha()
     QTest::keyClicks(f.edNome, QStringLiteral("  pix  "));
     f.cbComportamento->setCurrentIndex(2);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Forma de pagamento salva com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Forma de pagamento salva com sucesso.")});
     QSqlQuery q = Executar(QStringLiteral("SELECT ID, NOME, BX, VALOR, VALOR1, VALOR2 FROM FORMAPAGA WHERE CD = 2"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), f.Id());
@@ -198,8 +194,8 @@ void TestFormFPaga::validacao()
     f.cbComportamento->setCurrentIndex(comportamento);
     QCOMPARE(f.lblComportamento->text(), comportamento < 0 ? QStringLiteral("Não definido") : QStringLiteral("Baixa automática"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(f.focusWidget()->objectName(), foco);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA")), 1);
 }
@@ -227,12 +223,12 @@ void TestFormFPaga::codigoSugeridoELimite()
     const int antes = f.Id();
     Clicar(f.btnNovo);
     if (sugerido.isEmpty()) {
-        QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("O limite de 99 formas de pagamento foi atingido.")});
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("O limite de 99 formas de pagamento foi atingido.")});
         QVERIFY(!f.ModoNovo());
         QCOMPARE(f.Id(), antes);
         return;
     }
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     QVERIFY(f.ModoNovo());
     QCOMPARE(f.edCodigo->text(), sugerido);
     QTest::keyClicks(f.edNome, QStringLiteral("NOVA"));
@@ -256,7 +252,7 @@ void TestFormFPaga::codigoTravadoENomeCortado()
     // Saving a stored form never trips over its own code and never changes it.
     Digitar(f.edNome, QStringLiteral("OUTRO"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Forma de pagamento salva com sucesso."));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Forma de pagamento salva com sucesso."));
     QCOMPARE(Contar(QStringLiteral("SELECT CD FROM FORMAPAGA")), 12);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA")), 1);
 }
@@ -285,9 +281,9 @@ void TestFormFPaga::comportamentoArmazenado()
     Clicar(f.btnSalvar);
     if (mostrado.isEmpty()) {
         QCOMPARE(f.lblComportamento->text(), QStringLiteral("Não definido"));
-        QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Selecione o comportamento da forma de pagamento.")});
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Selecione o comportamento da forma de pagamento.")});
     } else {
-        QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Forma de pagamento salva com sucesso.")});
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Forma de pagamento salva com sucesso.")});
         QCOMPARE(ValorUnico(QStringLiteral("SELECT BX FROM FORMAPAGA")).toString(), mostrado.left(1));
     }
 }
@@ -299,14 +295,14 @@ void TestFormFPaga::ctrlSSalvaMesmoSemAlteracao()
     f.show();
     QVERIFY(!f.btnSalvar->isEnabled());
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Forma de pagamento salva com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Forma de pagamento salva com sucesso.")});
     // Ctrl+N, Ctrl+F and Esc; no F5, no Del.
     const int antes = f.CarregamentosLista();
     QTest::keyClick(f.edNome, Qt::Key_F5);
     QCOMPARE(f.CarregamentosLista(), antes);
     f.gridFormas->setFocus();
     QTest::keyClick(f.gridFormas, Qt::Key_Delete);
-    QCOMPARE(FDialogos->Textos().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Textos().size(), 1);
     QTest::keyClick(f.gridFormas, Qt::Key_N, Qt::ControlModifier);
     QVERIFY(f.ModoNovo());
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edNome));
@@ -347,9 +343,9 @@ void TestFormFPaga::exclusao()
     f.show();
     AbrirLinha(f.gridFormas, 1);
     QCOMPARE(f.Id(), pix);
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente esta forma de pagamento?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente esta forma de pagamento?")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA")), 2);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA")), 1);
@@ -400,8 +396,8 @@ void TestFormFPaga::exclusaoRecusada()
         Clicar(f.btnExcluir);
     else
         f.btnExcluirClick();
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA")), 1);
     try {
         ExcluirFormaPagamento(Conexao(), id, codigo);
@@ -420,16 +416,16 @@ void TestFormFPaga::excluidaPorOutroTerminalNaoSalva()
     Executar(QStringLiteral("DELETE FROM FORMAPAGA"));
     Digitar(f.edNome, QStringLiteral("CHEQUES"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar a forma de pagamento.\n"
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar a forma de pagamento.\n"
                                                              "A forma de pagamento selecionada não foi encontrada.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
     QVERIFY(f.Alterado());
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA")), 0);
 }
 
 void TestFormFPaga::doisTerminaisNoMesmoCodigo()
 {
-    OutroTerminal b(FBanco->CaminhoBanco());
+    OutroTerminal b(FAmbiente->Banco->CaminhoBanco());
     QVERIFY(b.Db().isOpen());
     InserirForma(1, QStringLiteral("DINHEIRO"));
     TFormFPaga f;
@@ -444,7 +440,7 @@ void TestFormFPaga::doisTerminaisNoMesmoCodigo()
         GravarFormaPagamento(b.Db(), 0, 2, QStringLiteral("DO TERMINAL B"), QStringLiteral("N"));
         Clicar(f.btnSalvar);
     }
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Este código já está sendo usado por outra forma de pagamento.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Este código já está sendo usado por outra forma de pagamento.")});
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA WHERE CD = 2")), 1);
     QCOMPARE(ValorUnico(QStringLiteral("SELECT NOME FROM FORMAPAGA WHERE CD = 2")).toString(), QStringLiteral("DO TERMINAL B"));
@@ -484,9 +480,9 @@ void TestFormFPaga::descarteAoFechar()
     TFormFPaga f;
     f.show();
     Digitar(f.edNome, QStringLiteral("CHEQUES"));
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     QTest::keyClick(f.edNome, Qt::Key_Escape);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
     QVERIFY(f.isVisible());
     // Enter in a field presses "Salvar" (the default button).
     QTest::keyClick(f.edNome, Qt::Key_Return);

@@ -5,9 +5,8 @@
 #include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "registrations/formprod.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -69,8 +68,7 @@ private slots:
     void atualizarListaReleCadastro();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 namespace {
@@ -130,16 +128,12 @@ using namespace ApoioCadastro;
 
 void TestFormProd::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
 }
 
 void TestFormProd::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
-    Relogio::Fixar(QDateTime());
+    FAmbiente.reset();
 }
 
 void TestFormProd::abreNoPrimeiroProdutoPorNome()
@@ -186,7 +180,7 @@ void TestFormProd::abreVazioSemProdutos()
 
 void TestFormProd::semConexaoNaoAbre()
 {
-    FBanco.reset();
+    FAmbiente->Banco.reset();
     try {
         TFormProd f;
         QFAIL("a tela abriu sem conexão");
@@ -218,8 +212,8 @@ void TestFormProd::novoProdutoGravaProdutoEEstoqueInicial()
     f.cbTipoProduto->setCurrentIndex(1);
     Clicar(f.btnSalvar);
 
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Informação"));
     QSqlQuery q = Executar(QStringLiteral("SELECT ID, CODIGO, NOME, VALOR, CUSTO, MEDIO, PESO, ESTOQUE, ESTGERAL, MINIMO, "
                                           "LOCACAO, IPI, CLAS, MEMO, TIPOPROD, UNIDADE, CONTROLE, ENTRADA, SAIDA, CLASSE, "
                                           "FORNECEDOR FROM PRODUTOS"));
@@ -342,8 +336,8 @@ void TestFormProd::validacao()
     f.pgCadastro->setCurrentIndex(0);
     Clicar(f.btnSalvar);
 
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
     QCOMPARE(f.pgCadastro->currentWidget()->objectName(), pagina);
     QWidget* foco = f.focusWidget();
@@ -378,7 +372,7 @@ void TestFormProd::textosDeValor()
     Digitar(f.edPrecoVenda, preco);
     Digitar(f.edComissao, comissao);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
     QCOMPARE(Numero(QStringLiteral("SELECT VALOR FROM PRODUTOS")), Dinheiro::DeTexto(precoGravado));
     QCOMPARE(Numero(QStringLiteral("SELECT PESO FROM PRODUTOS")), Dinheiro::DeTexto(comissaoGravada));
 }
@@ -465,7 +459,7 @@ void TestFormProd::semMudarEstoqueNaoGravaMovimento()
     if (!estoqueDigitado.isEmpty())
         Digitar(f.edEstoqueAtual, estoqueDigitado);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 0);
     QCOMPARE(Numero(QStringLiteral("SELECT VALOR FROM PRODUTOS")), D("12"));
     QCOMPARE(Numero(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS")), Dinheiro::DeTexto(estoqueGravado));
@@ -541,7 +535,7 @@ void TestFormProd::renomearLevaMovimentosComposicoesEComandas()
     QCOMPARE(f.edCodigo->text(), QStringLiteral("A1"));
     Digitar(f.edCodigo, QStringLiteral("b2"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = 'A1'")), 0);
     QCOMPARE(Movimentos(QStringLiteral("B2")).size(), 2);
     QCOMPARE(Movimentos(QStringLiteral("A10")).size(), 1);
@@ -578,21 +572,21 @@ void TestFormProd::codigoDuplicadoRecusado()
     Digitar(f.edNome, QStringLiteral("Beta novo"));
     f.pgCadastro->setCurrentWidget(f.tabFiscal);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Já existe outro produto ou serviço com o código informado.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Já existe outro produto ou serviço com o código informado.")});
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QCOMPARE(f.pgCadastro->currentWidget(), f.tabGeral);
     QCOMPARE(ValorUnico(QStringLiteral("SELECT NOME FROM PRODUTOS WHERE ID = ?"), {beta}).toString(), QStringLiteral("Beta"));
     QVERIFY(f.Alterado());
 
     // A new product under a taken code is refused too; nothing is written.
-    FDialogos->Limpar();
-    FDialogos->ResponderCaixa(QMessageBox::Yes); // discard the changes above
+    FAmbiente->Dialogos->Limpar();
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes); // discard the changes above
     Clicar(f.btnNovo);
     Digitar(f.edCodigo, QStringLiteral("B1"));
     Digitar(f.edNome, QStringLiteral("Gama"));
     Digitar(f.edEstoqueAtual, QStringLiteral("3"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Já existe outro produto ou serviço com o código informado."));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Já existe outro produto ou serviço com o código informado."));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 2);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 0);
     QVERIFY(f.ModoNovo());
@@ -639,9 +633,9 @@ void TestFormProd::produtoExcluidoPorOutroTerminalFalhaAoSalvar()
     Executar(QStringLiteral("DELETE FROM PRODUTOS"));
     Digitar(f.edNome, QStringLiteral("Gel 2"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar o cadastro.\n"
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar o cadastro.\n"
                                                              "O produto ou serviço selecionado não foi encontrado.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
     QVERIFY(f.Alterado());
     QCOMPARE(f.edNome->text(), QStringLiteral("Gel 2"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
@@ -658,10 +652,10 @@ void TestFormProd::exclusaoApagaProdutoEMovimentos()
     TFormProd f;
     f.show();
     QCOMPARE(f.edCodigo->text(), QStringLiteral("A1"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este produto ou serviço?")});
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este produto ou serviço?")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = 'A1'")), 0);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = 'A1'")), 0);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 1);
@@ -678,7 +672,7 @@ void TestFormProd::exclusaoCanceladaNadaMuda()
     InserirProduto({QStringLiteral("A1"), QStringLiteral("Alfa")});
     TFormProd f;
     f.show();
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
     QVERIFY(f.Id() > 0);
@@ -712,8 +706,8 @@ void TestFormProd::exclusaoRecusada()
     TFormProd f;
     f.show();
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
     QVERIFY(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")) >= 1);
     QVERIFY(f.Id() > 0);
@@ -738,14 +732,14 @@ void TestFormProd::delNaListaExclui()
     f.edNome->setCursorPosition(0);
     QTest::keyClick(f.edNome, Qt::Key_Delete);
     QCOMPARE(f.edNome->text(), QStringLiteral("lfa"));
-    QVERIFY(FDialogos->Registros().isEmpty());
-    FDialogos->ResponderCaixa(QMessageBox::Yes); // discard the change
-    FDialogos->ResponderCaixa(QMessageBox::Yes); // delete
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes); // discard the change
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes); // delete
     QTest::keyClick(f.edPesquisa, Qt::Key_F5);
     QCOMPARE(f.edNome->text(), QStringLiteral("Alfa"));
     f.gridProdutos->setFocus();
     QTest::keyClick(f.gridProdutos, Qt::Key_Delete);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Deseja excluir definitivamente este produto ou serviço?"));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Deseja excluir definitivamente este produto ou serviço?"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
     QCOMPARE(f.lblModo->text(), QStringLiteral("SELECIONE UM ITEM"));
 }
@@ -756,8 +750,8 @@ void TestFormProd::delSemProdutoCarregadoAvisa()
     f.show();
     f.gridProdutos->setFocus();
     QTest::keyClick(f.gridProdutos, Qt::Key_Delete);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Selecione um produto ou serviço para excluir.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Selecione um produto ou serviço para excluir.")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Informação"));
 }
 
 void TestFormProd::pesquisaRecarregaUmaVezAposPausa()
@@ -820,22 +814,22 @@ void TestFormProd::descarteRecusadoMantemEditor()
     QVERIFY(f.Alterado());
     QCOMPARE(f.lblModo->text(), QStringLiteral("EDITANDO: Alfa alterado"));
     const int antes = f.CarregamentosLista();
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     QSignalSpy tique(f.tmrPesquisa, &QTimer::timeout);
     QTest::keyClicks(f.edPesquisa, QStringLiteral("beta"));
     QTRY_COMPARE(tique.count(), 1);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
     QCOMPARE(f.CarregamentosLista(), antes);
     QCOMPARE(f.edNome->text(), QStringLiteral("Alfa alterado"));
     QVERIFY(f.Alterado());
     QCOMPARE(f.Lista()->Linhas(), 2);
 
     // "+ Novo" and opening another row ask too; Não keeps the content.
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnNovo);
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     AbrirLinha(f.gridProdutos, 1);
-    QCOMPARE(FDialogos->Textos().size(), 3);
+    QCOMPARE(FAmbiente->Dialogos->Textos().size(), 3);
     QCOMPARE(f.edNome->text(), QStringLiteral("Alfa alterado"));
     QVERIFY(!f.ModoNovo());
 }
@@ -847,7 +841,7 @@ void TestFormProd::descarteAceitoCarregaPesquisa()
     TFormProd f;
     f.show();
     Digitar(f.edNome, QStringLiteral("Alfa alterado"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     QSignalSpy recargas(&f, &CadastroListaEditor::ListaCarregada);
     QTest::keyClicks(f.edPesquisa, QStringLiteral("beta"));
     QTRY_COMPARE(recargas.count(), 1);
@@ -862,12 +856,12 @@ void TestFormProd::fecharComNovoNaoSalvoPergunta()
     f.show();
     Clicar(f.btnNovo);
     Digitar(f.edNome, QStringLiteral("Rascunho"));
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnFechar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
     QVERIFY(f.isVisible());
     QCOMPARE(f.edNome->text(), QStringLiteral("Rascunho"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnFechar);
     QVERIFY(!f.isVisible());
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
@@ -879,21 +873,21 @@ void TestFormProd::escFechaPelaPergunta()
     TFormProd f;
     f.show();
     Digitar(f.edNome, QStringLiteral("Alfa 2"));
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     QTest::keyClick(f.edNome, Qt::Key_Escape);
     QVERIFY(f.isVisible());
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     QTest::keyClick(f.edNome, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
-    QCOMPARE(FDialogos->Textos().size(), 2);
+    QCOMPARE(FAmbiente->Dialogos->Textos().size(), 2);
 
     // A clean editor closes without a question.
     TFormProd g;
     g.show();
-    FDialogos->Limpar();
+    FAmbiente->Dialogos->Limpar();
     QTest::keyClick(g.gridProdutos, Qt::Key_Escape);
     QVERIFY(!g.isVisible());
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
 }
 
 void TestFormProd::atalhosDoTeclado()
@@ -908,7 +902,7 @@ void TestFormProd::atalhosDoTeclado()
     QTest::keyClicks(f.edNome, QStringLiteral("Novo item"));
     Digitar(f.edCodigo, QStringLiteral("N1"));
     QTest::keyClick(f.edCodigo, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = 'N1'")), 1);
     QVERIFY(!f.ModoNovo());
 

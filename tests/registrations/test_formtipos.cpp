@@ -6,9 +6,8 @@
 #include "registrations/formprod.h"
 #include "registrations/formtipos.h"
 #include "registrations/grupos.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -51,8 +50,7 @@ private slots:
     void atualizarComListaVaziaMantemEditor();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 namespace {
@@ -90,16 +88,12 @@ using namespace ApoioCadastro;
 
 void TestFormTipos::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
 }
 
 void TestFormTipos::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
-    Relogio::Fixar(QDateTime());
+    FAmbiente.reset();
 }
 
 void TestFormTipos::abreNoPrimeiroGrupoPorNome()
@@ -161,7 +155,7 @@ void TestFormTipos::novoGrupoMostraQuantEValorZero()
     QTest::keyClicks(f.edNome, QStringLiteral(" cabelo "));
     QVERIFY(f.btnSalvar->isEnabled());
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO = 5 AND NOME = 'CABELO' AND QUANT = 0 AND VALOR = 0")), 1);
     const int linha = f.gridGrupos->currentIndex().row();
     QCOMPARE(f.Lista()->IdDaLinha(linha), f.Id());
@@ -198,8 +192,8 @@ void TestFormTipos::validacao()
     QVERIFY(w);
     Digitar(w, texto);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(w));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 1);
     QVERIFY(f.ModoNovo());
@@ -231,14 +225,14 @@ void TestFormTipos::trocaDeCodigoLevaProdutos()
     QCOMPARE(f.Id(), grupo);
     Digitar(f.edCodigo, QStringLiteral("30"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(Contar(QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = ?"), {grupo}), 30);
     QCOMPARE(Classes(), QStringLiteral("P1:30|P2:30|P3:4"));
     QCOMPARE(f.CodigoOriginal(), 30);
     QCOMPARE(f.edCodigo->text(), QStringLiteral("000030"));
 
     // The product screen shows the group under its name as before.
-    FDialogos->Limpar();
+    FAmbiente->Dialogos->Limpar();
     TFormProd produtos;
     QCOMPARE(produtos.edCodigo->text(), QStringLiteral("P1"));
     QCOMPARE(produtos.cbGrupo->currentText(), QStringLiteral("CABELO"));
@@ -255,7 +249,7 @@ void TestFormTipos::salvarSemTrocarCodigoNaoMexeNosProdutos()
     f.show();
     Digitar(f.edNome, QStringLiteral("CABELOS"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(ValorUnico(QStringLiteral("SELECT NOME FROM TIPOS")).toString(), QStringLiteral("CABELOS"));
     QCOMPARE(ValorUnico(QStringLiteral("SELECT GEN_ID(TESTE_ALTERACOES, 0) FROM RDB$DATABASE")).toInt(), 0);
     Digitar(f.edCodigo, QStringLiteral("8"));
@@ -273,10 +267,10 @@ void TestFormTipos::trocaDeCodigoComFalhaNaoMudaNada()
     f.show();
     Digitar(f.edCodigo, QStringLiteral("30"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    const QString texto = FDialogos->Registros().last().texto;
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    const QString texto = FAmbiente->Dialogos->Registros().last().texto;
     QVERIFY2(texto.startsWith(QStringLiteral("Não foi possível salvar o grupo.\n")), qPrintable(texto));
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
     QCOMPARE(Contar(QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = ?"), {grupo}), 3);
     QCOMPARE(Classes(), QStringLiteral("P1:3"));
     QVERIFY(f.Alterado());
@@ -284,14 +278,14 @@ void TestFormTipos::trocaDeCodigoComFalhaNaoMudaNada()
 
 void TestFormTipos::doisTerminaisComOMesmoCodigo()
 {
-    OutroTerminal b(FBanco->CaminhoBanco());
+    OutroTerminal b(FAmbiente->Banco->CaminhoBanco());
     TFormTipos f;
     f.show();
     Digitar(f.edNome, QStringLiteral("CABELO"));
     Transacao transacaoB(b.Db());
     QCOMPARE(ProximoCodigoGrupo(b.Db()), 1);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     try {
         GravarGrupo(b.Db(), 0, 1, QStringLiteral("UNHAS"));
         QFAIL("dois grupos com o mesmo código");
@@ -310,7 +304,7 @@ void TestFormTipos::grupoExcluidoPorOutroTerminalFalhaAoSalvar()
     Executar(QStringLiteral("DELETE FROM TIPOS"));
     Digitar(f.edNome, QStringLiteral("CABELOS"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar o grupo.\nO grupo selecionado não foi encontrado.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar o grupo.\nO grupo selecionado não foi encontrado.")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 0);
 }
 
@@ -321,8 +315,8 @@ void TestFormTipos::exclusaoDeGrupoEmUsoRecusada()
     TFormTipos f;
     f.show();
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Este grupo está sendo usado por produtos e não pode ser excluído.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Este grupo está sendo usado por produtos e não pode ser excluído.")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 1);
     try {
         ExcluirGrupo(Conexao(), grupo);
@@ -340,11 +334,11 @@ void TestFormTipos::exclusaoDeGrupoSemProdutosPergunta()
     InserirProduto(QStringLiteral("P1"), 4);
     TFormTipos f;
     f.show();
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este grupo?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente este grupo?")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 2);
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 1);
     QCOMPARE(f.Id(), unhas);
@@ -356,7 +350,7 @@ void TestFormTipos::exclusaoDoUltimoAbreNovo()
     InserirGrupo(6, QStringLiteral("BARBA"));
     TFormTipos f;
     f.show();
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 0);
     QVERIFY(f.ModoNovo());
@@ -412,14 +406,14 @@ void TestFormTipos::teclas()
     QCOMPARE(f.CarregamentosLista(), antes);
     f.gridGrupos->setFocus();
     QTest::keyClick(f.gridGrupos, Qt::Key_Delete);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
 
     QTest::keyClick(f.gridGrupos, Qt::Key_N, Qt::ControlModifier);
     QVERIFY(f.ModoNovo());
     QCOMPARE(f.edCodigo->text(), QStringLiteral("000002"));
     QTest::keyClicks(f.edNome, QStringLiteral("unhas"));
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{Salvo});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO = 2 AND NOME = 'UNHAS'")), 1);
 
     // Enter in an edit presses "Salvar".
@@ -429,10 +423,10 @@ void TestFormTipos::teclas()
 
     // Esc with changes asks; Sim closes.
     Digitar(f.edNome, QStringLiteral("X"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     QTest::keyClick(f.edNome, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?"));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?"));
 }
 
 void TestFormTipos::larguraDaLista_data()

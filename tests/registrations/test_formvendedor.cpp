@@ -6,9 +6,8 @@
 #include "core/relogio.h"
 #include "registrations/formvendedor.h"
 #include "registrations/vendedores.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,8 +56,7 @@ private slots:
     void atualizarListaLocalizaRegistro();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 namespace {
@@ -76,16 +74,12 @@ using namespace ApoioCadastro;
 
 void TestFormVendedor::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
 }
 
 void TestFormVendedor::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
-    Relogio::Fixar(QDateTime());
+    FAmbiente.reset();
 }
 
 void TestFormVendedor::abreNoPrimeiroPorNome()
@@ -177,8 +171,8 @@ void TestFormVendedor::novoProfissionalGravaLinha()
     QVERIFY(f.btnSalvar->isEnabled());
     Clicar(f.btnSalvar);
 
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Profissional salvo com sucesso.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Profissional salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Informação"));
     QSqlQuery q = Executar(QStringLiteral("SELECT ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CNPJ, ESTADUAL, CEP, FONE, "
                                           "ADMISSAO, SALARIO, VALOR, ALUGUEL, MATERIAIS, TIPOAGENDA FROM VENDEDOR "
                                           "WHERE CODIGO = 5"));
@@ -265,8 +259,8 @@ void TestFormVendedor::validacao()
     Digitar(f.edValorPadrao, valorPadrao);
     Digitar(f.edAluguel, aluguel);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(f.focusWidget()->objectName(), foco);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR")), 1);
     QVERIFY(f.ModoNovo());
@@ -453,10 +447,10 @@ void TestFormVendedor::exclusaoApagaELevaAoPrimeiro()
     f.show();
     AbrirLinha(f.gridVendedores, 2);
     QCOMPARE(f.Id(), caio);
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente o profissional selecionado?")});
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Deseja excluir definitivamente o profissional selecionado?")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Confirmação"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR WHERE ID = ?"), {caio}), 0);
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA"));
     QCOMPARE(f.Lista()->Linhas(), 2);
@@ -468,7 +462,7 @@ void TestFormVendedor::exclusaoCanceladaNadaMuda()
     InserirVendedor(1, QStringLiteral("ANA"));
     TFormVendedor f;
     f.show();
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR")), 1);
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA"));
@@ -477,7 +471,7 @@ void TestFormVendedor::exclusaoCanceladaNadaMuda()
     Clicar(f.btnNovo);
     QVERIFY(!f.btnExcluir->isEnabled());
     QTest::keyClick(f.gridVendedores, Qt::Key_Delete);
-    QCOMPARE(FDialogos->Textos().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Textos().size(), 1);
 }
 
 void TestFormVendedor::exclusaoRecusadaComVinculos_data()
@@ -526,8 +520,8 @@ void TestFormVendedor::exclusaoRecusadaComVinculos()
     vincular(sql, 25, id);
 
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR WHERE ID = ?"), {id}), 1);
     QCOMPARE(f.Id(), id);
 
@@ -549,9 +543,9 @@ void TestFormVendedor::excluidoPorOutroTerminalNaoSalva()
     Executar(QStringLiteral("DELETE FROM VENDEDOR"));
     Digitar(f.edNome, QStringLiteral("ANA 2"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar o profissional.\n"
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar o profissional.\n"
                                                              "O profissional selecionado não foi encontrado.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR")), 0);
     QVERIFY(f.Alterado());
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA 2"));
@@ -559,7 +553,7 @@ void TestFormVendedor::excluidoPorOutroTerminalNaoSalva()
 
 void TestFormVendedor::doisTerminaisNoMesmoCodigo()
 {
-    OutroTerminal b(FBanco->CaminhoBanco());
+    OutroTerminal b(FAmbiente->Banco->CaminhoBanco());
     QVERIFY(b.Db().isOpen());
     DadosVendedor dados;
     dados.codigo = 5;
@@ -574,7 +568,7 @@ void TestFormVendedor::doisTerminaisNoMesmoCodigo()
         Digitar(f.edCodigo, QStringLiteral("5"));
         Digitar(f.edNome, QStringLiteral("DA TELA"));
         Clicar(f.btnSalvar);
-        QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Profissional salvo com sucesso.")});
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Profissional salvo com sucesso.")});
         try {
             GravarVendedor(b.Db(), 0, dados);
             QFAIL("o segundo código 5 deveria ser recusado");
@@ -587,7 +581,7 @@ void TestFormVendedor::doisTerminaisNoMesmoCodigo()
 
     // The other way round: the screen's save runs in a transaction that
     // began before terminal B stored code 6; the screen shows the refusal.
-    FDialogos->Limpar();
+    FAmbiente->Dialogos->Limpar();
     TFormVendedor f;
     f.show();
     Clicar(f.btnNovo);
@@ -599,7 +593,7 @@ void TestFormVendedor::doisTerminaisNoMesmoCodigo()
         GravarVendedor(b.Db(), 0, dados);
         Clicar(f.btnSalvar);
     }
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Este código já está sendo usado por outro profissional.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Este código já está sendo usado por outro profissional.")});
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QVERIFY(f.ModoNovo());
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR WHERE CODIGO = 6")), 1);
@@ -613,14 +607,14 @@ void TestFormVendedor::atalhosDoTeclado()
     f.show();
     // Ctrl+S clicks "Salvar": nothing happens while it is disabled.
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     // No F5 and no Del.
     const int antes = f.CarregamentosLista();
     QTest::keyClick(f.edNome, Qt::Key_F5);
     QCOMPARE(f.CarregamentosLista(), antes);
     f.gridVendedores->setFocus();
     QTest::keyClick(f.gridVendedores, Qt::Key_Delete);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR")), 1);
 
     QTest::keyClick(f.gridVendedores, Qt::Key_N, Qt::ControlModifier);
@@ -628,7 +622,7 @@ void TestFormVendedor::atalhosDoTeclado()
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edNome));
     QTest::keyClicks(f.edNome, QStringLiteral("BETO"));
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Profissional salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Profissional salvo com sucesso.")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR WHERE CODIGO = 2")), 1);
 
     QTest::keyClicks(f.edPesquisa, QStringLiteral("abc"));
@@ -648,12 +642,12 @@ void TestFormVendedor::descarteAoFechar()
     TFormVendedor f;
     f.show();
     Digitar(f.edCidade, QStringLiteral("RIO"));
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnFechar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
     QVERIFY(f.isVisible());
     QCOMPARE(f.edCidade->text(), QStringLiteral("RIO"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     QTest::keyClick(f.edCidade, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
     QVERIFY(ValorUnico(QStringLiteral("SELECT CIDADE FROM VENDEDOR")).isNull());

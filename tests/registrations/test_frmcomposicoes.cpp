@@ -7,9 +7,8 @@
 #include "registrations/buscas.h"
 #include "registrations/composicoes.h"
 #include "registrations/frmcomposicoes.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,8 +51,7 @@ private slots:
     void chaveVemDoGerador();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 namespace {
@@ -98,14 +96,12 @@ using namespace ApoioCadastro;
 
 void TestFrmComposicoes::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
+    FAmbiente = std::make_unique<AmbienteTeste>();
 }
 
 void TestFrmComposicoes::cleanup()
 {
-    FDialogos.reset();
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 void TestFrmComposicoes::abreNaPrimeiraComposicao()
@@ -194,7 +190,7 @@ void TestFrmComposicoes::novaComposicaoHabilitaItens()
     Digitar(f.edValor, QStringLiteral("80.5"));
     Digitar(f.edComissao, QStringLiteral("12,5"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Composição salva com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Composição salva com sucesso.")});
     QSqlQuery q = Executar(QStringLiteral("SELECT ID, NOME, VALOT, COMISSAO FROM KITMASTER WHERE CODIGO = 'CORTE1'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), f.Id());
@@ -265,8 +261,8 @@ void TestFrmComposicoes::validacao()
     Digitar(f.edValor, valor);
     Digitar(f.edComissao, comissao);
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(f.focusWidget()->objectName(), foco);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITMASTER")), 1);
     QVERIFY(f.ModoNovo());
@@ -292,7 +288,7 @@ void TestFrmComposicoes::numerosDaTela()
     Digitar(f.edProduto, QStringLiteral("P3"));
     Digitar(f.edQuantidade, quantidade);
     Clicar(f.btnSalvarItem);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
     QCOMPARE(Dinheiro::DeVariant(ValorUnico(QStringLiteral("SELECT QUANT FROM KITPROD WHERE CODPROD = 'P3'"))),
              Dinheiro::DeTexto(gravada));
 }
@@ -318,7 +314,7 @@ void TestFrmComposicoes::incluirItens()
     QCOMPARE(f.lblProdutoNome->text(), QStringLiteral("MASCARA"));
     Digitar(f.edQuantidade, QStringLiteral("1,5"));
     Clicar(f.btnSalvarItem);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD WHERE CODIGO = 'K1'")), 3);
     QCOMPARE(Dinheiro::DeVariant(ValorUnico(QStringLiteral("SELECT QUANT FROM KITPROD WHERE CODPROD = 'P3'"))), D("1.5"));
     QCOMPARE(f.Itens()->Linhas(), 3);
@@ -335,17 +331,17 @@ void TestFrmComposicoes::incluirItens()
     Clicar(f.btnNovoItem);
     Digitar(f.edProduto, QStringLiteral("P1"));
     Clicar(f.btnSalvarItem);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Este produto já faz parte da composição."));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Este produto já faz parte da composição."));
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edProduto));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD WHERE CODIGO = 'K1' AND CODPROD = 'P1'")), 1);
 
     // ...but accepted in another one.
-    FDialogos->ResponderCaixa(QMessageBox::Yes); // discard the item typed above
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes); // discard the item typed above
     AbrirLinha(f.gridKits, 1);
     QCOMPARE(f.Id(), outra);
     Digitar(f.edProduto, QStringLiteral("P1"));
     Clicar(f.btnSalvarItem);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Item salvo com sucesso."));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Item salvo com sucesso."));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD WHERE CODIGO = 'K2' AND CODPROD = 'P1'")), 1);
 }
 
@@ -385,7 +381,7 @@ void TestFrmComposicoes::validacaoDoItem()
     Digitar(f.edQuantidade, quantidade);
     Digitar(f.edProduto, produto);
     Clicar(f.btnSalvarItem);
-    QCOMPARE(FDialogos->Textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
     QCOMPARE(f.lblProdutoNome->text(), rotulo);
     QCOMPARE(f.focusWidget()->objectName(), foco);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD")), 2);
@@ -409,18 +405,18 @@ void TestFrmComposicoes::abrirAlterarEExcluirItem()
     // Changing the item keeps its key; its own product is no duplicate.
     Digitar(f.edQuantidade, QStringLiteral("4"));
     Clicar(f.btnSalvarItem);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
     QCOMPARE(Dinheiro::DeVariant(ValorUnico(QStringLiteral("SELECT QUANT FROM KITPROD WHERE ID = ?"), {item})), D("4"));
     QCOMPARE(f.ItemId(), item);
     QCOMPARE(f.lblCusto->text(), QStringLiteral("R$ 24,00"));
 
     // Deleting asks first; Não keeps it.
-    FDialogos->Limpar();
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->Limpar();
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluirItem);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir o produto selecionado da composição?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Deseja excluir o produto selecionado da composição?")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD WHERE ID = ?"), {item}), 1);
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnExcluirItem);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD WHERE ID = ?"), {item}), 0);
     QCOMPARE(f.Itens()->Linhas(), 1);
@@ -445,21 +441,21 @@ void TestFrmComposicoes::descarteDoItem()
     Digitar(f.edProduto, QStringLiteral("P3"));
     QVERIFY(f.ItemAlterado());
     // "Novo item" asks; Não keeps the item.
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnNovoItem);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
     QCOMPARE(f.edProduto->text(), QStringLiteral("P3"));
     // Opening another item asks too.
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     AbrirLinha(f.gridItens, 0);
     QCOMPARE(f.edProduto->text(), QStringLiteral("P3"));
     // The item's changes count for leaving the composition: closing asks.
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     QTest::keyClick(f.edProduto, Qt::Key_Escape);
     QVERIFY(f.isVisible());
-    QCOMPARE(FDialogos->Textos().size(), 3);
+    QCOMPARE(FAmbiente->Dialogos->Textos().size(), 3);
     // Sim on a search clears both flags and loads the found composition.
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     QSignalSpy recargas(&f, &CadastroListaEditor::ListaCarregada);
     QTest::keyClicks(f.edPesquisa, QStringLiteral("pacote"));
     QTRY_COMPARE(recargas.count(), 1);
@@ -495,9 +491,9 @@ void TestFrmComposicoes::exclusaoApagaItens()
     TfrmComposicoes f;
     f.show();
     QCOMPARE(f.Id(), k1);
-    FDialogos->ResponderCaixa(QMessageBox::No);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::No);
     Clicar(f.btnExcluir);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Deseja excluir a composição e todos os seus itens?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Deseja excluir a composição e todos os seus itens?")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD")), 3);
     Clicar(f.btnExcluir);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITMASTER WHERE ID = ?"), {k1}), 0);
@@ -529,7 +525,7 @@ void TestFrmComposicoes::localizarProduto()
     TfrmComposicoes f;
     f.show();
     bool viu = false;
-    FDialogos->Depois([&](QDialog& d) {
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
         auto* busca = qobject_cast<TFormLcPro*>(&d);
         viu = busca != nullptr;
         if (!busca)
@@ -550,7 +546,7 @@ void TestFrmComposicoes::localizarProduto()
     });
     Clicar(f.btnBuscarProduto);
     QVERIFY(viu);
-    QStringList depois = FDialogos->Textos();
+    QStringList depois = FAmbiente->Dialogos->Textos();
     depois.removeFirst(); // the lookup itself
     QCOMPARE(depois, mensagens);
     QCOMPARE(f.edProduto->text(), produto);
@@ -585,7 +581,7 @@ void TestFrmComposicoes::pesquisa()
 
     // "Atualizar lista" with an empty list leaves the editor as it is.
     Digitar(f.edCodigo, QStringLiteral("RASCUNHO"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
     Clicar(f.btnAtualizar);
     QCOMPARE(f.edCodigo->text(), QStringLiteral("RASCUNHO"));
     QVERIFY(!f.Alterado());
@@ -599,16 +595,16 @@ void TestFrmComposicoes::atalhosDoTeclado()
     // Ctrl+I clicks "Novo item".
     Digitar(f.edProduto, QStringLiteral("P3"));
     QTest::keyClick(f.edNome, Qt::Key_I, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?")});
     QCOMPARE(f.edProduto->text(), QString());
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edProduto));
     // Ctrl+S clicks "Salvar": nothing while it is disabled.
-    FDialogos->Limpar();
+    FAmbiente->Dialogos->Limpar();
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     Digitar(f.edNome, QStringLiteral("ESCOVA 2"));
     QTest::keyClick(f.edNome, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Composição salva com sucesso.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Composição salva com sucesso.")});
     // No F5, no Del.
     const int antes = f.CarregamentosLista();
     QTest::keyClick(f.edNome, Qt::Key_F5);
@@ -620,9 +616,9 @@ void TestFrmComposicoes::atalhosDoTeclado()
     QTest::keyClick(f.gridKits, Qt::Key_N, Qt::ControlModifier);
     QVERIFY(f.ModoNovo());
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
-    FDialogos->Limpar();
+    FAmbiente->Dialogos->Limpar();
     QTest::keyClick(f.edCodigo, Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QTest::keyClick(f.edCodigo, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edPesquisa));
@@ -640,23 +636,23 @@ void TestFrmComposicoes::composicaoExcluidaPorOutroTerminal()
     // An item for a composition that is gone is never written.
     Digitar(f.edProduto, QStringLiteral("P3"));
     Clicar(f.btnSalvarItem);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar o item.\n"
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar o item.\n"
                                                              "A composição selecionada não foi encontrada.")});
-    QCOMPARE(FDialogos->Registros().last().titulo, QStringLiteral("Erro"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Erro"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD")), 0);
     QVERIFY(f.ItemAlterado());
     // Nor the composition itself.
-    FDialogos->Limpar();
+    FAmbiente->Dialogos->Limpar();
     Digitar(f.edNome, QStringLiteral("ESCOVA 2"));
     Clicar(f.btnSalvar);
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar a composição.\n"
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar a composição.\n"
                                                              "A composição selecionada não foi encontrada.")});
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITMASTER")), 0);
 }
 
 void TestFrmComposicoes::doisTerminaisNoMesmoCodigo()
 {
-    OutroTerminal b(FBanco->CaminhoBanco());
+    OutroTerminal b(FAmbiente->Banco->CaminhoBanco());
     QVERIFY(b.Db().isOpen());
     TfrmComposicoes f;
     f.show();
@@ -668,7 +664,7 @@ void TestFrmComposicoes::doisTerminaisNoMesmoCodigo()
         GravarComposicao(b.Db(), 0, QStringLiteral("k7"), QStringLiteral("DO TERMINAL B"), Dinheiro(1), Dinheiro());
         Clicar(f.btnSalvar);
     }
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Este código já está sendo usado por outra composição.")});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Este código já está sendo usado por outra composição.")});
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITMASTER WHERE CODIGO = 'K7'")), 1);
     QCOMPARE(ValorUnico(QStringLiteral("SELECT NOME FROM KITMASTER")).toString(), QStringLiteral("DO TERMINAL B"));
@@ -676,7 +672,7 @@ void TestFrmComposicoes::doisTerminaisNoMesmoCodigo()
 
 void TestFrmComposicoes::doisTerminaisNoMesmoItem()
 {
-    OutroTerminal b(FBanco->CaminhoBanco());
+    OutroTerminal b(FAmbiente->Banco->CaminhoBanco());
     QVERIFY(b.Db().isOpen());
     Fixture();
     TfrmComposicoes f;
@@ -687,7 +683,7 @@ void TestFrmComposicoes::doisTerminaisNoMesmoItem()
         // cannot see the screen's item, the composition's lock stops it.
         Transacao emB(b.Db());
         Clicar(f.btnSalvarItem);
-        QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
         try {
             GravarItemComposicao(b.Db(), QStringLiteral("K1"), 0, QStringLiteral("P3"), Dinheiro(2));
             QFAIL("o segundo P3 deveria ser recusado");
