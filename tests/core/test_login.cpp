@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
@@ -37,6 +38,7 @@ private slots:
     void autorizacaoErroDepoisEscZeraValores();
     void autorizacaoMostrarSenhaESessao();
     void erroDoBancoNosDialogos();
+    void janelaCentralizadaComTituloLegivel();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -338,6 +340,24 @@ void TestLogin::erroDoBancoNosDialogos()
     QCOMPARE(erroVisto, QStringLiteral("Não foi possível validar o acesso. Verifique a conexão com o banco."));
     QCOMPARE(AutorizadorGerente, QStringLiteral("N"));
     QCOMPARE(DireitosAutorizador, 0);
+}
+
+void TestLogin::janelaCentralizadaComTituloLegivel()
+{
+    // Shown before the main window, the login centres itself on the screen;
+    // its prompt is larger than the labels even under a pixel-sized font.
+    QWidget dono;
+    QFont fonte;
+    fonte.setPixelSize(13);
+    dono.setFont(fonte);
+    TFormProtecao login(&dono);
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    const QRect area = login.screen()->availableGeometry();
+    QVERIFY(qAbs(login.frameGeometry().center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(login.frameGeometry().center().y() - area.center().y()) <= 1);
+    QVERIFY2(login.Label1->fontInfo().pixelSize() > login.lblUsuario->fontInfo().pixelSize(),
+             qPrintable(QString::number(login.Label1->fontInfo().pixelSize())));
 }
 
 QTEST_MAIN(TestLogin)
