@@ -9,6 +9,7 @@
 #include "core/ribbon.h"
 #include "core/sessao.h"
 #include "support/ambienteteste.h"
+#include "support/passosdialogos.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -17,20 +18,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace {
-RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha)
-{
-    return [=](QDialog& d) {
-        auto& f = static_cast<TFormAcessos&>(d);
-        QTest::keyClicks(f.EditNome, nome);
-        QTest::keyClicks(f.EditSenha, senha);
-        QTest::mouseClick(f.btnAutorizar, Qt::LeftButton);
-        if (f.isVisible() || f.result() != QDialog::Accepted)
-            QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
-        return f.result();
-    };
-}
-} // namespace
+using PassosDialogos::Autorizar;
 
 class TestComandos : public QObject
 {

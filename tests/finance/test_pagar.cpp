@@ -12,7 +12,9 @@
 #include "finance/formtipbaixa.h"
 #include "finance/pagar.h"
 #include "registrations/buscas.h"
+#include "support/apoiocadastro.h"
 #include "support/bancoteste.h"
+#include "support/passosdialogos.h"
 #include "support/registrodialogos.h"
 
 #include <QCheckBox>
@@ -29,6 +31,11 @@
 #include <QtTest>
 
 namespace {
+
+using ApoioCadastro::Clicar;
+using ApoioCadastro::Digitar;
+using PassosDialogos::Autorizar;
+using PassosDialogos::Mostrar;
 
 const QDate Hoje(2026, 12, 17);
 const QString Salvo = QStringLiteral("Título salvo com sucesso.");
@@ -93,41 +100,6 @@ QStringList Titulos()
 QStringList Movimentos()
 {
     return Linhas(QStringLiteral("SELECT CODIGO, DUPLICATA, DC, DATA, VALOR, JUROS, VENCIMENTO FROM PAGFIC ORDER BY ID"));
-}
-
-void Digitar(QLineEdit* e, const QString& texto)
-{
-    e->setFocus();
-    e->selectAll();
-    if (texto.isEmpty()) {
-        QTest::keyClick(e, Qt::Key_Delete);
-        return;
-    }
-    QTest::keyClicks(e, texto);
-}
-
-void Clicar(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-void Mostrar(QWidget& w)
-{
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
-RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha)
-{
-    return [=](QDialog& d) {
-        auto& f = static_cast<TFormAcessos&>(d);
-        f.show();
-        QTest::keyClicks(f.EditNome, nome);
-        QTest::keyClicks(f.EditSenha, senha);
-        QTest::mouseClick(f.btnAutorizar, Qt::LeftButton);
-        if (f.isVisible() || f.result() != QDialog::Accepted)
-            QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
-        return f.result();
-    };
 }
 
 QStringList Classes(const RegistroDialogos& r)

@@ -16,6 +16,8 @@
 #include "registrations/buscas.h"
 #include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
+#include "support/apoiocadastro.h"
+#include "support/passosdialogos.h"
 #include "support/registrodialogos.h"
 
 #include <QCheckBox>
@@ -34,6 +36,9 @@
 #include <QtTest>
 
 namespace {
+
+using ApoioCadastro::Digitar;
+using namespace PassosDialogos;
 
 const QDate Hoje(2026, 12, 17);
 
@@ -85,80 +90,7 @@ void InserirItem(int mesa, const QString& codigo, const QString& nome, const QSt
     RecalcularTotal(mesa);
 }
 
-void Mostrar(QWidget& w)
-{
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
-// Selects the box's text and types over it, as a user would.
-void Digitar(QLineEdit* e, const QString& texto)
-{
-    e->setFocus();
-    e->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(e, Qt::Key_Delete);
-    else
-        QTest::keyClicks(e, texto);
-}
-
 void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
-
-// The dialog as the class a step expects; a failure (and a rejected dialog)
-// when another one came.
-template <class T>
-T* Esperado(QDialog& d)
-{
-    auto* t = qobject_cast<T*>(&d);
-    if (!t) {
-        const auto* caixa = qobject_cast<QMessageBox*>(&d);
-        [&] {
-            QVERIFY2(false, qPrintable(QStringLiteral("veio %1 %2").arg(QString::fromLatin1(d.metaObject()->className()),
-                                                                    caixa ? caixa->text() : QString())));
-        }();
-        d.reject();
-    }
-    return t;
-}
-
-int LinhaDoCodigo(const DialogoBusca& d, const QString& codigo)
-{
-    for (int i = 0; i < d.Modelo()->Linhas(); ++i)
-        if (d.Modelo()->Texto(i, QStringLiteral("CODIGO")) == codigo)
-            return i;
-    return -1;
-}
-
-void ClicarLinha(QTableView* grade, int linha, int coluna = 1)
-{
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(linha, coluna)).center());
-}
-
-// A lookup: shown, the text typed, the row of `codigo` clicked and chosen.
-RegistroDialogos::Passo Escolher(const QString& texto, const QString& codigo, bool composicoes = false)
-{
-    return [=](QDialog& d) {
-        auto* pb = Esperado<DialogoBusca>(d);
-        if (!pb)
-            return 0;
-        auto& b = *pb;
-        [&] {
-            Mostrar(b);
-            if (composicoes)
-                QTest::mouseClick(static_cast<TFormLcPro&>(b).rbComposicoes, Qt::LeftButton);
-            if (!texto.isEmpty())
-                QTest::keyClicks(b.edPesquisa, texto);
-            QTRY_VERIFY(LinhaDoCodigo(b, codigo) >= 0 && !b.tmrPesquisa->isActive());
-            ClicarLinha(b.gridItens, LinhaDoCodigo(b, codigo));
-            QTest::mouseClick(b.btnSelecionar, Qt::LeftButton);
-        }();
-        if (b.isVisible())
-            b.reject();
-        return b.result();
-    };
-}
 
 // A lookup closed without a choice (Esc).
 RegistroDialogos::Passo Fechar()
@@ -194,22 +126,6 @@ RegistroDialogos::Passo EscolherKit(const QString& codigo)
     };
 }
 
-RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha)
-{
-    return [=](QDialog& d) {
-        auto* pf = Esperado<TFormAcessos>(d);
-        if (!pf)
-            return 0;
-        auto& f = *pf;
-        QTest::keyClicks(f.EditNome, nome);
-        QTest::keyClicks(f.EditSenha, senha);
-        QTest::mouseClick(f.btnAutorizar, Qt::LeftButton);
-        if (f.isVisible() || f.result() != QDialog::Accepted)
-            QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
-        return f.result();
-    };
-}
-
 QStringList Classes(const RegistroDialogos& r)
 {
     QStringList c;
@@ -223,6 +139,7 @@ QString TextoCelula(QTableView* grade, int linha, int coluna) { return grade->mo
 const QString MensagemNumeroInvalido = QStringLiteral("Informe um numero valido ou N para novo.");
 
 } // namespace
+
 
 class TestBalcao : public QObject
 {

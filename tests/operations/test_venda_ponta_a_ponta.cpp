@@ -21,6 +21,8 @@
 #include "registrations/buscas.h"
 #include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
+#include "support/apoiocadastro.h"
+#include "support/passosdialogos.h"
 #include "support/registrodialogos.h"
 
 #include <QComboBox>
@@ -39,6 +41,9 @@
 
 namespace {
 
+using ApoioCadastro::Digitar;
+using namespace PassosDialogos;
+
 const QDate Hoje(2026, 12, 17);
 
 // A value as text: dates as dd/MM/yyyy, the rest as ApoioConsulta::TextoExato.
@@ -55,45 +60,7 @@ QStringList Linhas(const QString& sql)
     return ApoioConsulta::LinhasDe(q, Texto);
 }
 
-void Mostrar(QWidget& w)
-{
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
-void Digitar(QLineEdit* e, const QString& texto)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, texto);
-}
-
 void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
-
-int LinhaDoCodigo(const DialogoBusca& d, const QString& codigo)
-{
-    for (int i = 0; i < d.Modelo()->Linhas(); ++i)
-        if (d.Modelo()->Texto(i, QStringLiteral("CODIGO")) == codigo)
-            return i;
-    return -1;
-}
-
-template <class T>
-T* Esperado(QDialog& d)
-{
-    auto* t = qobject_cast<T*>(&d);
-    if (!t) {
-        const auto* caixa = qobject_cast<QMessageBox*>(&d);
-        [&] {
-            QVERIFY2(false, qPrintable(QStringLiteral("veio %1 %2").arg(QString::fromLatin1(d.metaObject()->className()),
-                                                                    caixa ? caixa->text() : QString())));
-        }();
-        d.reject();
-    }
-    return t;
-}
 
 RegistroDialogos::Passo Entrar(const QString& nome, const QString& senha)
 {
@@ -110,44 +77,6 @@ RegistroDialogos::Passo Entrar(const QString& nome, const QString& senha)
     };
 }
 
-RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha)
-{
-    return [=](QDialog& d) {
-        auto* f = Esperado<TFormAcessos>(d);
-        if (!f)
-            return 0;
-        QTest::keyClicks(f->EditNome, nome);
-        QTest::keyClicks(f->EditSenha, senha);
-        QTest::mouseClick(f->btnAutorizar, Qt::LeftButton);
-        return f->result();
-    };
-}
-
-RegistroDialogos::Passo Escolher(const QString& texto, const QString& codigo, bool composicoes = false)
-{
-    return [=](QDialog& d) {
-        auto* pb = Esperado<DialogoBusca>(d);
-        if (!pb)
-            return 0;
-        auto& b = *pb;
-        [&] {
-            Mostrar(b);
-            if (composicoes)
-                QTest::mouseClick(static_cast<TFormLcPro&>(b).rbComposicoes, Qt::LeftButton);
-            if (!texto.isEmpty())
-                QTest::keyClicks(b.edPesquisa, texto);
-            QTRY_VERIFY(LinhaDoCodigo(b, codigo) >= 0 && !b.tmrPesquisa->isActive());
-            const int linha = LinhaDoCodigo(b, codigo);
-            QTest::mouseClick(b.gridItens->viewport(), Qt::LeftButton, {},
-                              b.gridItens->visualRect(b.Modelo()->index(linha, 1)).center());
-            QTest::mouseClick(b.btnSelecionar, Qt::LeftButton);
-        }();
-        if (b.isVisible())
-            b.reject();
-        return b.result();
-    };
-}
-
 // A label, `brancos` blanks and a value: a receipt line written by hand.
 QString L(const char* rotulo, int brancos, const char* valor)
 {
@@ -157,6 +86,7 @@ QString L(const char* rotulo, int brancos, const char* valor)
 QString C(int brancos, const char* texto) { return QString(brancos, QLatin1Char(' ')) + QString::fromLatin1(texto); }
 
 } // namespace
+
 
 class TestVendaPontaAPonta : public QObject
 {

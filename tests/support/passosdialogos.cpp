@@ -1,0 +1,88 @@
+#include "support/passosdialogos.h"
+
+#include "core/formacessos.h"
+#include "registrations/buscas.h"
+#include "registrations/dialogobusca.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace PassosDialogos {
+
+void Mostrar(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+void FalharDialogoInesperado(QDialog& d)
+{
+    const auto* caixa = qobject_cast<QMessageBox*>(&d);
+    [&] {
+        QVERIFY2(false, qPrintable(QStringLiteral("veio %1 %2").arg(QString::fromLatin1(d.metaObject()->className()),
+                                                                caixa ? caixa->text() : QString())));
+    }();
+    d.reject();
+}
+
+int LinhaDoCodigo(const DialogoBusca& d, const QString& codigo)
+{
+    for (int i = 0; i < d.Modelo()->Linhas(); ++i)
+        if (d.Modelo()->Texto(i, QStringLiteral("CODIGO")) == codigo)
+            return i;
+    return -1;
+}
+
+void ClicarLinha(QTableView* grade, int linha, int coluna)
+{
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(linha, coluna)).center());
+}
+
+RegistroDialogos::Passo Escolher(const QString& texto, const QString& codigo, bool composicoes)
+{
+    return [=](QDialog& d) {
+        auto* pb = Esperado<DialogoBusca>(d);
+        if (!pb)
+            return 0;
+        auto& b = *pb;
+        [&] {
+            Mostrar(b);
+            if (composicoes)
+                QTest::mouseClick(static_cast<TFormLcPro&>(b).rbComposicoes, Qt::LeftButton);
+            if (!texto.isEmpty())
+                QTest::keyClicks(b.edPesquisa, texto);
+            QTRY_VERIFY(LinhaDoCodigo(b, codigo) >= 0 && !b.tmrPesquisa->isActive());
+            ClicarLinha(b.gridItens, LinhaDoCodigo(b, codigo));
+            QTest::mouseClick(b.btnSelecionar, Qt::LeftButton);
+        }();
+        if (b.isVisible())
+            b.reject();
+        return b.result();
+    };
+}
+
+RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha)
+{
+    return [=](QDialog& d) {
+        auto* pf = Esperado<TFormAcessos>(d);
+        if (!pf)
+            return 0;
+        auto& f = *pf;
+        f.show();
+        QTest::keyClicks(f.EditNome, nome);
+        QTest::keyClicks(f.EditSenha, senha);
+        QTest::mouseClick(f.btnAutorizar, Qt::LeftButton);
+        if (f.isVisible() || f.result() != QDialog::Accepted)
+            QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
+        return f.result();
+    };
+}
+
+} // namespace PassosDialogos
