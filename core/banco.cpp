@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSqlDriver>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -207,14 +208,26 @@ QVariant ValorUnico(const QString& sql, const QVariantList& parametros)
     return v;
 }
 
-int ProximoId(const QString& gerador)
+QString SqlProximoValor(const QString& gerador, const QString& origem)
 {
-    // The generator's name is always one of the program's own words.
-    const QVariant v = ValorUnico(QStringLiteral("SELECT GEN_ID(%1, 1) AS NOVO_ID FROM GERAID").arg(gerador));
-    if (!v.isValid())
-        throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
-    return v.toInt();
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    for (const QString& nome : {gerador, origem})
+        if (!identificador.match(nome).hasMatch())
+            throw ErroSistema(QStringLiteral("Gerador inválido: %1").arg(nome));
+    return QStringLiteral("SELECT GEN_ID(%1, 1) AS NOVO_ID FROM %2").arg(gerador, origem);
 }
+
+int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& origem)
+{
+    QSqlQuery q = Executar(db, SqlProximoValor(gerador, origem));
+    if (!q.next())
+        throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
+    const int id = q.value(0).toInt();
+    q.finish();
+    return id;
+}
+
+int ProximoId(const QString& gerador) { return ProximoValorGerador(Conexao(), gerador); }
 
 Transacao::Transacao(QSqlDatabase db) : FDb(std::move(db))
 {

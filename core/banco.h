@@ -80,8 +80,13 @@ QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& para
 // The first column of the first row, or an invalid QVariant when no row.
 QVariant ValorUnico(const QString& sql, const QVariantList& parametros = {});
 
-// Next value of a generator, read as the newer screens do
-// ("SELECT GEN_ID(<gen>, 1) AS NOVO_ID FROM GERAID").
+// The statement that takes the next value of a generator from a one-row
+// table: "SELECT GEN_ID(<gerador>, 1) AS NOVO_ID FROM <origem>". Both names
+// go into the text, so only plain identifiers are accepted (ErroSistema).
+QString SqlProximoValor(const QString& gerador, const QString& origem = QStringLiteral("GERAID"));
+// Runs it on db and answers the value.
+int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& origem = QStringLiteral("GERAID"));
+// The same on the program's connection.
 int ProximoId(const QString& gerador);
 
 // A transaction on the connection that starts only when none is active,

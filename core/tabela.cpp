@@ -4,7 +4,6 @@
 #include "core/biblioteca.h"
 #include "core/dinheiro.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -24,13 +23,7 @@ int TTabela::GerarId(const QString& gerador)
     TLOGON* logon = TLOGON::Instancia();
     if (!logon)
         throw ErroSistema(QStringLiteral("Módulo de conexão não inicializado."));
-    // The generator's name is one of the program's own table names and goes
-    // into the statement's text: only a plain identifier is accepted.
-    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    if (!identificador.match(gerador).hasMatch())
-        throw ErroSistema(QStringLiteral("Gerador inválido: %1").arg(gerador));
-    logon->ExecutarConsulta(QStringLiteral("QGERAID"), QStringLiteral("SELECT GEN_ID(%1,1) AS teste FROM GeraID").arg(gerador),
-                            QStringLiteral("OPEN"));
+    logon->ExecutarConsulta(QStringLiteral("QGERAID"), SqlProximoValor(gerador, QStringLiteral("GeraID")), QStringLiteral("OPEN"));
     QSqlQuery& q = logon->Consulta(QStringLiteral("QGERAID"));
     if (!q.isValid())
         throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));

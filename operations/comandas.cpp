@@ -88,12 +88,7 @@ int LerGeradorAtendimento(const QString& nome, QSqlDatabase db)
 {
     if (nome != QLatin1String("CABMESA") && nome != QLatin1String("MESA"))
         throw ErroSistema(QStringLiteral("Gerador nao permitido: ") + nome);
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT GEN_ID(%1, 1) AS NOVO_ID FROM GERAID").arg(nome));
-    if (!q.next())
-        throw ErroSistema(QStringLiteral("Nao foi possivel gerar o identificador (%1).").arg(nome));
-    const int id = q.value(0).toInt();
-    q.finish();
-    return id;
+    return ProximoValorGerador(db, nome);
 }
 
 QList<Atendimento> ListarAtendimentos(QSqlDatabase db)

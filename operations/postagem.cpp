@@ -152,8 +152,7 @@ public:
     // A new ID from the table's generator.
     int NovoId(const QString& gerador)
     {
-        // The generator's name is one of the program's own words.
-        const QVariant v = Valor(QStringLiteral("SELECT GEN_ID(%1,1) AS ID FROM GERAID").arg(gerador));
+        const QVariant v = Valor(SqlProximoValor(gerador));
         if (!v.isValid())
             throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
         return v.toInt();

@@ -42,14 +42,6 @@ QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& pa
     return v;
 }
 
-int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& origem)
-{
-    const QVariant v = ValorNomeado(db, QStringLiteral("SELECT GEN_ID(%1, 1) AS NOVO_ID FROM %2").arg(gerador, origem));
-    if (!v.isValid())
-        throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
-    return v.toInt();
-}
-
 QVariant InteiroNulo() { return QVariant(QMetaType::fromType<int>()); }
 QVariant TextoNulo() { return QVariant(QMetaType::fromType<QString>()); }
 

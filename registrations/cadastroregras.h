@@ -45,11 +45,6 @@ QString TextoAparado(const QVariant& v);
 // invalid QVariant when there is no row.
 QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
 
-// Next value of a generator: "SELECT GEN_ID(<gerador>, 1) AS NOVO_ID FROM
-// <origem>" with origem "GERAID" (most screens) or "RDB$DATABASE". The
-// generator's name must be one of the program's own words.
-int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& origem = QStringLiteral("GERAID"));
-
 // A null value of an integer column (a combo with no code chosen).
 QVariant InteiroNulo();
 // A null value of a text column.

@@ -28,6 +28,11 @@ void TestTabela::gerarId()
         QVERIFY_THROWS_EXCEPTION(ErroSistema, tabela.GerarId(nome));
     }
     QCOMPARE(tabela.GerarId(QStringLiteral("CLIENTES")), primeiro + 2);
+    // The newer screens read generators through the same checked statement.
+    QCOMPARE(ProximoValorGerador(Conexao(), QStringLiteral("CLIENTES")), primeiro + 3);
+    QCOMPARE(ProximoId(QStringLiteral("CLIENTES")), primeiro + 4);
+    QVERIFY_THROWS_EXCEPTION(ErroSistema, ProximoValorGerador(Conexao(), QStringLiteral("CLIENTES"), QStringLiteral("GERAID; --")));
+    QVERIFY_THROWS_EXCEPTION(ErroSistema, ProximoId(QStringLiteral("1CLIENTES")));
 }
 
 void TestTabela::colunasCalculadas()
