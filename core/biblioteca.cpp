@@ -834,3 +834,8 @@ void AumentarFonte(QFont& fonte, int pontos)
     else if (fonte.pixelSize() > 0)
         fonte.setPixelSize(fonte.pixelSize() + qRound(pontos * 4.0 / 3.0));
 }
+
+void CentrarEm(QWidget* janela, const QRect& area)
+{
+    janela->move(area.center() - QPoint(janela->width() / 2, janela->height() / 2));
+}

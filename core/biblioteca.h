@@ -123,6 +123,10 @@ QString CompletarDireita(const QString& texto, int largura);
 // The text repeated; a count of 0 or less gives an empty text.
 QString RepetirTexto(const QString& texto, int vezes);
 
+// Moves a window so that its centre is the centre of the area (a screen's
+// work area, or the frame of the window it belongs to).
+void CentrarEm(QWidget* janela, const QRect& area);
+
 // Makes a font larger by a number of points, whether it was given in points
 // or in pixels (a pixel-sized font answers -1 for its point size).
 void AumentarFonte(QFont& fonte, int pontos);

@@ -124,7 +124,7 @@ void TFormProtecao::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     // Centred on the screen (it opens before the main window is shown).
     if (QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+        CentrarEm(this, tela->availableGeometry());
     EditNome->selectAll();
     EditNome->setFocus();
     const QColor fundo = CorParaQColor(TemaCorFundo);

@@ -225,7 +225,7 @@ void TFormCalender::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     if (QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+        CentrarEm(this, tela->availableGeometry());
 }
 
 bool TFormCalender::eventFilter(QObject* objeto, QEvent* evento)

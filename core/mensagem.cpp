@@ -345,9 +345,9 @@ void TFormMensagem::FormShow()
     // Centred on the main window (or on the screen before there is one).
     if (QWidget* pai = parentWidget()) {
         const QRect area = pai->window()->frameGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        CentrarEm(this, area);
     } else if (QScreen* tela = QGuiApplication::primaryScreen()) {
-        move(tela->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        CentrarEm(this, tela->availableGeometry());
     }
     btnPositivo->setFocus();
     PintarFundo(pnlConteudo, TemaCorFundo);

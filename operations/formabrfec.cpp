@@ -224,7 +224,7 @@ void TFormAbrFec::showEvent(QShowEvent* evento)
     if (const QScreen* tela = screen()) {
         const QRect area = tela->availableGeometry();
         resize(qMin(width(), area.width()), qMin(height(), area.height()));
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        CentrarEm(this, area);
     }
     ArredondarForm(this, 20, true, 1, CorPreta);
     if (FCaixaAtual > 0)

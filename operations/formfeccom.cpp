@@ -251,7 +251,7 @@ void TFormFecCom::AjustarLayout()
         largura = qMin(largura, area.width());
         altura = qMin(altura, area.height());
         resize(largura, altura);
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        CentrarEm(this, area);
     } else {
         resize(largura, altura);
     }

@@ -387,7 +387,7 @@ void TFormSetCom::showEvent(QShowEvent* e)
     if (tela) {
         const QRect area = tela->availableGeometry();
         resize(qMin(width(), area.width()), qMin(height(), area.height()));
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        CentrarEm(this, area);
     }
     pnlHeader->setStyleSheet(Fundo(QStringLiteral("QFrame#pnlHeader"), TemaCorTitulo));
     pnlBody->setStyleSheet(Fundo(QStringLiteral("QFrame#pnlBody"), TemaCorBorda));

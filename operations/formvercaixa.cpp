@@ -207,7 +207,7 @@ void TFormVerCaixa::showEvent(QShowEvent* evento)
     if (const QScreen* tela = screen()) {
         const QRect area = tela->availableGeometry();
         resize(qMin(width(), area.width()), qMin(height(), area.height()));
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        CentrarEm(this, area);
     }
     pnlHeader->setStyleSheet(Fundo("pnlHeader", TemaCorTitulo));
     pnlBody->setStyleSheet(Fundo("pnlBody", TemaCorBorda));

@@ -159,7 +159,7 @@ void TFormVisao::AjustarTamanho()
     QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1000, 600);
     resize(qMin(1000, area.width()), qMin(600, area.height()));
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    CentrarEm(this, area);
 }
 
 void TFormVisao::ConfigurarCupom78(const QStringList& ALinhas, const QString& ATitulo)

@@ -889,7 +889,7 @@ void CadastroListaEditor::AplicarTamanho()
         tamanho = tamanho.boundedTo(area.size());
         resize(tamanho);
     }
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    CentrarEm(this, area);
 }
 
 void CadastroListaEditor::resizeEvent(QResizeEvent* evento)
