@@ -16,7 +16,7 @@
 #include "core/dialogos.h"
 #include "core/esquema.h"
 #include "registrations/buscas.h"
-#include "registrations/cadastrolistaeditor.h"
+#include "core/cadastro/cadastrolistaeditor.h"
 #include "registrations/formcliente.h"
 #include "registrations/formprod.h"
 

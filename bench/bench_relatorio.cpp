@@ -5,7 +5,7 @@
 #include "core/banco.h"
 #include "core/caminhos.h"
 #include "core/esquema.h"
-#include "core/relperiodox.h"
+#include "finance/relperiodox.h"
 
 #include <QApplication>
 #include <QDir>

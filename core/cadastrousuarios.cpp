@@ -3,7 +3,7 @@
 #include "core/banco.h"
 #include "core/senha.h"
 #include "core/sessao.h"
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 #include <QSqlQuery>
 

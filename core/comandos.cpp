@@ -1,5 +1,5 @@
 #include "core/comandos.h"
-#include "operations/caixa.h"
+#include "core/caixaatual.h"
 
 #include "core/banco.h"
 #include "core/biblioteca.h"
@@ -160,7 +160,23 @@ bool NumeroCaixaAberto()
     return CaixaAtual() > 0;
 }
 
-void RegistrarTela(const QString& tela, AbridorTela abridor) { Telas().insert(tela, std::move(abridor)); }
+void RegistrarTela(const QString& classe, AbridorTela abridor) { Telas().insert(classe, std::move(abridor)); }
+
+QStringList TelasRegistradas()
+{
+    QStringList telas = Telas().keys();
+    telas.sort();
+    return telas;
+}
+
+bool AbrirTela(const QString& classe, QWidget* pai)
+{
+    const auto it = Telas().constFind(classe);
+    if (it == Telas().constEnd())
+        return false;
+    it.value()(pai);
+    return true;
+}
 
 bool TelaDisponivel(const QString& tela)
 {
@@ -196,12 +212,10 @@ void ExecutarComando(const ComandoRibbon& comando, TFormPrincipal& principal)
             MostrarMensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("Caixa fechado. Abra o caixa primeiro."), QStringLiteral("1"));
             return;
         }
-        const auto it = Telas().constFind(comando.tela);
-        if (it == Telas().constEnd()) {
+        if (!AbrirTela(comando.tela, &principal)) {
             MostrarMensagem(QStringLiteral("ATENÇÃO"), TextoRotinaIndisponivel(), QStringLiteral("1"));
             return;
         }
-        it.value()(principal);
         if (comando.tela == QLatin1String("TFormConfCor"))
             principal.AplicarDestaqueMenu();
     });

@@ -1,7 +1,10 @@
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
+
+#include "core/dialogos.h"
 
 class TFormPrincipal;
 class QWidget;
@@ -38,14 +41,33 @@ const QList<ComandoRibbon>& ComandosRibbon();
 bool VerificarAcesso(int bit, bool somenteGerentes);
 // "Usuário não autorizado." (alert, OK).
 void AvisarNaoAutorizado();
-// Whether a cash register is open (CaixaAtual() of operations/caixa.h).
+// Whether a cash register is open (CaixaAtual() of core/caixaatual.h).
 bool NumeroCaixaAberto();
 
-// Screens that exist in this version register how they are opened: create,
-// show modally through the dialog seam, free.
-using AbridorTela = std::function<void(TFormPrincipal& principal)>;
-void RegistrarTela(const QString& tela, AbridorTela abridor);
+// Screens register how they are opened, keyed by their class name: each
+// folder above core/ has one function that registers its own screens, and
+// main calls it before the main window is built. An opener creates the
+// screen with the given parent, shows it modally through the dialog seam and
+// frees it.
+using AbridorTela = std::function<void(QWidget* pai)>;
+void RegistrarTela(const QString& classe, AbridorTela abridor);
+
+// The usual opener of a screen class.
+template <typename Tela>
+void RegistrarTela()
+{
+    RegistrarTela(QString::fromLatin1(Tela::staticMetaObject.className()), [](QWidget* pai) {
+        Tela tela(pai);
+        Dialogos::Executar(tela);
+    });
+}
+
 bool TelaDisponivel(const QString& tela);
+// Every registered screen class, sorted.
+QStringList TelasRegistradas();
+// Opens a registered screen; answers false (and opens nothing) for a class
+// nobody registered.
+bool AbrirTela(const QString& classe, QWidget* pai);
 
 // Runs a command as its button does: access rule, then the screen (or the
 // message that the routine is not available in this version).
@@ -54,5 +76,5 @@ void ExecutarComando(const ComandoRibbon& comando, TFormPrincipal& principal);
 // The message for commands whose screen is not part of this version.
 QString TextoRotinaIndisponivel();
 
-// Registers every screen of this version (called once by the main window).
-void RegistrarTelasDoSistema();
+// Registers the screens that live in core/ (called by the main window).
+void RegistrarTelasNucleo();

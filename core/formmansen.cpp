@@ -3,7 +3,7 @@
 #include "core/biblioteca.h"
 #include "core/dialogos.h"
 #include "core/sessao.h"
-#include "registrations/editorescadastro.h"
+#include "core/cadastro/editorescadastro.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/cadastrousuarios.h"
-#include "registrations/cadastrolistaeditor.h"
+#include "core/cadastro/cadastrolistaeditor.h"
 
 class QButtonGroup;
 class QCheckBox;

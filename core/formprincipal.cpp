@@ -12,7 +12,6 @@
 #include "core/mensagem.h"
 #include "core/ribbon.h"
 #include "core/sessao.h"
-#include "operations/formbalcao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,7 +94,7 @@ void TFormPrincipal::PrepararConsultas()
 
 void TFormPrincipal::MontarRibbon()
 {
-    RegistrarTelasDoSistema();
+    RegistrarTelasNucleo();
     const QList<ComandoRibbon>& comandos = ComandosRibbon();
     for (int i = 0; i < comandos.size(); ++i) {
         const ComandoRibbon& c = comandos.at(i);
@@ -307,10 +306,7 @@ bool TFormPrincipal::Exibir()
         // Any other user gets only the counter screen; when it closes the
         // program ends, without the backup reminder.
         LembrarBackup = false;
-        ProtegerAcao([this] {
-            TFormBalcao balcao(this);
-            Dialogos::Executar(balcao);
-        });
+        ProtegerAcao([this] { AbrirTela(QStringLiteral("TFormBalcao"), this); });
         return false;
     }
     // The whole work area, also where no window manager maximizes it.

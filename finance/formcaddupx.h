@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "finance/pagar.h"
-#include "registrations/cadastrolistaeditor.h"
-#include "registrations/dialogobusca.h"
+#include "core/cadastro/cadastrolistaeditor.h"
+#include "core/cadastro/dialogobusca.h"
 
 class QCheckBox;
 class QComboBox;

@@ -2,8 +2,8 @@
 #include <QDate>
 #include <QDialog>
 
-#include "core/filtrorelatorio.h"
-#include "core/relatorio.h"
+#include "core/relatorio/filtrorelatorio.h"
+#include "core/relatorio/relatorio.h"
 
 class QDateEdit;
 class QFrame;

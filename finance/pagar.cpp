@@ -1,6 +1,6 @@
 #include "finance/pagar.h"
 
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/relperiodox.h"
+#include "finance/relperiodox.h"
 
 class QComboBox;
 class QDateEdit;

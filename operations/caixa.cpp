@@ -89,16 +89,6 @@ void DefinirPausaCaixa(std::function<void(const QSqlDatabase&)> pausa) { g_pausa
 
 QString FormatarNumeroCaixa(int caixa) { return QStringLiteral("%1").arg(caixa, 7, 10, QLatin1Char('0')); }
 
-int CaixaAtual(QSqlDatabase db)
-{
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
-    int caixa = 0;
-    if (q.next())
-        caixa = Inteiro(q.value(0));
-    q.finish();
-    return caixa > 0 ? caixa : 0;
-}
-
 ControleCaixa LerControleCaixa(QSqlDatabase db)
 {
     ControleCaixa c;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/banco.h"
+#include "core/caixaatual.h"
 #include "core/dinheiro.h"
 
 // The cash register: one control row in CONTCAIXA (the number open now and
@@ -20,10 +21,6 @@
 
 // "O estado do caixa foi alterado por outro terminal."
 extern const QString MensagemCaixaAlterado;
-
-// The number of the cash register that is open now: CAIXA of the newest
-// CONTCAIXA row; 0 when there is no row or the value is empty or not above 0.
-int CaixaAtual(QSqlDatabase db = Conexao());
 
 // The control row as read by "SELECT FIRST 1 ID, CAIXA, NUMEDADOR FROM
 // CONTCAIXA ORDER BY ID DESC".

@@ -1,5 +1,5 @@
 #pragma once
-#include "registrations/dialogobusca.h"
+#include "core/cadastro/dialogobusca.h"
 
 class QButtonGroup;
 class QGroupBox;

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "core/banco.h"
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 // Rules of the clients table CLIENTES as the client registration writes it.
 // Each function that touches the database takes the connection (a terminal),

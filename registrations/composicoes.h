@@ -4,7 +4,7 @@
 
 #include "core/banco.h"
 #include "core/dinheiro.h"
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 // Rules of the compositions (KITMASTER) and of their items (KITPROD). Each
 // function takes the connection (a terminal), so two terminals can be raced

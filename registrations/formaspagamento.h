@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/banco.h"
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 // Rules of the payment forms table FORMAPAGA. Each function takes the
 // connection (a terminal), so two terminals can be raced in tests.

@@ -3,7 +3,7 @@
 #include "core/datas.h"
 #include "core/sessao.h"
 #include "registrations/codigoscadastro.h"
-#include "registrations/editorescadastro.h"
+#include "core/cadastro/editorescadastro.h"
 
 #include <QCheckBox>
 #include <QComboBox>

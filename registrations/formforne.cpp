@@ -2,7 +2,7 @@
 
 #include "core/sessao.h"
 #include "registrations/codigoscadastro.h"
-#include "registrations/editorescadastro.h"
+#include "core/cadastro/editorescadastro.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "registrations/formfpaga.h"
 
 #include "registrations/codigoscadastro.h"
-#include "registrations/editorescadastro.h"
+#include "core/cadastro/editorescadastro.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "core/dialogos.h"
 #include "core/edicao.h"
-#include "registrations/editorescadastro.h"
+#include "core/cadastro/editorescadastro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "registrations/formtipos.h"
 
 #include "registrations/codigoscadastro.h"
-#include "registrations/editorescadastro.h"
+#include "core/cadastro/editorescadastro.h"
 
 #include <QFrame>
 #include <QGridLayout>

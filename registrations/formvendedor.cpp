@@ -3,7 +3,7 @@
 #include "core/numeros.h"
 #include "core/relogio.h"
 #include "registrations/codigoscadastro.h"
-#include "registrations/editorescadastro.h"
+#include "core/cadastro/editorescadastro.h"
 
 #include <QCheckBox>
 #include <QComboBox>

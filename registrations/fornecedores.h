@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/banco.h"
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 // Rules of the suppliers table FORNECEDOR as the supplier registration
 // writes it. Products (PRODUTOS.FORNECEDOR) and payables (PAGARQ.CODIGO,

@@ -5,7 +5,7 @@
 #include "core/numeros.h"
 #include "core/sessao.h"
 #include "registrations/buscas.h"
-#include "registrations/editorescadastro.h"
+#include "core/cadastro/editorescadastro.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "registrations/cadastrolistaeditor.h"
+#include "core/cadastro/cadastrolistaeditor.h"
 #include "registrations/composicoes.h"
 
 class QFrame;

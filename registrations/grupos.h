@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/banco.h"
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 // Rules of the product groups table TIPOS. Products name their group by its
 // code (PRODUTOS.CLASSE); the rules keep every product's group an existing

@@ -4,7 +4,7 @@
 
 #include "core/banco.h"
 #include "core/dinheiro.h"
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 // Rules of the products table PRODUTOS and of the stock-ledger rows (ESTFIC)
 // that the product registration writes. Each function takes the connection

@@ -5,7 +5,7 @@
 
 #include "core/banco.h"
 #include "core/dinheiro.h"
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 // Rules of the professionals table VENDEDOR. Each function takes the
 // connection (a terminal), so two terminals can be raced in tests.

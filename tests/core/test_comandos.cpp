@@ -32,7 +32,6 @@ private slots:
     void verificarAcesso_data();
     void verificarAcesso();
     void ribbonMontadaNaJanela();
-    void gerenteAbreSemAutorizacao();
     void despesasComCaixaFechado();
     void naoAutorizadoNaoAbre();
     void backupEImagemCentral();
@@ -254,35 +253,6 @@ void TestComandos::ribbonMontadaNaJanela()
     QCOMPARE(principal.dxRibbon->tabText(0), QStringLiteral("Principal"));
     QVERIFY(principal.BotaoComando(QStringLiteral("Cadastros"), QStringLiteral("Manutenção de Senhas")));
     QVERIFY(principal.BotaoComando(QStringLiteral("Configuração"), QStringLiteral(" Backup Restore")));
-}
-
-void TestComandos::gerenteAbreSemAutorizacao()
-{
-    UsuarioGerente = QStringLiteral("S");
-    OperadorAtual = QStringLiteral("GERENTE");
-    TFormPrincipal principal;
-    principal.LembrarBackup = false;
-    // Every button either opens its screen or says the routine is not
-    // available yet; none asks a manager for an authorisation.
-    for (const ComandoRibbon& c : ComandosRibbon()) {
-        if (c.tela == QLatin1String(ComandoSair) || c.tela == QLatin1String(ComandoImagemCentral) || c.regra == RegraAcesso::Despesas)
-            continue;
-        FAmbiente->Dialogos->Limpar();
-        QToolButton* b = principal.BotaoComando(c.aba, c.legenda);
-        QVERIFY2(b, qPrintable(c.legenda));
-        b->click();
-        for (const auto& r : FAmbiente->Dialogos->Registros())
-            QVERIFY2(r.classe != QLatin1String("TFormAcessos") && r.texto != QLatin1String("Usuário não autorizado."),
-                     qPrintable(c.legenda));
-        if (!TelaDisponivel(c.tela)) {
-            QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
-            QCOMPARE(FAmbiente->Dialogos->Registros().first().texto, TextoRotinaIndisponivel());
-        } else if (c.tela != QLatin1String(ComandoBackup)) {
-            // The button's own screen was created and shown.
-            QVERIFY2(!FAmbiente->Dialogos->Registros().isEmpty(), qPrintable(c.legenda));
-            QCOMPARE(FAmbiente->Dialogos->Registros().first().classe, c.tela);
-        }
-    }
 }
 
 void TestComandos::despesasComCaixaFechado()

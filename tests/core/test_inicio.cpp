@@ -12,6 +12,7 @@
 #include "core/senha.h"
 #include "core/sessao.h"
 #include "support/ambienteteste.h"
+#include "support/passosdialogos.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,20 +20,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+using PassosDialogos::Entrar;
+
 namespace {
-// Answers the login window by typing a name and a password.
-RegistroDialogos::Passo Entrar(const QString& nome, const QString& senha)
-{
-    return [=](QDialog& d) {
-        auto& login = static_cast<TFormProtecao&>(d);
-        login.EditNome->setFocus();
-        QTest::keyClicks(login.EditNome, nome);
-        QTest::keyClick(login.EditNome, Qt::Key_Return);
-        QTest::keyClicks(login.EditSenha, senha);
-        QTest::keyClick(login.EditSenha, Qt::Key_Return);
-        return login.result();
-    };
-}
 
 QStringList LerLinhas(const QString& caminho)
 {
@@ -64,7 +54,6 @@ private slots:
     void passagensDeColunas();
     void senhaAntigaEmColunaEstreita();
     void loginCanceladoEncerraSemLembrete();
-    void naoGerenteNaoVeAJanelaPrincipal();
     void lembreteDeBackupAoFechar();
     void teclasF2F3();
     void painelTeclado();
@@ -230,34 +219,6 @@ void TestInicio::loginCanceladoEncerraSemLembrete()
     }
     QCOMPARE(OperadorAtual, QString());
     QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1); // no backup reminder
-}
-
-void TestInicio::naoGerenteNaoVeAJanelaPrincipal()
-{
-    FAmbiente->Dialogos->Depois(Entrar(QStringLiteral("JOAO"), QStringLiteral("CAIXA")));
-    bool principalLembra = true;
-    {
-        TFormPrincipal principal;
-        QVERIFY(principal.Inicializar());
-        QCOMPARE(UsuarioGerente, QStringLiteral("N"));
-        // The counter screen is shown modally; closing it ends the program.
-        FAmbiente->Dialogos->Depois([](QDialog& d) {
-            [&] { QVERIFY(d.findChild<QWidget*>(QStringLiteral("grdAtendimentos"))); }();
-            d.reject();
-            return d.result();
-        });
-        QVERIFY(!principal.Exibir());
-        QVERIFY(!principal.isVisible());
-        principalLembra = principal.LembrarBackup;
-        principal.close();
-    }
-    // The login, then the counter screen and nothing after it: no backup
-    // reminder when the counter ends the program.
-    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 2);
-    QCOMPARE(FAmbiente->Dialogos->Registros().last().classe, QStringLiteral("TFormBalcao"));
-    QVERIFY(!principalLembra);
-    for (const auto& r : FAmbiente->Dialogos->Registros())
-        QVERIFY(!r.texto.contains(QStringLiteral("backup")));
 }
 
 void TestInicio::lembreteDeBackupAoFechar()

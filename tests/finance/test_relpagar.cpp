@@ -4,11 +4,11 @@
 #include "core/banco.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
-#include "core/previarelatorio.h"
+#include "core/relatorio/previarelatorio.h"
 #include "core/relogio.h"
 #include "core/sessao.h"
 #include "finance/relpagar.h"
-#include "registrations/dialogobusca.h"
+#include "core/cadastro/dialogobusca.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 

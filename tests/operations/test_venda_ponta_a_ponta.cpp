@@ -18,6 +18,7 @@
 #include "operations/formfeccom.h"
 #include "operations/formsetcom.h"
 #include "operations/formvisao.h"
+#include "operations/telasoperacoes.h"
 #include "registrations/buscas.h"
 #include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
@@ -62,20 +63,6 @@ QStringList Linhas(const QString& sql)
 
 void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
 
-RegistroDialogos::Passo Entrar(const QString& nome, const QString& senha)
-{
-    return [=](QDialog& d) {
-        auto* login = Esperado<TFormProtecao>(d);
-        if (!login)
-            return 0;
-        login->EditNome->setFocus();
-        QTest::keyClicks(login->EditNome, nome);
-        QTest::keyClick(login->EditNome, Qt::Key_Return);
-        QTest::keyClicks(login->EditSenha, senha);
-        QTest::keyClick(login->EditSenha, Qt::Key_Return);
-        return login->result();
-    };
-}
 
 // A label, `brancos` blanks and a value: a receipt line written by hand.
 QString L(const char* rotulo, int brancos, const char* valor)
@@ -244,6 +231,7 @@ void TestVendaPontaAPonta::vendaCompletaPeloBalcao()
         return f.result();
     });
 
+    RegistrarTelasOperacoes();
     {
         TFormPrincipal principal;
         QVERIFY(principal.Inicializar());

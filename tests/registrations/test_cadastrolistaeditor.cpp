@@ -3,7 +3,7 @@
 // changes, new mode on an empty list, keys chosen per screen, refusals raised
 // while writing, the refusal of a save while another operation is running.
 #include "core/banco.h"
-#include "registrations/cadastrolistaeditor.h"
+#include "core/cadastro/cadastrolistaeditor.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 

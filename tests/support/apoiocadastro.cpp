@@ -1,7 +1,7 @@
 #include "support/apoiocadastro.h"
 
 #include "core/banco.h"
-#include "registrations/cadastrolistaeditor.h"
+#include "core/cadastro/cadastrolistaeditor.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "support/passosdialogos.h"
 
 #include "core/formacessos.h"
-#include "registrations/buscas.h"
-#include "registrations/dialogobusca.h"
+#include "core/formprotecao.h"
+#include "core/cadastro/dialogobusca.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -55,7 +55,7 @@ RegistroDialogos::Passo Escolher(const QString& texto, const QString& codigo, bo
         [&] {
             Mostrar(b);
             if (composicoes)
-                QTest::mouseClick(static_cast<TFormLcPro&>(b).rbComposicoes, Qt::LeftButton);
+                QTest::mouseClick(b.findChild<QRadioButton*>(QStringLiteral("rbComposicoes")), Qt::LeftButton);
             if (!texto.isEmpty())
                 QTest::keyClicks(b.edPesquisa, texto);
             QTRY_VERIFY(LinhaDoCodigo(b, codigo) >= 0 && !b.tmrPesquisa->isActive());
@@ -82,6 +82,21 @@ RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha)
         if (f.isVisible() || f.result() != QDialog::Accepted)
             QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
         return f.result();
+    };
+}
+
+RegistroDialogos::Passo Entrar(const QString& nome, const QString& senha)
+{
+    return [=](QDialog& d) {
+        auto* login = Esperado<TFormProtecao>(d);
+        if (!login)
+            return 0;
+        login->EditNome->setFocus();
+        QTest::keyClicks(login->EditNome, nome);
+        QTest::keyClick(login->EditNome, Qt::Key_Return);
+        QTest::keyClicks(login->EditSenha, senha);
+        QTest::keyClick(login->EditSenha, Qt::Key_Return);
+        return login->result();
     };
 }
 

@@ -42,4 +42,7 @@ RegistroDialogos::Passo Escolher(const QString& texto, const QString& codigo, bo
 // cancelled when it is still open after that.
 RegistroDialogos::Passo Autorizar(const QString& nome, const QString& senha);
 
+// The login window: the name and the password typed, each followed by Enter.
+RegistroDialogos::Passo Entrar(const QString& nome, const QString& senha);
+
 } // namespace PassosDialogos

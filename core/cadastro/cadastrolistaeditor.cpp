@@ -1,4 +1,4 @@
-#include "registrations/cadastrolistaeditor.h"
+#include "core/cadastro/cadastrolistaeditor.h"
 
 #include "core/biblioteca.h"
 #include "core/datas.h"

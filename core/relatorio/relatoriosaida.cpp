@@ -1,7 +1,7 @@
-#include "core/relatoriosaida.h"
+#include "core/relatorio/relatoriosaida.h"
 
 #include "core/erros.h"
-#include "core/pdfrelatorio.h"
+#include "core/relatorio/pdfrelatorio.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "core/dinheiro.h"
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 class QComboBox;
 class QFrame;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/filtrorelatorio.h"
+#include "core/relatorio/filtrorelatorio.h"
 
 class QComboBox;
 class QDateEdit;
@@ -229,8 +229,8 @@ public:
     explicit TFormRelPeriodoX(QWidget* parent = nullptr);
 
     // The supplier lookup: opens it modally and answers whether it closed
-    // with OK (the code chosen is then in CodigoSelecionado). Without it the
-    // "Buscar" button is disabled.
+    // with OK (the code chosen is then in CodigoSelecionado). Tests may put
+    // another in its place; without one the "Buscar" button is disabled.
     static std::function<bool(QWidget* pai)> BuscaFornecedor;
 
 protected:

@@ -1,4 +1,4 @@
-#include "core/paginador.h"
+#include "core/relatorio/paginador.h"
 
 #include "core/relogio.h"
 

@@ -1,7 +1,7 @@
-#include "core/pdfrelatorio.h"
+#include "core/relatorio/pdfrelatorio.h"
 
 #include "core/erros.h"
-#include "core/relatoriosaida.h"
+#include "core/relatorio/relatoriosaida.h"
 
 #include <QBitArray>
 #include <QByteArray>

@@ -1,4 +1,5 @@
-#include "core/relperiodox.h"
+#include "finance/relperiodox.h"
+#include "registrations/buscas.h"
 
 #include "core/banco.h"
 #include "core/dialogos.h"
@@ -554,7 +555,7 @@ bool TFormFiltroTitulosPagar::eventFilter(QObject* objeto, QEvent* evento)
 // ---------------------------------------------------------------------------
 // TFormRelPeriodoX
 // ---------------------------------------------------------------------------
-std::function<bool(QWidget*)> TFormRelPeriodoX::BuscaFornecedor;
+std::function<bool(QWidget*)> TFormRelPeriodoX::BuscaFornecedor = [](QWidget* pai) { return BuscarFornecedor(pai); };
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "core/previarelatorio.h"
+#include "core/relatorio/previarelatorio.h"
 
 #include "core/dialogos.h"
 #include "core/erros.h"
-#include "core/relatoriosaida.h"
+#include "core/relatorio/relatoriosaida.h"
 
 #include <QComboBox>
 #include <QFileDialog>

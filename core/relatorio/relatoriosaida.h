@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
-#include "core/membrosrelatorio.h"
-#include "core/paginador.h"
+#include "core/relatorio/membrosrelatorio.h"
+#include "core/relatorio/paginador.h"
 
 class QPainter;
 class QPrinter;

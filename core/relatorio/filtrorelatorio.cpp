@@ -1,4 +1,4 @@
-#include "core/filtrorelatorio.h"
+#include "core/relatorio/filtrorelatorio.h"
 
 #include "core/banco.h"
 #include "core/biblioteca.h"

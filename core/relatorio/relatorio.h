@@ -1,10 +1,10 @@
 #pragma once
 #include <QString>
 
-#include "core/membrosrelatorio.h"
-#include "core/paginador.h"
-#include "core/relatoriomodelo.h"
-#include "core/relatoriosaida.h"
+#include "core/relatorio/membrosrelatorio.h"
+#include "core/relatorio/paginador.h"
+#include "core/relatorio/relatoriomodelo.h"
+#include "core/relatorio/relatoriosaida.h"
 
 class QWidget;
 

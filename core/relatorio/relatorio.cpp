@@ -1,7 +1,7 @@
-#include "core/relatorio.h"
+#include "core/relatorio/relatorio.h"
 
 #include "core/dialogos.h"
-#include "core/previarelatorio.h"
+#include "core/relatorio/previarelatorio.h"
 
 FormRelatorio::FormRelatorio(const QString& nome) : FNome(nome) {}
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/relatorio.h"
+#include "core/relatorio/relatorio.h"
 
 class QComboBox;
 class QDateEdit;

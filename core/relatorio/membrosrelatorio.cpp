@@ -1,4 +1,4 @@
-#include "core/membrosrelatorio.h"
+#include "core/relatorio/membrosrelatorio.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "registrations/dialogobusca.h"
+#include "core/cadastro/dialogobusca.h"
 
 #include "core/banco.h"
 #include "core/biblioteca.h"

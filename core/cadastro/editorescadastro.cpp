@@ -1,4 +1,4 @@
-#include "registrations/editorescadastro.h"
+#include "core/cadastro/editorescadastro.h"
 
 #include "core/edicao.h"
 

@@ -1,4 +1,4 @@
-#include "core/relatoriomodelo.h"
+#include "core/relatorio/relatoriomodelo.h"
 
 #include "core/banco.h"
 #include "core/erros.h"

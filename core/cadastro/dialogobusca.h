@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVariant>
 
-#include "registrations/modeloconsulta.h"
+#include "core/cadastro/modeloconsulta.h"
 
 class QFrame;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "registrations/cadastroregras.h"
+#include "core/cadastro/cadastroregras.h"
 
 #include <QMetaType>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "registrations/modeloconsulta.h"
+#include "core/cadastro/modeloconsulta.h"
 
 #include "core/dinheiro.h"
 #include "core/erros.h"

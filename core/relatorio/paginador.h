@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/relatoriomodelo.h"
+#include "core/relatorio/relatoriomodelo.h"
 
 // The page model of a report: pages of positioned texts, filled rectangles
 // and rules, in pixels at 96 dpi from the page's top left corner. The

@@ -1,9 +1,13 @@
-// LumivaQuirvel26v003: the salon's counter and back office.
+// LumivaQuirvel26v003: the salon's counter and back office. The entry point
+// stands above the folders, since it gathers the screens of all of them.
 #include "core/banco.h"
 #include "core/erros.h"
 #include "core/formprincipal.h"
 #include "core/inicio.h"
 #include "core/tabela.h"
+#include "finance/telasfinancas.h"
+#include "operations/telasoperacoes.h"
+#include "registrations/telascadastros.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -25,6 +29,11 @@ int main(int argc, char* argv[])
     if (logon.Abortado())
         return 0;
     TTabela tabela;
+
+    // Each folder registers its own screens for the ribbon.
+    RegistrarTelasCadastros();
+    RegistrarTelasOperacoes();
+    RegistrarTelasFinancas();
 
     int resultado = 0;
     ProtegerAcao([&] {

@@ -2,8 +2,8 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "core/membrosrelatorio.h"
-#include "core/paginador.h"
+#include "core/relatorio/membrosrelatorio.h"
+#include "core/relatorio/paginador.h"
 
 class QComboBox;
 class QLabel;

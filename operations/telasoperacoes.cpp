@@ -1,0 +1,11 @@
+#include "operations/telasoperacoes.h"
+
+#include "core/comandos.h"
+#include "operations/formabrfec.h"
+#include "operations/formbalcao.h"
+
+void RegistrarTelasOperacoes()
+{
+    RegistrarTela<TFormAbrFec>();
+    RegistrarTela<TFormBalcao>();
+}
