@@ -1,0 +1,177 @@
+#include "core/escrita.h"
+
+#include <QAtomicInt>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QThread>
+
+#include <utility>
+
+namespace {
+
+QMutex g_mutexPausas;
+QHash<QString, std::function<void(const QSqlDatabase&)>> g_pausas;
+QAtomicInt g_pontosSalvamento;
+
+void RodarPausa(const QString& ponto, const QSqlDatabase& db)
+{
+    if (ponto.isEmpty())
+        return;
+    std::function<void(const QSqlDatabase&)> pausa;
+    {
+        QMutexLocker trava(&g_mutexPausas);
+        const auto it = g_pausas.find(ponto);
+        if (it == g_pausas.end())
+            return;
+        pausa = std::move(it.value());
+        g_pausas.erase(it);
+    }
+    if (pausa)
+        pausa(db);
+}
+
+// Before running a conflicting body again. The conflict was reported when
+// the other terminal committed, so what it held is free now: the first
+// reruns go at once (a pause would only let a terminal that writes again
+// and again take it first); after repeated conflicts a short random pause
+// keeps the terminals from meeting again in step.
+void EsperarNovaTentativa(int tentativa, int pausaPorTentativaMs)
+{
+    if (tentativa < 3 || pausaPorTentativaMs <= 0)
+        return;
+    const int limite = tentativa * pausaPorTentativaMs;
+    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(limite)));
+}
+
+// A body inside the caller's transaction under a savepoint of its own.
+void SobPontoSalvamento(QSqlDatabase db, const PoliticaEscrita& politica,
+                        const std::function<void(ComandosEscrita&)>& corpo)
+{
+    const QString nome = QStringLiteral("ESCRITA_%1").arg(g_pontosSalvamento.fetchAndAddRelaxed(1) + 1);
+    Executar(db, QStringLiteral("SAVEPOINT ") + nome).finish();
+    try {
+        ComandosEscrita c(db);
+        RodarPausa(politica.pontoPausa, db);
+        corpo(c);
+        c.Liberar();
+        Executar(db, QStringLiteral("RELEASE SAVEPOINT ") + nome + QStringLiteral(" ONLY")).finish();
+    } catch (...) {
+        try {
+            Executar(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome).finish();
+        } catch (...) {
+            // The caller's transaction is rolled back by its owner.
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+QString TextoOutraOperacao(const QString& acao)
+{
+    return QStringLiteral("Existe outra operação em andamento. Finalize-a antes de ") + acao + QLatin1Char('.');
+}
+
+QSqlQuery& ComandosEscrita::Rodar(const QString& sql, const QVariantMap& parametros)
+{
+    auto& q = FConsultas[sql];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(FDb);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QSqlError erro = q->lastError();
+            q.reset();
+            throw ErroBanco::De(erro);
+        }
+    } else {
+        q->finish();
+    }
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q->bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!q->exec())
+        throw ErroBanco::De(q->lastError());
+    return *q;
+}
+
+int ComandosEscrita::Alterar(const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery& q = Rodar(sql, parametros);
+    const int linhas = q.numRowsAffected();
+    q.finish();
+    return linhas;
+}
+
+QVariant ComandosEscrita::Valor(const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery& q = Rodar(sql, parametros);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+int ComandosEscrita::NovoId(const QString& gerador)
+{
+    const QVariant v = Valor(SqlProximoValor(gerador));
+    if (!v.isValid() || v.isNull() || v.toInt() == 0)
+        throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
+    return v.toInt();
+}
+
+void ComandosEscrita::Pausa(const QString& ponto) const { RodarPausa(ponto, FDb); }
+
+void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
+                     const std::function<void(ComandosEscrita&)>& corpo)
+{
+    if (Transacao::EmAndamento(db)) {
+        switch (politica.seOutra) {
+        case SeOutraTransacao::Recusar:
+            throw ErroSistema(politica.textoRecusa.isEmpty() ? TextoOutraOperacao(QStringLiteral("continuar"))
+                                                             : politica.textoRecusa);
+        case SeOutraTransacao::PontoSalvamento:
+            SobPontoSalvamento(db, politica, corpo);
+            return;
+        case SeOutraTransacao::Juntar: {
+            ComandosEscrita c(db);
+            RodarPausa(politica.pontoPausa, db);
+            corpo(c);
+            return;
+        }
+        }
+    }
+    const int tentativas = politica.tentativas < 1 ? 1 : politica.tentativas;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            Transacao transacao(db);
+            {
+                ComandosEscrita c(db, tentativa);
+                RodarPausa(politica.pontoPausa, db);
+                corpo(c);
+            }
+            transacao.Confirmar();
+            return;
+        } catch (const ErroBanco& e) {
+            if (!e.Conflito())
+                throw;
+            if (tentativa >= tentativas) {
+                if (politica.mensagemConflito.isEmpty())
+                    throw;
+                throw ErroSistema(politica.mensagemConflito);
+            }
+        }
+        EsperarNovaTentativa(tentativa, politica.pausaPorTentativaMs);
+    }
+}
+
+void DefinirPausaEscrita(const QString& ponto, std::function<void(const QSqlDatabase&)> pausa)
+{
+    QMutexLocker trava(&g_mutexPausas);
+    if (pausa)
+        g_pausas.insert(ponto, std::move(pausa));
+    else
+        g_pausas.remove(ponto);
+}
