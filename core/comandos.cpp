@@ -33,6 +33,7 @@ QList<ComandoRibbon> MontarComandos()
     const QString conf = QStringLiteral("Configuração");
     const QString sair = QStringLiteral("Sair");
     const QString sairTela = QString::fromLatin1(ComandoSair);
+    const QString menu = QString::fromLatin1(MenuOutrasRotinas);
     return {
         {principal, QStringLiteral("Vendas"), QStringLiteral("Serviços Vendas"), QStringLiteral("TFormBalcao"), R::Livre, 0},
         {principal, QStringLiteral("Vendas"), QStringLiteral("Agenda de Serviços"), QStringLiteral("TfrmAgenda"), R::Livre, 0},
@@ -109,6 +110,27 @@ QList<ComandoRibbon> MontarComandos()
         {conf, QStringLiteral("Configurações"), QStringLiteral(" Backup Restore"), QString::fromLatin1(ComandoBackup), R::Livre, 0},
         {conf, QStringLiteral("Configurações"), QStringLiteral("Configuração design"), QStringLiteral("TFormConfCor"), R::Livre, 0},
         {conf, sair, QStringLiteral("Sair do Sistema"), sairTela, R::Livre, 0},
+
+        // Main-window commands without a button.
+        {menu, QString(), QStringLiteral("Configurar impressora"), QStringLiteral("TFormSetupImp"), R::Livre, 0},
+        {menu, QString(), QStringLiteral("Aviso de rede"), QStringLiteral("TFormRede"), R::SoGerentes, 0},
+        {menu, QString(), QStringLiteral("Ajuda"), QStringLiteral("TFormAjuda"), R::Livre, 0},
+        {menu, QString(), QStringLiteral("Apuração por faixa de caixas"), QStringLiteral("TFormApura"), R::SoGerentes, 0},
+        {menu, QString(), QStringLiteral("Estoque mínimo"), QStringLiteral("TFormEstMin"), R::SoGerentes, 0},
+        {menu, QString(), QStringLiteral("Tipos de baixa"), QStringLiteral("TFormTipBaixa"), R::Gerente, 0},
+        {menu, QString(), QStringLiteral("Ficha de movimento de clientes"), QStringLiteral("TFormFicMovRec"), R::Gerente, 0},
+        {menu, QString(), QStringLiteral("Contas a receber por período"), QStringLiteral("TFormRelPeriodo"), R::Gerente, 0},
+        {menu, QString(), QStringLiteral("Contas a receber por cliente"), QStringLiteral("TFormRelPorCli"), R::Gerente, 0},
+        {menu, QString(), QStringLiteral("Cancelar Vendas"), QStringLiteral("TFormCancel"), R::Gerente, 0},
+        {menu, QString(), QStringLiteral("Comissão por Serviços"), QStringLiteral("TFormComissao"), R::Gerente, 0},
+        {menu, QString(), QStringLiteral("Tabela de códigos de serviço"), QStringLiteral("TFormCouver"), R::Gerente, 0},
+        {menu, QString(), QStringLiteral("Reajuste de preços"), QStringLiteral("TFormAtuPreco"), R::Livre, 0},
+        {menu, QString(), QStringLiteral("Etiquetas simples"), QStringLiteral("TFormEtiqsimples"), R::Livre, 0},
+        {menu, QString(), QStringLiteral("Controle de cheques"), QStringLiteral("TFormContChe"), R::Livre, 0},
+        {menu, QString(), QStringLiteral("Mala Direta (Etiquetas)"), QStringLiteral("TFormMalaDir"), R::Livre, 0},
+        {menu, QString(), QStringLiteral("Visualizar Arquivo"), QStringLiteral("TFormVisHisto"), R::Livre, 0},
+        {menu, QString(), QStringLiteral("Gerar Etiquetas"), QStringLiteral("TFormHistEtiq"), R::Livre, 0},
+        {menu, QString(), QStringLiteral("Gerar Emails"), QStringLiteral("TFormHistemail"), R::Livre, 0},
     };
 }
 
@@ -128,9 +150,32 @@ bool PassaRegra(const ComandoRibbon& c)
 
 } // namespace
 
-const QList<ComandoRibbon>& ComandosRibbon()
+const QList<ComandoRibbon>& TodosComandos()
 {
     static const QList<ComandoRibbon> comandos = MontarComandos();
+    return comandos;
+}
+
+namespace {
+QList<ComandoRibbon> ComandosDoMenu(bool menu)
+{
+    QList<ComandoRibbon> lista;
+    for (const ComandoRibbon& c : TodosComandos())
+        if ((c.aba == QLatin1String(MenuOutrasRotinas)) == menu)
+            lista.append(c);
+    return lista;
+}
+} // namespace
+
+const QList<ComandoRibbon>& ComandosRibbon()
+{
+    static const QList<ComandoRibbon> comandos = ComandosDoMenu(false);
+    return comandos;
+}
+
+const QList<ComandoRibbon>& ComandosMenu()
+{
+    static const QList<ComandoRibbon> comandos = ComandosDoMenu(true);
     return comandos;
 }
 

@@ -35,7 +35,17 @@ inline const char* const ComandoSair = "Sair";
 inline const char* const ComandoImagemCentral = "ImagemCentral";
 inline const char* const ComandoBackup = "Backup";
 
+// The main-window commands that no ribbon button offers are rows of the same
+// table under this name; a manager reaches them from the main window's menu
+// of the same caption.
+inline const char* const MenuOutrasRotinas = "Outras rotinas";
+
+// The whole command table, ribbon rows first, then the menu's.
+const QList<ComandoRibbon>& TodosComandos();
+// The ribbon's rows, in its order.
 const QList<ComandoRibbon>& ComandosRibbon();
+// The rows of the "Outras rotinas" menu, in its order.
+const QList<ComandoRibbon>& ComandosMenu();
 
 // The access check of the ribbon.
 bool VerificarAcesso(int bit, bool somenteGerentes);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QMenu>
 #include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
@@ -101,6 +102,30 @@ void TFormPrincipal::MontarRibbon()
         QToolButton* b = dxRibbon->AdicionarBotao(c.aba, c.grupo, c.legenda, QStringLiteral("btnComando%1").arg(i + 1));
         connect(b, &QToolButton::clicked, this, [this, i] { ExecutarComando(ComandosRibbon().at(i), *this); });
     }
+
+    btnOutrasRotinas = new QToolButton(dxRibbon);
+    btnOutrasRotinas->setObjectName(QStringLiteral("btnOutrasRotinas"));
+    btnOutrasRotinas->setText(QString::fromLatin1(MenuOutrasRotinas));
+    btnOutrasRotinas->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnOutrasRotinas->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(btnOutrasRotinas);
+    menu->setObjectName(QStringLiteral("mnuOutrasRotinas"));
+    const QList<ComandoRibbon>& rotinas = ComandosMenu();
+    for (int i = 0; i < rotinas.size(); ++i) {
+        QAction* a = menu->addAction(rotinas.at(i).legenda);
+        a->setObjectName(QStringLiteral("mnuComando%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, i] { ExecutarComando(ComandosMenu().at(i), *this); });
+    }
+    btnOutrasRotinas->setMenu(menu);
+    dxRibbon->setCornerWidget(btnOutrasRotinas, Qt::TopRightCorner);
+}
+
+QAction* TFormPrincipal::AcaoMenu(const QString& legenda) const
+{
+    for (QAction* a : btnOutrasRotinas->menu()->actions())
+        if (a->text() == legenda)
+            return a;
+    return nullptr;
 }
 
 QToolButton* TFormPrincipal::BotaoComando(const QString& aba, const QString& legenda) const

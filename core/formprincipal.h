@@ -6,6 +6,7 @@
 class QKeyEvent;
 class QLabel;
 class QToolButton;
+class QAction;
 class TRibbon;
 
 // The lock keys and the insert mode shown in the status bar. The locks are
@@ -59,10 +60,14 @@ public:
 
     // The ribbon's button of a command (by caption within a tab).
     QToolButton* BotaoComando(const QString& aba, const QString& legenda) const;
+    // The entry of the "Outras rotinas" menu with that caption.
+    QAction* AcaoMenu(const QString& legenda) const;
 
     // Public colour texts live in core/coresjanela.h.
 
     TRibbon* dxRibbon;
+    // Opens the menu of the main-window commands that have no button.
+    QToolButton* btnOutrasRotinas;
     QLabel* Image1;
     QLabel* pnlTeclado;
     QLabel* pnlEmpresa;

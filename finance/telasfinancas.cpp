@@ -3,6 +3,7 @@
 #include "core/comandos.h"
 #include "finance/formcaddupx.h"
 #include "finance/formficmovx.h"
+#include "finance/formtipbaixa.h"
 #include "finance/relpagar.h"
 
 void RegistrarTelasFinancas()
@@ -13,4 +14,5 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormRelPorCliX>();
     RegistrarTela<TFormCadDupX>();
     RegistrarTela<TFormFicMovX>();
+    RegistrarTela<TFormTipBaixa>();
 }

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -32,6 +33,9 @@ private slots:
     void verificarAcesso_data();
     void verificarAcesso();
     void ribbonMontadaNaJanela();
+    void menuOutrasRotinas();
+    void menuAbreOuAvisa_data();
+    void menuAbreOuAvisa();
     void despesasComCaixaFechado();
     void naoAutorizadoNaoAbre();
     void backupEImagemCentral();
@@ -253,6 +257,91 @@ void TestComandos::ribbonMontadaNaJanela()
     QCOMPARE(principal.dxRibbon->tabText(0), QStringLiteral("Principal"));
     QVERIFY(principal.BotaoComando(QStringLiteral("Cadastros"), QStringLiteral("Manutenção de Senhas")));
     QVERIFY(principal.BotaoComando(QStringLiteral("Configuração"), QStringLiteral(" Backup Restore")));
+}
+
+void TestComandos::menuOutrasRotinas()
+{
+    // The main-window commands without a button, in the menu's order, with
+    // what each opens and its access rule.
+    struct Linha { const char* legenda; const char* tela; RegraAcesso regra; };
+    const Linha esperadas[] = {
+        {"Configurar impressora", "TFormSetupImp", RegraAcesso::Livre},
+        {"Aviso de rede", "TFormRede", RegraAcesso::SoGerentes},
+        {"Ajuda", "TFormAjuda", RegraAcesso::Livre},
+        {"Apuração por faixa de caixas", "TFormApura", RegraAcesso::SoGerentes},
+        {"Estoque mínimo", "TFormEstMin", RegraAcesso::SoGerentes},
+        {"Tipos de baixa", "TFormTipBaixa", RegraAcesso::Gerente},
+        {"Ficha de movimento de clientes", "TFormFicMovRec", RegraAcesso::Gerente},
+        {"Contas a receber por período", "TFormRelPeriodo", RegraAcesso::Gerente},
+        {"Contas a receber por cliente", "TFormRelPorCli", RegraAcesso::Gerente},
+        {"Cancelar Vendas", "TFormCancel", RegraAcesso::Gerente},
+        {"Comissão por Serviços", "TFormComissao", RegraAcesso::Gerente},
+        {"Tabela de códigos de serviço", "TFormCouver", RegraAcesso::Gerente},
+        {"Reajuste de preços", "TFormAtuPreco", RegraAcesso::Livre},
+        {"Etiquetas simples", "TFormEtiqsimples", RegraAcesso::Livre},
+        {"Controle de cheques", "TFormContChe", RegraAcesso::Livre},
+        {"Mala Direta (Etiquetas)", "TFormMalaDir", RegraAcesso::Livre},
+        {"Visualizar Arquivo", "TFormVisHisto", RegraAcesso::Livre},
+        {"Gerar Etiquetas", "TFormHistEtiq", RegraAcesso::Livre},
+        {"Gerar Emails", "TFormHistemail", RegraAcesso::Livre},
+    };
+    const auto& menu = ComandosMenu();
+    QCOMPARE(menu.size(), int(std::size(esperadas)));
+    QCOMPARE(TodosComandos().size(), ComandosRibbon().size() + menu.size());
+    TFormPrincipal principal;
+    QCOMPARE(principal.btnOutrasRotinas->text(), QStringLiteral("Outras rotinas"));
+    QCOMPARE(principal.btnOutrasRotinas->menu()->actions().size(), menu.size());
+    for (int i = 0; i < menu.size(); ++i) {
+        const Linha& e = esperadas[i];
+        QCOMPARE(menu.at(i).aba, QStringLiteral("Outras rotinas"));
+        QCOMPARE(menu.at(i).legenda, QString::fromUtf8(e.legenda));
+        QCOMPARE(menu.at(i).tela, QString::fromUtf8(e.tela));
+        QVERIFY2(menu.at(i).regra == e.regra && menu.at(i).bit == 0, e.legenda);
+        QCOMPARE(principal.btnOutrasRotinas->menu()->actions().at(i)->text(), QString::fromUtf8(e.legenda));
+    }
+}
+
+void TestComandos::menuAbreOuAvisa_data()
+{
+    QTest::addColumn<QString>("gerente");
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<QStringList>("classes"); // windows shown, in order
+    QTest::addColumn<QStringList>("textos");  // messages shown, in order
+    const QString indisponivel = TextoRotinaIndisponivel();
+    QTest::newRow("gerente, impressora") << "S" << "Configurar impressora" << QStringList{"TFormSetupImp"} << QStringList{};
+    QTest::newRow("gerente, ajuda") << "S" << "Ajuda" << QStringList{"TFormAjuda"} << QStringList{};
+    QTest::newRow("gerente, aviso de rede") << "S" << "Aviso de rede" << QStringList{"TFormRede"} << QStringList{};
+    QTest::newRow("gerente, ainda nao disponivel")
+        << "S" << "Controle de cheques" << QStringList{"TFormMensagem"} << QStringList{indisponivel};
+    QTest::newRow("outro, so gerentes recusa sem dialogo")
+        << "N" << "Estoque mínimo" << QStringList{"TFormMensagem"} << QStringList{"Usuário não autorizado."};
+    QTest::newRow("outro, gerente autoriza")
+        << "N" << "Cancelar Vendas" << QStringList{"TFormAcessos", "TFormMensagem"} << QStringList{indisponivel};
+}
+
+void TestComandos::menuAbreOuAvisa()
+{
+    QFETCH(QString, gerente);
+    QFETCH(QString, legenda);
+    QFETCH(QStringList, classes);
+    QFETCH(QStringList, textos);
+    UsuarioGerente = gerente;
+    TFormPrincipal principal;
+    principal.LembrarBackup = false;
+    if (classes.contains(QStringLiteral("TFormAcessos")))
+        FAmbiente->Dialogos->Depois(Autorizar(QStringLiteral("GERENTE"), QStringLiteral("G1")));
+    QAction* acao = principal.AcaoMenu(legenda);
+    QVERIFY(acao);
+    acao->trigger();
+    QStringList vistas;
+    QStringList mensagens;
+    for (const auto& r : FAmbiente->Dialogos->Registros()) {
+        vistas << r.classe;
+        if (!r.texto.isEmpty())
+            mensagens << r.texto;
+    }
+    QCOMPARE(vistas, classes);
+    QCOMPARE(mensagens, textos);
 }
 
 void TestComandos::despesasComCaixaFechado()

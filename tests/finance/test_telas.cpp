@@ -11,6 +11,7 @@
 #include "registrations/telascadastros.h"
 #include "support/ambienteteste.h"
 
+#include <QAction>
 #include <QSet>
 #include <QToolButton>
 #include <QtTest>
@@ -39,10 +40,10 @@ private:
 void TestTelas::telasRegistradasSaoComandos()
 {
     QSet<QString> comandos;
-    for (const ComandoRibbon& c : ComandosRibbon())
+    for (const ComandoRibbon& c : TodosComandos())
         comandos.insert(c.tela);
     const QStringList telas = TelasRegistradas();
-    QVERIFY(telas.size() >= 16);
+    QVERIFY(telas.size() >= 20);
     for (const QString& tela : telas)
         QVERIFY2(comandos.contains(tela), qPrintable(tela + QStringLiteral(" is registered but no command opens it")));
     // The counter screen, which the main window opens for non-managers.
@@ -55,15 +56,21 @@ void TestTelas::gerenteAbreSemAutorizacao()
     OperadorAtual = QStringLiteral("GERENTE");
     TFormPrincipal principal;
     principal.LembrarBackup = false;
-    // Every button either opens its screen or says the routine is not
+    // Every button and menu entry either opens its screen or says the routine is not
     // available yet; none asks a manager for an authorisation.
-    for (const ComandoRibbon& c : ComandosRibbon()) {
+    for (const ComandoRibbon& c : TodosComandos()) {
         if (c.tela == QLatin1String(ComandoSair) || c.tela == QLatin1String(ComandoImagemCentral) || c.regra == RegraAcesso::Despesas)
             continue;
         FAmbiente->Dialogos->Limpar();
-        QToolButton* b = principal.BotaoComando(c.aba, c.legenda);
-        QVERIFY2(b, qPrintable(c.legenda));
-        b->click();
+        if (c.aba == QLatin1String(MenuOutrasRotinas)) {
+            QAction* a = principal.AcaoMenu(c.legenda);
+            QVERIFY2(a, qPrintable(c.legenda));
+            a->trigger();
+        } else {
+            QToolButton* b = principal.BotaoComando(c.aba, c.legenda);
+            QVERIFY2(b, qPrintable(c.legenda));
+            b->click();
+        }
         for (const auto& r : FAmbiente->Dialogos->Registros())
             QVERIFY2(r.classe != QLatin1String("TFormAcessos") && r.texto != QLatin1String("Usuário não autorizado."),
                      qPrintable(c.legenda));
