@@ -108,6 +108,8 @@ void TFormPrincipal::MontarRibbon()
     btnOutrasRotinas->setText(QString::fromLatin1(MenuOutrasRotinas));
     btnOutrasRotinas->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnOutrasRotinas->setPopupMode(QToolButton::InstantPopup);
+    // Room for the menu's arrow beside the caption.
+    btnOutrasRotinas->setStyleSheet(QStringLiteral("QToolButton { padding: 2px 18px 2px 8px; }"));
     auto* menu = new QMenu(btnOutrasRotinas);
     menu->setObjectName(QStringLiteral("mnuOutrasRotinas"));
     const QList<ComandoRibbon>& rotinas = ComandosMenu();
