@@ -72,6 +72,13 @@ private:
 namespace {
 
 struct ClienteTeste {
+    // The trailing fields may be left out: they stay empty.
+    ClienteTeste(int codigo_, QString nome_, QString cidade_ = {}, QString fone_ = {}, QString fax_ = {},
+                 QString celular_ = {}, QString email_ = {}, QString cnpj_ = {})
+        : codigo(codigo_), nome(std::move(nome_)), cidade(std::move(cidade_)), fone(std::move(fone_)),
+          fax(std::move(fax_)), celular(std::move(celular_)), email(std::move(email_)), cnpj(std::move(cnpj_))
+    {
+    }
     int codigo = 0; // 0 = NULL
     QString nome;
     QString cidade;

@@ -59,6 +59,13 @@ private:
 namespace {
 
 struct FornecedorTeste {
+    // The trailing fields may be left out: they stay empty.
+    FornecedorTeste(int codigo_, QString nome_, QString cidade_ = {}, QString fone_ = {}, QString fax_ = {},
+                    QString cnpj_ = {})
+        : codigo(codigo_), nome(std::move(nome_)), cidade(std::move(cidade_)), fone(std::move(fone_)),
+          fax(std::move(fax_)), cnpj(std::move(cnpj_))
+    {
+    }
     int codigo = 0;
     QString nome;
     QString cidade;
