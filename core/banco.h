@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -79,6 +80,33 @@ QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& para
 
 // The first column of the first row, or an invalid QVariant when no row.
 QVariant ValorUnico(const QString& sql, const QVariantList& parametros = {});
+
+// Runs a statement whose parameters are named (":NOME") and come from a map;
+// each name may occur more than once. Throws ErroBanco. The answer is
+// positioned before its first row; call finish() once the rows are read.
+QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// Runs a named-parameter statement whose rows (if any) nobody reads.
+void ExecutarNomeadoSemLinhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// Runs a named-parameter UPDATE or DELETE and answers how many rows it changed.
+int AlteradasNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// The first column of the first row of a named-parameter query, or an
+// invalid QVariant when there is no row.
+QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// A column's text without surrounding blanks; empty for NULL.
+QString TextoAparado(const QVariant& v);
+
+// A null value of an integer column (a combo with no code chosen).
+QVariant InteiroNulo();
+// A null value of a text column.
+QVariant TextoNulo();
+
+// Whether a database error is the violation of a unique key or primary key
+// (Firebird's -803), optionally of a named constraint.
+bool ViolacaoUnica(const ErroBanco& erro, const QString& restricao = QString());
 
 // The statement that takes the next value of a generator from a one-row
 // table: "SELECT GEN_ID(<gerador>, 1) AS NOVO_ID FROM <origem>". Both names
