@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     QElapsedTimer relogio;
     relogio.start();
     try {
-        dados.CarregarSql(Conexao(), sql, {de, ate});
+        dados.CarregarSql(Conexao(), sql, {{QStringLiteral("DATA_INICIAL"), de}, {QStringLiteral("DATA_FINAL"), ate}});
     } catch (const std::exception& e) {
         Falhar(QString::fromUtf8(e.what()));
     }

@@ -184,31 +184,6 @@ void TLOGON::ExecutarConsulta(const QString& nome, const QString& sql, const QSt
 
 QSqlDatabase Conexao() { return QSqlDatabase::database(TLOGON::NomeConexao, false); }
 
-QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw ErroBanco::De(q.lastError());
-    for (int i = 0; i < parametros.size(); ++i)
-        q.bindValue(i, parametros.at(i));
-    if (!q.exec())
-        throw ErroBanco::De(q.lastError());
-    return q;
-}
-
-QSqlQuery Executar(const QString& sql, const QVariantList& parametros) { return Executar(Conexao(), sql, parametros); }
-
-QVariant ValorUnico(const QString& sql, const QVariantList& parametros)
-{
-    QSqlQuery q = Executar(sql, parametros);
-    QVariant v;
-    if (q.next())
-        v = q.value(0);
-    q.finish();
-    return v;
-}
-
 QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
 {
     QSqlQuery q(db);

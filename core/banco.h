@@ -73,14 +73,6 @@ private:
 // The connection used by every screen.
 QSqlDatabase Conexao();
 
-// Runs a statement with positional parameters ("?" or ":nome" in order);
-// throws ErroBanco on failure. The answer is positioned before its first row.
-QSqlQuery Executar(const QString& sql, const QVariantList& parametros = {});
-QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros = {});
-
-// The first column of the first row, or an invalid QVariant when no row.
-QVariant ValorUnico(const QString& sql, const QVariantList& parametros = {});
-
 // Runs a statement whose parameters are named (":NOME") and come from a map;
 // each name may occur more than once. Throws ErroBanco. The answer is
 // positioned before its first row; call finish() once the rows are read.
@@ -117,8 +109,12 @@ int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& 
 // The same on the program's connection.
 int ProximoId(const QString& gerador);
 
-// A transaction on the connection that starts only when none is active,
-// commits on Confirmar(), and rolls back in its destructor otherwise.
+// The transaction guard of the write path: it begins a transaction only when
+// none is active on the connection, commits on Confirmar(), and rolls back
+// in its destructor otherwise. The program writes through ExecutarEscrita
+// (core/escrita.h), the one runner that uses this guard (the registration
+// base's save still holds one directly until it moves onto the runner);
+// tests use it to hold another terminal's transaction open.
 class Transacao
 {
 public:

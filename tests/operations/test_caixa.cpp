@@ -9,6 +9,7 @@
 #include "operations/caixa.h"
 #include "operations/formabrfec.h"
 #include "operations/formvercaixa.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 

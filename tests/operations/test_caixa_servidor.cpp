@@ -8,6 +8,7 @@
 #include "core/relogio.h"
 #include "operations/caixa.h"
 #include "operations/formabrfec.h"
+#include "support/apoioconsulta.h"
 #include "support/registrodialogos.h"
 #include "support/servidorteste.h"
 

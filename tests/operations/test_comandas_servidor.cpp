@@ -9,6 +9,7 @@
 #include "operations/caixa.h"
 #include "operations/comandas.h"
 #include "operations/postagem.h"
+#include "support/apoioconsulta.h"
 #include "support/servidorteste.h"
 
 #include <QSqlQuery>

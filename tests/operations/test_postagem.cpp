@@ -14,6 +14,7 @@
 #include "operations/formsetcom.h"
 #include "operations/formvisao.h"
 #include "operations/postagem.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 

@@ -10,6 +10,7 @@
 #include "core/relogio.h"
 #include "operations/caixa.h"
 #include "operations/postagem.h"
+#include "support/apoioconsulta.h"
 #include "support/servidorteste.h"
 
 #include <QProcess>
