@@ -14,6 +14,7 @@
 #include "core/banco.h"
 #include "core/caminhos.h"
 #include "core/dialogos.h"
+#include "core/escrita.h"
 #include "core/esquema.h"
 #include "registrations/buscas.h"
 #include "core/cadastro/cadastrolistaeditor.h"
@@ -64,48 +65,48 @@ void Falhar(const QString& texto)
 // Clients with codes primeiro..ultimo, in one transaction with one prepared INSERT.
 void InserirClientes(int primeiro, int ultimo, QRandomGenerator& g)
 {
-    Transacao t;
-    QSqlQuery q(Conexao());
-    if (!q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, CNPJ, ENDERECO, CIDADE, ESTADO, FONE, REF) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        Falhar(q.lastError().text());
-    for (int i = primeiro; i <= ultimo; ++i) {
-        const QString nome = Um(Nomes, g) + QLatin1Char(' ') + Um(Sobrenomes, g) + QLatin1Char(' ') + Um(Sobrenomes, g);
-        q.bindValue(0, i);
-        q.bindValue(1, i);
-        q.bindValue(2, nome.left(40));
-        q.bindValue(3, QStringLiteral("%1.%2.%3-%4").arg(g.bounded(1000), 3, 10, QLatin1Char('0')).arg(g.bounded(1000), 3, 10, QLatin1Char('0')).arg(g.bounded(1000), 3, 10, QLatin1Char('0')).arg(g.bounded(100), 2, 10, QLatin1Char('0')));
-        q.bindValue(4, QStringLiteral("RUA %1, %2").arg(Um(Sobrenomes, g)).arg(g.bounded(2000)));
-        q.bindValue(5, Um(Cidades, g));
-        q.bindValue(6, QStringLiteral("SP"));
-        q.bindValue(7, QStringLiteral("(11) 9%1-%2").arg(g.bounded(10000), 4, 10, QLatin1Char('0')).arg(g.bounded(10000), 4, 10, QLatin1Char('0')));
-        q.bindValue(8, QString());
-        if (!q.exec())
+    Escrever(Conexao(), PoliticaJuntar(), [&](ComandosEscrita&) {
+        QSqlQuery q(Conexao());
+        if (!q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, CNPJ, ENDERECO, CIDADE, ESTADO, FONE, REF) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
             Falhar(q.lastError().text());
-    }
-    q.finish();
-    t.Confirmar();
+        for (int i = primeiro; i <= ultimo; ++i) {
+            const QString nome = Um(Nomes, g) + QLatin1Char(' ') + Um(Sobrenomes, g) + QLatin1Char(' ') + Um(Sobrenomes, g);
+            q.bindValue(0, i);
+            q.bindValue(1, i);
+            q.bindValue(2, nome.left(40));
+            q.bindValue(3, QStringLiteral("%1.%2.%3-%4").arg(g.bounded(1000), 3, 10, QLatin1Char('0')).arg(g.bounded(1000), 3, 10, QLatin1Char('0')).arg(g.bounded(1000), 3, 10, QLatin1Char('0')).arg(g.bounded(100), 2, 10, QLatin1Char('0')));
+            q.bindValue(4, QStringLiteral("RUA %1, %2").arg(Um(Sobrenomes, g)).arg(g.bounded(2000)));
+            q.bindValue(5, Um(Cidades, g));
+            q.bindValue(6, QStringLiteral("SP"));
+            q.bindValue(7, QStringLiteral("(11) 9%1-%2").arg(g.bounded(10000), 4, 10, QLatin1Char('0')).arg(g.bounded(10000), 4, 10, QLatin1Char('0')));
+            q.bindValue(8, QString());
+            if (!q.exec())
+                Falhar(q.lastError().text());
+        }
+        q.finish();
+    });
 }
 
 void InserirProdutos(int quantos, QRandomGenerator& g)
 {
-    Transacao t;
-    QSqlQuery q(Conexao());
-    if (!q.prepare(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, TIPOPROD, ESTGERAL, VALOR) VALUES (?, ?, ?, ?, ?, ?)")))
-        Falhar(q.lastError().text());
-    for (int i = 1; i <= quantos; ++i) {
-        const QString nome = Um(Itens, g) + QLatin1Char(' ') + Um(Marcas, g) + QStringLiteral(" %1ML").arg(50 * (1 + g.bounded(20)));
-        q.bindValue(0, i);
-        q.bindValue(1, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
-        q.bindValue(2, nome.left(40));
-        q.bindValue(3, i % 10 == 0 ? QStringLiteral("Prod Interno") : QStringLiteral("Vendas"));
-        q.bindValue(4, QStringLiteral("%1.%2").arg(g.bounded(500)).arg(g.bounded(1000)));
-        q.bindValue(5, QStringLiteral("%1.%2").arg(1 + g.bounded(300)).arg(g.bounded(100), 2, 10, QLatin1Char('0')));
-        if (!q.exec())
+    Escrever(Conexao(), PoliticaJuntar(), [&](ComandosEscrita&) {
+        QSqlQuery q(Conexao());
+        if (!q.prepare(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, TIPOPROD, ESTGERAL, VALOR) VALUES (?, ?, ?, ?, ?, ?)")))
             Falhar(q.lastError().text());
-    }
-    q.finish();
-    t.Confirmar();
+        for (int i = 1; i <= quantos; ++i) {
+            const QString nome = Um(Itens, g) + QLatin1Char(' ') + Um(Marcas, g) + QStringLiteral(" %1ML").arg(50 * (1 + g.bounded(20)));
+            q.bindValue(0, i);
+            q.bindValue(1, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+            q.bindValue(2, nome.left(40));
+            q.bindValue(3, i % 10 == 0 ? QStringLiteral("Prod Interno") : QStringLiteral("Vendas"));
+            q.bindValue(4, QStringLiteral("%1.%2").arg(g.bounded(500)).arg(g.bounded(1000)));
+            q.bindValue(5, QStringLiteral("%1.%2").arg(1 + g.bounded(300)).arg(g.bounded(100), 2, 10, QLatin1Char('0')));
+            if (!q.exec())
+                Falhar(q.lastError().text());
+        }
+        q.finish();
+    });
 }
 
 // The same SQL alone: prepare, bind, execute, read every value of every row.

@@ -4,6 +4,7 @@
 // Also the peak memory of the process after the PDF.
 #include "core/banco.h"
 #include "core/caminhos.h"
+#include "core/escrita.h"
 #include "core/esquema.h"
 #include "finance/relperiodox.h"
 
@@ -49,43 +50,43 @@ void Rodar(QSqlQuery& q)
 void Preencher()
 {
     QRandomGenerator g(20261217);
-    Transacao t;
-    QSqlQuery q(Conexao());
-    Preparar(q, QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
-    for (int i = 1; i <= Fornecedores; ++i) {
-        q.bindValue(0, i);
-        q.bindValue(1, i);
-        q.bindValue(2, QStringLiteral("%1 %2").arg(QString::fromLatin1(Nomes[i % 12])).arg(i));
-        Rodar(q);
-    }
-    Preparar(q, QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
-    const char* const tipos[] = {"DINHEIRO", "CHEQUE", "BOLETO", "PIX", "TRANSFERENCIA"};
-    for (int i = 1; i <= 5; ++i) {
-        q.bindValue(0, i);
-        q.bindValue(1, i);
-        q.bindValue(2, QString::fromLatin1(tipos[i - 1]));
-        Rodar(q);
-    }
-    Preparar(q, QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, "
-                               "TIPO, NOME) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QDate inicio(2026, 1, 1);
-    for (int i = 1; i <= Titulos; ++i) {
-        const QDate vencimento = inicio.addDays(g.bounded(365));
-        const bool baixado = g.bounded(10) < 3;
-        q.bindValue(0, i);
-        q.bindValue(1, QStringLiteral("D%1").arg(i, 7, 10, QLatin1Char('0')));
-        q.bindValue(2, static_cast<int>(g.bounded(Fornecedores)) + 1);
-        q.bindValue(3, vencimento.addDays(-static_cast<int>(g.bounded(60))));
-        q.bindValue(4, vencimento);
-        q.bindValue(5, baixado ? QVariant(vencimento.addDays(g.bounded(5))) : QVariant(QMetaType(QMetaType::QDate)));
-        q.bindValue(6, Dinheiro::DeBruto(static_cast<qint64>(g.bounded(50000000)) + 10000).ParaVariant());
-        q.bindValue(7, Dinheiro::DeBruto(baixado ? static_cast<qint64>(g.bounded(200000)) : 0).ParaVariant());
-        q.bindValue(8, baixado ? QVariant(static_cast<int>(g.bounded(6))) : QVariant(QMetaType(QMetaType::Int)));
-        q.bindValue(9, i % 7 == 0 ? QStringLiteral("TITULO AVULSO %1").arg(i) : QString());
-        Rodar(q);
-    }
-    q.finish();
-    t.Confirmar();
+    Escrever(Conexao(), PoliticaJuntar(), [&](ComandosEscrita&) {
+        QSqlQuery q(Conexao());
+        Preparar(q, QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
+        for (int i = 1; i <= Fornecedores; ++i) {
+            q.bindValue(0, i);
+            q.bindValue(1, i);
+            q.bindValue(2, QStringLiteral("%1 %2").arg(QString::fromLatin1(Nomes[i % 12])).arg(i));
+            Rodar(q);
+        }
+        Preparar(q, QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
+        const char* const tipos[] = {"DINHEIRO", "CHEQUE", "BOLETO", "PIX", "TRANSFERENCIA"};
+        for (int i = 1; i <= 5; ++i) {
+            q.bindValue(0, i);
+            q.bindValue(1, i);
+            q.bindValue(2, QString::fromLatin1(tipos[i - 1]));
+            Rodar(q);
+        }
+        Preparar(q, QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, "
+                                   "TIPO, NOME) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QDate inicio(2026, 1, 1);
+        for (int i = 1; i <= Titulos; ++i) {
+            const QDate vencimento = inicio.addDays(g.bounded(365));
+            const bool baixado = g.bounded(10) < 3;
+            q.bindValue(0, i);
+            q.bindValue(1, QStringLiteral("D%1").arg(i, 7, 10, QLatin1Char('0')));
+            q.bindValue(2, static_cast<int>(g.bounded(Fornecedores)) + 1);
+            q.bindValue(3, vencimento.addDays(-static_cast<int>(g.bounded(60))));
+            q.bindValue(4, vencimento);
+            q.bindValue(5, baixado ? QVariant(vencimento.addDays(g.bounded(5))) : QVariant(QMetaType(QMetaType::QDate)));
+            q.bindValue(6, Dinheiro::DeBruto(static_cast<qint64>(g.bounded(50000000)) + 10000).ParaVariant());
+            q.bindValue(7, Dinheiro::DeBruto(baixado ? static_cast<qint64>(g.bounded(200000)) : 0).ParaVariant());
+            q.bindValue(8, baixado ? QVariant(static_cast<int>(g.bounded(6))) : QVariant(QMetaType(QMetaType::Int)));
+            q.bindValue(9, i % 7 == 0 ? QStringLiteral("TITULO AVULSO %1").arg(i) : QString());
+            Rodar(q);
+        }
+        q.finish();
+    });
 }
 
 // Peak resident memory of the process, in MB.
@@ -136,7 +137,7 @@ int main(int argc, char** argv)
     QElapsedTimer relogio;
     relogio.start();
     try {
-        dados.CarregarSql(Conexao(), sql, {de, ate});
+        dados.CarregarSql(Conexao(), sql, {{QStringLiteral("DATA_INICIAL"), de}, {QStringLiteral("DATA_FINAL"), ate}});
     } catch (const std::exception& e) {
         Falhar(QString::fromUtf8(e.what()));
     }

@@ -6,6 +6,7 @@
 #include "core/sessao.h"
 
 #include <QFile>
+#include <QMetaType>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -183,29 +184,56 @@ void TLOGON::ExecutarConsulta(const QString& nome, const QString& sql, const QSt
 
 QSqlDatabase Conexao() { return QSqlDatabase::database(TLOGON::NomeConexao, false); }
 
-QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros)
+QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw ErroBanco::De(q.lastError());
-    for (int i = 0; i < parametros.size(); ++i)
-        q.bindValue(i, parametros.at(i));
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!q.exec())
         throw ErroBanco::De(q.lastError());
     return q;
 }
 
-QSqlQuery Executar(const QString& sql, const QVariantList& parametros) { return Executar(Conexao(), sql, parametros); }
-
-QVariant ValorUnico(const QString& sql, const QVariantList& parametros)
+void ExecutarNomeadoSemLinhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
 {
-    QSqlQuery q = Executar(sql, parametros);
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
+    q.finish();
+}
+
+int AlteradasNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
     QVariant v;
     if (q.next())
         v = q.value(0);
     q.finish();
     return v;
+}
+
+QString TextoAparado(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+QVariant InteiroNulo() { return QVariant(QMetaType::fromType<int>()); }
+QVariant TextoNulo() { return QVariant(QMetaType::fromType<QString>()); }
+
+bool ViolacaoUnica(const ErroBanco& erro, const QString& restricao)
+{
+    const QString texto = erro.Mensagem();
+    const bool unica = erro.CodigoNativo() == -803
+        || texto.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);
+    if (!unica)
+        return false;
+    return restricao.isEmpty() || texto.contains(restricao, Qt::CaseInsensitive);
 }
 
 QString SqlProximoValor(const QString& gerador, const QString& origem)
@@ -219,7 +247,7 @@ QString SqlProximoValor(const QString& gerador, const QString& origem)
 
 int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& origem)
 {
-    QSqlQuery q = Executar(db, SqlProximoValor(gerador, origem));
+    QSqlQuery q = ExecutarNomeado(db, SqlProximoValor(gerador, origem));
     if (!q.next())
         throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
     const int id = q.value(0).toInt();

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -72,13 +73,32 @@ private:
 // The connection used by every screen.
 QSqlDatabase Conexao();
 
-// Runs a statement with positional parameters ("?" or ":nome" in order);
-// throws ErroBanco on failure. The answer is positioned before its first row.
-QSqlQuery Executar(const QString& sql, const QVariantList& parametros = {});
-QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros = {});
+// Runs a statement whose parameters are named (":NOME") and come from a map;
+// each name may occur more than once. Throws ErroBanco. The answer is
+// positioned before its first row; call finish() once the rows are read.
+QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
 
-// The first column of the first row, or an invalid QVariant when no row.
-QVariant ValorUnico(const QString& sql, const QVariantList& parametros = {});
+// Runs a named-parameter statement whose rows (if any) nobody reads.
+void ExecutarNomeadoSemLinhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// Runs a named-parameter UPDATE or DELETE and answers how many rows it changed.
+int AlteradasNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// The first column of the first row of a named-parameter query, or an
+// invalid QVariant when there is no row.
+QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// A column's text without surrounding blanks; empty for NULL.
+QString TextoAparado(const QVariant& v);
+
+// A null value of an integer column (a combo with no code chosen).
+QVariant InteiroNulo();
+// A null value of a text column.
+QVariant TextoNulo();
+
+// Whether a database error is the violation of a unique key or primary key
+// (Firebird's -803), optionally of a named constraint.
+bool ViolacaoUnica(const ErroBanco& erro, const QString& restricao = QString());
 
 // The statement that takes the next value of a generator from a one-row
 // table: "SELECT GEN_ID(<gerador>, 1) AS NOVO_ID FROM <origem>". Both names
@@ -89,8 +109,12 @@ int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& 
 // The same on the program's connection.
 int ProximoId(const QString& gerador);
 
-// A transaction on the connection that starts only when none is active,
-// commits on Confirmar(), and rolls back in its destructor otherwise.
+// The transaction guard of the write path: it begins a transaction only when
+// none is active on the connection, commits on Confirmar(), and rolls back
+// in its destructor otherwise. The program writes through ExecutarEscrita
+// (core/escrita.h), the one runner that uses this guard (the registration
+// base's save still holds one directly until it moves onto the runner);
+// tests use it to hold another terminal's transaction open.
 class Transacao
 {
 public:

@@ -1,6 +1,7 @@
 #include "core/cadastrousuarios.h"
 
 #include "core/banco.h"
+#include "core/escrita.h"
 #include "core/senha.h"
 #include "core/sessao.h"
 #include "core/cadastro/cadastroregras.h"
@@ -49,65 +50,57 @@ bool OutroGerente(QSqlDatabase db, int id)
 
 int GravarUsuario(QSqlDatabase db, int id, const DadosUsuario& dados)
 {
-    Transacao transacao(db);
-    QVariantMap p{{QStringLiteral("NOME"), dados.nome.trimmed().toUpper()},
-                  {QStringLiteral("MASTER"), Sinal(dados.gerente)},
-                  {QStringLiteral("RECEBER"), Sinal((dados.chave & DireitoReceber) != 0)},
-                  {QStringLiteral("ESTOQUE"), Sinal((dados.chave & DireitoEstoque) != 0)},
-                  {QStringLiteral("PAGAR"), Sinal((dados.chave & DireitoPagar) != 0)},
-                  {QStringLiteral("CHAVE"), dados.chave}};
-    int chave = id;
-    try {
-        if (NomeUsuarioDuplicado(db, dados.nome, id > 0 ? id : 0))
-            throw RecusaCadastro(TextosUsuario::NomeDuplicado, QStringLiteral("edNome"));
-        if (id <= 0) {
-            chave = ProximoValorGerador(db, QStringLiteral("QUIRVEL"));
-            p.insert(QStringLiteral("ID"), chave);
-            p.insert(QStringLiteral("SENHA"), ProtegerSenha(dados.senha));
-            QSqlQuery q = ExecutarNomeado(db,
-                                          QStringLiteral("INSERT INTO QUIRVEL (ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, "
-                                                         "CHAVE) VALUES (:ID, :NOME, :SENHA, :MASTER, :RECEBER, :ESTOQUE, "
-                                                         ":PAGAR, :CHAVE)"),
-                                          p);
-            q.finish();
-        } else {
-            if (!dados.gerente && GerenteArmazenado(db, id) && !TravarOutroGerente(db, id))
-                throw RecusaCadastro(TextosUsuario::UltimoGerenteRebaixar, QStringLiteral("rgTipoAcesso"));
-            p.insert(QStringLiteral("ID"), id);
-            QString sql = QStringLiteral("UPDATE QUIRVEL SET NOME = :NOME, MASTER = :MASTER, RECEBER = :RECEBER, "
-                                         "ESTOQUE = :ESTOQUE, PAGAR = :PAGAR, CHAVE = :CHAVE");
-            if (!dados.senha.trimmed().isEmpty()) {
-                sql += QStringLiteral(", SENHA = :SENHA");
+    return Escrever(db, PoliticaJuntar(TextosUsuario::Conflito), [&](ComandosEscrita&) {
+        QVariantMap p{{QStringLiteral("NOME"), dados.nome.trimmed().toUpper()},
+                      {QStringLiteral("MASTER"), Sinal(dados.gerente)},
+                      {QStringLiteral("RECEBER"), Sinal((dados.chave & DireitoReceber) != 0)},
+                      {QStringLiteral("ESTOQUE"), Sinal((dados.chave & DireitoEstoque) != 0)},
+                      {QStringLiteral("PAGAR"), Sinal((dados.chave & DireitoPagar) != 0)},
+                      {QStringLiteral("CHAVE"), dados.chave}};
+        int chave = id;
+        try {
+            if (NomeUsuarioDuplicado(db, dados.nome, id > 0 ? id : 0))
+                throw RecusaCadastro(TextosUsuario::NomeDuplicado, QStringLiteral("edNome"));
+            if (id <= 0) {
+                chave = ProximoValorGerador(db, QStringLiteral("QUIRVEL"));
+                p.insert(QStringLiteral("ID"), chave);
                 p.insert(QStringLiteral("SENHA"), ProtegerSenha(dados.senha));
+                QSqlQuery q = ExecutarNomeado(db,
+                                              QStringLiteral("INSERT INTO QUIRVEL (ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, "
+                                                             "CHAVE) VALUES (:ID, :NOME, :SENHA, :MASTER, :RECEBER, :ESTOQUE, "
+                                                             ":PAGAR, :CHAVE)"),
+                                              p);
+                q.finish();
+            } else {
+                if (!dados.gerente && GerenteArmazenado(db, id) && !TravarOutroGerente(db, id))
+                    throw RecusaCadastro(TextosUsuario::UltimoGerenteRebaixar, QStringLiteral("rgTipoAcesso"));
+                p.insert(QStringLiteral("ID"), id);
+                QString sql = QStringLiteral("UPDATE QUIRVEL SET NOME = :NOME, MASTER = :MASTER, RECEBER = :RECEBER, "
+                                             "ESTOQUE = :ESTOQUE, PAGAR = :PAGAR, CHAVE = :CHAVE");
+                if (!dados.senha.trimmed().isEmpty()) {
+                    sql += QStringLiteral(", SENHA = :SENHA");
+                    p.insert(QStringLiteral("SENHA"), ProtegerSenha(dados.senha));
+                }
+                sql += QStringLiteral(" WHERE ID = :ID");
+                // Deleted by another terminal since it was loaded: nothing saved.
+                if (AlteradasNomeado(db, sql, p) != 1)
+                    throw ErroSistema(TextosUsuario::ExcluidoMeioTempo);
             }
-            sql += QStringLiteral(" WHERE ID = :ID");
-            // Deleted by another terminal since it was loaded: nothing saved.
-            if (AlteradasNomeado(db, sql, p) != 1)
-                throw ErroSistema(TextosUsuario::ExcluidoMeioTempo);
+        } catch (const ErroBanco& erro) {
+            if (ViolacaoUnica(erro, QStringLiteral("UQ_QUIRVEL_NOME")))
+                throw RecusaCadastro(TextosUsuario::NomeDuplicado, QStringLiteral("edNome"));
+            throw;
         }
-    } catch (const ErroBanco& erro) {
-        if (ViolacaoUnica(erro, QStringLiteral("UQ_QUIRVEL_NOME")))
-            throw RecusaCadastro(TextosUsuario::NomeDuplicado, QStringLiteral("edNome"));
-        if (erro.Conflito())
-            throw ErroSistema(TextosUsuario::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
-    return chave;
+        return chave;
+    });
 }
 
 void ExcluirUsuario(QSqlDatabase db, int id)
 {
-    Transacao transacao(db);
-    try {
+    Escrever(db, PoliticaJuntar(TextosUsuario::Conflito), [&](ComandosEscrita&) {
         if (GerenteArmazenado(db, id) && !TravarOutroGerente(db, id))
             throw RecusaCadastro(TextosUsuario::UltimoGerenteExcluir);
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("DELETE FROM QUIRVEL WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
         q.finish();
-    } catch (const ErroBanco& erro) {
-        if (erro.Conflito())
-            throw ErroSistema(TextosUsuario::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
+    });
 }

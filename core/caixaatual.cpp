@@ -4,7 +4,7 @@
 
 int CaixaAtual(QSqlDatabase db)
 {
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
     int caixa = 0;
     if (q.next() && !q.value(0).isNull())
         caixa = q.value(0).toInt();

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -46,21 +47,39 @@ void EsperarNovaTentativa(int tentativa, int pausaPorTentativaMs)
     QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(limite)));
 }
 
-// A body inside the caller's transaction under a savepoint of its own.
-void SobPontoSalvamento(QSqlDatabase db, const PoliticaEscrita& politica,
-                        const std::function<void(ComandosEscrita&)>& corpo)
+QString TextoRecusa(const PoliticaEscrita& politica)
 {
-    const QString nome = QStringLiteral("ESCRITA_%1").arg(g_pontosSalvamento.fetchAndAddRelaxed(1) + 1);
-    Executar(db, QStringLiteral("SAVEPOINT ") + nome).finish();
+    return politica.textoRecusa.isEmpty() ? TextoOutraOperacao(QStringLiteral("continuar")) : politica.textoRecusa;
+}
+
+// A body inside the caller's transaction. A conflict stays a conflict (the
+// owner decides whether to run again) but takes this write's own text.
+void RodarDentro(QSqlDatabase db, const PoliticaEscrita& politica, const std::function<void(ComandosEscrita&)>& corpo)
+{
     try {
         ComandosEscrita c(db);
         RodarPausa(politica.pontoPausa, db);
         corpo(c);
-        c.Liberar();
-        Executar(db, QStringLiteral("RELEASE SAVEPOINT ") + nome + QStringLiteral(" ONLY")).finish();
+    } catch (const ErroBanco& e) {
+        if (!e.Conflito() || politica.mensagemConflito.isEmpty())
+            throw;
+        throw ErroBanco(politica.mensagemConflito, e.CodigoNativo(), true);
+    }
+}
+
+// The same under a savepoint of its own: a failed body leaves nothing
+// behind, the caller's transaction goes on.
+void SobPontoSalvamento(QSqlDatabase db, const PoliticaEscrita& politica,
+                        const std::function<void(ComandosEscrita&)>& corpo)
+{
+    const QString nome = QStringLiteral("ESCRITA_%1").arg(g_pontosSalvamento.fetchAndAddRelaxed(1) + 1);
+    ExecutarNomeadoSemLinhas(db, QStringLiteral("SAVEPOINT ") + nome);
+    try {
+        RodarDentro(db, politica, corpo);
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("RELEASE SAVEPOINT ") + nome + QStringLiteral(" ONLY"));
     } catch (...) {
         try {
-            Executar(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome).finish();
+            ExecutarNomeadoSemLinhas(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome);
         } catch (...) {
             // The caller's transaction is rolled back by its owner.
         }
@@ -69,6 +88,13 @@ void SobPontoSalvamento(QSqlDatabase db, const PoliticaEscrita& politica,
 }
 
 } // namespace
+
+PoliticaEscrita PoliticaJuntar(const QString& mensagemConflito)
+{
+    PoliticaEscrita p;
+    p.mensagemConflito = mensagemConflito;
+    return p;
+}
 
 QString TextoOutraOperacao(const QString& acao)
 {
@@ -124,35 +150,37 @@ int ComandosEscrita::NovoId(const QString& gerador)
 
 void ComandosEscrita::Pausa(const QString& ponto) const { RodarPausa(ponto, FDb); }
 
+bool TransacaoEmAndamento(const QSqlDatabase& db) { return Transacao::EmAndamento(db); }
+
 void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
                      const std::function<void(ComandosEscrita&)>& corpo)
 {
     if (Transacao::EmAndamento(db)) {
         switch (politica.seOutra) {
-        case SeOutraTransacao::Recusar:
-            throw ErroSistema(politica.textoRecusa.isEmpty() ? TextoOutraOperacao(QStringLiteral("continuar"))
-                                                             : politica.textoRecusa);
-        case SeOutraTransacao::PontoSalvamento:
-            SobPontoSalvamento(db, politica, corpo);
-            return;
-        case SeOutraTransacao::Juntar: {
-            ComandosEscrita c(db);
-            RodarPausa(politica.pontoPausa, db);
-            corpo(c);
-            return;
-        }
+        case SeOutraTransacao::Recusar: throw ErroSistema(TextoRecusa(politica));
+        case SeOutraTransacao::PontoSalvamento: SobPontoSalvamento(db, politica, corpo); return;
+        case SeOutraTransacao::Juntar: RodarDentro(db, politica, corpo); return;
         }
     }
     const int tentativas = politica.tentativas < 1 ? 1 : politica.tentativas;
     for (int tentativa = 1;; ++tentativa) {
         try {
-            Transacao transacao(db);
+            std::optional<Transacao> transacao;
+            try {
+                transacao.emplace(db);
+            } catch (const ErroBanco&) {
+                // The driver refuses a second transaction without an error:
+                // one was begun on it outside the runner.
+                if (db.isOpen() && !db.lastError().isValid())
+                    throw ErroSistema(TextoRecusa(politica));
+                throw;
+            }
             {
                 ComandosEscrita c(db, tentativa);
                 RodarPausa(politica.pontoPausa, db);
                 corpo(c);
             }
-            transacao.Confirmar();
+            transacao->Confirmar();
             return;
         } catch (const ErroBanco& e) {
             if (!e.Conflito())

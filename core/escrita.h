@@ -31,11 +31,14 @@ enum class SeOutraTransacao {
 struct PoliticaEscrita {
     SeOutraTransacao seOutra = SeOutraTransacao::Juntar;
     // The refusal of Recusar: "Existe outra operação em andamento. Finalize-a
-    // antes de ...".
+    // antes de ...". Also what any write answers when the driver has a
+    // transaction of its own that the runner did not begin.
     QString textoRecusa;
-    // What an update or lock conflict with another terminal becomes once no
-    // attempt is left (ErroSistema with this text); empty lets the engine's
-    // error through.
+    // What an update or lock conflict with another terminal becomes: once no
+    // attempt is left, ErroSistema with this text; inside another
+    // transaction (joined or under a savepoint), ErroBanco with this text
+    // that is still a conflict, so that an owner which reruns still does.
+    // Empty lets the engine's error through.
     QString mensagemConflito;
     // How many times the whole body runs when it ends in a conflict (1: no
     // rerun). Only a write that owns its transaction runs again; a joined
@@ -49,8 +52,16 @@ struct PoliticaEscrita {
     QString pontoPausa;
 };
 
+// The usual policy of a rule: it joins a caller's transaction, runs once,
+// and a conflict becomes mensagemConflito (empty: the engine's error).
+PoliticaEscrita PoliticaJuntar(const QString& mensagemConflito = QString());
+
 // "Existe outra operação em andamento. Finalize-a antes de <acao>."
 QString TextoOutraOperacao(const QString& acao);
+
+// Whether a write's transaction is running on the connection (inside any
+// body it is).
+bool TransacaoEmAndamento(const QSqlDatabase& db = Conexao());
 
 // The statements of one run of a write's body, on the write's connection.
 // Parameters are named (":NOME", each name may occur more than once) and

@@ -243,7 +243,7 @@ void TFormPrincipal::CarregarConfiguracoes()
 
 void TFormPrincipal::CarregarTema()
 {
-    QSqlQuery q = Executar(QStringLiteral("SELECT FIRST 1 CORBORDA, CORFUNDO, CORTITULO, CORMENU FROM EMPRESA"));
+    QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CORBORDA, CORFUNDO, CORTITULO, CORMENU FROM EMPRESA"));
     if (q.next() && !q.value(0).toString().trimmed().isEmpty()) {
         TemaCorBorda = InteiroOuPadrao(q.value(0).toString(), CorTemaPadrao);
         TemaCorFundo = InteiroOuPadrao(q.value(1).toString(), ClarearCor(CorTemaPadrao, 80));

@@ -247,13 +247,14 @@ void TFormProtecao::Falhou()
 
 void TFormProtecao::AplicarPadroesEmpresa()
 {
-    QSqlQuery q = Executar(QStringLiteral("SELECT FIRST 1 CHAVE FROM EMPRESA"));
+    QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CHAVE FROM EMPRESA"));
     if (!q.next())
         return;
     const QString chave = q.value(0).toString();
     q.finish();
     if (chave.left(26).trimmed().isEmpty())
-        Executar(QStringLiteral("UPDATE EMPRESA SET CHAVE = :CHAVE"), {NomesTabelasPreco()});
+        ExecutarNomeadoSemLinhas(Conexao(), QStringLiteral("UPDATE EMPRESA SET CHAVE = :CHAVE"),
+                                 {{QStringLiteral("CHAVE"), NomesTabelasPreco()}});
 }
 
 void TFormProtecao::LerDadosEmpresa()
@@ -263,8 +264,8 @@ void TFormProtecao::LerDadosEmpresa()
     EmpresaIE.clear();
     EmpresaFone.clear();
     EmpresaFiscal.clear();
-    QSqlQuery q = Executar(QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, FAX, FISCAL, "
-                                          "CHAVE, SCL3 FROM EMPRESA"));
+    QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, "
+                                                            "IESTADUAL, FAX, FISCAL, CHAVE, SCL3 FROM EMPRESA"));
     if (q.next()) {
         EmpresaNome = q.value(0).toString().trimmed();
         EmpresaCNPJ = q.value(4).toString();

@@ -68,11 +68,12 @@ int main(int argc, char* argv[])
             TLOGON logon;
             logon.ConectarDireto(banco);
             Esquema::AlargarSenha(logon.Logon());
-            if (ValorUnico(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")).toInt() > 0)
+            if (ValorNomeado(logon.Logon(), QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")).toInt() > 0)
                 return 3;
-            Executar(QStringLiteral("INSERT INTO QUIRVEL (ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, CHAVE) "
-                                    "VALUES (GEN_ID(QUIRVEL, 1), ?, ?, 'S', 'S', 'S', 'S', 63)"),
-                     {nome, ProtegerSenha(senha)});
+            ExecutarNomeadoSemLinhas(logon.Logon(),
+                                     QStringLiteral("INSERT INTO QUIRVEL (ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, "
+                                                    "CHAVE) VALUES (GEN_ID(QUIRVEL, 1), :NOME, :SENHA, 'S', 'S', 'S', 'S', 63)"),
+                                     {{QStringLiteral("NOME"), nome}, {QStringLiteral("SENHA"), ProtegerSenha(senha)}});
             QTextStream(stdout) << "Gerente criado: " << nome << Qt::endl;
             return 0;
         }

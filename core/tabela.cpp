@@ -48,7 +48,8 @@ QString TTabela::NomeClienteCabMesa(const QString& cliente)
     if (!ok)
         codigo = 0;
     try {
-        const QVariant nome = ValorUnico(QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ?"), {codigo});
+        const QVariant nome = ValorNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = :CODIGO"),
+                                          {{QStringLiteral("CODIGO"), codigo}});
         if (nome.isValid())
             return nome.toString();
     } catch (const std::exception&) {

@@ -7,9 +7,10 @@
 
 std::optional<UsuarioEncontrado> BuscarUsuario(const QString& nome, const QString& senha)
 {
-    QSqlQuery q = Executar(QStringLiteral("SELECT ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, CHAVE FROM QUIRVEL "
-                                          "WHERE UPPER(TRIM(COALESCE(NOME, ''))) = ? ORDER BY ID"),
-                           {nome.trimmed().toUpper()});
+    QSqlQuery q = ExecutarNomeado(Conexao(),
+                                  QStringLiteral("SELECT ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, CHAVE FROM QUIRVEL "
+                                                 "WHERE UPPER(TRIM(COALESCE(NOME, ''))) = :NOME ORDER BY ID"),
+                                  {{QStringLiteral("NOME"), nome.trimmed().toUpper()}});
     std::optional<UsuarioEncontrado> achado;
     QString senhaArmazenada;
     while (q.next()) {
@@ -29,6 +30,7 @@ std::optional<UsuarioEncontrado> BuscarUsuario(const QString& nome, const QStrin
     }
     q.finish();
     if (achado && !SenhaProtegida(senhaArmazenada))
-        Executar(QStringLiteral("UPDATE QUIRVEL SET SENHA = ? WHERE ID = ?"), {ProtegerSenha(senha), achado->id});
+        ExecutarNomeadoSemLinhas(Conexao(), QStringLiteral("UPDATE QUIRVEL SET SENHA = :SENHA WHERE ID = :ID"),
+                                 {{QStringLiteral("SENHA"), ProtegerSenha(senha)}, {QStringLiteral("ID"), achado->id}});
     return achado;
 }

@@ -428,15 +428,16 @@ void TFormFicMovX::CarregarFornecedores(int manter)
         Guarda guarda(this);
         QString sql = QStringLiteral("SELECT FIRST 300 F.ID, F.CODIGO, F.NOME, F.CNPJ, F.CIDADE, F.ESTADO FROM FORNECEDOR F "
                                      "WHERE 1 = 1 ");
-        QVariantList parametros;
+        QVariantMap parametros;
         const QString texto = edPesquisa->text().trimmed();
         if (!texto.isEmpty()) {
-            sql += QStringLiteral("AND (F.NOME CONTAINING CAST(? AS VARCHAR(100)) OR F.CNPJ CONTAINING CAST(? AS VARCHAR(100))");
-            parametros << texto << texto; // BUSCA
+            sql += QStringLiteral("AND (F.NOME CONTAINING CAST(:BUSCA AS VARCHAR(100)) "
+                                  "OR F.CNPJ CONTAINING CAST(:BUSCA AS VARCHAR(100))");
+            parametros.insert(QStringLiteral("BUSCA"), texto);
             int codigo = 0;
             if (NumeroInteiro(texto, codigo)) {
-                sql += QStringLiteral(" OR F.CODIGO = CAST(? AS INTEGER)");
-                parametros << codigo; // CODIGO
+                sql += QStringLiteral(" OR F.CODIGO = CAST(:CODIGO AS INTEGER)");
+                parametros.insert(QStringLiteral("CODIGO"), codigo);
             }
             sql += QStringLiteral(") ");
         }
@@ -520,7 +521,10 @@ bool TFormFicMovX::CarregarFicha()
     try {
         const SaldosFicha s = LerSaldosFicha(Conexao(), FCodigoFornecedor, inicial, final);
         FModeloMovimentos->Redefinir(nullptr);
-        FMovimentos.CarregarSql(Conexao(), SqlMovimentos, {FCodigoFornecedor, inicial, final});
+        FMovimentos.CarregarSql(Conexao(), SqlMovimentos,
+                                {{QStringLiteral("CODIGO"), FCodigoFornecedor},
+                                 {QStringLiteral("DATA_INICIAL"), inicial},
+                                 {QStringLiteral("DATA_FINAL"), final}});
         FModeloMovimentos->Redefinir(&FMovimentos);
         FSaldoInicial = s.saldoInicial;
         FTotalDebitos = s.debitos;

@@ -1,6 +1,7 @@
 #include "finance/pagar.h"
 
 #include "core/cadastro/cadastroregras.h"
+#include "core/escrita.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -31,22 +32,6 @@ bool ChaveArmazenada(QSqlDatabase db, int id, QString& duplicata, QVariant& codi
     }
     q.finish();
     return achou;
-}
-
-// Runs a write; an update conflict with another terminal becomes the
-// operation's own message.
-template <typename Corpo>
-void EmTransacao(QSqlDatabase db, const QString& conflito, Corpo corpo)
-{
-    try {
-        Transacao transacao(db);
-        corpo();
-        transacao.Confirmar();
-    } catch (const ErroBanco& e) {
-        if (e.Conflito())
-            throw ErroSistema(conflito);
-        throw;
-    }
 }
 
 } // namespace
@@ -137,7 +122,7 @@ int GravarTituloPagar(QSqlDatabase db, const TituloPagar& titulo)
     };
     int id = titulo.id;
     try {
-        EmTransacao(db, MensagensPagar::TituloNaoGravado, [&] {
+        Escrever(db, PoliticaJuntar(MensagensPagar::TituloNaoGravado), [&](ComandosEscrita&) {
             if (id <= 0) {
                 id = ProximoValorGerador(db, QStringLiteral("PAGARQ"), QStringLiteral("GERAID"));
                 p.insert(QStringLiteral("ID"), id);
@@ -198,7 +183,7 @@ int GravarTituloPagar(QSqlDatabase db, const TituloPagar& titulo)
 
 void ExcluirTituloPagar(QSqlDatabase db, int id)
 {
-    EmTransacao(db, MensagensPagar::TituloAlterado, [&] {
+    Escrever(db, PoliticaJuntar(MensagensPagar::TituloAlterado), [&](ComandosEscrita&) {
         QString duplicata;
         QVariant codigo;
         if (!ChaveArmazenada(db, id, duplicata, codigo))
@@ -213,7 +198,7 @@ void ExcluirTituloPagar(QSqlDatabase db, int id)
 
 void BaixarTituloPagar(QSqlDatabase db, int id, const QDate& data)
 {
-    EmTransacao(db, MensagensPagar::TituloJaBaixado, [&] {
+    Escrever(db, PoliticaJuntar(MensagensPagar::TituloJaBaixado), [&](ComandosEscrita&) {
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("UPDATE PAGARQ SET BAIXA = :BAIXA WHERE ID = :ID AND BAIXA IS NULL"),
                                       {{QStringLiteral("BAIXA"), Data(data)}, {QStringLiteral("ID"), id}});
         if (q.numRowsAffected() != 1) {
@@ -244,7 +229,7 @@ void BaixarTituloPagar(QSqlDatabase db, int id, const QDate& data)
 
 void EstornarBaixaPagar(QSqlDatabase db, int id)
 {
-    EmTransacao(db, MensagensPagar::TituloAlterado, [&] {
+    Escrever(db, PoliticaJuntar(MensagensPagar::TituloAlterado), [&](ComandosEscrita&) {
         QString duplicata;
         QVariant codigo;
         if (!ChaveArmazenada(db, id, duplicata, codigo))
@@ -277,30 +262,30 @@ QList<TipoBaixa> TiposBaixa(QSqlDatabase db)
 
 int GravarTipoBaixa(QSqlDatabase db, const TipoBaixa& tipo)
 {
-    int id = tipo.id;
-    Transacao transacao(db);
-    const QVariantMap p{{QStringLiteral("CODIGO"), tipo.codigo}, {QStringLiteral("NOME"), tipo.nome.trimmed().left(20)}};
-    if (id <= 0) {
-        id = ProximoValorGerador(db, QStringLiteral("TIPBAIXA"), QStringLiteral("GERAID"));
-        QVariantMap pi = p;
-        pi.insert(QStringLiteral("ID"), id);
-        ExecutarNomeado(db, QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (:ID, :CODIGO, :NOME)"), pi);
-    } else {
-        QVariantMap pu = p;
-        pu.insert(QStringLiteral("ID"), id);
-        QSqlQuery q = ExecutarNomeado(db, QStringLiteral("UPDATE TIPBAIXA SET CODIGO = :CODIGO, NOME = :NOME WHERE ID = :ID"), pu);
-        if (q.numRowsAffected() != 1)
-            throw ErroSistema(QStringLiteral("O tipo de baixa não foi encontrado."));
-    }
-    transacao.Confirmar();
-    return id;
+    return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+        int id = tipo.id;
+        const QVariantMap p{{QStringLiteral("CODIGO"), tipo.codigo}, {QStringLiteral("NOME"), tipo.nome.trimmed().left(20)}};
+        if (id <= 0) {
+            id = ProximoValorGerador(db, QStringLiteral("TIPBAIXA"), QStringLiteral("GERAID"));
+            QVariantMap pi = p;
+            pi.insert(QStringLiteral("ID"), id);
+            ExecutarNomeado(db, QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (:ID, :CODIGO, :NOME)"), pi);
+        } else {
+            QVariantMap pu = p;
+            pu.insert(QStringLiteral("ID"), id);
+            QSqlQuery q = ExecutarNomeado(db, QStringLiteral("UPDATE TIPBAIXA SET CODIGO = :CODIGO, NOME = :NOME WHERE ID = :ID"), pu);
+            if (q.numRowsAffected() != 1)
+                throw ErroSistema(QStringLiteral("O tipo de baixa não foi encontrado."));
+        }
+        return id;
+    });
 }
 
 void ExcluirTipoBaixa(QSqlDatabase db, int id)
 {
-    Transacao transacao(db);
-    ExecutarNomeado(db, QStringLiteral("DELETE FROM TIPBAIXA WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    transacao.Confirmar();
+    Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
+        c.Alterar(QStringLiteral("DELETE FROM TIPBAIXA WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    });
 }
 
 QString TextoTipoBaixa(int codigo, const QString& nome)

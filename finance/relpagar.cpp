@@ -206,9 +206,9 @@ QString TFormRelBaixaX::MontarCondicao() const
     return c;
 }
 
-QVariantList TFormRelBaixaX::AplicarParametros() const
+QVariantMap TFormRelBaixaX::AplicarParametros() const
 {
-    return ParametrosPeriodo(dtInicial->date(), dtFinal->date(), TipoBaixaFiltro());
+    return ParametrosPeriodo(dtInicial->date(), dtFinal->date(), QStringLiteral("TIPO"), TipoBaixaFiltro());
 }
 
 void TFormRelBaixaX::CarregarConsulta(DadosRelatorio& dados)

@@ -110,7 +110,7 @@ protected:
 
 private:
     QString MontarCondicao() const;
-    QVariantList AplicarParametros() const;
+    QVariantMap AplicarParametros() const;
 
     int FQuantidade = 0;
     Dinheiro FTotalValor;

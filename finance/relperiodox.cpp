@@ -49,12 +49,12 @@ QString ConsultaTotais(const QString& nomeTotal)
         .arg(nomeTotal);
 }
 
-void LerTotais(const QString& sql, const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
+void LerTotais(const QString& sql, const QVariantMap& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
                Dinheiro& total)
 {
     quantidade = 0;
     valor = juros = total = Dinheiro();
-    QSqlQuery q = Executar(sql, parametros);
+    QSqlQuery q = ExecutarNomeado(Conexao(), sql, parametros);
     if (q.next()) {
         quantidade = q.value(0).toInt();
         valor = Dinheiro::DeVariant(q.value(1));
@@ -65,7 +65,7 @@ void LerTotais(const QString& sql, const QVariantList& parametros, int& quantida
 }
 
 void CarregarTitulos(DadosRelatorio& dados, const QString& nomeTotal, const QString& condicao, const QString& ordem,
-                     const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
+                     const QVariantMap& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
                      Dinheiro& total)
 {
     quantidade = 0;
@@ -74,11 +74,11 @@ void CarregarTitulos(DadosRelatorio& dados, const QString& nomeTotal, const QStr
     LerTotais(ConsultaTotais(nomeTotal) + condicao, parametros, quantidade, valor, juros, total);
 }
 
-QVariantList ParametrosPeriodo(const QDate& inicial, const QDate& final, int codigo)
+QVariantMap ParametrosPeriodo(const QDate& inicial, const QDate& final, const QString& nomeCodigo, int codigo)
 {
-    QVariantList p{inicial, final};
+    QVariantMap p{{QStringLiteral("DATA_INICIAL"), inicial}, {QStringLiteral("DATA_FINAL"), final}};
     if (codigo != 0)
-        p.append(codigo);
+        p.insert(nomeCodigo, codigo);
     return p;
 }
 
@@ -431,8 +431,9 @@ bool TFormFiltroTitulosPagar::ValidarFornecedor(bool aviso)
         MostrarFornecedorNome();
         return true;
     }
-    QSqlQuery q = Executar(QStringLiteral("SELECT FIRST 1 F.CODIGO, F.NOME FROM FORNECEDOR F WHERE F.CODIGO = :CODIGO"),
-                           {codigo});
+    QSqlQuery q = ExecutarNomeado(Conexao(),
+                                  QStringLiteral("SELECT FIRST 1 F.CODIGO, F.NOME FROM FORNECEDOR F WHERE F.CODIGO = :CODIGO"),
+                                  {{QStringLiteral("CODIGO"), codigo}});
     const bool achou = q.next();
     FFornecedorNome = achou ? q.value(1).toString().trimmed() : QStringLiteral("Fornecedor não encontrado");
     q.finish();
@@ -476,9 +477,10 @@ QString TFormFiltroTitulosPagar::MontarCondicao() const
     return c;
 }
 
-QVariantList TFormFiltroTitulosPagar::AplicarParametros() const
+QVariantMap TFormFiltroTitulosPagar::AplicarParametros() const
 {
-    return TitulosPagar::ParametrosPeriodo(dtInicial->date(), dtFinal->date(), CodigoFornecedorFiltro());
+    return TitulosPagar::ParametrosPeriodo(dtInicial->date(), dtFinal->date(), QStringLiteral("CODIGO_FORNECEDOR"),
+                                           CodigoFornecedorFiltro());
 }
 
 void TFormFiltroTitulosPagar::CarregarConsulta(DadosRelatorio& dados)

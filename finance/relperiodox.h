@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -30,16 +31,17 @@ QString ConsultaTitulos(const QString& nomeTotal);
 // Count and sums of the titles of the condition that follows.
 QString ConsultaTotais(const QString& nomeTotal);
 // Runs the totals query: count and three sums.
-void LerTotais(const QString& sql, const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
+void LerTotais(const QString& sql, const QVariantMap& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
                Dinheiro& total);
 // The list of the titles of the condition, in the order given, into dados,
 // then their count and sums. The sums are zero when the list fails.
 void CarregarTitulos(DadosRelatorio& dados, const QString& nomeTotal, const QString& condicao, const QString& ordem,
-                     const QVariantList& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
+                     const QVariantMap& parametros, int& quantidade, Dinheiro& valor, Dinheiro& juros,
                      Dinheiro& total);
-// The parameters of the condition: the two dates, then the code of the
-// other filter unless it is 0 (all).
-QVariantList ParametrosPeriodo(const QDate& inicial, const QDate& final, int codigo);
+// The parameters of the condition: the two dates (:DATA_INICIAL,
+// :DATA_FINAL) and, unless it is 0 (all), the code of the other filter
+// under its name.
+QVariantMap ParametrosPeriodo(const QDate& inicial, const QDate& final, const QString& nomeCodigo, int codigo);
 // The summary panel texts: the count and three amounts in "R$ #,##0.00".
 void MostrarTotais(QLabel* lblQuantidade, QLabel* lblValor, QLabel* lblJuros, QLabel* lblTotal, int quantidade,
                    const Dinheiro& valor, const Dinheiro& juros, const Dinheiro& total);
@@ -195,7 +197,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     QString MontarCondicao() const;
-    QVariantList AplicarParametros() const;
+    QVariantMap AplicarParametros() const;
     // Creates a report form of the supplier and situation kind and fills it
     // with the company snapshot, the filters and the totals on screen.
     template <class R> std::unique_ptr<FormRelatorio> RelatorioConfigurado()

@@ -3,11 +3,11 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <functional>
 
 #include "core/banco.h"
 #include "core/caixaatual.h"
 #include "core/dinheiro.h"
+#include "core/escrita.h"
 
 // The cash register: one control row in CONTCAIXA (the number open now and
 // the last number issued) and one CONTDATA row per opening (date and cash
@@ -93,8 +93,7 @@ QList<MovimentoCaixa> CaixasComMovimento(const QString& pesquisa, QSqlDatabase d
 // "0000007".
 QString FormatarNumeroCaixa(int caixa);
 
-// For tests of several terminals: the function runs once, inside the next
-// open, close or reopen, right after its transaction began and before
-// anything is read or changed, and receives that action's connection. An
-// empty function removes a pending one.
-void DefinirPausaCaixa(std::function<void(const QSqlDatabase&)> pausa);
+// The pause point of open, close and reopen, for tests of several terminals
+// (DefinirPausaEscrita): right after the action's transaction (or savepoint)
+// began, before anything is read or changed.
+inline const QString PausaAcaoCaixa = QStringLiteral("AcaoCaixa");

@@ -13,8 +13,6 @@ const QString MensagemAtendimentoNaoLocalizadoBalcao = QStringLiteral("Atendimen
 
 namespace {
 
-std::function<void(const QSqlDatabase&)> g_pausa;
-
 // Longest codes the tables hold: a longer text names no row.
 constexpr int TamanhoCodigoProduto = 14;
 constexpr int TamanhoCodigoComposicao = 10;
@@ -22,17 +20,6 @@ constexpr int TamanhoNomeItem = 24;
 // An addition that meets another terminal's change of the same ticket is
 // tried again this many times in all.
 constexpr int TentativasItem = 3;
-
-QString Aparado(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
-void RodarPausa(const QSqlDatabase& db)
-{
-    if (!g_pausa)
-        return;
-    auto pausa = std::move(g_pausa);
-    g_pausa = nullptr;
-    pausa(db);
-}
 
 // A number with the decimal comma: optional sign, digits, at most one comma.
 bool LerComVirgula(const QString& texto, Dinheiro& valor)
@@ -62,7 +49,7 @@ QString EstadoCaixaBalcao::Texto() const
 EstadoCaixaBalcao LerEstadoCaixa(QSqlDatabase db)
 {
     EstadoCaixaBalcao estado;
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 C.CAIXA, D.DATA FROM CONTCAIXA C LEFT JOIN CONTDATA D "
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 C.CAIXA, D.DATA FROM CONTCAIXA C LEFT JOIN CONTDATA D "
                                               "ON D.CAIXA = C.CAIXA ORDER BY C.ID DESC, D.ID DESC"));
     if (q.next()) {
         estado.caixa = q.value(0).isNull() ? 0 : q.value(0).toInt();
@@ -94,7 +81,7 @@ int LerGeradorAtendimento(const QString& nome, QSqlDatabase db)
 QList<Atendimento> ListarAtendimentos(QSqlDatabase db)
 {
     QList<Atendimento> lista;
-    QSqlQuery q = Executar(
+    QSqlQuery q = ExecutarNomeado(
         db, QStringLiteral("SELECT C.ID, C.MESA, C.VENDEDOR, C.CLIENTE, C.VALOR, C.STATUS, C.DELIVERY, "
                            "COALESCE(CL.NOME, 'CONSUMIDOR') AS NOMECLIENTE, COALESCE(V.NOME, 'NAO INFORMADO') AS NOMEATENDENTE, "
                            "COALESCE((SELECT SUM(M.QUANT * M.VALOR) FROM MESA M WHERE M.MESA = C.MESA), 0) AS TOTAL "
@@ -109,8 +96,8 @@ QList<Atendimento> ListarAtendimentos(QSqlDatabase db)
         a.valor = Dinheiro::DeVariant(q.value(4));
         a.status = q.value(5).toInt();
         a.delivery = Dinheiro::DeVariant(q.value(6));
-        a.nomeCliente = Aparado(q.value(7));
-        a.nomeAtendente = Aparado(q.value(8));
+        a.nomeCliente = TextoAparado(q.value(7));
+        a.nomeAtendente = TextoAparado(q.value(8));
         a.total = Dinheiro::DeVariant(q.value(9));
         lista << a;
     }
@@ -120,7 +107,8 @@ QList<Atendimento> ListarAtendimentos(QSqlDatabase db)
 
 bool AtendimentoExiste(int mesa, QSqlDatabase db)
 {
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 MESA FROM CABMESA WHERE MESA = :MESA"), {mesa});
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 MESA FROM CABMESA WHERE MESA = :MESA"),
+                                  {{QStringLiteral("MESA"), mesa}});
     const bool existe = q.next();
     q.finish();
     return existe;
@@ -128,7 +116,7 @@ bool AtendimentoExiste(int mesa, QSqlDatabase db)
 
 int ProximoNumeroAtendimento(QSqlDatabase db)
 {
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT COALESCE(MAX(MESA), 0) + 1 AS PROXIMO FROM CABMESA WHERE MESA > 0"));
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT COALESCE(MAX(MESA), 0) + 1 AS PROXIMO FROM CABMESA WHERE MESA > 0"));
     int proximo = 1;
     if (q.next())
         proximo = q.value(0).toInt();
@@ -148,22 +136,22 @@ void CriarAtendimento(int mesa, int cliente, int vendedor, QSqlDatabase db)
     if (mesa <= 0)
         throw ErroSistema(QStringLiteral("Informe um numero valido ou N para novo."));
     try {
-        Transacao t(db);
-        if (AtendimentoExiste(mesa, db))
-            throw ErroSistema(MensagemAtendimentoJaAberto(mesa));
-        // Items without a header under this number belong to no ticket:
-        // they must not be billed on the new one.
-        Executar(db, QStringLiteral("DELETE FROM MESA WHERE MESA = :MESA"), {mesa});
-        const int id = LerGeradorAtendimento(QStringLiteral("CABMESA"), db);
-        Executar(db, QStringLiteral("INSERT INTO CABMESA (ID, VENDEDOR, MESA, CLIENTE, VALOR, STATUS, DELIVERY) "
-                                    "VALUES (:ID, :VENDEDOR, :MESA, :CLIENTE, 0, 0, 0)"),
-                 {id, vendedor, mesa, cliente});
-        t.Confirmar();
+        Escrever(db, PoliticaEscrita{}, [&](ComandosEscrita& c) {
+            if (AtendimentoExiste(mesa, db))
+                throw ErroSistema(MensagemAtendimentoJaAberto(mesa));
+            // Items without a header under this number belong to no ticket:
+            // they must not be billed on the new one.
+            c.Alterar(QStringLiteral("DELETE FROM MESA WHERE MESA = :MESA"), {{QStringLiteral("MESA"), mesa}});
+            const int id = LerGeradorAtendimento(QStringLiteral("CABMESA"), db);
+            c.Rodar(QStringLiteral("INSERT INTO CABMESA (ID, VENDEDOR, MESA, CLIENTE, VALOR, STATUS, DELIVERY) "
+                                   "VALUES (:ID, :VENDEDOR, :MESA, :CLIENTE, 0, 0, 0)"),
+                    {{QStringLiteral("ID"), id}, {QStringLiteral("VENDEDOR"), vendedor}, {QStringLiteral("MESA"), mesa}, {QStringLiteral("CLIENTE"), cliente}});
+        });
     } catch (const ErroBanco&) {
         // The unique number: another terminal created it at the same moment.
         bool existe = false;
         try {
-            existe = !Transacao::EmAndamento(db) && AtendimentoExiste(mesa, db);
+            existe = !TransacaoEmAndamento(db) && AtendimentoExiste(mesa, db);
         } catch (const std::exception&) {
         }
         if (existe)
@@ -175,19 +163,20 @@ void CriarAtendimento(int mesa, int cliente, int vendedor, QSqlDatabase db)
 QList<ItemAtendimento> ListarItensAtendimento(int mesa, QSqlDatabase db)
 {
     QList<ItemAtendimento> itens;
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT ID, CODIGO, NOMEP, FUNC, QUANT, VALOR, (QUANT * VALOR) AS TOTAL, RETORNO "
-                                              "FROM MESA WHERE MESA = :MESA ORDER BY ID"),
-                           {mesa});
+    QSqlQuery q = ExecutarNomeado(db,
+                                  QStringLiteral("SELECT ID, CODIGO, NOMEP, FUNC, QUANT, VALOR, (QUANT * VALOR) AS TOTAL, "
+                                                 "RETORNO FROM MESA WHERE MESA = :MESA ORDER BY ID"),
+                                  {{QStringLiteral("MESA"), mesa}});
     while (q.next()) {
         ItemAtendimento i;
         i.id = q.value(0).toInt();
-        i.codigo = Aparado(q.value(1));
-        i.nome = Aparado(q.value(2));
+        i.codigo = TextoAparado(q.value(1));
+        i.nome = TextoAparado(q.value(2));
         i.funcionario = q.value(3).toInt();
         i.quantidade = Dinheiro::DeVariant(q.value(4));
         i.valor = Dinheiro::DeVariant(q.value(5));
         i.total = Dinheiro::DeVariant(q.value(6));
-        i.retorno = Aparado(q.value(7));
+        i.retorno = TextoAparado(q.value(7));
         itens << i;
     }
     q.finish();
@@ -196,7 +185,7 @@ QList<ItemAtendimento> ListarItensAtendimento(int mesa, QSqlDatabase db)
 
 int ContarItensAtendimento(int mesa, QSqlDatabase db)
 {
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT COUNT(*) FROM MESA WHERE MESA = :MESA"), {mesa});
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT COUNT(*) FROM MESA WHERE MESA = :MESA"), {{QStringLiteral("MESA"), mesa}});
     const int n = q.next() ? q.value(0).toInt() : 0;
     q.finish();
     return n;
@@ -212,12 +201,13 @@ ItemLocalizado LocalizarItem(const QString& texto, QSqlDatabase db)
     if (codigo.startsWith(QLatin1Char('*'))) {
         const QString kit = codigo.mid(1);
         if (!kit.isEmpty() && kit.size() <= TamanhoCodigoComposicao) {
-            QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOT AS VALOR FROM KITMASTER WHERE CODIGO = :CODIGO"),
-                                   {kit});
+            QSqlQuery q = ExecutarNomeado(
+                db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOT AS VALOR FROM KITMASTER WHERE CODIGO = :CODIGO"),
+                {{QStringLiteral("CODIGO"), kit}});
             if (q.next()) {
                 item.encontrado = true;
-                item.codigo = QStringLiteral("*") + Aparado(q.value(0));
-                item.nome = Aparado(q.value(1));
+                item.codigo = QStringLiteral("*") + TextoAparado(q.value(0));
+                item.nome = TextoAparado(q.value(1));
                 item.preco = Dinheiro::DeVariant(q.value(2));
             }
             q.finish();
@@ -227,11 +217,12 @@ ItemLocalizado LocalizarItem(const QString& texto, QSqlDatabase db)
         return item;
     }
     if (!codigo.isEmpty() && codigo.size() <= TamanhoCodigoProduto) {
-        QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOR FROM PRODUTOS WHERE CODIGO = :CODIGO"), {codigo});
+        QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOR FROM PRODUTOS WHERE CODIGO = :CODIGO"),
+                                      {{QStringLiteral("CODIGO"), codigo}});
         if (q.next()) {
             item.encontrado = true;
-            item.codigo = Aparado(q.value(0));
-            item.nome = Aparado(q.value(1));
+            item.codigo = TextoAparado(q.value(0));
+            item.nome = TextoAparado(q.value(1));
             item.preco = Dinheiro::DeVariant(q.value(2));
         }
         q.finish();
@@ -243,7 +234,8 @@ ItemLocalizado LocalizarItem(const QString& texto, QSqlDatabase db)
 
 bool ProfissionalExiste(int codigo, QSqlDatabase db)
 {
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 CODIGO FROM VENDEDOR WHERE CODIGO = :CODIGO"), {codigo});
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CODIGO FROM VENDEDOR WHERE CODIGO = :CODIGO"),
+                                  {{QStringLiteral("CODIGO"), codigo}});
     const bool existe = q.next();
     q.finish();
     return existe;
@@ -267,93 +259,92 @@ QString MensagemAtendimentoEncerrado(int mesa)
 
 int RecalcularTotal(int mesa, QSqlDatabase db)
 {
-    QSqlQuery q = Executar(db, QStringLiteral("UPDATE CABMESA C SET C.VALOR = (SELECT COALESCE(SUM(M.QUANT * M.VALOR), 0) "
-                                              "FROM MESA M WHERE M.MESA = :MESA1) WHERE C.MESA = :MESA2"),
-                           {mesa, mesa});
-    return q.numRowsAffected();
+    return AlteradasNomeado(db,
+                            QStringLiteral("UPDATE CABMESA C SET C.VALOR = (SELECT COALESCE(SUM(M.QUANT * M.VALOR), 0) "
+                                           "FROM MESA M WHERE M.MESA = :MESA) WHERE C.MESA = :MESA"),
+                            {{QStringLiteral("MESA"), mesa}});
 }
 
 int AdicionarItem(const NovoItemAtendimento& item, QSqlDatabase db)
 {
-    for (int tentativa = 1;; ++tentativa) {
-        const bool sozinha = !Transacao::EmAndamento(db);
-        try {
-            Transacao t(db);
-            // The ticket as this transaction sees it: paid or deleted on
-            // another terminal means it is gone.
-            QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 STATUS FROM CABMESA WHERE MESA = :MESA"), {item.mesa});
-            if (!q.next())
-                throw ErroSistema(MensagemAtendimentoEncerrado(item.mesa));
-            const int status = q.value(0).toInt();
-            q.finish();
-            if (status != 0)
-                throw ErroSistema(QStringLiteral("Este atendimento esta fechado."));
-            RodarPausa(db);
+    PoliticaEscrita politica;
+    politica.tentativas = TentativasItem;
+    politica.mensagemConflito = QStringLiteral("O atendimento ") + FormatarNumeroAtendimento(item.mesa)
+        + QStringLiteral(" foi alterado em outro terminal. O item nao foi incluido; tente novamente.");
+    return Escrever(db, politica, [&](ComandosEscrita& c) {
+        // The ticket as this transaction sees it: paid or deleted on
+        // another terminal means it is gone.
+        const QVariant status =
+            c.Valor(QStringLiteral("SELECT FIRST 1 STATUS FROM CABMESA WHERE MESA = :MESA"), {{QStringLiteral("MESA"), item.mesa}});
+        if (!status.isValid())
+            throw ErroSistema(MensagemAtendimentoEncerrado(item.mesa));
+        if (status.toInt() != 0)
+            throw ErroSistema(QStringLiteral("Este atendimento esta fechado."));
+        c.Pausa(PausaComandaItem);
 
-            const int id = LerGeradorAtendimento(QStringLiteral("MESA"), db);
-            Executar(db, QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
-                                        "VALUES (:ID, :CODIGO, :QUANT, :VALOR, :MESA, :NOMEP, :FUNC, :RETORNO)"),
-                     {id, item.codigo.trimmed(), item.quantidade.ParaVariant(), item.valor.ParaVariant(), item.mesa,
-                      item.descricao.left(TamanhoNomeItem), item.funcionario,
-                      item.retorno ? QStringLiteral("S") : QStringLiteral("N")});
-            // Writing the header ties the item to it: a ticket deleted or
-            // paid meanwhile by another terminal makes this fail as a
-            // conflict, and the item goes with the rollback.
-            if (RecalcularTotal(item.mesa, db) != 1)
-                throw ErroSistema(MensagemAtendimentoEncerrado(item.mesa));
-            t.Confirmar();
-            return id;
-        } catch (const ErroBanco& e) {
-            if (!e.Conflito() || !sozinha)
-                throw;
-            if (tentativa >= TentativasItem)
-                throw ErroSistema(QStringLiteral("O atendimento ") + FormatarNumeroAtendimento(item.mesa)
-                                  + QStringLiteral(" foi alterado em outro terminal. O item nao foi incluido; tente novamente."));
-        }
-    }
+        const int id = LerGeradorAtendimento(QStringLiteral("MESA"), db);
+        c.Rodar(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
+                               "VALUES (:ID, :CODIGO, :QUANT, :VALOR, :MESA, :NOMEP, :FUNC, :RETORNO)"),
+                {{QStringLiteral("ID"), id},
+                 {QStringLiteral("CODIGO"), item.codigo.trimmed()},
+                 {QStringLiteral("QUANT"), item.quantidade.ParaVariant()},
+                 {QStringLiteral("VALOR"), item.valor.ParaVariant()},
+                 {QStringLiteral("MESA"), item.mesa},
+                 {QStringLiteral("NOMEP"), item.descricao.left(TamanhoNomeItem)},
+                 {QStringLiteral("FUNC"), item.funcionario},
+                 {QStringLiteral("RETORNO"), item.retorno ? QStringLiteral("S") : QStringLiteral("N")}});
+        // Writing the header ties the item to it: a ticket deleted or
+        // paid meanwhile by another terminal makes this fail as a
+        // conflict, and the item goes with the rollback.
+        if (RecalcularTotal(item.mesa, db) != 1)
+            throw ErroSistema(MensagemAtendimentoEncerrado(item.mesa));
+        return id;
+    });
 }
 
 void ExcluirItemAtendimento(int id, int mesa, QSqlDatabase db)
 {
-    Transacao t(db);
-    Executar(db, QStringLiteral("DELETE FROM MESA WHERE ID = :ID"), {id});
-    RecalcularTotal(mesa, db);
-    t.Confirmar();
+    Escrever(db, PoliticaEscrita{}, [&](ComandosEscrita& c) {
+        c.Alterar(QStringLiteral("DELETE FROM MESA WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        RecalcularTotal(mesa, db);
+    });
 }
 
 void ExcluirAtendimento(int mesa, QSqlDatabase db)
 {
-    Transacao t(db);
-    Executar(db, QStringLiteral("DELETE FROM MESA WHERE MESA = :MESA"), {mesa});
-    Executar(db, QStringLiteral("DELETE FROM CABMESA WHERE MESA = :MESA"), {mesa});
-    t.Confirmar();
+    Escrever(db, PoliticaEscrita{}, [&](ComandosEscrita& c) {
+        const QVariantMap parametros{{QStringLiteral("MESA"), mesa}};
+        c.Alterar(QStringLiteral("DELETE FROM MESA WHERE MESA = :MESA"), parametros);
+        c.Alterar(QStringLiteral("DELETE FROM CABMESA WHERE MESA = :MESA"), parametros);
+    });
 }
 
 void TrocarClienteAtendimento(int mesa, int cliente, QSqlDatabase db)
 {
-    QSqlQuery q = Executar(db, QStringLiteral("UPDATE CABMESA SET CLIENTE = :CLIENTE WHERE MESA = :MESA"), {cliente, mesa});
-    if (q.numRowsAffected() < 1)
+    if (AlteradasNomeado(db, QStringLiteral("UPDATE CABMESA SET CLIENTE = :CLIENTE WHERE MESA = :MESA"),
+                         {{QStringLiteral("CLIENTE"), cliente}, {QStringLiteral("MESA"), mesa}})
+        < 1)
         throw ErroSistema(MensagemAtendimentoNaoLocalizadoBalcao);
 }
 
 void TrocarProfissionalAtendimento(int mesa, int vendedor, QSqlDatabase db)
 {
-    QSqlQuery q = Executar(db, QStringLiteral("UPDATE CABMESA SET VENDEDOR = :VENDEDOR WHERE MESA = :MESA"), {vendedor, mesa});
-    if (q.numRowsAffected() < 1)
+    if (AlteradasNomeado(db, QStringLiteral("UPDATE CABMESA SET VENDEDOR = :VENDEDOR WHERE MESA = :MESA"),
+                         {{QStringLiteral("VENDEDOR"), vendedor}, {QStringLiteral("MESA"), mesa}})
+        < 1)
         throw ErroSistema(MensagemAtendimentoNaoLocalizadoBalcao);
 }
 
 QStringList HistoricoCliente(int cliente, QSqlDatabase db)
 {
     QStringList linhas;
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 4 S.DATA, COALESCE(V.NOME, 'NAO INFORMADO') AS NOME FROM SERVICO S "
-                                              "LEFT JOIN VENDEDOR V ON V.CODIGO = S.CODIGO WHERE S.CLIENTE = :CLIENTE "
-                                              "ORDER BY S.CAIXA DESC, S.ID DESC"),
-                           {cliente});
+    QSqlQuery q = ExecutarNomeado(db,
+                                  QStringLiteral("SELECT FIRST 4 S.DATA, COALESCE(V.NOME, 'NAO INFORMADO') AS NOME FROM "
+                                                 "SERVICO S LEFT JOIN VENDEDOR V ON V.CODIGO = S.CODIGO "
+                                                 "WHERE S.CLIENTE = :CLIENTE ORDER BY S.CAIXA DESC, S.ID DESC"),
+                                  {{QStringLiteral("CLIENTE"), cliente}});
     while (q.next())
-        linhas << FormatarData(q.value(0).toDate(), true) + QStringLiteral("  ") + Aparado(q.value(1));
+        linhas << FormatarData(q.value(0).toDate(), true) + QStringLiteral("  ") + TextoAparado(q.value(1));
     q.finish();
     return linhas;
 }
-
-void DefinirPausaComanda(std::function<void(const QSqlDatabase&)> pausa) { g_pausa = std::move(pausa); }

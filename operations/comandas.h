@@ -4,10 +4,10 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "core/banco.h"
 #include "core/dinheiro.h"
+#include "core/escrita.h"
 
 // The counter's service tickets ("atendimentos", "comandas"): one CABMESA
 // row per open ticket and one MESA row per item. The counter screen
@@ -162,7 +162,6 @@ QStringList HistoricoCliente(int cliente, QSqlDatabase db = Conexao());
 // Number of items of a ticket.
 int ContarItensAtendimento(int mesa, QSqlDatabase db = Conexao());
 
-// For tests of several terminals: runs once inside the next AdicionarItem,
-// after its transaction began and the ticket was read, with that
-// connection. An empty function removes a pending one.
-void DefinirPausaComanda(std::function<void(const QSqlDatabase&)> pausa);
+// The pause point of AdicionarItem, for tests of several terminals
+// (DefinirPausaEscrita): after its transaction began and the ticket was read.
+inline const QString PausaComandaItem = QStringLiteral("ComandaItem");

@@ -123,7 +123,7 @@ QString TituloCupomVenda(int venda) { return QStringLiteral("Cupom de venda ") +
 void CabecalhoEmpresaCupom(Cupom42& cupom, QSqlDatabase db)
 {
     QString empresa, endereco, cidade, estado, cnpj;
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ FROM EMPRESA"));
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ FROM EMPRESA"));
     if (q.next()) {
         empresa = q.value(0).toString().trimmed();
         endereco = q.value(1).toString().trimmed();
@@ -161,8 +161,8 @@ Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db)
     c.Quebrada(QStringLiteral("Cliente: ") + venda.cliente.trimmed());
 
     {
-        QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 NOME FROM VENDEDOR WHERE CODIGO=:CODIGO"),
-                               {venda.vendedor});
+        QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 NOME FROM VENDEDOR WHERE CODIGO=:CODIGO"),
+                                      {{QStringLiteral("CODIGO"), venda.vendedor}});
         const QString profissional = q.next() ? q.value(0).toString().trimmed() : QString();
         q.finish();
         if (!profissional.isEmpty())
@@ -175,8 +175,8 @@ Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db)
     c.ReguaSimples();
 
     {
-        QSqlQuery q = Executar(db, QStringLiteral("SELECT NOMEP, QUANT, VALOR FROM MESA WHERE MESA=:MESA ORDER BY ID"),
-                               {venda.comanda});
+        QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT NOMEP, QUANT, VALOR FROM MESA WHERE MESA=:MESA ORDER BY ID"),
+                                      {{QStringLiteral("MESA"), venda.comanda}});
         while (q.next()) {
             const QString descricao = q.value(0).toString().trimmed();
             const Dinheiro quantidade = Dinheiro::DeVariant(q.value(1));

@@ -4,17 +4,9 @@
 #include "core/numeros.h"
 #include "core/relogio.h"
 
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QRandomGenerator>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <memory>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 const QString MensagemComandaInvalida = QStringLiteral("Comanda invalida para fechamento.");
@@ -37,147 +29,21 @@ namespace {
 
 __extension__ typedef __int128 Largo;
 
-QMutex g_mutexPausa;
-std::function<void(const QSqlDatabase&)> g_pausaIniciada;
-std::function<void(const QSqlDatabase&)> g_pausaGravada;
-
-void Pausar(EtapaPostagem etapa, const QSqlDatabase& db)
-{
-    std::function<void(const QSqlDatabase&)> pausa;
-    {
-        QMutexLocker trava(&g_mutexPausa);
-        auto& pendente = etapa == EtapaPostagem::Iniciada ? g_pausaIniciada : g_pausaGravada;
-        if (!pendente)
-            return;
-        pausa = std::exchange(pendente, {});
-    }
-    pausa(db);
-}
-
 int Inteiro(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
-// The posting's own transaction. It must begin here and nowhere else, so an
-// update conflict can roll back everything and run the posting again; a
-// transaction already running on the connection is refused.
-class TransacaoPostagem
-{
-public:
-    explicit TransacaoPostagem(QSqlDatabase db) : FDb(std::move(db))
-    {
-        if (Transacao::EmAndamento(FDb))
-            throw ErroSistema(MensagemOutraOperacao);
-        if (!FDb.transaction()) {
-            const QSqlError erro = FDb.lastError();
-            if (erro.type() == QSqlError::NoError)
-                throw ErroSistema(MensagemOutraOperacao); // the driver has one running
-            throw ErroBanco::De(erro);
-        }
-        FAtiva = true;
-    }
-
-    ~TransacaoPostagem()
-    {
-        if (FAtiva)
-            FDb.rollback();
-    }
-
-    TransacaoPostagem(const TransacaoPostagem&) = delete;
-    TransacaoPostagem& operator=(const TransacaoPostagem&) = delete;
-
-    void Confirmar()
-    {
-        if (!FDb.commit()) {
-            const ErroBanco erro = ErroBanco::De(FDb.lastError());
-            FDb.rollback();
-            FAtiva = false;
-            throw erro;
-        }
-        FAtiva = false;
-    }
-
-private:
-    QSqlDatabase FDb;
-    bool FAtiva = false;
-};
-
-// The statements of one attempt, each prepared once inside the transaction
-// and executed as often as needed (one INSERT INTO SERVICO serves every item).
-class Comandos
-{
-public:
-    explicit Comandos(QSqlDatabase db) : FDb(std::move(db)) {}
-
-    // Binds the parameters in order and executes; throws ErroBanco.
-    QSqlQuery& Rodar(const QString& sql, const QVariantList& parametros = {})
-    {
-        auto& q = FConsultas[sql];
-        if (!q) {
-            q = std::make_unique<QSqlQuery>(FDb);
-            q->setForwardOnly(true);
-            if (!q->prepare(sql)) {
-                const QSqlError erro = q->lastError();
-                q.reset();
-                throw ErroBanco::De(erro);
-            }
-        } else {
-            q->finish();
-        }
-        for (int i = 0; i < parametros.size(); ++i)
-            q->bindValue(i, parametros.at(i));
-        if (!q->exec())
-            throw ErroBanco::De(q->lastError());
-        return *q;
-    }
-
-    // An UPDATE or DELETE; answers the rows it changed.
-    int Alterar(const QString& sql, const QVariantList& parametros)
-    {
-        QSqlQuery& q = Rodar(sql, parametros);
-        const int linhas = q.numRowsAffected();
-        q.finish();
-        return linhas;
-    }
-
-    // The first column of the first row; invalid when there is no row.
-    QVariant Valor(const QString& sql, const QVariantList& parametros = {})
-    {
-        QSqlQuery& q = Rodar(sql, parametros);
-        QVariant v;
-        if (q.next())
-            v = q.value(0);
-        q.finish();
-        return v;
-    }
-
-    // A new ID from the table's generator.
-    int NovoId(const QString& gerador)
-    {
-        const QVariant v = Valor(SqlProximoValor(gerador));
-        if (!v.isValid())
-            throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
-        return v.toInt();
-    }
-
-    // Frees every statement (before the transaction ends).
-    void Liberar() { FConsultas.clear(); }
-
-private:
-    QSqlDatabase FDb;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> FConsultas;
-};
-
-// The ticket's header and items' sum, read through the attempt's statements
+// The ticket's header and items' sum, read through the write's statements
 // or alone.
 template <typename Leitor>
 AtendimentoPagamento LerAtendimento(int mesa, Leitor&& rodar)
 {
     if (mesa <= 0)
         throw ErroSistema(MensagemComandaInvalida);
+    const QVariantMap parametros{{QStringLiteral("MESA"), mesa}};
     AtendimentoPagamento a;
     {
         QSqlQuery& q = rodar(
             QStringLiteral("SELECT FIRST 1 MESA,CLIENTE,VENDEDOR,COALESCE(VALOR,0) VALOR FROM CABMESA WHERE MESA=:MESA"),
-            QVariantList{mesa});
+            parametros);
         if (!q.next()) {
             q.finish();
             throw ErroSistema(MensagemAtendimentoNaoLocalizado);
@@ -189,8 +55,8 @@ AtendimentoPagamento LerAtendimento(int mesa, Leitor&& rodar)
         q.finish();
     }
     {
-        QSqlQuery& q = rodar(
-            QStringLiteral("SELECT COALESCE(SUM(QUANT*VALOR),0) TOTAL FROM MESA WHERE MESA=:MESA"), QVariantList{mesa});
+        QSqlQuery& q =
+            rodar(QStringLiteral("SELECT COALESCE(SUM(QUANT*VALOR),0) TOTAL FROM MESA WHERE MESA=:MESA"), parametros);
         if (q.next()) {
             const Dinheiro soma = Dinheiro::DeVariant(q.value(0));
             if (soma > Dinheiro())
@@ -201,22 +67,6 @@ AtendimentoPagamento LerAtendimento(int mesa, Leitor&& rodar)
     return a;
 }
 
-// One ticket item as the posting reads it.
-struct ItemVenda {
-    QString codigo;
-    QString nome;
-    int funcionario = 0;
-    Dinheiro quantidade;
-    Dinheiro unitario;
-};
-
-// Product items move stock: a code that is not empty and begins neither
-// with "*" (a composition) nor with "/".
-bool EhProduto(const QString& codigo)
-{
-    return !codigo.isEmpty() && !codigo.startsWith(QLatin1Char('*')) && !codigo.startsWith(QLatin1Char('/'));
-}
-
 Dinheiro Informado(const DadosVenda& dados)
 {
     Dinheiro soma;
@@ -225,119 +75,21 @@ Dinheiro Informado(const DadosVenda& dados)
     return soma;
 }
 
-// One attempt: everything in one transaction, committed at its end.
-VendaPostada Tentar(const DadosVenda& dados, QSqlDatabase db)
+// The ticket read inside the transaction must still add up to what the
+// payment screen showed, have items and be paid in full.
+void ConferirAtendimento(const DadosVenda& dados, const AtendimentoSeguro& seguro)
 {
-    TransacaoPostagem transacao(db);
-    Comandos c(db);
-    Pausar(EtapaPostagem::Iniciada, db);
-
-    VendaPostada venda;
-    venda.data = dados.data.isValid() ? dados.data : Relogio::Hoje();
-
-    // The sale number, before anything else is written: a second terminal
-    // taking a number at the same moment conflicts here and runs again.
-    const QVariant ultimo = c.Valor(QStringLiteral("SELECT FIRST 1 COALESCE(NUMERADOR,0) N FROM EMPRESA"));
-    if (!ultimo.isValid())
-        throw ErroSistema(MensagemEmpresaAusente);
-    venda.venda = Inteiro(ultimo) + 1;
-    c.Alterar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR=:N"), {venda.venda});
-
-    // The current cash register, held until the commit so that a terminal
-    // closing it now waits for this sale (and a sale after the closing
-    // finds it closed).
-    {
-        QSqlQuery& q = c.Rodar(QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA,0) CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
-        int controle = 0;
-        if (q.next()) {
-            controle = Inteiro(q.value(0));
-            venda.caixa = Inteiro(q.value(1));
-        }
-        q.finish();
-        if (venda.caixa <= 0)
-            throw ErroSistema(MensagemCaixaFechadoVenda);
-        if (c.Alterar(QStringLiteral("UPDATE CONTCAIXA SET CAIXA=CAIXA WHERE ID=:ID AND CAIXA=:CAIXA"),
-                      {controle, venda.caixa}) != 1)
-            throw ErroSistema(MensagemCaixaFechadoVenda);
-    }
-
-    // The ticket, held as well, and read again: it must still exist and
-    // still add up to what the payment screen showed.
-    if (c.Alterar(QStringLiteral("UPDATE CABMESA SET MESA=MESA WHERE MESA=:MESA"), {dados.mesa}) != 1)
-        throw ErroSistema(MensagemAtendimentoJaFechado);
-    const AtendimentoPagamento atendimento =
-        LerAtendimento(dados.mesa, [&c](const QString& sql, const QVariantList& p) -> QSqlQuery& { return c.Rodar(sql, p); });
-    std::vector<ItemVenda> itens;
-    {
-        QSqlQuery& q = c.Rodar(QStringLiteral("SELECT CODIGO,NOMEP,FUNC,QUANT,VALOR FROM MESA WHERE MESA=:MESA ORDER BY ID"),
-                               {dados.mesa});
-        while (q.next())
-            itens.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), Inteiro(q.value(2)),
-                             Dinheiro::DeVariant(q.value(3)), Dinheiro::DeVariant(q.value(4))});
-        q.finish();
-    }
-    if (atendimento.total != dados.totalEsperado)
+    if (seguro.atendimento.total != dados.totalEsperado)
         throw ErroSistema(MensagemItensAlterados);
-    if (itens.empty())
+    if (seguro.itens.empty())
         throw ErroSistema(MensagemAtendimentoSemItens);
-    if (Informado(dados) < atendimento.total)
+    if (Informado(dados) < seguro.atendimento.total)
         throw ErroSistema(MensagemValorInferior);
-    venda.vendedor = atendimento.vendedor;
-    venda.total = atendimento.total;
+}
 
-    const QString nomeCliente = dados.nomeCliente.trimmed().left(40);
-    const QString comanda = QString::number(dados.mesa);
-
-    c.Rodar(QStringLiteral("INSERT INTO FATURA (ID,NOTA,CAIXA,DATA,CLIENTE,VALOR,VENDEDOR,COMANDA,CODCLIENTE) "
-                           "VALUES (:ID,:NOTA,:CAIXA,:DATA,:CLIENTE,:VALOR,:VEND,:COMANDA,:CODCLIENTE)"),
-            {c.NovoId(QStringLiteral("FATURA")), venda.venda, venda.caixa, venda.data, nomeCliente,
-             venda.total.ParaVariant(), venda.vendedor, dados.mesa, dados.cliente});
-
-    // Titles: each paying row up to what is still unpaid; change is never stored.
-    Dinheiro resto = venda.total;
-    for (const PagamentoCupom& p : dados.pagamentos) {
-        const int forma = CodigoFormaPagamento(p.forma);
-        if (forma <= 0 || p.valor <= Dinheiro() || resto <= Dinheiro())
-            continue;
-        const Dinheiro valor = p.valor < resto ? p.valor : resto;
-        const QVariant bx = c.Valor(QStringLiteral("SELECT FIRST 1 BX FROM FORMAPAGA WHERE CD=:CD"), {forma});
-        const QString baixa = bx.isValid() ? bx.toString().trimmed().toUpper() : QStringLiteral("N");
-        const int id = c.NovoId(QStringLiteral("RECARQ"));
-        const QString duplicata = DuplicataVenda(forma, venda.venda);
-        if (baixa != QLatin1String("N"))
-            c.Rodar(QStringLiteral("INSERT INTO RECARQ (ID,DUPLICATA,BAIXA,CODIGO,NOME,EMISSAO,VENCIMENTO,VENDEDOR,NFISCAL,"
-                                   "CAIXA,VALOR) VALUES (:ID,:DUP,:BAIXA,:COD,:NOME,:EMI,:VEN,:VEND,:NF,:CAIXA,:VALOR)"),
-                    {id, duplicata, venda.data, dados.cliente, nomeCliente, venda.data, venda.data, venda.vendedor,
-                     venda.venda, venda.caixa, valor.ParaVariant()});
-        else
-            c.Rodar(QStringLiteral("INSERT INTO RECARQ (ID,DUPLICATA,CODIGO,NOME,EMISSAO,VENCIMENTO,VENDEDOR,NFISCAL,CAIXA,"
-                                   "VALOR) VALUES (:ID,:DUP,:COD,:NOME,:EMI,:VEN,:VEND,:NF,:CAIXA,:VALOR)"),
-                    {id, duplicata, dados.cliente, nomeCliente, venda.data, venda.data, venda.vendedor, venda.venda,
-                     venda.caixa, valor.ParaVariant()});
-        resto -= valor;
-    }
-
-    // Item lines, and the stock of every product item.
-    const QString historicoCliente = QStringLiteral("Cli: ") + QString::number(dados.cliente) + QStringLiteral(" Valor: ");
-    for (const ItemVenda& item : itens) {
-        const Dinheiro linha = item.quantidade * item.unitario;
-        c.Rodar(QStringLiteral("INSERT INTO SERVICO (ID,DATA,TIPO,CAIXA,VALOR,COMANDA,CLIENTE,CODIGO,SERVICONOME,CONTROLE,"
-                               "SERVICO) VALUES (:ID,:DATA,:TIPO,:CAIXA,:VALOR,:COMANDA,:CLIENTE,:CODIGO,:NOME,:CONTROLE,"
-                               ":SERVICO)"),
-                {c.NovoId(QStringLiteral("SERVICO")), venda.data, 1, venda.caixa, ValorComTaxa(linha, dados.taxa).ParaVariant(),
-                 comanda, dados.cliente, item.funcionario, item.nome.left(40), venda.venda, item.codigo.left(14)});
-        if (!EhProduto(item.codigo))
-            continue;
-        c.Rodar(QStringLiteral("INSERT INTO ESTFIC (ID,DATA,HISTORICO,SAIDA,NFISCAL,VENDEDOR,VALOR,COMANDA,CAIXA,CLIENTE,CODIGO) "
-                               "VALUES (:ID,:DATA,:HIST,:SAIDA,:NF,:VEND,:VALOR,:COMANDA,:CAIXA,:CLIENTE,:CODIGO)"),
-                {c.NovoId(QStringLiteral("ESTFIC")), venda.data,
-                 (historicoCliente + item.unitario.Formatar(u"0.00")).left(50), item.quantidade.ParaVariant(), venda.venda,
-                 venda.vendedor, item.unitario.ParaVariant(), comanda, venda.caixa, dados.cliente, item.codigo});
-        c.Alterar(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL=COALESCE(ESTGERAL,0)-:Q WHERE CODIGO=:C"),
-                  {item.quantidade.ParaVariant(), item.codigo});
-    }
-
-    // The receipt, from the rows of this transaction, before the ticket goes.
+// The receipt, from the rows of this transaction, before the ticket goes.
+Cupom42 MontarCupom(const VendaPostada& venda, const DadosVenda& dados, const QSqlDatabase& db)
+{
     VendaCupom cupom;
     cupom.venda = venda.venda;
     cupom.momento = QDateTime(venda.data, Relogio::Agora().time());
@@ -347,45 +99,196 @@ VendaPostada Tentar(const DadosVenda& dados, QSqlDatabase db)
     cupom.vendedor = venda.vendedor;
     cupom.total = venda.total;
     cupom.pagamentos = dados.pagamentos;
-    venda.cupom = CupomVenda(cupom, db);
-
-    Pausar(EtapaPostagem::Gravada, db);
-
-    c.Alterar(QStringLiteral("DELETE FROM MESA WHERE MESA=:MESA"), {dados.mesa});
-    if (c.Alterar(QStringLiteral("DELETE FROM CABMESA WHERE MESA=:MESA"), {dados.mesa}) != 1)
-        throw ErroSistema(MensagemAtendimentoJaFechado);
-
-    c.Liberar();
-    transacao.Confirmar();
-    return venda;
+    return CupomVenda(cupom, db);
 }
 
-// Before running a conflicting posting again. The conflict was reported
-// when the other terminal committed, so the number is free now: the first
-// retries go at once (a pause would only let a terminal that posts sale
-// after sale take the number again first); after repeated conflicts a short
-// random pause keeps the terminals from meeting again in step.
-void EsperarNovaTentativa(int tentativa)
+// One run of the posting's body.
+VendaPostada Postar(ComandosEscrita& c, const DadosVenda& dados)
 {
-    if (tentativa < 3)
-        return;
-    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(tentativa)));
+    VendaPostada venda;
+    venda.tentativas = c.Tentativa();
+    venda.data = dados.data.isValid() ? dados.data : Relogio::Hoje();
+    venda.venda = TomarNumeroVenda(c);
+    venda.caixa = SegurarCaixaVenda(c);
+    const AtendimentoSeguro seguro = SegurarAtendimentoVenda(c, dados.mesa);
+    ConferirAtendimento(dados, seguro);
+    venda.vendedor = seguro.atendimento.vendedor;
+    venda.total = seguro.atendimento.total;
+
+    GravarFaturaVenda(c, venda, dados);
+    GravarTitulosVenda(c, venda, dados);
+    GravarItensEEstoqueVenda(c, venda, dados, seguro.itens);
+    venda.cupom = MontarCupom(venda, dados, c.Banco());
+    c.Pausa(PausaPostagemGravada);
+    ExcluirAtendimentoPago(c, dados.mesa);
+    return venda;
 }
 
 } // namespace
 
+bool EhProdutoVenda(const QString& codigo)
+{
+    return !codigo.isEmpty() && !codigo.startsWith(QLatin1Char('*')) && !codigo.startsWith(QLatin1Char('/'));
+}
+
+int TomarNumeroVenda(ComandosEscrita& c)
+{
+    const QVariant ultimo = c.Valor(QStringLiteral("SELECT FIRST 1 COALESCE(NUMERADOR,0) N FROM EMPRESA"));
+    if (!ultimo.isValid())
+        throw ErroSistema(MensagemEmpresaAusente);
+    const int numero = Inteiro(ultimo) + 1;
+    c.Alterar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR=:N"), {{QStringLiteral("N"), numero}});
+    return numero;
+}
+
+int SegurarCaixaVenda(ComandosEscrita& c)
+{
+    QSqlQuery& q = c.Rodar(QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA,0) CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
+    int controle = 0;
+    int caixa = 0;
+    if (q.next()) {
+        controle = Inteiro(q.value(0));
+        caixa = Inteiro(q.value(1));
+    }
+    q.finish();
+    if (caixa <= 0)
+        throw ErroSistema(MensagemCaixaFechadoVenda);
+    if (c.Alterar(QStringLiteral("UPDATE CONTCAIXA SET CAIXA=CAIXA WHERE ID=:ID AND CAIXA=:CAIXA"),
+                  {{QStringLiteral("ID"), controle}, {QStringLiteral("CAIXA"), caixa}})
+        != 1)
+        throw ErroSistema(MensagemCaixaFechadoVenda);
+    return caixa;
+}
+
+AtendimentoSeguro SegurarAtendimentoVenda(ComandosEscrita& c, int mesa)
+{
+    const QVariantMap parametros{{QStringLiteral("MESA"), mesa}};
+    if (c.Alterar(QStringLiteral("UPDATE CABMESA SET MESA=MESA WHERE MESA=:MESA"), parametros) != 1)
+        throw ErroSistema(MensagemAtendimentoJaFechado);
+    AtendimentoSeguro seguro;
+    seguro.atendimento =
+        LerAtendimento(mesa, [&c](const QString& sql, const QVariantMap& p) -> QSqlQuery& { return c.Rodar(sql, p); });
+    QSqlQuery& q =
+        c.Rodar(QStringLiteral("SELECT CODIGO,NOMEP,FUNC,QUANT,VALOR FROM MESA WHERE MESA=:MESA ORDER BY ID"), parametros);
+    while (q.next())
+        seguro.itens.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), Inteiro(q.value(2)),
+                                Dinheiro::DeVariant(q.value(3)), Dinheiro::DeVariant(q.value(4))});
+    q.finish();
+    return seguro;
+}
+
+void GravarFaturaVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados)
+{
+    c.Rodar(QStringLiteral("INSERT INTO FATURA (ID,NOTA,CAIXA,DATA,CLIENTE,VALOR,VENDEDOR,COMANDA,CODCLIENTE) "
+                           "VALUES (:ID,:NOTA,:CAIXA,:DATA,:CLIENTE,:VALOR,:VEND,:COMANDA,:CODCLIENTE)"),
+            {{QStringLiteral("ID"), c.NovoId(QStringLiteral("FATURA"))},
+             {QStringLiteral("NOTA"), venda.venda},
+             {QStringLiteral("CAIXA"), venda.caixa},
+             {QStringLiteral("DATA"), venda.data},
+             {QStringLiteral("CLIENTE"), dados.nomeCliente.trimmed().left(40)},
+             {QStringLiteral("VALOR"), venda.total.ParaVariant()},
+             {QStringLiteral("VEND"), venda.vendedor},
+             {QStringLiteral("COMANDA"), dados.mesa},
+             {QStringLiteral("CODCLIENTE"), dados.cliente}});
+}
+
+void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados)
+{
+    const QString nomeCliente = dados.nomeCliente.trimmed().left(40);
+    Dinheiro resto = venda.total;
+    for (const PagamentoCupom& p : dados.pagamentos) {
+        const int forma = CodigoFormaPagamento(p.forma);
+        if (forma <= 0 || p.valor <= Dinheiro() || resto <= Dinheiro())
+            continue;
+        const Dinheiro valor = p.valor < resto ? p.valor : resto;
+        const QVariant bx = c.Valor(QStringLiteral("SELECT FIRST 1 BX FROM FORMAPAGA WHERE CD=:CD"), {{QStringLiteral("CD"), forma}});
+        const QString baixa = bx.isValid() ? bx.toString().trimmed().toUpper() : QStringLiteral("N");
+        QVariantMap titulo{{QStringLiteral("ID"), c.NovoId(QStringLiteral("RECARQ"))},
+                           {QStringLiteral("DUP"), DuplicataVenda(forma, venda.venda)},
+                           {QStringLiteral("COD"), dados.cliente},
+                           {QStringLiteral("NOME"), nomeCliente},
+                           {QStringLiteral("EMI"), venda.data},
+                           {QStringLiteral("VEN"), venda.data},
+                           {QStringLiteral("VEND"), venda.vendedor},
+                           {QStringLiteral("NF"), venda.venda},
+                           {QStringLiteral("CAIXA"), venda.caixa},
+                           {QStringLiteral("VALOR"), valor.ParaVariant()}};
+        if (baixa != QLatin1String("N")) {
+            titulo.insert(QStringLiteral("BAIXA"), venda.data);
+            c.Rodar(QStringLiteral("INSERT INTO RECARQ (ID,DUPLICATA,BAIXA,CODIGO,NOME,EMISSAO,VENCIMENTO,VENDEDOR,NFISCAL,"
+                                   "CAIXA,VALOR) VALUES (:ID,:DUP,:BAIXA,:COD,:NOME,:EMI,:VEN,:VEND,:NF,:CAIXA,:VALOR)"),
+                    titulo);
+        } else {
+            c.Rodar(QStringLiteral("INSERT INTO RECARQ (ID,DUPLICATA,CODIGO,NOME,EMISSAO,VENCIMENTO,VENDEDOR,NFISCAL,CAIXA,"
+                                   "VALOR) VALUES (:ID,:DUP,:COD,:NOME,:EMI,:VEN,:VEND,:NF,:CAIXA,:VALOR)"),
+                    titulo);
+        }
+        resto -= valor;
+    }
+}
+
+void GravarItensEEstoqueVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados,
+                              const std::vector<ItemVenda>& itens)
+{
+    const QString comanda = QString::number(dados.mesa);
+    const QString historicoCliente = QStringLiteral("Cli: ") + QString::number(dados.cliente) + QStringLiteral(" Valor: ");
+    for (const ItemVenda& item : itens) {
+        const Dinheiro linha = item.quantidade * item.unitario;
+        c.Rodar(QStringLiteral("INSERT INTO SERVICO (ID,DATA,TIPO,CAIXA,VALOR,COMANDA,CLIENTE,CODIGO,SERVICONOME,CONTROLE,"
+                               "SERVICO) VALUES (:ID,:DATA,:TIPO,:CAIXA,:VALOR,:COMANDA,:CLIENTE,:CODIGO,:NOME,:CONTROLE,"
+                               ":SERVICO)"),
+                {{QStringLiteral("ID"), c.NovoId(QStringLiteral("SERVICO"))},
+                 {QStringLiteral("DATA"), venda.data},
+                 {QStringLiteral("TIPO"), 1},
+                 {QStringLiteral("CAIXA"), venda.caixa},
+                 {QStringLiteral("VALOR"), ValorComTaxa(linha, dados.taxa).ParaVariant()},
+                 {QStringLiteral("COMANDA"), comanda},
+                 {QStringLiteral("CLIENTE"), dados.cliente},
+                 {QStringLiteral("CODIGO"), item.funcionario},
+                 {QStringLiteral("NOME"), item.nome.left(40)},
+                 {QStringLiteral("CONTROLE"), venda.venda},
+                 {QStringLiteral("SERVICO"), item.codigo.left(14)}});
+        if (!EhProdutoVenda(item.codigo))
+            continue;
+        c.Rodar(QStringLiteral("INSERT INTO ESTFIC (ID,DATA,HISTORICO,SAIDA,NFISCAL,VENDEDOR,VALOR,COMANDA,CAIXA,CLIENTE,CODIGO) "
+                               "VALUES (:ID,:DATA,:HIST,:SAIDA,:NF,:VEND,:VALOR,:COMANDA,:CAIXA,:CLIENTE,:CODIGO)"),
+                {{QStringLiteral("ID"), c.NovoId(QStringLiteral("ESTFIC"))},
+                 {QStringLiteral("DATA"), venda.data},
+                 {QStringLiteral("HIST"), (historicoCliente + item.unitario.Formatar(u"0.00")).left(50)},
+                 {QStringLiteral("SAIDA"), item.quantidade.ParaVariant()},
+                 {QStringLiteral("NF"), venda.venda},
+                 {QStringLiteral("VEND"), venda.vendedor},
+                 {QStringLiteral("VALOR"), item.unitario.ParaVariant()},
+                 {QStringLiteral("COMANDA"), comanda},
+                 {QStringLiteral("CAIXA"), venda.caixa},
+                 {QStringLiteral("CLIENTE"), dados.cliente},
+                 {QStringLiteral("CODIGO"), item.codigo}});
+        c.Alterar(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL=COALESCE(ESTGERAL,0)-:Q WHERE CODIGO=:C"),
+                  {{QStringLiteral("Q"), item.quantidade.ParaVariant()}, {QStringLiteral("C"), item.codigo}});
+    }
+}
+
+void ExcluirAtendimentoPago(ComandosEscrita& c, int mesa)
+{
+    const QVariantMap parametros{{QStringLiteral("MESA"), mesa}};
+    c.Alterar(QStringLiteral("DELETE FROM MESA WHERE MESA=:MESA"), parametros);
+    if (c.Alterar(QStringLiteral("DELETE FROM CABMESA WHERE MESA=:MESA"), parametros) != 1)
+        throw ErroSistema(MensagemAtendimentoJaFechado);
+}
+
 AtendimentoPagamento CarregarAtendimentoPagamento(int mesa, QSqlDatabase db)
 {
     std::vector<std::unique_ptr<QSqlQuery>> consultas;
-    return LerAtendimento(mesa, [&](const QString& sql, const QVariantList& p) -> QSqlQuery& {
-        consultas.push_back(std::make_unique<QSqlQuery>(Executar(db, sql, p)));
+    return LerAtendimento(mesa, [&](const QString& sql, const QVariantMap& p) -> QSqlQuery& {
+        consultas.push_back(std::make_unique<QSqlQuery>(ExecutarNomeado(db, sql, p)));
         return *consultas.back();
     });
 }
 
 QString NomeClienteVenda(int codigo, QSqlDatabase db)
 {
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT FIRST 1 CODIGO,NOME FROM CLIENTES WHERE CODIGO=:CODIGO"), {codigo});
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CODIGO,NOME FROM CLIENTES WHERE CODIGO=:CODIGO"),
+                                  {{QStringLiteral("CODIGO"), codigo}});
     QString nome = QStringLiteral("CONSUMIDOR");
     if (q.next())
         nome = q.value(1).toString().trimmed();
@@ -396,7 +299,7 @@ QString NomeClienteVenda(int codigo, QSqlDatabase db)
 QStringList FormasPagamentoVenda(QSqlDatabase db)
 {
     QStringList formas;
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT CD,NOME FROM FORMAPAGA ORDER BY CD"));
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT CD,NOME FROM FORMAPAGA ORDER BY CD"));
     while (q.next())
         formas << QStringLiteral("%1 %2").arg(Inteiro(q.value(0)), 2, 10, QLatin1Char('0')).arg(q.value(1).toString().trimmed());
     q.finish();
@@ -448,28 +351,17 @@ VendaPostada PostarVendaAtendimento(const DadosVenda& dados, QSqlDatabase db)
     // Above 100% the service lines would carry negative values.
     if (dados.taxa > Dinheiro(100))
         throw ErroSistema(MensagemTaxaInvalida);
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            VendaPostada venda = Tentar(dados, db);
-            venda.tentativas = tentativa;
-            return venda;
-        } catch (const ErroBanco& e) {
-            if (!e.Conflito())
-                throw;
-            if (tentativa >= TentativasPostagem)
-                throw ErroSistema(MensagemConcorrencia);
-        }
-        EsperarNovaTentativa(tentativa);
-    }
+    PoliticaEscrita politica;
+    politica.seOutra = SeOutraTransacao::Recusar;
+    politica.textoRecusa = MensagemOutraOperacao;
+    politica.mensagemConflito = MensagemConcorrencia;
+    politica.tentativas = TentativasPostagem;
+    politica.pontoPausa = PausaPostagemIniciada;
+    return Escrever(db, politica, [&dados](ComandosEscrita& c) { return Postar(c, dados); });
 }
 
 void GravarTotalAtendimento(int mesa, const Dinheiro& total, QSqlDatabase db)
 {
-    Executar(db, QStringLiteral("UPDATE CABMESA SET VALOR=:V WHERE MESA=:M"), {total.ParaVariant(), mesa}).finish();
-}
-
-void DefinirPausaPostagem(EtapaPostagem etapa, std::function<void(const QSqlDatabase&)> pausa)
-{
-    QMutexLocker trava(&g_mutexPausa);
-    (etapa == EtapaPostagem::Iniciada ? g_pausaIniciada : g_pausaGravada) = std::move(pausa);
+    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE CABMESA SET VALOR=:V WHERE MESA=:M"),
+                             {{QStringLiteral("V"), total.ParaVariant()}, {QStringLiteral("M"), mesa}});
 }

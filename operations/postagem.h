@@ -5,10 +5,11 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
+#include <vector>
 
 #include "core/banco.h"
 #include "core/dinheiro.h"
+#include "core/escrita.h"
 #include "operations/cupom42.h"
 
 // The posting of a sale: one open service ticket (CABMESA with its MESA
@@ -26,6 +27,9 @@
 // refused, and nothing is written. An update conflict with another terminal
 // (two sales taking a number at the same moment) rolls the attempt back and
 // runs the whole posting again, up to TentativasPostagem times.
+//
+// The posting is one write of the runner (core/escrita.h); its steps below
+// take the write's statements, so that other writes of sales can reuse them.
 
 constexpr int TentativasPostagem = 10;
 
@@ -114,11 +118,66 @@ VendaPostada PostarVendaAtendimento(const DadosVenda& dados, QSqlDatabase db = C
 // "Retornar": writes the ticket's total back into its header.
 void GravarTotalAtendimento(int mesa, const Dinheiro& total, QSqlDatabase db = Conexao());
 
-// For tests of several terminals and of failures: the function runs once,
-// inside the next posting on any connection, at the given point, and
-// receives that posting's connection. Iniciada: right after the transaction
-// began, before anything was read or written. Gravada: every row of the sale
-// was written and the receipt built, the ticket not yet deleted. An empty
-// function removes a pending one.
-enum class EtapaPostagem { Iniciada, Gravada };
-void DefinirPausaPostagem(EtapaPostagem etapa, std::function<void(const QSqlDatabase&)> pausa);
+// The posting's pause points, for tests of several terminals and of
+// failures (DefinirPausaEscrita): Iniciada right after the transaction began,
+// before anything was read or written; Gravada once every row of the sale
+// was written and the receipt built, the ticket not yet deleted.
+inline const QString PausaPostagemIniciada = QStringLiteral("PostagemIniciada");
+inline const QString PausaPostagemGravada = QStringLiteral("PostagemGravada");
+
+// ----- the steps of a posting, each inside the write's transaction -----
+
+// One ticket item as the posting reads it.
+struct ItemVenda {
+    QString codigo;
+    QString nome;
+    int funcionario = 0;
+    Dinheiro quantidade;
+    Dinheiro unitario;
+};
+
+// The ticket held by the posting: its header and items as this transaction
+// reads them.
+struct AtendimentoSeguro {
+    AtendimentoPagamento atendimento;
+    std::vector<ItemVenda> itens;
+};
+
+// Product items move stock: a code that is not empty and begins neither
+// with "*" (a composition) nor with "/".
+bool EhProdutoVenda(const QString& codigo);
+
+// Takes the next sale number (EMPRESA.NUMERADOR + 1, written back) before
+// anything else is written: a second terminal taking a number at the same
+// moment conflicts here. MensagemEmpresaAusente without a company row.
+int TomarNumeroVenda(ComandosEscrita& c);
+
+// The current cash register, its control row held until the commit so that
+// a terminal closing it waits for this sale (and a sale after the closing
+// finds it closed). MensagemCaixaFechadoVenda when it is closed.
+int SegurarCaixaVenda(ComandosEscrita& c);
+
+// Holds the ticket's header and reads it and its items again.
+// MensagemAtendimentoJaFechado when it is gone, and the refusals of
+// CarregarAtendimentoPagamento.
+AtendimentoSeguro SegurarAtendimentoVenda(ComandosEscrita& c, int mesa);
+
+// The sale row (FATURA) of venda (number, cash register, date, total,
+// professional) for the ticket, the client and the client's name.
+void GravarFaturaVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados);
+
+// One receivable title (RECARQ) per paying row, each up to what is still
+// unpaid (change is never stored); written off on the sale date when the
+// payment form's FORMAPAGA.BX is not "N" (a form not registered leaves it
+// open).
+void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados);
+
+// One service line (SERVICO) per item, its value less the administration
+// fee, and for every product item a stock movement (ESTFIC) with the
+// product's stock lowered by the same quantity.
+void GravarItensEEstoqueVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados,
+                              const std::vector<ItemVenda>& itens);
+
+// Deletes the paid ticket (items and header). MensagemAtendimentoJaFechado
+// when the header is no longer there.
+void ExcluirAtendimentoPago(ComandosEscrita& c, int mesa);

@@ -1,6 +1,7 @@
 #include "registrations/clientes.h"
 
 #include "core/datas.h"
+#include "core/escrita.h"
 #include "core/relogio.h"
 #include "registrations/codigoscadastro.h"
 
@@ -142,43 +143,42 @@ int CodigoDoCliente(QSqlDatabase db, int id)
 
 int GravarCliente(QSqlDatabase db, int id, const DadosCliente& dados)
 {
-    Transacao transacao(db);
-    QVariantMap p = Parametros(dados);
-    if (id <= 0) {
-        const int chave = ProximoValorGerador(db, QStringLiteral("CLIENTES"));
-        p.insert(QStringLiteral("ID"), chave);
-        int codigo = dados.codigo;
-        if (codigo <= 0 || CodigoClienteDuplicado(db, codigo, chave))
+    return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+        QVariantMap p = Parametros(dados);
+        if (id <= 0) {
+            const int chave = ProximoValorGerador(db, QStringLiteral("CLIENTES"));
+            p.insert(QStringLiteral("ID"), chave);
+            int codigo = dados.codigo;
+            if (codigo <= 0 || CodigoClienteDuplicado(db, codigo, chave))
+                codigo = ProximoCodigoCliente(db);
+            GravarComCodigoLivre(db,
+                                 QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, "
+                                                "VEDEDOR, CNPJ, ESTADUAL, OPERADOR, BLOQUEIO, OBS, NASC, DEPEN1, DEPEN2, DEPEN3, "
+                                                "DEPEN4, EMAIL, MEMO) VALUES (:ID, :CODIGO, :NOME, :ENDERECO, :CIDADE, :ESTADO, "
+                                                ":CEP, :FONE, :FAX, :VEDEDOR, :CNPJ, :ESTADUAL, :OPERADOR, :BLOQUEIO, :OBS, :NASC, "
+                                                ":DEPEN1, :DEPEN2, :DEPEN3, :DEPEN4, :EMAIL, :MEMO)"),
+                                 p, codigo);
+            return chave;
+        }
+
+        p.insert(QStringLiteral("ID"), id);
+        const QVariant guardado =
+            ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM CLIENTES WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        if (!guardado.isValid())
+            throw ErroSistema(TextosCliente::NaoEncontrado);
+        // Other tables refer to the client by its code: it never changes here.
+        int codigo = guardado.isNull() ? 0 : guardado.toInt();
+        if (codigo <= 0)
             codigo = ProximoCodigoCliente(db);
         GravarComCodigoLivre(db,
-                             QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, "
-                                            "VEDEDOR, CNPJ, ESTADUAL, OPERADOR, BLOQUEIO, OBS, NASC, DEPEN1, DEPEN2, DEPEN3, "
-                                            "DEPEN4, EMAIL, MEMO) VALUES (:ID, :CODIGO, :NOME, :ENDERECO, :CIDADE, :ESTADO, "
-                                            ":CEP, :FONE, :FAX, :VEDEDOR, :CNPJ, :ESTADUAL, :OPERADOR, :BLOQUEIO, :OBS, :NASC, "
-                                            ":DEPEN1, :DEPEN2, :DEPEN3, :DEPEN4, :EMAIL, :MEMO)"),
+                             QStringLiteral("UPDATE CLIENTES SET CODIGO = :CODIGO, NOME = :NOME, ENDERECO = :ENDERECO, "
+                                            "CIDADE = :CIDADE, ESTADO = :ESTADO, CEP = :CEP, FONE = :FONE, FAX = :FAX, "
+                                            "VEDEDOR = :VEDEDOR, CNPJ = :CNPJ, ESTADUAL = :ESTADUAL, OPERADOR = :OPERADOR, "
+                                            "BLOQUEIO = :BLOQUEIO, OBS = :OBS, NASC = :NASC, DEPEN1 = :DEPEN1, DEPEN2 = :DEPEN2, "
+                                            "DEPEN3 = :DEPEN3, DEPEN4 = :DEPEN4, EMAIL = :EMAIL, MEMO = :MEMO WHERE ID = :ID"),
                              p, codigo);
-        transacao.Confirmar();
-        return chave;
-    }
-
-    p.insert(QStringLiteral("ID"), id);
-    const QVariant guardado =
-        ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM CLIENTES WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    if (!guardado.isValid())
-        throw ErroSistema(TextosCliente::NaoEncontrado);
-    // Other tables refer to the client by its code: it never changes here.
-    int codigo = guardado.isNull() ? 0 : guardado.toInt();
-    if (codigo <= 0)
-        codigo = ProximoCodigoCliente(db);
-    GravarComCodigoLivre(db,
-                         QStringLiteral("UPDATE CLIENTES SET CODIGO = :CODIGO, NOME = :NOME, ENDERECO = :ENDERECO, "
-                                        "CIDADE = :CIDADE, ESTADO = :ESTADO, CEP = :CEP, FONE = :FONE, FAX = :FAX, "
-                                        "VEDEDOR = :VEDEDOR, CNPJ = :CNPJ, ESTADUAL = :ESTADUAL, OPERADOR = :OPERADOR, "
-                                        "BLOQUEIO = :BLOQUEIO, OBS = :OBS, NASC = :NASC, DEPEN1 = :DEPEN1, DEPEN2 = :DEPEN2, "
-                                        "DEPEN3 = :DEPEN3, DEPEN4 = :DEPEN4, EMAIL = :EMAIL, MEMO = :MEMO WHERE ID = :ID"),
-                         p, codigo);
-    transacao.Confirmar();
-    return id;
+        return id;
+    });
 }
 
 QString MotivoBloqueioExclusaoCliente(QSqlDatabase db, int id)
@@ -210,10 +210,10 @@ QString MotivoBloqueioExclusaoCliente(QSqlDatabase db, int id)
 
 void ExcluirCliente(QSqlDatabase db, int id)
 {
-    Transacao transacao(db);
-    const QString motivo = MotivoBloqueioExclusaoCliente(db, id);
-    if (!motivo.isEmpty())
-        throw RecusaCadastro(motivo);
-    ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM CLIENTES WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    transacao.Confirmar();
+    Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+        const QString motivo = MotivoBloqueioExclusaoCliente(db, id);
+        if (!motivo.isEmpty())
+            throw RecusaCadastro(motivo);
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM CLIENTES WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    });
 }

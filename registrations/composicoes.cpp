@@ -1,5 +1,7 @@
 #include "registrations/composicoes.h"
 
+#include "core/escrita.h"
+
 #include <QSqlQuery>
 
 namespace {
@@ -30,57 +32,49 @@ bool CodigoComposicaoEmUso(QSqlDatabase db, const QString& codigo, int id)
 int GravarComposicao(QSqlDatabase db, int id, const QString& codigo, const QString& nome, const Dinheiro& valor,
                      const Dinheiro& comissao)
 {
-    Transacao transacao(db);
-    int chave = id;
-    QVariantMap p{{QStringLiteral("NOME"), nome.trimmed().left(30)},
-                  {QStringLiteral("VALOT"), valor.ParaVariant()},
-                  {QStringLiteral("COMISSAO"), comissao.ParaVariant()}};
-    try {
-        if (id <= 0) {
-            const QString codigoFinal = CodigoComposicaoFinal(codigo);
-            // Checked again inside the transaction; the unique key on CODIGO
-            // refuses a code that another terminal stores meanwhile.
-            if (CodigoComposicaoEmUso(db, codigoFinal, 0))
+    return Escrever(db, PoliticaJuntar(TextosComposicao::Conflito), [&](ComandosEscrita&) {
+        int chave = id;
+        QVariantMap p{{QStringLiteral("NOME"), nome.trimmed().left(30)},
+                      {QStringLiteral("VALOT"), valor.ParaVariant()},
+                      {QStringLiteral("COMISSAO"), comissao.ParaVariant()}};
+        try {
+            if (id <= 0) {
+                const QString codigoFinal = CodigoComposicaoFinal(codigo);
+                // Checked again inside the transaction; the unique key on CODIGO
+                // refuses a code that another terminal stores meanwhile.
+                if (CodigoComposicaoEmUso(db, codigoFinal, 0))
+                    throw RecusaCadastro(TextosComposicao::CodigoEmUso, QStringLiteral("edCodigo"));
+                chave = ProximoValorGerador(db, QStringLiteral("KITMASTER"), QStringLiteral("RDB$DATABASE"));
+                p.insert(QStringLiteral("ID"), chave);
+                p.insert(QStringLiteral("CODIGO"), codigoFinal);
+                ExecutarNomeadoSemLinhas(db,
+                              QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT, COMISSAO) "
+                                             "VALUES (:ID, :CODIGO, :NOME, :VALOT, :COMISSAO)"),
+                              p);
+            } else {
+                p.insert(QStringLiteral("ID"), id);
+                // Deleted by another terminal since it was loaded: nothing saved.
+                if (AlteradasNomeado(db, QStringLiteral("UPDATE KITMASTER SET NOME = :NOME, VALOT = :VALOT, COMISSAO = :COMISSAO "
+                                                 "WHERE ID = :ID"),
+                              p)
+                    != 1)
+                    throw ErroSistema(TextosComposicao::NaoEncontrada);
+            }
+        } catch (const ErroBanco& erro) {
+            if (ViolacaoUnica(erro, QStringLiteral("UQ_KITMASTER_CODIGO")))
                 throw RecusaCadastro(TextosComposicao::CodigoEmUso, QStringLiteral("edCodigo"));
-            chave = ProximoValorGerador(db, QStringLiteral("KITMASTER"), QStringLiteral("RDB$DATABASE"));
-            p.insert(QStringLiteral("ID"), chave);
-            p.insert(QStringLiteral("CODIGO"), codigoFinal);
-            ExecutarNomeadoSemLinhas(db,
-                          QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT, COMISSAO) "
-                                         "VALUES (:ID, :CODIGO, :NOME, :VALOT, :COMISSAO)"),
-                          p);
-        } else {
-            p.insert(QStringLiteral("ID"), id);
-            // Deleted by another terminal since it was loaded: nothing saved.
-            if (AlteradasNomeado(db, QStringLiteral("UPDATE KITMASTER SET NOME = :NOME, VALOT = :VALOT, COMISSAO = :COMISSAO "
-                                             "WHERE ID = :ID"),
-                          p)
-                != 1)
-                throw ErroSistema(TextosComposicao::NaoEncontrada);
+            throw;
         }
-    } catch (const ErroBanco& erro) {
-        if (ViolacaoUnica(erro, QStringLiteral("UQ_KITMASTER_CODIGO")))
-            throw RecusaCadastro(TextosComposicao::CodigoEmUso, QStringLiteral("edCodigo"));
-        if (erro.Conflito())
-            throw ErroSistema(TextosComposicao::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
-    return chave;
+        return chave;
+    });
 }
 
 void ExcluirComposicao(QSqlDatabase db, int id, const QString& codigo)
 {
-    Transacao transacao(db);
-    try {
+    Escrever(db, PoliticaJuntar(TextosComposicao::Conflito), [&](ComandosEscrita&) {
         ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM KITPROD WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), codigo}});
         ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM KITMASTER WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    } catch (const ErroBanco& erro) {
-        if (erro.Conflito())
-            throw ErroSistema(TextosComposicao::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
+    });
 }
 
 QVariant NomeProdutoComposicao(QSqlDatabase db, const QString& codigo)
@@ -107,10 +101,9 @@ bool ProdutoNaComposicao(QSqlDatabase db, const QString& composicao, const QStri
 int GravarItemComposicao(QSqlDatabase db, const QString& composicao, int itemId, const QString& produto,
                          const Dinheiro& quantidade)
 {
-    Transacao transacao(db);
-    const QString codprod = produto.trimmed().left(14);
-    int chave = itemId;
-    try {
+    return Escrever(db, PoliticaJuntar(TextosComposicao::Conflito), [&](ComandosEscrita&) {
+        const QString codprod = produto.trimmed().left(14);
+        int chave = itemId;
         TravarComposicao(db, composicao);
         if (!NomeProdutoComposicao(db, codprod).isValid())
             throw RecusaCadastro(TextosComposicao::ProdutoNaoEncontrado, QStringLiteral("edProduto"));
@@ -129,26 +122,15 @@ int GravarItemComposicao(QSqlDatabase db, const QString& composicao, int itemId,
                           QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (:ID, :CODIGO, :CODPROD, :QUANT)"),
                           p);
         }
-    } catch (const ErroBanco& erro) {
-        if (erro.Conflito())
-            throw ErroSistema(TextosComposicao::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
-    return chave;
+        return chave;
+    });
 }
 
 void ExcluirItemComposicao(QSqlDatabase db, int itemId)
 {
-    Transacao transacao(db);
-    try {
+    Escrever(db, PoliticaJuntar(TextosComposicao::Conflito), [&](ComandosEscrita&) {
         ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM KITPROD WHERE ID = :ID"), {{QStringLiteral("ID"), itemId}});
-    } catch (const ErroBanco& erro) {
-        if (erro.Conflito())
-            throw ErroSistema(TextosComposicao::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
+    });
 }
 
 IndicadoresComposicao LerIndicadoresComposicao(QSqlDatabase db, const QString& composicao)

@@ -1,5 +1,7 @@
 #include "registrations/formaspagamento.h"
 
+#include "core/escrita.h"
+
 #include <QSqlQuery>
 
 int IndiceComportamento(const QString& bx)
@@ -49,40 +51,38 @@ bool CodigoFormaPagamentoEmUso(QSqlDatabase db, int codigo, int id)
 
 int GravarFormaPagamento(QSqlDatabase db, int id, int codigo, const QString& nome, const QString& bx)
 {
-    Transacao transacao(db);
-    int chave = id;
-    QVariantMap p{{QStringLiteral("NOME"), nome.trimmed().left(20)}, {QStringLiteral("BX"), bx}};
-    try {
-        if (id <= 0) {
-            // Checked again inside the transaction; the unique key on CD
-            // refuses a code that another terminal stores meanwhile.
-            if (CodigoFormaPagamentoEmUso(db, codigo, 0))
+    return Escrever(db, PoliticaJuntar(TextosFormaPagamento::Conflito), [&](ComandosEscrita&) {
+        int chave = id;
+        QVariantMap p{{QStringLiteral("NOME"), nome.trimmed().left(20)}, {QStringLiteral("BX"), bx}};
+        try {
+            if (id <= 0) {
+                // Checked again inside the transaction; the unique key on CD
+                // refuses a code that another terminal stores meanwhile.
+                if (CodigoFormaPagamentoEmUso(db, codigo, 0))
+                    throw RecusaCadastro(TextosFormaPagamento::CodigoEmUso, QStringLiteral("edCodigo"));
+                chave = ProximoValorGerador(db, QStringLiteral("FORMAPAGA"), QStringLiteral("RDB$DATABASE"));
+                p.insert(QStringLiteral("ID"), chave);
+                p.insert(QStringLiteral("CD"), codigo);
+                ExecutarNomeadoSemLinhas(db,
+                              QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX, VALOR, VALOR1, VALOR2) "
+                                             "VALUES (:ID, :CD, :NOME, :BX, 0, 0, 0)"),
+                              p);
+            } else {
+                p.insert(QStringLiteral("ID"), id);
+                QSqlQuery q = ExecutarNomeado(db, QStringLiteral("UPDATE FORMAPAGA SET NOME = :NOME, BX = :BX WHERE ID = :ID"), p);
+                const int alteradas = q.numRowsAffected();
+                q.finish();
+                // Deleted by another terminal since it was loaded: nothing saved.
+                if (alteradas != 1)
+                    throw ErroSistema(TextosFormaPagamento::NaoEncontrada);
+            }
+        } catch (const ErroBanco& erro) {
+            if (ViolacaoUnica(erro, QStringLiteral("UQ_FORMAPAGA_CD")))
                 throw RecusaCadastro(TextosFormaPagamento::CodigoEmUso, QStringLiteral("edCodigo"));
-            chave = ProximoValorGerador(db, QStringLiteral("FORMAPAGA"), QStringLiteral("RDB$DATABASE"));
-            p.insert(QStringLiteral("ID"), chave);
-            p.insert(QStringLiteral("CD"), codigo);
-            ExecutarNomeadoSemLinhas(db,
-                          QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX, VALOR, VALOR1, VALOR2) "
-                                         "VALUES (:ID, :CD, :NOME, :BX, 0, 0, 0)"),
-                          p);
-        } else {
-            p.insert(QStringLiteral("ID"), id);
-            QSqlQuery q = ExecutarNomeado(db, QStringLiteral("UPDATE FORMAPAGA SET NOME = :NOME, BX = :BX WHERE ID = :ID"), p);
-            const int alteradas = q.numRowsAffected();
-            q.finish();
-            // Deleted by another terminal since it was loaded: nothing saved.
-            if (alteradas != 1)
-                throw ErroSistema(TextosFormaPagamento::NaoEncontrada);
+            throw;
         }
-    } catch (const ErroBanco& erro) {
-        if (ViolacaoUnica(erro, QStringLiteral("UQ_FORMAPAGA_CD")))
-            throw RecusaCadastro(TextosFormaPagamento::CodigoEmUso, QStringLiteral("edCodigo"));
-        if (erro.Conflito())
-            throw ErroSistema(TextosFormaPagamento::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
-    return chave;
+        return chave;
+    });
 }
 
 QString MotivoBloqueioExclusaoFormaPagamento(QSqlDatabase db, int id, int codigo)
@@ -107,16 +107,10 @@ QString MotivoBloqueioExclusaoFormaPagamento(QSqlDatabase db, int id, int codigo
 
 void ExcluirFormaPagamento(QSqlDatabase db, int id, int codigo)
 {
-    Transacao transacao(db);
-    try {
+    Escrever(db, PoliticaJuntar(TextosFormaPagamento::Conflito), [&](ComandosEscrita&) {
         const QString motivo = MotivoBloqueioExclusaoFormaPagamento(db, id, codigo);
         if (!motivo.isEmpty())
             throw RecusaCadastro(motivo);
         ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM FORMAPAGA WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    } catch (const ErroBanco& erro) {
-        if (erro.Conflito())
-            throw ErroSistema(TextosFormaPagamento::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
+    });
 }

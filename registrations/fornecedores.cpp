@@ -1,5 +1,7 @@
 #include "registrations/fornecedores.h"
 
+#include "core/escrita.h"
+
 #include <QSqlQuery>
 
 namespace {
@@ -38,53 +40,53 @@ bool CodigoFornecedorEmUso(QSqlDatabase db, int codigo, int id)
 
 int GravarFornecedor(QSqlDatabase db, int id, const DadosFornecedor& dados)
 {
-    Transacao transacao(db);
-    const bool novo = id <= 0;
-    const int chave = novo ? ProximoValorGerador(db, QStringLiteral("FORNECEDOR")) : id;
-    if (CodigoFornecedorEmUso(db, dados.codigo, chave))
-        throw RecusaCadastro(TextosFornecedor::CodigoEmUso, QStringLiteral("edCodigo"));
-    QVariantMap p = Parametros(dados);
-    p.insert(QStringLiteral("ID"), chave);
-    try {
-        if (novo) {
-            ExecutarNomeadoSemLinhas(db,
-                          QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, "
-                                         "ESTADUAL, OPERADOR, CNPJ) VALUES (:ID, :CODIGO, :NOME, :ENDERECO, :CIDADE, :ESTADO, "
-                                         ":CEP, :FONE, :FAX, :ESTADUAL, :OPERADOR, :CNPJ)"),
-                          p);
-        } else {
-            const QVariant anterior = ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM FORNECEDOR WHERE ID = :ID"),
-                                                   {{QStringLiteral("ID"), chave}});
-            if (!anterior.isValid())
-                throw ErroSistema(TextosFornecedor::NaoEncontrado);
-            QSqlQuery q = ExecutarNomeado(db,
-                                          QStringLiteral("UPDATE FORNECEDOR SET CODIGO = :CODIGO, NOME = :NOME, "
-                                                         "ENDERECO = :ENDERECO, CIDADE = :CIDADE, ESTADO = :ESTADO, CEP = :CEP, "
-                                                         "FONE = :FONE, FAX = :FAX, ESTADUAL = :ESTADUAL, OPERADOR = :OPERADOR, "
-                                                         "CNPJ = :CNPJ WHERE ID = :ID"),
-                                          p);
-            const int alteradas = q.numRowsAffected();
-            q.finish();
-            if (alteradas != 1)
-                throw ErroSistema(TextosFornecedor::NaoEncontrado);
-            // Products and payables refer to the supplier by its code: they
-            // follow it.
-            if (!anterior.isNull() && anterior.toInt() != dados.codigo) {
-                const QVariantMap troca{{QStringLiteral("NOVO_CODIGO"), dados.codigo},
-                                        {QStringLiteral("CODIGO_ANTIGO"), anterior.toInt()}};
-                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PRODUTOS SET FORNECEDOR = :NOVO_CODIGO WHERE FORNECEDOR = :CODIGO_ANTIGO"),
-                              troca);
-                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PAGARQ SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
-                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PAGFIC SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
-            }
-        }
-    } catch (const ErroBanco& erro) {
-        if (ViolacaoUnica(erro, QStringLiteral("UQ_FORNECEDOR_CODIGO")))
+    return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+        const bool novo = id <= 0;
+        const int chave = novo ? ProximoValorGerador(db, QStringLiteral("FORNECEDOR")) : id;
+        if (CodigoFornecedorEmUso(db, dados.codigo, chave))
             throw RecusaCadastro(TextosFornecedor::CodigoEmUso, QStringLiteral("edCodigo"));
-        throw;
-    }
-    transacao.Confirmar();
-    return chave;
+        QVariantMap p = Parametros(dados);
+        p.insert(QStringLiteral("ID"), chave);
+        try {
+            if (novo) {
+                ExecutarNomeadoSemLinhas(db,
+                              QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, "
+                                             "ESTADUAL, OPERADOR, CNPJ) VALUES (:ID, :CODIGO, :NOME, :ENDERECO, :CIDADE, :ESTADO, "
+                                             ":CEP, :FONE, :FAX, :ESTADUAL, :OPERADOR, :CNPJ)"),
+                              p);
+            } else {
+                const QVariant anterior = ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM FORNECEDOR WHERE ID = :ID"),
+                                                       {{QStringLiteral("ID"), chave}});
+                if (!anterior.isValid())
+                    throw ErroSistema(TextosFornecedor::NaoEncontrado);
+                QSqlQuery q = ExecutarNomeado(db,
+                                              QStringLiteral("UPDATE FORNECEDOR SET CODIGO = :CODIGO, NOME = :NOME, "
+                                                             "ENDERECO = :ENDERECO, CIDADE = :CIDADE, ESTADO = :ESTADO, CEP = :CEP, "
+                                                             "FONE = :FONE, FAX = :FAX, ESTADUAL = :ESTADUAL, OPERADOR = :OPERADOR, "
+                                                             "CNPJ = :CNPJ WHERE ID = :ID"),
+                                              p);
+                const int alteradas = q.numRowsAffected();
+                q.finish();
+                if (alteradas != 1)
+                    throw ErroSistema(TextosFornecedor::NaoEncontrado);
+                // Products and payables refer to the supplier by its code: they
+                // follow it.
+                if (!anterior.isNull() && anterior.toInt() != dados.codigo) {
+                    const QVariantMap troca{{QStringLiteral("NOVO_CODIGO"), dados.codigo},
+                                            {QStringLiteral("CODIGO_ANTIGO"), anterior.toInt()}};
+                    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PRODUTOS SET FORNECEDOR = :NOVO_CODIGO WHERE FORNECEDOR = :CODIGO_ANTIGO"),
+                                  troca);
+                    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PAGARQ SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
+                    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PAGFIC SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
+                }
+            }
+        } catch (const ErroBanco& erro) {
+            if (ViolacaoUnica(erro, QStringLiteral("UQ_FORNECEDOR_CODIGO")))
+                throw RecusaCadastro(TextosFornecedor::CodigoEmUso, QStringLiteral("edCodigo"));
+            throw;
+        }
+        return chave;
+    });
 }
 
 QString MotivoBloqueioExclusaoFornecedor(QSqlDatabase db, int id)
@@ -104,10 +106,10 @@ QString MotivoBloqueioExclusaoFornecedor(QSqlDatabase db, int id)
 
 void ExcluirFornecedor(QSqlDatabase db, int id)
 {
-    Transacao transacao(db);
-    const QString motivo = MotivoBloqueioExclusaoFornecedor(db, id);
-    if (!motivo.isEmpty())
-        throw RecusaCadastro(motivo);
-    ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM FORNECEDOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    transacao.Confirmar();
+    Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+        const QString motivo = MotivoBloqueioExclusaoFornecedor(db, id);
+        if (!motivo.isEmpty())
+            throw RecusaCadastro(motivo);
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM FORNECEDOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    });
 }

@@ -1,5 +1,7 @@
 #include "registrations/grupos.h"
 
+#include "core/escrita.h"
+
 #include <QSqlQuery>
 
 int ProximoCodigoGrupo(QSqlDatabase db)
@@ -24,46 +26,46 @@ int ProdutosDoGrupo(QSqlDatabase db, int codigo)
 
 int GravarGrupo(QSqlDatabase db, int id, int codigo, const QString& nome)
 {
-    Transacao transacao(db);
-    const bool novo = id <= 0;
-    const int chave = novo ? ProximoValorGerador(db, QStringLiteral("TIPOS")) : id;
-    if (CodigoGrupoEmUso(db, codigo, chave))
-        throw RecusaCadastro(TextosGrupo::CodigoEmUso, QStringLiteral("edCodigo"));
-    const QVariantMap p{{QStringLiteral("ID"), chave},
-                        {QStringLiteral("CODIGO"), codigo},
-                        {QStringLiteral("NOME"), nome.trimmed().left(20)}};
-    try {
-        if (novo) {
-            ExecutarNomeadoSemLinhas(db, QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME, QUANT, VALOR) VALUES (:ID, :CODIGO, :NOME, 0, 0)"), p);
-        } else {
-            const QVariant anterior =
-                ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), chave}});
-            if (!anterior.isValid())
-                throw ErroSistema(TextosGrupo::NaoEncontrado);
-            QSqlQuery q = ExecutarNomeado(db, QStringLiteral("UPDATE TIPOS SET CODIGO = :CODIGO, NOME = :NOME WHERE ID = :ID"), p);
-            const int alteradas = q.numRowsAffected();
-            q.finish();
-            if (alteradas != 1)
-                throw ErroSistema(TextosGrupo::NaoEncontrado);
-            if (!anterior.isNull() && anterior.toInt() != codigo)
-                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PRODUTOS SET CLASSE = :NOVO_CODIGO WHERE CLASSE = :CODIGO_ANTIGO"),
-                              {{QStringLiteral("NOVO_CODIGO"), codigo}, {QStringLiteral("CODIGO_ANTIGO"), anterior.toInt()}});
-        }
-    } catch (const ErroBanco& erro) {
-        if (ViolacaoUnica(erro, QStringLiteral("UQ_TIPOS_CODIGO")))
+    return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+        const bool novo = id <= 0;
+        const int chave = novo ? ProximoValorGerador(db, QStringLiteral("TIPOS")) : id;
+        if (CodigoGrupoEmUso(db, codigo, chave))
             throw RecusaCadastro(TextosGrupo::CodigoEmUso, QStringLiteral("edCodigo"));
-        throw;
-    }
-    transacao.Confirmar();
-    return chave;
+        const QVariantMap p{{QStringLiteral("ID"), chave},
+                            {QStringLiteral("CODIGO"), codigo},
+                            {QStringLiteral("NOME"), nome.trimmed().left(20)}};
+        try {
+            if (novo) {
+                ExecutarNomeadoSemLinhas(db, QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME, QUANT, VALOR) VALUES (:ID, :CODIGO, :NOME, 0, 0)"), p);
+            } else {
+                const QVariant anterior =
+                    ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), chave}});
+                if (!anterior.isValid())
+                    throw ErroSistema(TextosGrupo::NaoEncontrado);
+                QSqlQuery q = ExecutarNomeado(db, QStringLiteral("UPDATE TIPOS SET CODIGO = :CODIGO, NOME = :NOME WHERE ID = :ID"), p);
+                const int alteradas = q.numRowsAffected();
+                q.finish();
+                if (alteradas != 1)
+                    throw ErroSistema(TextosGrupo::NaoEncontrado);
+                if (!anterior.isNull() && anterior.toInt() != codigo)
+                    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE PRODUTOS SET CLASSE = :NOVO_CODIGO WHERE CLASSE = :CODIGO_ANTIGO"),
+                                  {{QStringLiteral("NOVO_CODIGO"), codigo}, {QStringLiteral("CODIGO_ANTIGO"), anterior.toInt()}});
+            }
+        } catch (const ErroBanco& erro) {
+            if (ViolacaoUnica(erro, QStringLiteral("UQ_TIPOS_CODIGO")))
+                throw RecusaCadastro(TextosGrupo::CodigoEmUso, QStringLiteral("edCodigo"));
+            throw;
+        }
+        return chave;
+    });
 }
 
 void ExcluirGrupo(QSqlDatabase db, int id)
 {
-    Transacao transacao(db);
-    const QVariant codigo = ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    if (codigo.isValid() && !codigo.isNull() && ProdutosDoGrupo(db, codigo.toInt()) > 0)
-        throw RecusaCadastro(TextosGrupo::EmUso);
-    ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    transacao.Confirmar();
+    Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+        const QVariant codigo = ValorNomeado(db, QStringLiteral("SELECT CODIGO FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        if (codigo.isValid() && !codigo.isNull() && ProdutosDoGrupo(db, codigo.toInt()) > 0)
+            throw RecusaCadastro(TextosGrupo::EmUso);
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM TIPOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    });
 }

@@ -1,5 +1,6 @@
 #include "registrations/produtos.h"
 
+#include "core/escrita.h"
 #include "core/relogio.h"
 
 #include <QSqlQuery>
@@ -65,66 +66,66 @@ bool CodigoProdutoDuplicado(QSqlDatabase db, const QString& codigo, int id)
 int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const Dinheiro& estoqueOriginal,
                   const DadosProduto& dados)
 {
-    Transacao transacao(db);
-    const bool novo = id <= 0;
-    const int chave = novo ? GerarIdProduto(db, QStringLiteral("PRODUTOS")) : id;
-    const QString codigo = CodigoProdutoFinal(dados.codigo, chave);
-    // Checked inside the transaction; the unique key on CODIGO refuses a
-    // code that another terminal stores meanwhile.
-    if (CodigoProdutoDuplicado(db, codigo, chave))
-        throw RecusaCadastro(TextosProduto::CodigoDuplicado, QStringLiteral("edCodigo"));
-
-    const Dinheiro diferenca = dados.estoque - (novo ? Dinheiro() : estoqueOriginal);
-    QVariantMap p = Parametros(codigo, dados);
-    p.insert(QStringLiteral("ID"), chave);
-    try {
-        if (novo) {
-            p.insert(QStringLiteral("ESTOQUE"), dados.estoque.ParaVariant());
-            p.insert(QStringLiteral("ESTGERAL"), dados.estoque.ParaVariant());
-            p.insert(QStringLiteral("MEDIO"), dados.custo.ParaVariant());
-            ExecutarNomeadoSemLinhas(db,
-                          QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, PESO, CUBAGEM, IPI, CLAS, CLASSE, VALOR, UNIDADE, "
-                                         "ESTOQUE, CUSTO, MEDIO, FORNECEDOR, MINIMO, COMPOSICAO, IMPFISCAL, TIPO, LOCACAO, MEMO, "
-                                         "ESTGERAL, TIPOPROD, CONTROLE, ENTRADA, SAIDA) VALUES (:ID, :CODIGO, :NOME, :PESO, "
-                                         ":CUBAGEM, :IPI, :CLAS, :CLASSE, :VALOR, :UNIDADE, :ESTOQUE, :CUSTO, :MEDIO, "
-                                         ":FORNECEDOR, :MINIMO, :COMPOSICAO, :IMPFISCAL, :TIPO, :LOCACAO, :MEMO, :ESTGERAL, "
-                                         ":TIPOPROD, 0, 0, 0)"),
-                          p);
-        } else {
-            p.insert(QStringLiteral("DIFERENCA"), diferenca.ParaVariant());
-            QSqlQuery q = ExecutarNomeado(
-                db,
-                QStringLiteral("UPDATE PRODUTOS SET CODIGO = :CODIGO, NOME = :NOME, PESO = :PESO, CUBAGEM = :CUBAGEM, "
-                               "IPI = :IPI, CLAS = :CLAS, CLASSE = :CLASSE, VALOR = :VALOR, UNIDADE = :UNIDADE, "
-                               "ESTOQUE = COALESCE(ESTGERAL, 0) + :DIFERENCA, CUSTO = :CUSTO, FORNECEDOR = :FORNECEDOR, "
-                               "MINIMO = :MINIMO, COMPOSICAO = :COMPOSICAO, IMPFISCAL = :IMPFISCAL, TIPO = :TIPO, "
-                               "LOCACAO = :LOCACAO, MEMO = :MEMO, ESTGERAL = COALESCE(ESTGERAL, 0) + :DIFERENCA, "
-                               "TIPOPROD = :TIPOPROD WHERE ID = :ID"),
-                p);
-            const int alteradas = q.numRowsAffected();
-            q.finish();
-            if (alteradas != 1)
-                throw ErroSistema(TextosProduto::NaoEncontrado);
-            // Codes are compared exactly: an older lower-case code saved
-            // upper-cased takes its movements along too.
-            if (!codigoOriginal.isEmpty() && codigo != codigoOriginal) {
-                const QVariantMap troca{{QStringLiteral("NOVO_CODIGO"), codigo},
-                                        {QStringLiteral("CODIGO_ANTIGO"), codigoOriginal}};
-                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE ESTFIC SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
-                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE KITPROD SET CODPROD = :NOVO_CODIGO WHERE CODPROD = :CODIGO_ANTIGO"), troca);
-                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE MESA SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
-                ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE SERVICO SET SERVICO = :NOVO_CODIGO WHERE SERVICO = :CODIGO_ANTIGO"), troca);
-            }
-        }
-    } catch (const ErroBanco& erro) {
-        if (ViolacaoUnica(erro, QStringLiteral("UQ_PRODUTOS_CODIGO")))
+    return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+        const bool novo = id <= 0;
+        const int chave = novo ? GerarIdProduto(db, QStringLiteral("PRODUTOS")) : id;
+        const QString codigo = CodigoProdutoFinal(dados.codigo, chave);
+        // Checked inside the transaction; the unique key on CODIGO refuses a
+        // code that another terminal stores meanwhile.
+        if (CodigoProdutoDuplicado(db, codigo, chave))
             throw RecusaCadastro(TextosProduto::CodigoDuplicado, QStringLiteral("edCodigo"));
-        throw;
-    }
-    RegistrarMovimentoEstoque(db, codigo, novo ? TextosProduto::EstoqueInicial : TextosProduto::AjusteCadastro, dados.custo,
-                              diferenca);
-    transacao.Confirmar();
-    return chave;
+
+        const Dinheiro diferenca = dados.estoque - (novo ? Dinheiro() : estoqueOriginal);
+        QVariantMap p = Parametros(codigo, dados);
+        p.insert(QStringLiteral("ID"), chave);
+        try {
+            if (novo) {
+                p.insert(QStringLiteral("ESTOQUE"), dados.estoque.ParaVariant());
+                p.insert(QStringLiteral("ESTGERAL"), dados.estoque.ParaVariant());
+                p.insert(QStringLiteral("MEDIO"), dados.custo.ParaVariant());
+                ExecutarNomeadoSemLinhas(db,
+                              QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, PESO, CUBAGEM, IPI, CLAS, CLASSE, VALOR, UNIDADE, "
+                                             "ESTOQUE, CUSTO, MEDIO, FORNECEDOR, MINIMO, COMPOSICAO, IMPFISCAL, TIPO, LOCACAO, MEMO, "
+                                             "ESTGERAL, TIPOPROD, CONTROLE, ENTRADA, SAIDA) VALUES (:ID, :CODIGO, :NOME, :PESO, "
+                                             ":CUBAGEM, :IPI, :CLAS, :CLASSE, :VALOR, :UNIDADE, :ESTOQUE, :CUSTO, :MEDIO, "
+                                             ":FORNECEDOR, :MINIMO, :COMPOSICAO, :IMPFISCAL, :TIPO, :LOCACAO, :MEMO, :ESTGERAL, "
+                                             ":TIPOPROD, 0, 0, 0)"),
+                              p);
+            } else {
+                p.insert(QStringLiteral("DIFERENCA"), diferenca.ParaVariant());
+                QSqlQuery q = ExecutarNomeado(
+                    db,
+                    QStringLiteral("UPDATE PRODUTOS SET CODIGO = :CODIGO, NOME = :NOME, PESO = :PESO, CUBAGEM = :CUBAGEM, "
+                                   "IPI = :IPI, CLAS = :CLAS, CLASSE = :CLASSE, VALOR = :VALOR, UNIDADE = :UNIDADE, "
+                                   "ESTOQUE = COALESCE(ESTGERAL, 0) + :DIFERENCA, CUSTO = :CUSTO, FORNECEDOR = :FORNECEDOR, "
+                                   "MINIMO = :MINIMO, COMPOSICAO = :COMPOSICAO, IMPFISCAL = :IMPFISCAL, TIPO = :TIPO, "
+                                   "LOCACAO = :LOCACAO, MEMO = :MEMO, ESTGERAL = COALESCE(ESTGERAL, 0) + :DIFERENCA, "
+                                   "TIPOPROD = :TIPOPROD WHERE ID = :ID"),
+                    p);
+                const int alteradas = q.numRowsAffected();
+                q.finish();
+                if (alteradas != 1)
+                    throw ErroSistema(TextosProduto::NaoEncontrado);
+                // Codes are compared exactly: an older lower-case code saved
+                // upper-cased takes its movements along too.
+                if (!codigoOriginal.isEmpty() && codigo != codigoOriginal) {
+                    const QVariantMap troca{{QStringLiteral("NOVO_CODIGO"), codigo},
+                                            {QStringLiteral("CODIGO_ANTIGO"), codigoOriginal}};
+                    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE ESTFIC SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
+                    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE KITPROD SET CODPROD = :NOVO_CODIGO WHERE CODPROD = :CODIGO_ANTIGO"), troca);
+                    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE MESA SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
+                    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE SERVICO SET SERVICO = :NOVO_CODIGO WHERE SERVICO = :CODIGO_ANTIGO"), troca);
+                }
+            }
+        } catch (const ErroBanco& erro) {
+            if (ViolacaoUnica(erro, QStringLiteral("UQ_PRODUTOS_CODIGO")))
+                throw RecusaCadastro(TextosProduto::CodigoDuplicado, QStringLiteral("edCodigo"));
+            throw;
+        }
+        RegistrarMovimentoEstoque(db, codigo, novo ? TextosProduto::EstoqueInicial : TextosProduto::AjusteCadastro, dados.custo,
+                                  diferenca);
+        return chave;
+    });
 }
 
 void RegistrarMovimentoEstoque(QSqlDatabase db, const QString& codigo, const QString& historico,
@@ -167,12 +168,12 @@ QString MotivoBloqueioExclusaoProduto(QSqlDatabase db, const QString& codigo)
 
 void ExcluirProduto(QSqlDatabase db, int id, const QString& codigo)
 {
-    Transacao transacao(db);
-    const QString motivo = MotivoBloqueioExclusaoProduto(db, codigo);
-    if (!motivo.isEmpty())
-        throw RecusaCadastro(motivo);
-    if (!codigo.isEmpty())
-        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), codigo}});
-    ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    transacao.Confirmar();
+    Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+        const QString motivo = MotivoBloqueioExclusaoProduto(db, codigo);
+        if (!motivo.isEmpty())
+            throw RecusaCadastro(motivo);
+        if (!codigo.isEmpty())
+            ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), codigo}});
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    });
 }

@@ -1,5 +1,7 @@
 #include "registrations/vendedores.h"
 
+#include "core/escrita.h"
+
 #include <QSqlQuery>
 
 namespace {
@@ -43,49 +45,47 @@ bool CodigoVendedorEmUso(QSqlDatabase db, int codigo, int id)
 
 int GravarVendedor(QSqlDatabase db, int id, const DadosVendedor& dados)
 {
-    Transacao transacao(db);
-    const bool novo = id <= 0;
-    QVariantMap p = Parametros(dados);
-    int chave = id;
-    try {
-        if (novo) {
-            // Checked again inside the transaction; the unique key on CODIGO
-            // refuses a code that another terminal stores meanwhile.
-            if (CodigoVendedorEmUso(db, dados.codigo, 0))
+    return Escrever(db, PoliticaJuntar(TextosVendedor::Conflito), [&](ComandosEscrita&) {
+        const bool novo = id <= 0;
+        QVariantMap p = Parametros(dados);
+        int chave = id;
+        try {
+            if (novo) {
+                // Checked again inside the transaction; the unique key on CODIGO
+                // refuses a code that another terminal stores meanwhile.
+                if (CodigoVendedorEmUso(db, dados.codigo, 0))
+                    throw RecusaCadastro(TextosVendedor::CodigoEmUso, QStringLiteral("edCodigo"));
+                chave = ProximoValorGerador(db, QStringLiteral("VENDEDOR"));
+                p.insert(QStringLiteral("ID"), chave);
+                p.insert(QStringLiteral("CODIGO"), dados.codigo);
+                ExecutarNomeadoSemLinhas(db,
+                              QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CNPJ, ESTADUAL, CEP, "
+                                             "VALOR, FONE, ALUGUEL, MATERIAIS, ADMISSAO, SALARIO, TIPOAGENDA) VALUES (:ID, "
+                                             ":CODIGO, :NOME, :ENDERECO, :CIDADE, :ESTADO, :CNPJ, :ESTADUAL, :CEP, :VALOR, :FONE, "
+                                             ":ALUGUEL, :MATERIAIS, :ADMISSAO, :SALARIO, :TIPOAGENDA)"),
+                              p);
+            } else {
+                p.insert(QStringLiteral("ID"), id);
+                QSqlQuery q = ExecutarNomeado(
+                    db,
+                    QStringLiteral("UPDATE VENDEDOR SET NOME = :NOME, ENDERECO = :ENDERECO, CIDADE = :CIDADE, ESTADO = :ESTADO, "
+                                   "CNPJ = :CNPJ, ESTADUAL = :ESTADUAL, CEP = :CEP, VALOR = :VALOR, FONE = :FONE, "
+                                   "ALUGUEL = :ALUGUEL, MATERIAIS = :MATERIAIS, ADMISSAO = :ADMISSAO, SALARIO = :SALARIO, "
+                                   "TIPOAGENDA = :TIPOAGENDA WHERE ID = :ID"),
+                    p);
+                const int alteradas = q.numRowsAffected();
+                q.finish();
+                // Deleted by another terminal since it was loaded: nothing saved.
+                if (alteradas != 1)
+                    throw ErroSistema(TextosVendedor::NaoEncontrado);
+            }
+        } catch (const ErroBanco& erro) {
+            if (ViolacaoUnica(erro, QStringLiteral("UQ_VENDEDOR_CODIGO")))
                 throw RecusaCadastro(TextosVendedor::CodigoEmUso, QStringLiteral("edCodigo"));
-            chave = ProximoValorGerador(db, QStringLiteral("VENDEDOR"));
-            p.insert(QStringLiteral("ID"), chave);
-            p.insert(QStringLiteral("CODIGO"), dados.codigo);
-            ExecutarNomeadoSemLinhas(db,
-                          QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CNPJ, ESTADUAL, CEP, "
-                                         "VALOR, FONE, ALUGUEL, MATERIAIS, ADMISSAO, SALARIO, TIPOAGENDA) VALUES (:ID, "
-                                         ":CODIGO, :NOME, :ENDERECO, :CIDADE, :ESTADO, :CNPJ, :ESTADUAL, :CEP, :VALOR, :FONE, "
-                                         ":ALUGUEL, :MATERIAIS, :ADMISSAO, :SALARIO, :TIPOAGENDA)"),
-                          p);
-        } else {
-            p.insert(QStringLiteral("ID"), id);
-            QSqlQuery q = ExecutarNomeado(
-                db,
-                QStringLiteral("UPDATE VENDEDOR SET NOME = :NOME, ENDERECO = :ENDERECO, CIDADE = :CIDADE, ESTADO = :ESTADO, "
-                               "CNPJ = :CNPJ, ESTADUAL = :ESTADUAL, CEP = :CEP, VALOR = :VALOR, FONE = :FONE, "
-                               "ALUGUEL = :ALUGUEL, MATERIAIS = :MATERIAIS, ADMISSAO = :ADMISSAO, SALARIO = :SALARIO, "
-                               "TIPOAGENDA = :TIPOAGENDA WHERE ID = :ID"),
-                p);
-            const int alteradas = q.numRowsAffected();
-            q.finish();
-            // Deleted by another terminal since it was loaded: nothing saved.
-            if (alteradas != 1)
-                throw ErroSistema(TextosVendedor::NaoEncontrado);
+            throw;
         }
-    } catch (const ErroBanco& erro) {
-        if (ViolacaoUnica(erro, QStringLiteral("UQ_VENDEDOR_CODIGO")))
-            throw RecusaCadastro(TextosVendedor::CodigoEmUso, QStringLiteral("edCodigo"));
-        if (erro.Conflito())
-            throw ErroSistema(TextosVendedor::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
-    return chave;
+        return chave;
+    });
 }
 
 QString MotivoBloqueioExclusaoVendedor(QSqlDatabase db, int id)
@@ -121,16 +121,10 @@ QString MotivoBloqueioExclusaoVendedor(QSqlDatabase db, int id)
 
 void ExcluirVendedor(QSqlDatabase db, int id)
 {
-    Transacao transacao(db);
-    try {
+    Escrever(db, PoliticaJuntar(TextosVendedor::Conflito), [&](ComandosEscrita& c) {
         const QString motivo = MotivoBloqueioExclusaoVendedor(db, id);
         if (!motivo.isEmpty())
             throw RecusaCadastro(motivo);
-        ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM VENDEDOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    } catch (const ErroBanco& erro) {
-        if (erro.Conflito())
-            throw ErroSistema(TextosVendedor::Conflito);
-        throw;
-    }
-    transacao.Confirmar();
+        c.Alterar(QStringLiteral("DELETE FROM VENDEDOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    });
 }

@@ -370,7 +370,7 @@ void TFormFiltroRelatorio::CarregarEmpresa(const QString& sql)
 {
     FEmpresa.clear();
     FTemEmpresa = false;
-    QSqlQuery q = Executar(sql);
+    QSqlQuery q = ExecutarNomeado(Conexao(), sql);
     if (q.next()) {
         FTemEmpresa = true;
         const QSqlRecord r = q.record();

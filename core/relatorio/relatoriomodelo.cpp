@@ -29,7 +29,7 @@ LinhaEmpresa LerLinhaEmpresa(QSqlDatabase db, bool comIe)
     const QString sql = comIe
         ? QStringLiteral("SELECT FIRST 1 E.EMPRESA, E.ENDERECO, E.CIDADE, E.ESTADO, E.CNPJ, E.IESTADUAL FROM EMPRESA E")
         : QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ FROM EMPRESA");
-    QSqlQuery q = Executar(db, sql);
+    QSqlQuery q = ExecutarNomeado(db, sql);
     LinhaEmpresa l;
     if (q.next()) {
         l.achou = true;
@@ -172,9 +172,9 @@ void DadosRelatorio::Carregar(QSqlQuery& consulta)
     }
 }
 
-void DadosRelatorio::CarregarSql(QSqlDatabase db, const QString& sql, const QVariantList& parametros)
+void DadosRelatorio::CarregarSql(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
 {
-    QSqlQuery q = Executar(db, sql, parametros);
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
     Carregar(q);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 
 #include "core/dinheiro.h"
@@ -77,9 +78,9 @@ public:
     // Reads every row of an executed query (its field names in upper case)
     // and finishes it. The data are open afterwards, also without rows.
     void Carregar(QSqlQuery& consulta);
-    // Runs a statement with positional parameters and reads its rows.
-    // Throws ErroBanco.
-    void CarregarSql(QSqlDatabase db, const QString& sql, const QVariantList& parametros = {});
+    // Runs a statement with named parameters (":NOME", from the map) and
+    // reads its rows. Throws ErroBanco.
+    void CarregarSql(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
 
     void Abrir(const QStringList& campos);
     void Adicionar(const QVariantList& valores); // one row, in the fields' order

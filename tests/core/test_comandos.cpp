@@ -9,6 +9,7 @@
 #include "core/ribbon.h"
 #include "core/sessao.h"
 #include "support/ambienteteste.h"
+#include "support/apoioconsulta.h"
 #include "support/passosdialogos.h"
 
 #include <QFileDialog>

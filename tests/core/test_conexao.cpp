@@ -6,6 +6,7 @@
 #include "core/caminhos.h"
 #include "core/formerro.h"
 #include "core/sessao.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 

@@ -5,6 +5,7 @@
 #include "core/caminhos.h"
 #include "core/esquema.h"
 #include "core/sessao.h"
+#include "support/apoioconsulta.h"
 #include "support/registrodialogos.h"
 #include "support/servidorteste.h"
 

@@ -2,6 +2,7 @@
 // and generator the program uses, with types the screens can read and write.
 #include "core/banco.h"
 #include "core/esquema.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 
 #include <QRegularExpression>

@@ -7,6 +7,7 @@
 #include "core/senha.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -12,6 +12,7 @@
 #include "core/senha.h"
 #include "core/sessao.h"
 #include "support/ambienteteste.h"
+#include "support/apoioconsulta.h"
 #include "support/passosdialogos.h"
 
 #include <QLabel>

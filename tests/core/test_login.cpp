@@ -6,6 +6,7 @@
 #include "core/senha.h"
 #include "core/sessao.h"
 #include "support/ambienteteste.h"
+#include "support/apoioconsulta.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,6 +2,7 @@
 #include "core/banco.h"
 #include "core/erros.h"
 #include "core/tabela.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 
 #include <QtTest>

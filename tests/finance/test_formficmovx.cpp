@@ -5,6 +5,7 @@
 #include "core/dialogos.h"
 #include "core/relogio.h"
 #include "finance/formficmovx.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 

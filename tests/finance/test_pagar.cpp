@@ -13,6 +13,7 @@
 #include "finance/pagar.h"
 #include "registrations/buscas.h"
 #include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/passosdialogos.h"
 #include "support/registrodialogos.h"

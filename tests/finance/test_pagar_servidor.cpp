@@ -4,6 +4,7 @@
 #include "core/banco.h"
 #include "core/erros.h"
 #include "finance/pagar.h"
+#include "support/apoioconsulta.h"
 #include "support/servidorteste.h"
 
 #include <QSqlQuery>

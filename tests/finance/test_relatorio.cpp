@@ -7,6 +7,7 @@
 #include "core/relogio.h"
 #include "finance/relperiodox.h"
 #include "core/sessao.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 

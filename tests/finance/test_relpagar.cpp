@@ -9,6 +9,7 @@
 #include "core/sessao.h"
 #include "finance/relpagar.h"
 #include "core/cadastro/dialogobusca.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 

@@ -9,6 +9,7 @@
 #include "operations/caixa.h"
 #include "operations/formabrfec.h"
 #include "operations/formvercaixa.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -174,7 +175,7 @@ void TestCaixa::init()
 
 void TestCaixa::cleanup()
 {
-    DefinirPausaCaixa({});
+    DefinirPausaEscrita(PausaAcaoCaixa, {});
     QVERIFY2(!FTransacaoDuranteDialogo, "a transaction stayed open while a dialog was shown");
     FDialogos.reset();
     FBanco.reset();
@@ -421,7 +422,7 @@ void TestCaixa::pausaRodaUmaVezDentroDaTransacao()
 {
     int vezes = 0;
     bool emTransacao = false;
-    DefinirPausaCaixa([&](const QSqlDatabase& db) {
+    DefinirPausaEscrita(PausaAcaoCaixa, [&](const QSqlDatabase& db) {
         ++vezes;
         emTransacao = Transacao::EmAndamento(db);
     });

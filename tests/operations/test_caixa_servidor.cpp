@@ -8,6 +8,7 @@
 #include "core/relogio.h"
 #include "operations/caixa.h"
 #include "operations/formabrfec.h"
+#include "support/apoioconsulta.h"
 #include "support/registrodialogos.h"
 #include "support/servidorteste.h"
 
@@ -105,7 +106,7 @@ void TestCaixaServidor::init()
 
 void TestCaixaServidor::cleanup()
 {
-    DefinirPausaCaixa({});
+    DefinirPausaEscrita(PausaAcaoCaixa, {});
     FSrv.reset();
     Relogio::Fixar(QDateTime());
 }
@@ -149,7 +150,7 @@ void TestCaixaServidor::corrida()
     QStringList falhasDeB;
     bool pausou = false;
     // A's transaction has begun; B does its whole work and commits.
-    DefinirPausaCaixa([&](const QSqlDatabase& db) {
+    DefinirPausaEscrita(PausaAcaoCaixa, [&](const QSqlDatabase& db) {
         pausou = db.connectionName() == QLatin1String("A");
         for (const QString& acao : acoesB)
             falhasDeB << MensagemDaFalha(Acao(acao, b, 20));
@@ -196,7 +197,7 @@ void TestCaixaServidor::telaPerdeACorridaDaAbertura()
     {
         TFormAbrFec tela;
         QCOMPARE(tela.lblSituacao->text(), QStringLiteral("CAIXA FECHADO"));
-        DefinirPausaCaixa([&](const QSqlDatabase&) { AbrirCaixa(Hoje, Dinheiro(20), b); });
+        DefinirPausaEscrita(PausaAcaoCaixa, [&](const QSqlDatabase&) { AbrirCaixa(Hoje, Dinheiro(20), b); });
         dialogos.ResponderCaixa(QMessageBox::Yes);
         QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
         QCOMPARE(dialogos.Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?",

@@ -100,7 +100,7 @@ void TestComandas::init()
 
 void TestComandas::cleanup()
 {
-    DefinirPausaComanda({});
+    DefinirPausaEscrita(PausaComandaItem, {});
     Relogio::Fixar(QDateTime());
     if (QSqlDatabase::contains(QStringLiteral("B"))) {
         QSqlDatabase::database(QStringLiteral("B"), false).close();
@@ -345,7 +345,7 @@ void TestComandas::outroTerminalExcluiDuranteAInclusao()
     int pausas = 0;
     // Terminal A has read the ticket inside its transaction; B pays it
     // (deletes items and header) and commits before A writes.
-    DefinirPausaComanda([&](const QSqlDatabase& a) {
+    DefinirPausaEscrita(PausaComandaItem, [&](const QSqlDatabase& a) {
         ++pausas;
         QCOMPARE(a.connectionName(), Conexao().connectionName());
         Executar(b, QStringLiteral("DELETE FROM MESA WHERE MESA = 6"));
@@ -369,7 +369,7 @@ void TestComandas::outroTerminalAlteraDuranteAInclusao()
     QSqlDatabase b = OutroTerminal();
     // B changes the ticket's client meanwhile: A's addition is tried again
     // and goes through once.
-    DefinirPausaComanda([&](const QSqlDatabase&) { TrocarClienteAtendimento(6, 5, b); });
+    DefinirPausaEscrita(PausaComandaItem, [&](const QSqlDatabase&) { TrocarClienteAtendimento(6, 5, b); });
     AdicionarItem(Item(6, QStringLiteral("001"), QStringLiteral("SHAMPOO"), "2", "25.9"));
     QCOMPARE(Linhas(QStringLiteral("SELECT CODIGO, QUANT FROM MESA")), QStringList({"001|2"}));
     QCOMPARE(Linhas(QStringLiteral("SELECT CLIENTE, VALOR FROM CABMESA")), QStringList({"5|51.8"}));

@@ -9,6 +9,7 @@
 #include "operations/caixa.h"
 #include "operations/comandas.h"
 #include "operations/postagem.h"
+#include "support/apoioconsulta.h"
 #include "support/servidorteste.h"
 
 #include <QSqlQuery>
@@ -98,7 +99,7 @@ void TestComandasServidor::init()
 
 void TestComandasServidor::cleanup()
 {
-    DefinirPausaPostagem(EtapaPostagem::Gravada, {});
+    DefinirPausaEscrita(PausaPostagemGravada, {});
     Relogio::Fixar(QDateTime());
     FA = QSqlDatabase();
     FB = QSqlDatabase();
@@ -112,7 +113,7 @@ void TestComandasServidor::itemDuranteOPagamentoERecusado()
     std::thread fio;
     // B has written the sale and is about to delete the ticket when A adds
     // an item to it.
-    DefinirPausaPostagem(EtapaPostagem::Gravada, [&](const QSqlDatabase&) {
+    DefinirPausaEscrita(PausaPostagemGravada, [&](const QSqlDatabase&) {
         fio = AdicionarNoOutroFio(Item(1, "001", "3", "10"), resultado, erro);
         QTest::qWait(300); // A is now waiting on B's hold of the ticket
     });

@@ -2,6 +2,7 @@
 #include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "operations/cupom42.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 
 #include <QTest>

@@ -14,6 +14,7 @@
 #include "operations/formsetcom.h"
 #include "operations/formvisao.h"
 #include "operations/postagem.h"
+#include "support/apoioconsulta.h"
 #include "support/bancoteste.h"
 #include "support/registrodialogos.h"
 
@@ -232,8 +233,8 @@ void TestPostagem::init()
 
 void TestPostagem::cleanup()
 {
-    DefinirPausaPostagem(EtapaPostagem::Iniciada, {});
-    DefinirPausaPostagem(EtapaPostagem::Gravada, {});
+    DefinirPausaEscrita(PausaPostagemIniciada, {});
+    DefinirPausaEscrita(PausaPostagemGravada, {});
     FBanco.reset();
     Relogio::Fixar(QDateTime());
 }
@@ -434,7 +435,7 @@ void TestPostagem::recusasDesfazemTudo()
         // The header still holds a total, but the items are gone.
         Executar(QStringLiteral("DELETE FROM MESA WHERE MESA = 5"));
     } else if (caso == QLatin1String("gravada"))
-        DefinirPausaPostagem(EtapaPostagem::Gravada, [](const QSqlDatabase&) { throw ErroSistema(QStringLiteral("falha simulada")); });
+        DefinirPausaEscrita(PausaPostagemGravada, [](const QSqlDatabase&) { throw ErroSistema(QStringLiteral("falha simulada")); });
     else if (caso == QLatin1String("nota"))
         Executar(QStringLiteral("INSERT INTO FATURA (ID, NOTA, VALOR) VALUES (900, 123, 1)"));
     else if (caso == QLatin1String("empresa"))
@@ -444,11 +445,11 @@ void TestPostagem::recusasDesfazemTudo()
     int tentativas = 0;
     std::function<void(const QSqlDatabase&)> conflito = [&](const QSqlDatabase&) {
         ++tentativas;
-        DefinirPausaPostagem(EtapaPostagem::Gravada, conflito);
+        DefinirPausaEscrita(PausaPostagemGravada, conflito);
         throw ErroBanco(QStringLiteral("update conflicts with concurrent update"), -913, true);
     };
     if (caso == QLatin1String("conflitos"))
-        DefinirPausaPostagem(EtapaPostagem::Gravada, conflito);
+        DefinirPausaEscrita(PausaPostagemGravada, conflito);
 
     const QStringList antes = Estado();
     QString falha;
@@ -463,7 +464,7 @@ void TestPostagem::recusasDesfazemTudo()
         QCOMPARE(falha, mensagem);
     else
         QVERIFY2(falha.contains(QStringLiteral("UQ_FATURA_NOTA")), qPrintable(falha));
-    DefinirPausaPostagem(EtapaPostagem::Gravada, {});
+    DefinirPausaEscrita(PausaPostagemGravada, {});
     QVERIFY(!Transacao::EmAndamento());
     QCOMPARE(Estado(), antes);
     QCOMPARE(tentativas, caso == QLatin1String("conflitos") ? TentativasPostagem : 0);

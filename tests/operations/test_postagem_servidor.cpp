@@ -10,6 +10,7 @@
 #include "core/relogio.h"
 #include "operations/caixa.h"
 #include "operations/postagem.h"
+#include "support/apoioconsulta.h"
 #include "support/servidorteste.h"
 
 #include <QProcess>
@@ -281,8 +282,8 @@ void TestPostagemServidor::init()
 
 void TestPostagemServidor::cleanup()
 {
-    DefinirPausaPostagem(EtapaPostagem::Iniciada, {});
-    DefinirPausaPostagem(EtapaPostagem::Gravada, {});
+    DefinirPausaEscrita(PausaPostagemIniciada, {});
+    DefinirPausaEscrita(PausaPostagemGravada, {});
     FSrv.reset();
     Relogio::Fixar(QDateTime());
 }
@@ -316,7 +317,7 @@ void TestPostagemServidor::outroTerminalNoMeio()
     QString falhaB;
     int vendaB = 0;
     bool pausou = false;
-    DefinirPausaPostagem(EtapaPostagem::Iniciada, [&](const QSqlDatabase& db) {
+    DefinirPausaEscrita(PausaPostagemIniciada, [&](const QSqlDatabase& db) {
         pausou = db.connectionName() == QLatin1String("A");
         falhaB = FalhaDe([&] {
             if (acaoB == QLatin1String("mesma"))

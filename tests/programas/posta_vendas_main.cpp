@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
         logon.ConectarDireto(args.at(1));
         for (int mesa = primeira; mesa <= ultima; ++mesa) {
             if (mesa == pausarEm)
-                DefinirPausaPostagem(EtapaPostagem::Gravada, [&saida, mesa](const QSqlDatabase&) {
+                DefinirPausaEscrita(PausaPostagemGravada, [&saida, mesa](const QSqlDatabase&) {
                     saida << "MEIO " << mesa << Qt::endl;
                     for (;;)
                         QThread::sleep(1);

@@ -6,6 +6,7 @@
 #include "core/cadastro/cadastrolistaeditor.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
 
 #include <QLabel>
 #include <QLineEdit>

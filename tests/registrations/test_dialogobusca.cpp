@@ -7,6 +7,7 @@
 #include "core/sessao.h"
 #include "registrations/buscas.h"
 #include "support/ambienteteste.h"
+#include "support/apoioconsulta.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -8,6 +8,7 @@
 #include "registrations/formcliente.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
 
 #include <QCheckBox>
 #include <QComboBox>

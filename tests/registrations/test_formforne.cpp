@@ -8,6 +8,7 @@
 #include "registrations/fornecedores.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
 
 #include <QLabel>
 #include <QLineEdit>

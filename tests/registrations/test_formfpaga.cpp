@@ -5,6 +5,7 @@
 #include "registrations/formfpaga.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
 
 #include <QComboBox>
 #include <QLabel>

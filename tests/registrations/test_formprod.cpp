@@ -7,6 +7,7 @@
 #include "registrations/formprod.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
 
 #include <QComboBox>
 #include <QHeaderView>

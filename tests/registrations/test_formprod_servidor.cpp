@@ -5,6 +5,7 @@
 #include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "registrations/produtos.h"
+#include "support/apoioconsulta.h"
 #include "support/servidorteste.h"
 
 #include <QSqlQuery>

@@ -8,6 +8,7 @@
 #include "registrations/grupos.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -9,6 +9,7 @@
 #include "registrations/frmcomposicoes.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include "core/banco.h"
 #include "core/cadastro/cadastrolistaeditor.h"
+#include "support/apoioconsulta.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,8 +1,36 @@
 #include "support/apoioconsulta.h"
 
+#include "core/banco.h"
 #include "core/dinheiro.h"
+#include "core/erros.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
+
+QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw ErroBanco::De(q.lastError());
+    for (int i = 0; i < parametros.size(); ++i)
+        q.bindValue(i, parametros.at(i));
+    if (!q.exec())
+        throw ErroBanco::De(q.lastError());
+    return q;
+}
+
+QSqlQuery Executar(const QString& sql, const QVariantList& parametros) { return Executar(Conexao(), sql, parametros); }
+
+QVariant ValorUnico(const QString& sql, const QVariantList& parametros)
+{
+    QSqlQuery q = Executar(sql, parametros);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
 
 namespace ApoioConsulta {
 

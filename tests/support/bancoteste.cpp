@@ -5,6 +5,7 @@
 #include "core/esquema.h"
 #include "core/senha.h"
 #include "core/sessao.h"
+#include "support/apoioconsulta.h"
 
 #include <QDir>
 #include <QFile>
