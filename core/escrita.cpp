@@ -157,7 +157,7 @@ void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
 {
     if (Transacao::EmAndamento(db)) {
         switch (politica.seOutra) {
-        case SeOutraTransacao::Recusar: throw ErroSistema(TextoRecusa(politica));
+        case SeOutraTransacao::Recusar: throw RecusaOutraOperacao(TextoRecusa(politica));
         case SeOutraTransacao::PontoSalvamento: SobPontoSalvamento(db, politica, corpo); return;
         case SeOutraTransacao::Juntar: RodarDentro(db, politica, corpo); return;
         }
@@ -172,7 +172,7 @@ void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
                 // The driver refuses a second transaction without an error:
                 // one was begun on it outside the runner.
                 if (db.isOpen() && !db.lastError().isValid())
-                    throw ErroSistema(TextoRecusa(politica));
+                    throw RecusaOutraOperacao(TextoRecusa(politica));
                 throw;
             }
             {

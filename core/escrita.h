@@ -59,6 +59,15 @@ PoliticaEscrita PoliticaJuntar(const QString& mensagemConflito = QString());
 // "Existe outra operação em andamento. Finalize-a antes de <acao>."
 QString TextoOutraOperacao(const QString& acao);
 
+// The refusal of SeOutraTransacao::Recusar (PoliticaEscrita::textoRecusa),
+// and of any write while the driver has a transaction the runner did not
+// begin: the body did not run, nothing was written.
+class RecusaOutraOperacao : public ErroSistema
+{
+public:
+    using ErroSistema::ErroSistema;
+};
+
 // Whether a write's transaction is running on the connection (inside any
 // body it is).
 bool TransacaoEmAndamento(const QSqlDatabase& db = Conexao());
