@@ -41,30 +41,30 @@ QLabel* Secao(const QString& texto, QWidget* pai)
 CadastroListaEditor::Configuracao TFormManSen::Configurar()
 {
     Configuracao c = ConfiguracaoModoNovo();
-    c.nomeClasse = QStringLiteral("TFormManSen");
-    c.legenda = QStringLiteral("Usuários e permissões");
-    c.titulo = QStringLiteral("Usuários e permissões");
-    c.subtitulo = QStringLiteral("Controle quem acessa o sistema e quais rotinas cada pessoa pode usar");
-    c.tamanho = QSize(930, 555);
-    c.rotuloPesquisa = QStringLiteral("Pesquisar usuário");
-    c.dicaPesquisa = QStringLiteral("Digite o nome do usuário");
-    c.nomeGrade = QStringLiteral("gridUsuarios");
-    c.colunas = {
+    c.janela.nomeClasse = QStringLiteral("TFormManSen");
+    c.janela.legenda = QStringLiteral("Usuários e permissões");
+    c.janela.titulo = QStringLiteral("Usuários e permissões");
+    c.janela.subtitulo = QStringLiteral("Controle quem acessa o sistema e quais rotinas cada pessoa pode usar");
+    c.janela.tamanho = QSize(930, 555);
+    c.lista.rotuloPesquisa = QStringLiteral("Pesquisar usuário");
+    c.lista.dicaPesquisa = QStringLiteral("Digite o nome do usuário");
+    c.lista.nomeGrade = QStringLiteral("gridUsuarios");
+    c.lista.colunas = {
         {QStringLiteral("NOME"), QStringLiteral("USUÁRIO"), 170},
         {QStringLiteral("TIPO_ACESSO"), QStringLiteral("TIPO DE ACESSO"), 130},
     };
-    c.percentualLista = 50;
-    c.larguraListaMinima = 340;
-    c.larguraListaMaxima = 420;
-    c.msgListaVazia = QStringLiteral("Nenhum usuário encontrado.");
-    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o usuário selecionado.");
-    c.textoModoNovo = QStringLiteral("Novo usuário");
+    c.lista.percentual = 50;
+    c.lista.larguraMinima = 340;
+    c.lista.larguraMaxima = 420;
+    c.lista.msgVazia = QStringLiteral("Nenhum usuário encontrado.");
+    c.lista.msgComItens = QStringLiteral("Duplo clique ou Enter para abrir o usuário selecionado.");
+    c.modo.textoNovo = QStringLiteral("Novo usuário");
     c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar | TeclaBotaoSalvar;
-    c.atualizarRecarregaEditor = false;
-    c.msgSalvo = QStringLiteral("Usuário salvo com sucesso.");
-    c.msgPerguntaExcluir = QStringLiteral("Excluir o usuário selecionado?");
-    c.msgNaoEncontrado = TextosUsuario::NaoEncontrado;
-    c.geradoresPermitidos = {QStringLiteral("QUIRVEL")};
+    c.recarga.atualizarRecarregaEditor = false;
+    c.mensagens.salvo = QStringLiteral("Usuário salvo com sucesso.");
+    c.mensagens.perguntaExcluir = QStringLiteral("Excluir o usuário selecionado?");
+    c.mensagens.naoEncontrado = TextosUsuario::NaoEncontrado;
+    c.geradores.permitidos = {QStringLiteral("QUIRVEL")};
     return c;
 }
 
@@ -270,10 +270,10 @@ void TFormManSen::LimparCampos()
 QString TFormManSen::TextoModo() const
 {
     if (FModoNovo || FID < 1)
-        return Config().textoModoNovo;
+        return Config().modo.textoNovo;
     if (FAlterado)
         return QStringLiteral("Alterações não salvas");
-    return Config().prefixoEditando + edNome->text().trimmed();
+    return Config().modo.prefixoEditando + edNome->text().trimmed();
 }
 
 bool TFormManSen::ConfirmarDescarte()

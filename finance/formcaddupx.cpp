@@ -214,33 +214,33 @@ bool EhEnter(const QKeyEvent* k)
 CadastroListaEditor::Configuracao TFormCadDupX::Configurar()
 {
     Configuracao c;
-    c.nomeClasse = QStringLiteral("TFormCadDupX");
-    c.legenda = QStringLiteral("Contas a pagar");
-    c.titulo = QStringLiteral("Contas a pagar");
-    c.subtitulo = QStringLiteral("Cadastre títulos, acompanhe vencimentos e controle baixas com segurança");
-    c.tamanho = QSize(982, 560);
-    c.tamanhoMinimo = QSize(920, 560);
-    c.tamanhoMaximo = QSize(1000, 600);
-    c.ajustarAreaTrabalho = true;
-    c.limiteAreaTrabalho = QSize(1000, 600);
-    c.mostrarLista = false;
-    c.nomeGrade = QStringLiteral("gridTitulos");
-    c.colunas = {{QStringLiteral("ID"), QStringLiteral("ID"), 60}};
-    c.textoNovo = QStringLiteral("Novo");
-    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  F2 fornecedor  Esc");
+    c.janela.nomeClasse = QStringLiteral("TFormCadDupX");
+    c.janela.legenda = QStringLiteral("Contas a pagar");
+    c.janela.titulo = QStringLiteral("Contas a pagar");
+    c.janela.subtitulo = QStringLiteral("Cadastre títulos, acompanhe vencimentos e controle baixas com segurança");
+    c.janela.tamanho = QSize(982, 560);
+    c.janela.tamanhoMinimo = QSize(920, 560);
+    c.janela.tamanhoMaximo = QSize(1000, 600);
+    c.janela.ajustarAreaTrabalho = true;
+    c.janela.limiteAreaTrabalho = QSize(1000, 600);
+    c.lista.mostrar = false;
+    c.lista.nomeGrade = QStringLiteral("gridTitulos");
+    c.lista.colunas = {{QStringLiteral("ID"), QStringLiteral("ID"), 60}};
+    c.acoes.textoNovo = QStringLiteral("Novo");
+    c.acoes.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  F2 fornecedor  Esc");
     // Ctrl+N, Ctrl+S, Ctrl+F and F2 are this screen's own (TeclaExtra).
     c.teclas = TeclaFechar;
-    c.textoModoNovo = QStringLiteral("Novo título");
-    c.textoModoVazio = QStringLiteral("Novo título");
-    c.prefixoEditando = QStringLiteral("Duplicata ");
-    c.vazioNaPesquisa = ListaVazia::ModoNovo;
-    c.vazioAoAtualizar = ListaVazia::ModoNovo;
-    c.aposExcluirCarregaPrimeiro = true;
-    c.msgFalhaSalvar = MsgFalhaSalvar;
-    c.msgFalhaExcluir = MsgFalhaExcluir;
-    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir este título e todos os seus movimentos financeiros?");
-    c.msgNaoEncontrado = MensagensPagar::TituloNaoEncontrado;
-    c.geradoresPermitidos = {QStringLiteral("PAGARQ"), QStringLiteral("PAGFIC")};
+    c.modo.textoNovo = QStringLiteral("Novo título");
+    c.modo.textoVazio = QStringLiteral("Novo título");
+    c.modo.prefixoEditando = QStringLiteral("Duplicata ");
+    c.recarga.vazioNaPesquisa = ListaVazia::ModoNovo;
+    c.recarga.vazioAoAtualizar = ListaVazia::ModoNovo;
+    c.recarga.aposExcluirCarregaPrimeiro = true;
+    c.mensagens.falhaSalvar = MsgFalhaSalvar;
+    c.mensagens.falhaExcluir = MsgFalhaExcluir;
+    c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir este título e todos os seus movimentos financeiros?");
+    c.mensagens.naoEncontrado = MensagensPagar::TituloNaoEncontrado;
+    c.geradores.permitidos = {QStringLiteral("PAGARQ"), QStringLiteral("PAGFIC")};
     c.lerNumero = &LerValorSemPercentual;
     return c;
 }
@@ -762,7 +762,7 @@ void TFormCadDupX::CarregarPorDuplicata()
         return;
     }
     // What was typed for the new title besides its number is not dropped unasked.
-    if (FOutrasAlteracoes && !Dialogos::Confirmar(Config().msgDescarte)) {
+    if (FOutrasAlteracoes && !Dialogos::Confirmar(Config().mensagens.descarte)) {
         Status(MensagensPagar::DuplicataEmUso, true);
         return;
     }

@@ -39,42 +39,42 @@ const QString TFormCliente::ModeloPreferencias = QStringLiteral("Preferências d
 CadastroListaEditor::Configuracao TFormCliente::Configurar()
 {
     Configuracao c;
-    c.nomeClasse = QStringLiteral("TFormCliente");
-    c.legenda = QStringLiteral("Clientes");
-    c.titulo = QStringLiteral("Cadastro de clientes");
-    c.subtitulo = QStringLiteral("Contatos, preferências e informações essenciais para um atendimento personalizado");
-    c.tamanho = QSize(973, 581);
-    c.tamanhoMaximo = QSize(1000, 600);
-    c.ajustarAreaTrabalho = true;
-    c.limiteAreaTrabalho = QSize(1000, 600);
-    c.rotuloPesquisa = QStringLiteral("Pesquisar cliente");
-    c.dicaPesquisa = QStringLiteral("Nome, código, documento, telefone ou e-mail");
-    c.nomeGrade = QStringLiteral("gridClientes");
-    c.colunas = {
+    c.janela.nomeClasse = QStringLiteral("TFormCliente");
+    c.janela.legenda = QStringLiteral("Clientes");
+    c.janela.titulo = QStringLiteral("Cadastro de clientes");
+    c.janela.subtitulo = QStringLiteral("Contatos, preferências e informações essenciais para um atendimento personalizado");
+    c.janela.tamanho = QSize(973, 581);
+    c.janela.tamanhoMaximo = QSize(1000, 600);
+    c.janela.ajustarAreaTrabalho = true;
+    c.janela.limiteAreaTrabalho = QSize(1000, 600);
+    c.lista.rotuloPesquisa = QStringLiteral("Pesquisar cliente");
+    c.lista.dicaPesquisa = QStringLiteral("Nome, código, documento, telefone ou e-mail");
+    c.lista.nomeGrade = QStringLiteral("gridClientes");
+    c.lista.colunas = {
         {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 48, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("000000")},
         {QStringLiteral("NOME"), QStringLiteral("CLIENTE"), 128},
         {QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), 80},
     };
-    c.larguraLista = 300;
-    c.msgListaVazia = QStringLiteral("Nenhum cliente encontrado.");
-    c.msgListaComItens = QStringLiteral("Até 300 resultados. Duplo clique ou Enter para abrir.");
-    c.atalhos = QStringLiteral("Salvar: Ctrl+S  |  Novo: Ctrl+N  |  Atualizar: F5");
-    c.textoModoNovo = QStringLiteral("NOVO CLIENTE");
-    c.textoModoVazio = QStringLiteral("SELECIONE UM CLIENTE");
-    c.prefixoEditando = QStringLiteral("EDITANDO: ");
-    c.aparaNomeModo = false;
+    c.lista.largura = 300;
+    c.lista.msgVazia = QStringLiteral("Nenhum cliente encontrado.");
+    c.lista.msgComItens = QStringLiteral("Até 300 resultados. Duplo clique ou Enter para abrir.");
+    c.acoes.atalhos = QStringLiteral("Salvar: Ctrl+S  |  Novo: Ctrl+N  |  Atualizar: F5");
+    c.modo.textoNovo = QStringLiteral("NOVO CLIENTE");
+    c.modo.textoVazio = QStringLiteral("SELECIONE UM CLIENTE");
+    c.modo.prefixoEditando = QStringLiteral("EDITANDO: ");
+    c.modo.aparaNome = false;
     c.teclas = TeclaSalvar | TeclaNovo | TeclaAtualizar | TeclaFechar | TeclaExcluirGrade;
-    c.vazioNaPesquisa = ListaVazia::EditorVazio;
-    c.vazioAoAtualizar = ListaVazia::EditorVazio;
-    c.aposExcluirCarregaPrimeiro = true;
-    c.msgSalvo = QStringLiteral("Cliente salvo com sucesso.");
-    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o cliente.");
-    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o cliente.");
-    c.msgSelecioneExcluir = QStringLiteral("Selecione um cliente para excluir.");
-    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este cliente?\n"
+    c.recarga.vazioNaPesquisa = ListaVazia::EditorVazio;
+    c.recarga.vazioAoAtualizar = ListaVazia::EditorVazio;
+    c.recarga.aposExcluirCarregaPrimeiro = true;
+    c.mensagens.salvo = QStringLiteral("Cliente salvo com sucesso.");
+    c.mensagens.falhaSalvar = QStringLiteral("Não foi possível salvar o cliente.");
+    c.mensagens.falhaExcluir = QStringLiteral("Não foi possível excluir o cliente.");
+    c.mensagens.selecioneExcluir = QStringLiteral("Selecione um cliente para excluir.");
+    c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir definitivamente este cliente?\n"
                                           "Registros com movimentação vinculada não poderão ser excluídos.");
-    c.msgNaoEncontrado = TextosCliente::NaoEncontrado;
-    c.geradoresPermitidos = {QStringLiteral("CLIENTES")};
+    c.mensagens.naoEncontrado = TextosCliente::NaoEncontrado;
+    c.geradores.permitidos = {QStringLiteral("CLIENTES")};
     return c;
 }
 

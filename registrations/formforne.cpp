@@ -18,33 +18,33 @@
 CadastroListaEditor::Configuracao TFormForne::Configurar()
 {
     Configuracao c = ConfiguracaoModoNovo();
-    c.nomeClasse = QStringLiteral("TFormForne");
-    c.legenda = QStringLiteral("Fornecedores");
-    c.titulo = QStringLiteral("Cadastro de fornecedores");
-    c.subtitulo = QStringLiteral("Empresas, distribuidores, contatos e dados comerciais em um só lugar");
-    c.tamanho = QSize(1000, 600);
-    c.tamanhoMaximo = QSize(1000, 600);
-    c.limiteAreaTrabalho = QSize(1000, 600);
-    c.rotuloPesquisa = QStringLiteral("Pesquisar fornecedor");
-    c.dicaPesquisa = QStringLiteral("Nome, código, documento, cidade ou telefone");
-    c.nomeGrade = QStringLiteral("gridFornecedores");
-    c.colunas = {
+    c.janela.nomeClasse = QStringLiteral("TFormForne");
+    c.janela.legenda = QStringLiteral("Fornecedores");
+    c.janela.titulo = QStringLiteral("Cadastro de fornecedores");
+    c.janela.subtitulo = QStringLiteral("Empresas, distribuidores, contatos e dados comerciais em um só lugar");
+    c.janela.tamanho = QSize(1000, 600);
+    c.janela.tamanhoMaximo = QSize(1000, 600);
+    c.janela.limiteAreaTrabalho = QSize(1000, 600);
+    c.lista.rotuloPesquisa = QStringLiteral("Pesquisar fornecedor");
+    c.lista.dicaPesquisa = QStringLiteral("Nome, código, documento, cidade ou telefone");
+    c.lista.nomeGrade = QStringLiteral("gridFornecedores");
+    c.lista.colunas = {
         {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 56, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("000000")},
         {QStringLiteral("NOME"), QStringLiteral("FORNECEDOR"), 150},
         {QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), 90},
     };
-    c.larguraLista = 320;
-    c.msgListaVazia = QStringLiteral("Nenhum fornecedor encontrado.");
-    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o fornecedor selecionado.");
-    c.atalhos = QStringLiteral("Novo: Ctrl+N  |  Salvar: Ctrl+S  |  Pesquisar: Ctrl+F");
-    c.textoModoNovo = QStringLiteral("Novo fornecedor");
-    c.msgSalvo = QStringLiteral("Fornecedor salvo com sucesso.");
-    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o fornecedor.");
-    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o fornecedor. Verifique se ele está sendo usado em "
+    c.lista.largura = 320;
+    c.lista.msgVazia = QStringLiteral("Nenhum fornecedor encontrado.");
+    c.lista.msgComItens = QStringLiteral("Duplo clique ou Enter para abrir o fornecedor selecionado.");
+    c.acoes.atalhos = QStringLiteral("Novo: Ctrl+N  |  Salvar: Ctrl+S  |  Pesquisar: Ctrl+F");
+    c.modo.textoNovo = QStringLiteral("Novo fornecedor");
+    c.mensagens.salvo = QStringLiteral("Fornecedor salvo com sucesso.");
+    c.mensagens.falhaSalvar = QStringLiteral("Não foi possível salvar o fornecedor.");
+    c.mensagens.falhaExcluir = QStringLiteral("Não foi possível excluir o fornecedor. Verifique se ele está sendo usado em "
                                        "produtos, compras ou contas a pagar.");
-    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este fornecedor?");
-    c.msgNaoEncontrado = TextosFornecedor::NaoEncontrado;
-    c.geradoresPermitidos = {QStringLiteral("FORNECEDOR")};
+    c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir definitivamente este fornecedor?");
+    c.mensagens.naoEncontrado = TextosFornecedor::NaoEncontrado;
+    c.geradores.permitidos = {QStringLiteral("FORNECEDOR")};
     return c;
 }
 

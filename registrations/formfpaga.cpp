@@ -23,35 +23,35 @@ QString DoisDigitos(int codigo) { return QStringLiteral("%1").arg(codigo, 2, 10,
 CadastroListaEditor::Configuracao TFormFPaga::Configurar()
 {
     Configuracao c = ConfiguracaoModoNovo();
-    c.nomeClasse = QStringLiteral("TFormFPaga");
-    c.legenda = QStringLiteral("Formas de pagamento");
-    c.titulo = QStringLiteral("Formas de pagamento");
-    c.subtitulo = QStringLiteral("Configure dinheiro, cartões e contas usadas nos atendimentos e vendas");
-    c.tamanho = QSize(885, 540);
-    c.rotuloPesquisa = QStringLiteral("Pesquisar forma de pagamento");
-    c.dicaPesquisa = QStringLiteral("Descrição ou código");
-    c.nomeGrade = QStringLiteral("gridFormas");
-    c.colunas = {
+    c.janela.nomeClasse = QStringLiteral("TFormFPaga");
+    c.janela.legenda = QStringLiteral("Formas de pagamento");
+    c.janela.titulo = QStringLiteral("Formas de pagamento");
+    c.janela.subtitulo = QStringLiteral("Configure dinheiro, cartões e contas usadas nos atendimentos e vendas");
+    c.janela.tamanho = QSize(885, 540);
+    c.lista.rotuloPesquisa = QStringLiteral("Pesquisar forma de pagamento");
+    c.lista.dicaPesquisa = QStringLiteral("Descrição ou código");
+    c.lista.nomeGrade = QStringLiteral("gridFormas");
+    c.lista.colunas = {
         {QStringLiteral("CD"), QStringLiteral("CÓD."), 50, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00")},
         {QStringLiteral("NOME"), QStringLiteral("FORMA DE PAGAMENTO"), 190},
         {QStringLiteral("BX"), QStringLiteral("TIPO"), 50, Qt::AlignCenter},
     };
-    c.percentualLista = 50;
-    c.larguraListaMinima = 340;
-    c.larguraListaMaxima = 460;
-    c.msgListaVazia = QStringLiteral("Nenhuma forma de pagamento encontrada.");
-    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir a forma selecionada.");
-    c.modoNoCabecalho = true;
-    c.textoModoNovo = QStringLiteral("Nova forma");
+    c.lista.percentual = 50;
+    c.lista.larguraMinima = 340;
+    c.lista.larguraMaxima = 460;
+    c.lista.msgVazia = QStringLiteral("Nenhuma forma de pagamento encontrada.");
+    c.lista.msgComItens = QStringLiteral("Duplo clique ou Enter para abrir a forma selecionada.");
+    c.acoes.modoNoCabecalho = true;
+    c.modo.textoNovo = QStringLiteral("Nova forma");
     // Ctrl+S saves also while "Salvar" is disabled.
     c.teclas = TeclaSalvar | TeclaNovo | TeclaPesquisar | TeclaFechar;
-    c.msgSalvo = QStringLiteral("Forma de pagamento salva com sucesso.");
-    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar a forma de pagamento.");
-    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir a forma de pagamento.");
-    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente esta forma de pagamento?");
-    c.msgNaoEncontrado = TextosFormaPagamento::NaoEncontrada;
-    c.geradoresPermitidos = {QStringLiteral("FORMAPAGA")};
-    c.origemGerador = QStringLiteral("RDB$DATABASE");
+    c.mensagens.salvo = QStringLiteral("Forma de pagamento salva com sucesso.");
+    c.mensagens.falhaSalvar = QStringLiteral("Não foi possível salvar a forma de pagamento.");
+    c.mensagens.falhaExcluir = QStringLiteral("Não foi possível excluir a forma de pagamento.");
+    c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir definitivamente esta forma de pagamento?");
+    c.mensagens.naoEncontrado = TextosFormaPagamento::NaoEncontrada;
+    c.geradores.permitidos = {QStringLiteral("FORMAPAGA")};
+    c.geradores.origem = QStringLiteral("RDB$DATABASE");
     return c;
 }
 

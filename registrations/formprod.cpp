@@ -25,44 +25,44 @@ const QString TextoProdInterno = QStringLiteral("Prod Interno");
 CadastroListaEditor::Configuracao TFormProd::Configurar()
 {
     Configuracao c;
-    c.nomeClasse = QStringLiteral("TFormProd");
-    c.legenda = QStringLiteral("Cadastro de produtos e serviços");
-    c.titulo = QStringLiteral("Produtos e serviços");
-    c.subtitulo = QStringLiteral("Cadastre preços, comissão, estoque e informações fiscais em um só lugar");
-    c.tamanho = QSize(997, 587);
-    c.tamanhoMinimo = QSize(900, 560);
-    c.tamanhoMaximo = QSize(1000, 600);
-    c.rotuloPesquisa = QStringLiteral("Pesquisar cadastro");
-    c.dicaPesquisa = QStringLiteral("Digite o código ou o nome");
-    c.nomeGrade = QStringLiteral("gridProdutos");
-    c.colunas = {
+    c.janela.nomeClasse = QStringLiteral("TFormProd");
+    c.janela.legenda = QStringLiteral("Cadastro de produtos e serviços");
+    c.janela.titulo = QStringLiteral("Produtos e serviços");
+    c.janela.subtitulo = QStringLiteral("Cadastre preços, comissão, estoque e informações fiscais em um só lugar");
+    c.janela.tamanho = QSize(997, 587);
+    c.janela.tamanhoMinimo = QSize(900, 560);
+    c.janela.tamanhoMaximo = QSize(1000, 600);
+    c.lista.rotuloPesquisa = QStringLiteral("Pesquisar cadastro");
+    c.lista.dicaPesquisa = QStringLiteral("Digite o código ou o nome");
+    c.lista.nomeGrade = QStringLiteral("gridProdutos");
+    c.lista.colunas = {
         {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 56},
         {QStringLiteral("NOME"), QStringLiteral("NOME"), 140},
         {QStringLiteral("VALOR"), QStringLiteral("PREÇO"), 72, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
     };
-    c.rotuloFiltro = QStringLiteral("Exibir itens");
-    c.nomeFiltro = QStringLiteral("cbFiltroTipo");
-    c.itensFiltro = {QStringLiteral("Todos"), TextoVendas, TextoProdInterno};
-    c.larguraLista = 320;
-    c.msgListaVazia = QStringLiteral("Nenhum item encontrado.");
-    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o item selecionado.");
-    c.atalhos = QStringLiteral("Salvar: Ctrl+S  |  Novo: Ctrl+N  |  Atualizar: F5");
-    c.textoModoNovo = QStringLiteral("NOVO PRODUTO / SERVIÇO");
-    c.textoModoVazio = QStringLiteral("SELECIONE UM ITEM");
-    c.prefixoEditando = QStringLiteral("EDITANDO: ");
-    c.aparaNomeModo = false;
+    c.lista.rotuloFiltro = QStringLiteral("Exibir itens");
+    c.lista.nomeFiltro = QStringLiteral("cbFiltroTipo");
+    c.lista.itensFiltro = {QStringLiteral("Todos"), TextoVendas, TextoProdInterno};
+    c.lista.largura = 320;
+    c.lista.msgVazia = QStringLiteral("Nenhum item encontrado.");
+    c.lista.msgComItens = QStringLiteral("Duplo clique ou Enter para abrir o item selecionado.");
+    c.acoes.atalhos = QStringLiteral("Salvar: Ctrl+S  |  Novo: Ctrl+N  |  Atualizar: F5");
+    c.modo.textoNovo = QStringLiteral("NOVO PRODUTO / SERVIÇO");
+    c.modo.textoVazio = QStringLiteral("SELECIONE UM ITEM");
+    c.modo.prefixoEditando = QStringLiteral("EDITANDO: ");
+    c.modo.aparaNome = false;
     c.teclas = TeclaSalvar | TeclaNovo | TeclaAtualizar | TeclaFechar | TeclaExcluirGrade;
-    c.vazioNaPesquisa = ListaVazia::EditorVazio;
-    c.vazioAoAtualizar = ListaVazia::EditorVazio;
-    c.aposExcluirCarregaPrimeiro = false;
-    c.msgSalvo = QStringLiteral("Produto ou serviço salvo com sucesso.");
-    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o cadastro.");
-    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o cadastro.");
-    c.msgSelecioneExcluir = QStringLiteral("Selecione um produto ou serviço para excluir.");
-    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este produto ou serviço?");
-    c.msgNaoEncontrado = TextosProduto::NaoEncontrado;
-    c.geradoresPermitidos = {QStringLiteral("PRODUTOS"), QStringLiteral("ESTFIC")};
-    c.msgGeradorNaoPermitido = QStringLiteral("Gerador não permitido: %1");
+    c.recarga.vazioNaPesquisa = ListaVazia::EditorVazio;
+    c.recarga.vazioAoAtualizar = ListaVazia::EditorVazio;
+    c.recarga.aposExcluirCarregaPrimeiro = false;
+    c.mensagens.salvo = QStringLiteral("Produto ou serviço salvo com sucesso.");
+    c.mensagens.falhaSalvar = QStringLiteral("Não foi possível salvar o cadastro.");
+    c.mensagens.falhaExcluir = QStringLiteral("Não foi possível excluir o cadastro.");
+    c.mensagens.selecioneExcluir = QStringLiteral("Selecione um produto ou serviço para excluir.");
+    c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir definitivamente este produto ou serviço?");
+    c.mensagens.naoEncontrado = TextosProduto::NaoEncontrado;
+    c.geradores.permitidos = {QStringLiteral("PRODUTOS"), QStringLiteral("ESTFIC")};
+    c.geradores.naoPermitido = QStringLiteral("Gerador não permitido: %1");
     return c;
 }
 

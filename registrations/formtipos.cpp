@@ -15,33 +15,33 @@
 CadastroListaEditor::Configuracao TFormTipos::Configurar()
 {
     Configuracao c = ConfiguracaoModoNovo();
-    c.nomeClasse = QStringLiteral("TFormTipos");
-    c.legenda = QStringLiteral("Grupos e famílias");
-    c.titulo = QStringLiteral("Grupos e famílias");
-    c.subtitulo = QStringLiteral("Organize produtos e serviços para facilitar pesquisas, vendas e relatórios");
-    c.tamanho = QSize(826, 501);
-    c.rotuloPesquisa = QStringLiteral("Pesquisar grupo");
-    c.dicaPesquisa = QStringLiteral("Nome ou código do grupo");
-    c.nomeGrade = QStringLiteral("gridGrupos");
-    c.colunas = {
+    c.janela.nomeClasse = QStringLiteral("TFormTipos");
+    c.janela.legenda = QStringLiteral("Grupos e famílias");
+    c.janela.titulo = QStringLiteral("Grupos e famílias");
+    c.janela.subtitulo = QStringLiteral("Organize produtos e serviços para facilitar pesquisas, vendas e relatórios");
+    c.janela.tamanho = QSize(826, 501);
+    c.lista.rotuloPesquisa = QStringLiteral("Pesquisar grupo");
+    c.lista.dicaPesquisa = QStringLiteral("Nome ou código do grupo");
+    c.lista.nomeGrade = QStringLiteral("gridGrupos");
+    c.lista.colunas = {
         {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 56, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("000000")},
         {QStringLiteral("NOME"), QStringLiteral("GRUPO / FAMÍLIA"), 150},
         {QStringLiteral("QUANT"), QStringLiteral("QUANT."), 70, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
         {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 80, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
     };
-    c.percentualLista = 50;
-    c.larguraListaMinima = 340;
-    c.larguraListaMaxima = 460;
-    c.msgListaVazia = QStringLiteral("Nenhum grupo encontrado.");
-    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir o grupo selecionado.");
-    c.modoNoCabecalho = true;
-    c.textoModoNovo = QStringLiteral("Novo grupo");
-    c.msgSalvo = QStringLiteral("Grupo salvo com sucesso.");
-    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o grupo.");
-    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o grupo.");
-    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este grupo?");
-    c.msgNaoEncontrado = TextosGrupo::NaoEncontrado;
-    c.geradoresPermitidos = {QStringLiteral("TIPOS")};
+    c.lista.percentual = 50;
+    c.lista.larguraMinima = 340;
+    c.lista.larguraMaxima = 460;
+    c.lista.msgVazia = QStringLiteral("Nenhum grupo encontrado.");
+    c.lista.msgComItens = QStringLiteral("Duplo clique ou Enter para abrir o grupo selecionado.");
+    c.acoes.modoNoCabecalho = true;
+    c.modo.textoNovo = QStringLiteral("Novo grupo");
+    c.mensagens.salvo = QStringLiteral("Grupo salvo com sucesso.");
+    c.mensagens.falhaSalvar = QStringLiteral("Não foi possível salvar o grupo.");
+    c.mensagens.falhaExcluir = QStringLiteral("Não foi possível excluir o grupo.");
+    c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir definitivamente este grupo?");
+    c.mensagens.naoEncontrado = TextosGrupo::NaoEncontrado;
+    c.geradores.permitidos = {QStringLiteral("TIPOS")};
     return c;
 }
 

@@ -34,35 +34,35 @@ QString TextoCodigo(int codigo) { return Dinheiro(codigo).Formatar(u"000000"); }
 CadastroListaEditor::Configuracao TFormVendedor::Configurar()
 {
     Configuracao c = ConfiguracaoModoNovo();
-    c.nomeClasse = QStringLiteral("TFormVendedor");
-    c.legenda = QStringLiteral("Profissionais e vendedores");
-    c.titulo = QStringLiteral("Profissionais e vendedores");
-    c.subtitulo = QStringLiteral("Cadastre dados pessoais, agenda, remuneração e materiais sob responsabilidade");
-    c.textoFechar = QStringLiteral("×");
-    c.tamanho = QSize(1000, 600);
-    c.tamanhoMinimo = QSize(900, 560);
-    c.tamanhoMaximo = QSize(1000, 600);
-    c.limiteAreaTrabalho = QSize(1000, 600);
-    c.rotuloPesquisa = QStringLiteral("Pesquisar profissional");
-    c.dicaPesquisa = QStringLiteral("Nome ou código do profissional");
-    c.nomeGrade = QStringLiteral("gridVendedores");
-    c.colunas = {
+    c.janela.nomeClasse = QStringLiteral("TFormVendedor");
+    c.janela.legenda = QStringLiteral("Profissionais e vendedores");
+    c.janela.titulo = QStringLiteral("Profissionais e vendedores");
+    c.janela.subtitulo = QStringLiteral("Cadastre dados pessoais, agenda, remuneração e materiais sob responsabilidade");
+    c.janela.textoFechar = QStringLiteral("×");
+    c.janela.tamanho = QSize(1000, 600);
+    c.janela.tamanhoMinimo = QSize(900, 560);
+    c.janela.tamanhoMaximo = QSize(1000, 600);
+    c.janela.limiteAreaTrabalho = QSize(1000, 600);
+    c.lista.rotuloPesquisa = QStringLiteral("Pesquisar profissional");
+    c.lista.dicaPesquisa = QStringLiteral("Nome ou código do profissional");
+    c.lista.nomeGrade = QStringLiteral("gridVendedores");
+    c.lista.colunas = {
         {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 60, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("000000")},
         {QStringLiteral("NOME"), QStringLiteral("PROFISSIONAL"), 160},
         {QStringLiteral("FONE"), QStringLiteral("TELEFONE"), 100},
     };
-    c.larguraLista = 340;
-    c.msgListaVazia = QStringLiteral("Nenhum profissional encontrado.");
-    c.msgListaComItens = QStringLiteral("%d profissionais exibidos. Duplo clique ou Enter para editar.");
-    c.textoModoNovo = QStringLiteral("Novo profissional");
+    c.lista.largura = 340;
+    c.lista.msgVazia = QStringLiteral("Nenhum profissional encontrado.");
+    c.lista.msgComItens = QStringLiteral("%d profissionais exibidos. Duplo clique ou Enter para editar.");
+    c.modo.textoNovo = QStringLiteral("Novo profissional");
     c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar | TeclaBotaoSalvar;
-    c.vazioAoAtualizar = ListaVazia::ModoNovo;
-    c.msgSalvo = QStringLiteral("Profissional salvo com sucesso.");
-    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar o profissional.");
-    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir o profissional.");
-    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente o profissional selecionado?");
-    c.msgNaoEncontrado = TextosVendedor::NaoEncontrado;
-    c.geradoresPermitidos = {QStringLiteral("VENDEDOR")};
+    c.recarga.vazioAoAtualizar = ListaVazia::ModoNovo;
+    c.mensagens.salvo = QStringLiteral("Profissional salvo com sucesso.");
+    c.mensagens.falhaSalvar = QStringLiteral("Não foi possível salvar o profissional.");
+    c.mensagens.falhaExcluir = QStringLiteral("Não foi possível excluir o profissional.");
+    c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir definitivamente o profissional selecionado?");
+    c.mensagens.naoEncontrado = TextosVendedor::NaoEncontrado;
+    c.geradores.permitidos = {QStringLiteral("VENDEDOR")};
     c.lerNumero = &LerValorVazioZero;
     return c;
 }
@@ -218,10 +218,10 @@ void TFormVendedor::LimparCampos()
 QString TFormVendedor::TextoModo() const
 {
     if (FModoNovo)
-        return Config().textoModoNovo;
+        return Config().modo.textoNovo;
     const QString nome = edNome->text().trimmed();
     if (!nome.isEmpty())
-        return Config().prefixoEditando + nome;
+        return Config().modo.prefixoEditando + nome;
     return QStringLiteral("Profissional ") + edCodigo->text();
 }
 

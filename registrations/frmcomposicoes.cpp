@@ -52,39 +52,39 @@ QLabel* Indicador(QHBoxLayout* linha, const QString& titulo, const QString& nome
 CadastroListaEditor::Configuracao TfrmComposicoes::Configurar()
 {
     Configuracao c = ConfiguracaoModoNovo();
-    c.nomeClasse = QStringLiteral("TfrmComposicoes");
-    c.legenda = QStringLiteral("Gestão de composições");
-    c.titulo = QStringLiteral("Gestão de composições");
-    c.subtitulo = QStringLiteral("Monte kits, serviços e pacotes com produtos, custos e comissões organizados");
-    c.tamanho = QSize(1000, 588);
-    c.tamanhoMinimo = QSize(900, 560);
-    c.tamanhoMaximo = QSize(1000, 600);
-    c.limiteAreaTrabalho = QSize(1000, 600);
-    c.rotuloPesquisa = QStringLiteral("Pesquisar composição");
-    c.dicaPesquisa = QStringLiteral("Nome ou código da composição");
-    c.nomeGrade = QStringLiteral("gridKits");
-    c.colunas = {
+    c.janela.nomeClasse = QStringLiteral("TfrmComposicoes");
+    c.janela.legenda = QStringLiteral("Gestão de composições");
+    c.janela.titulo = QStringLiteral("Gestão de composições");
+    c.janela.subtitulo = QStringLiteral("Monte kits, serviços e pacotes com produtos, custos e comissões organizados");
+    c.janela.tamanho = QSize(1000, 588);
+    c.janela.tamanhoMinimo = QSize(900, 560);
+    c.janela.tamanhoMaximo = QSize(1000, 600);
+    c.janela.limiteAreaTrabalho = QSize(1000, 600);
+    c.lista.rotuloPesquisa = QStringLiteral("Pesquisar composição");
+    c.lista.dicaPesquisa = QStringLiteral("Nome ou código da composição");
+    c.lista.nomeGrade = QStringLiteral("gridKits");
+    c.lista.colunas = {
         {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 70},
         {QStringLiteral("NOME"), QStringLiteral("COMPOSIÇÃO"), 170},
         {QStringLiteral("VALOT"), QStringLiteral("VALOR"), 80, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
     };
-    c.percentualLista = 40;
-    c.larguraListaMinima = 340;
-    c.larguraListaMaxima = 400;
-    c.msgListaVazia = QStringLiteral("Nenhuma composição encontrada.");
-    c.msgListaComItens = QStringLiteral("Duplo clique ou Enter para abrir a composição selecionada.");
-    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Ctrl+I  Esc");
-    c.textoModoNovo = QStringLiteral("Nova composição");
+    c.lista.percentual = 40;
+    c.lista.larguraMinima = 340;
+    c.lista.larguraMaxima = 400;
+    c.lista.msgVazia = QStringLiteral("Nenhuma composição encontrada.");
+    c.lista.msgComItens = QStringLiteral("Duplo clique ou Enter para abrir a composição selecionada.");
+    c.acoes.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Ctrl+I  Esc");
+    c.modo.textoNovo = QStringLiteral("Nova composição");
     // Ctrl+I clicks its button (TeclaExtra).
     c.teclas = TeclaNovo | TeclaPesquisar | TeclaFechar | TeclaBotaoSalvar;
-    c.msgSalvo = QStringLiteral("Composição salva com sucesso.");
-    c.msgFalhaSalvar = QStringLiteral("Não foi possível salvar a composição.");
-    c.msgFalhaExcluir = QStringLiteral("Não foi possível excluir a composição.");
-    c.msgPerguntaExcluir = QStringLiteral("Deseja excluir a composição e todos os seus itens?");
-    c.msgNaoEncontrado = TextosComposicao::NaoEncontrada;
-    c.geradoresPermitidos = {QStringLiteral("KITMASTER"), QStringLiteral("KITPROD")};
-    c.msgGeradorNaoPermitido = QStringLiteral("Gerador inválido.");
-    c.origemGerador = QStringLiteral("RDB$DATABASE");
+    c.mensagens.salvo = QStringLiteral("Composição salva com sucesso.");
+    c.mensagens.falhaSalvar = QStringLiteral("Não foi possível salvar a composição.");
+    c.mensagens.falhaExcluir = QStringLiteral("Não foi possível excluir a composição.");
+    c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir a composição e todos os seus itens?");
+    c.mensagens.naoEncontrado = TextosComposicao::NaoEncontrada;
+    c.geradores.permitidos = {QStringLiteral("KITMASTER"), QStringLiteral("KITPROD")};
+    c.geradores.naoPermitido = QStringLiteral("Gerador inválido.");
+    c.geradores.origem = QStringLiteral("RDB$DATABASE");
     c.lerNumero = &LerNumeroSimples;
     return c;
 }
@@ -345,7 +345,7 @@ void TfrmComposicoes::AbrirItem()
     const QModelIndex atual = gridItens->currentIndex();
     if (!atual.isValid() || FItens->IdDaLinha(atual.row()) <= 0)
         return;
-    if (FItemAlterado && !Dialogos::Confirmar(Config().msgDescarte))
+    if (FItemAlterado && !Dialogos::Confirmar(Config().mensagens.descarte))
         return;
     const int linha = atual.row();
     FItemCarregando = true;
@@ -445,7 +445,7 @@ void TfrmComposicoes::ItemEditorChange()
 void TfrmComposicoes::btnNovoItemClick()
 {
     ProtegerAcao([this] {
-        if (FItemAlterado && !Dialogos::Confirmar(Config().msgDescarte))
+        if (FItemAlterado && !Dialogos::Confirmar(Config().mensagens.descarte))
             return;
         LimparItem();
         if (edProduto->isEnabled())

@@ -195,15 +195,15 @@ QString Fundo(const QWidget* w, int cor)
 CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidget* parent)
     : QDialog(parent), FConfig(configuracao)
 {
-    setObjectName(FConfig.nomeClasse);
-    setWindowTitle(FConfig.legenda);
+    setObjectName(FConfig.janela.nomeClasse);
+    setWindowTitle(FConfig.janela.legenda);
     setWindowFlag(Qt::FramelessWindowHint);
     setFont(QFont(QStringLiteral("Segoe UI")));
-    resize(FConfig.tamanho);
-    if (FConfig.tamanhoMinimo.isValid())
-        setMinimumSize(FConfig.tamanhoMinimo);
-    if (FConfig.tamanhoMaximo.isValid())
-        setMaximumSize(FConfig.tamanhoMaximo);
+    resize(FConfig.janela.tamanho);
+    if (FConfig.janela.tamanhoMinimo.isValid())
+        setMinimumSize(FConfig.janela.tamanhoMinimo);
+    if (FConfig.janela.tamanhoMaximo.isValid())
+        setMaximumSize(FConfig.janela.tamanhoMaximo);
     if (!FConfig.lerNumero)
         FConfig.lerNumero = &LerValorDecimal;
 
@@ -222,18 +222,18 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     FLayoutCabecalho->setContentsMargins(16, 6, 10, 6);
     auto* titulos = new QVBoxLayout;
     titulos->setSpacing(2);
-    lblTitulo = new QLabel(FConfig.titulo, pnlHeader);
+    lblTitulo = new QLabel(FConfig.janela.titulo, pnlHeader);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont ft = lblTitulo->font();
     AumentarFonte(ft, 5);
     ft.setBold(true);
     lblTitulo->setFont(ft);
-    lblSubtitulo = new QLabel(FConfig.subtitulo, pnlHeader);
+    lblSubtitulo = new QLabel(FConfig.janela.subtitulo, pnlHeader);
     lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
     titulos->addWidget(lblTitulo);
     titulos->addWidget(lblSubtitulo);
     FLayoutCabecalho->addLayout(titulos, 1);
-    btnFechar = NovoBotao(FConfig.textoFechar, QStringLiteral("btnFechar"), pnlHeader);
+    btnFechar = NovoBotao(FConfig.janela.textoFechar, QStringLiteral("btnFechar"), pnlHeader);
     btnFechar->setFixedSize(36, 32);
     btnFechar->setFocusPolicy(Qt::NoFocus);
     raiz->addWidget(pnlHeader);
@@ -254,26 +254,26 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     auto* filtros = new QVBoxLayout(pnlFiltros);
     filtros->setContentsMargins(8, 8, 8, 8);
     filtros->setSpacing(4);
-    filtros->addWidget(new QLabel(FConfig.rotuloPesquisa, pnlFiltros));
+    filtros->addWidget(new QLabel(FConfig.lista.rotuloPesquisa, pnlFiltros));
     edPesquisa = new QLineEdit(pnlFiltros);
     edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
-    edPesquisa->setPlaceholderText(FConfig.dicaPesquisa);
+    edPesquisa->setPlaceholderText(FConfig.lista.dicaPesquisa);
     filtros->addWidget(edPesquisa);
-    if (!FConfig.rotuloFiltro.isEmpty()) {
-        filtros->addWidget(new QLabel(FConfig.rotuloFiltro, pnlFiltros));
+    if (!FConfig.lista.rotuloFiltro.isEmpty()) {
+        filtros->addWidget(new QLabel(FConfig.lista.rotuloFiltro, pnlFiltros));
         cbFiltro = new QComboBox(pnlFiltros);
-        cbFiltro->setObjectName(FConfig.nomeFiltro);
-        cbFiltro->addItems(FConfig.itensFiltro);
-        cbFiltro->setCurrentIndex(FConfig.itensFiltro.isEmpty() ? -1 : 0);
+        cbFiltro->setObjectName(FConfig.lista.nomeFiltro);
+        cbFiltro->addItems(FConfig.lista.itensFiltro);
+        cbFiltro->setCurrentIndex(FConfig.lista.itensFiltro.isEmpty() ? -1 : 0);
         filtros->addWidget(cbFiltro);
     }
-    btnAtualizar = NovoBotao(FConfig.textoAtualizar, QStringLiteral("btnAtualizar"), pnlFiltros);
+    btnAtualizar = NovoBotao(FConfig.lista.textoAtualizar, QStringLiteral("btnAtualizar"), pnlFiltros);
     filtros->addWidget(btnAtualizar);
     lista->addWidget(pnlFiltros);
     grid = new QTableView(pnlLista);
-    grid->setObjectName(FConfig.nomeGrade);
+    grid->setObjectName(FConfig.lista.nomeGrade);
     FModelo = new ModeloLista(this);
-    FModelo->DefinirColunas(FConfig.colunas);
+    FModelo->DefinirColunas(FConfig.lista.colunas);
     ConfigurarGrade(grid, FModelo);
     lista->addWidget(grid, 1);
     pnlListaRodape = NovoPainel(QStringLiteral("pnlListaRodape"), pnlLista);
@@ -293,10 +293,10 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     pnlAcoes = NovoPainel(QStringLiteral("pnlAcoes"), pnlEditor);
     auto* acoes = new QHBoxLayout(pnlAcoes);
     acoes->setContentsMargins(8, 6, 8, 6);
-    btnNovo = NovoBotao(FConfig.textoNovo, QStringLiteral("btnNovo"), pnlAcoes);
-    btnSalvar = NovoBotao(FConfig.textoSalvar, QStringLiteral("btnSalvar"), pnlAcoes);
+    btnNovo = NovoBotao(FConfig.acoes.textoNovo, QStringLiteral("btnNovo"), pnlAcoes);
+    btnSalvar = NovoBotao(FConfig.acoes.textoSalvar, QStringLiteral("btnSalvar"), pnlAcoes);
     btnSalvar->setDefault(true);
-    btnExcluir = NovoBotao(FConfig.textoExcluir, QStringLiteral("btnExcluir"), pnlAcoes);
+    btnExcluir = NovoBotao(FConfig.acoes.textoExcluir, QStringLiteral("btnExcluir"), pnlAcoes);
     acoes->addWidget(btnNovo);
     acoes->addWidget(btnSalvar);
     acoes->addWidget(btnExcluir);
@@ -306,22 +306,22 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     QFont fm = lblModo->font();
     fm.setBold(true);
     lblModo->setFont(fm);
-    lblAtalhos = new QLabel(FConfig.atalhos, this);
+    lblAtalhos = new QLabel(FConfig.acoes.atalhos, this);
     lblAtalhos->setObjectName(QStringLiteral("lblAtalhos"));
     auto* modo = new QVBoxLayout;
     modo->setSpacing(0);
     modo->addWidget(lblModo, 0, Qt::AlignRight);
     modo->addWidget(lblAtalhos, 0, Qt::AlignRight);
-    if (FConfig.modoNoCabecalho)
+    if (FConfig.acoes.modoNoCabecalho)
         FLayoutCabecalho->addLayout(modo);
     else
         acoes->addLayout(modo);
     FLayoutCabecalho->addWidget(btnFechar, 0, Qt::AlignTop);
     FLayoutEditor->addWidget(pnlAcoes);
 
-    if (!FConfig.nomeSplitter.isEmpty()) {
+    if (!FConfig.lista.nomeSplitter.isEmpty()) {
         splitLista = new QSplitter(Qt::Horizontal, pnlBody);
-        splitLista->setObjectName(FConfig.nomeSplitter);
+        splitLista->setObjectName(FConfig.lista.nomeSplitter);
         splitLista->setChildrenCollapsible(false);
         splitLista->addWidget(pnlLista);
         splitLista->addWidget(pnlEditor);
@@ -331,7 +331,7 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
         corpo->addWidget(pnlLista);
         corpo->addWidget(pnlEditor, 1);
     }
-    pnlLista->setVisible(FConfig.mostrarLista);
+    pnlLista->setVisible(FConfig.lista.mostrar);
     AjustarLarguraLista();
 
     tmrPesquisa = new QTimer(this);
@@ -359,16 +359,16 @@ CadastroListaEditor::~CadastroListaEditor() { qApp->removeEventFilter(this); }
 CadastroListaEditor::Configuracao CadastroListaEditor::ConfiguracaoModoNovo()
 {
     Configuracao c;
-    c.ajustarAreaTrabalho = true;
-    c.nomeSplitter = QStringLiteral("splitLista");
-    c.textoNovo = QStringLiteral("Novo");
-    c.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
-    c.salvarSoComAlteracao = true;
-    c.prefixoEditando = QStringLiteral("Editando ");
+    c.janela.ajustarAreaTrabalho = true;
+    c.lista.nomeSplitter = QStringLiteral("splitLista");
+    c.acoes.textoNovo = QStringLiteral("Novo");
+    c.acoes.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  Esc");
+    c.acoes.salvarSoComAlteracao = true;
+    c.modo.prefixoEditando = QStringLiteral("Editando ");
     c.teclas = TeclaNovo | TeclaSalvar | TeclaPesquisar | TeclaFechar;
-    c.vazioNaPesquisa = ListaVazia::ModoNovo;
-    c.vazioAoAtualizar = ListaVazia::Manter;
-    c.aposExcluirCarregaPrimeiro = true;
+    c.recarga.vazioNaPesquisa = ListaVazia::ModoNovo;
+    c.recarga.vazioAoAtualizar = ListaVazia::Manter;
+    c.recarga.aposExcluirCarregaPrimeiro = true;
     return c;
 }
 
@@ -387,7 +387,7 @@ void CadastroListaEditor::Iniciar()
     if (IdSelecionado() > 0)
         CarregarCadastro(IdSelecionado());
     else
-        AplicarListaVazia(FConfig.vazioNaPesquisa == ListaVazia::Manter ? ListaVazia::ModoNovo : FConfig.vazioNaPesquisa);
+        AplicarListaVazia(FConfig.recarga.vazioNaPesquisa == ListaVazia::Manter ? ListaVazia::ModoNovo : FConfig.recarga.vazioNaPesquisa);
 }
 
 void CadastroListaEditor::CarregarLista(int id)
@@ -397,7 +397,7 @@ void CadastroListaEditor::CarregarLista(int id)
     MontarConsultaLista(sql, parametros);
     {
         QSqlQuery consulta = ExecutarNomeado(BancoDados(), sql, parametros);
-        FModelo->Carregar(consulta, FConfig.campoId);
+        FModelo->Carregar(consulta, FConfig.lista.campoId);
     }
     int linha = id > 0 ? FModelo->LinhaDoId(id) : -1;
     if (linha < 0 && FModelo->Linhas() > 0)
@@ -415,10 +415,10 @@ void CadastroListaEditor::AtualizarResumoLista()
 {
     const int n = FModelo->Linhas();
     if (n == 0) {
-        lblListaResumo->setText(FConfig.msgListaVazia);
+        lblListaResumo->setText(FConfig.lista.msgVazia);
         return;
     }
-    QString texto = FConfig.msgListaComItens;
+    QString texto = FConfig.lista.msgComItens;
     texto.replace(QLatin1String("%d"), QString::number(n));
     lblListaResumo->setText(texto);
 }
@@ -474,19 +474,19 @@ void CadastroListaEditor::AplicarListaVazia(ListaVazia regra)
 QString CadastroListaEditor::TextoModo() const
 {
     if (FModoNovo)
-        return FConfig.textoModoNovo;
+        return FConfig.modo.textoNovo;
     if (FID < 1)
-        return FConfig.textoModoVazio.isEmpty() ? FConfig.textoModoNovo : FConfig.textoModoVazio;
+        return FConfig.modo.textoVazio.isEmpty() ? FConfig.modo.textoNovo : FConfig.modo.textoVazio;
     QString nome = FCampoNome ? FCampoNome->text() : QString();
-    if (FConfig.aparaNomeModo)
+    if (FConfig.modo.aparaNome)
         nome = nome.trimmed();
-    return FConfig.prefixoEditando + nome;
+    return FConfig.modo.prefixoEditando + nome;
 }
 
 void CadastroListaEditor::AtualizarEstadoEditor()
 {
     btnExcluir->setEnabled(FID >= 1 && !FModoNovo);
-    btnSalvar->setEnabled(!FConfig.salvarSoComAlteracao || FAlterado);
+    btnSalvar->setEnabled(!FConfig.acoes.salvarSoComAlteracao || FAlterado);
     lblModo->setText(TextoModo());
 }
 
@@ -494,7 +494,7 @@ bool CadastroListaEditor::ConfirmarDescarte()
 {
     if (!HaAlteracoes())
         return true;
-    return Dialogos::Confirmar(FConfig.msgDescarte);
+    return Dialogos::Confirmar(FConfig.mensagens.descarte);
 }
 
 void CadastroListaEditor::NovoRegistro()
@@ -520,8 +520,8 @@ void CadastroListaEditor::AbrirSelecionado()
 
 bool CadastroListaEditor::ExecutarGravacao(const std::function<void()>& corpo)
 {
-    if (!FConfig.textoOperacaoEmAndamento.isEmpty() && Transacao::EmAndamento(BancoDados())) {
-        Avisar(FConfig.textoOperacaoEmAndamento);
+    if (!FConfig.mensagens.operacaoEmAndamento.isEmpty() && Transacao::EmAndamento(BancoDados())) {
+        Avisar(FConfig.mensagens.operacaoEmAndamento);
         return false;
     }
     QString recusa;
@@ -562,23 +562,23 @@ bool CadastroListaEditor::SalvarCadastro()
 void CadastroListaEditor::ExcluirCadastro()
 {
     if (FID < 1 || FModoNovo) {
-        if (!FConfig.msgSelecioneExcluir.isEmpty())
-            Dialogos::Informacao(FConfig.msgSelecioneExcluir);
+        if (!FConfig.mensagens.selecioneExcluir.isEmpty())
+            Dialogos::Informacao(FConfig.mensagens.selecioneExcluir);
         return;
     }
     if (!PodeExcluir())
         return;
-    if (!Dialogos::Confirmar(FConfig.msgPerguntaExcluir))
+    if (!Dialogos::Confirmar(FConfig.mensagens.perguntaExcluir))
         return;
     if (!ExecutarGravacao([&] { ExcluirRegistro(); }))
         return;
     FAlterado = false;
-    if (FConfig.aposExcluirCarregaPrimeiro) {
+    if (FConfig.recarga.aposExcluirCarregaPrimeiro) {
         CarregarLista(0);
         if (IdSelecionado() > 0)
             CarregarCadastro(IdSelecionado());
         else
-            AplicarListaVazia(FConfig.vazioNaPesquisa == ListaVazia::Manter ? ListaVazia::ModoNovo : FConfig.vazioNaPesquisa);
+            AplicarListaVazia(FConfig.recarga.vazioNaPesquisa == ListaVazia::Manter ? ListaVazia::ModoNovo : FConfig.recarga.vazioNaPesquisa);
     } else {
         LimparEditor();
         FModoNovo = false;
@@ -597,15 +597,15 @@ void CadastroListaEditor::btnNovoClick()
 void CadastroListaEditor::btnSalvarClick()
 {
     bool salvo = false;
-    if (!ProtegerAcao([&] { salvo = SalvarCadastro(); }, FConfig.msgFalhaSalvar))
+    if (!ProtegerAcao([&] { salvo = SalvarCadastro(); }, FConfig.mensagens.falhaSalvar))
         return;
-    if (salvo && !FConfig.msgSalvo.isEmpty())
-        Dialogos::Informacao(FConfig.msgSalvo);
+    if (salvo && !FConfig.mensagens.salvo.isEmpty())
+        Dialogos::Informacao(FConfig.mensagens.salvo);
 }
 
 void CadastroListaEditor::btnExcluirClick()
 {
-    ProtegerAcao([this] { ExcluirCadastro(); }, FConfig.msgFalhaExcluir);
+    ProtegerAcao([this] { ExcluirCadastro(); }, FConfig.mensagens.falhaExcluir);
 }
 
 void CadastroListaEditor::btnAtualizarClick()
@@ -613,19 +613,19 @@ void CadastroListaEditor::btnAtualizarClick()
     ProtegerAcao([this] {
         if (!ConfirmarDescarte())
             return;
-        if (FConfig.atualizarRecarregaEditor)
+        if (FConfig.recarga.atualizarRecarregaEditor)
             FAlterado = false;
         {
             GuardaCarregando guarda(this);
             CarregarCombos();
         }
         CarregarLista(FID);
-        if (!FConfig.atualizarRecarregaEditor)
+        if (!FConfig.recarga.atualizarRecarregaEditor)
             return;
         if (IdSelecionado() > 0)
             CarregarCadastro(IdSelecionado());
         else
-            AplicarListaVazia(FConfig.vazioAoAtualizar);
+            AplicarListaVazia(FConfig.recarga.vazioAoAtualizar);
     });
 }
 
@@ -648,7 +648,7 @@ void CadastroListaEditor::tmrPesquisaTimer()
         if (IdSelecionado() > 0)
             CarregarCadastro(IdSelecionado());
         else
-            AplicarListaVazia(FConfig.vazioNaPesquisa);
+            AplicarListaVazia(FConfig.recarga.vazioNaPesquisa);
     });
 }
 
@@ -842,13 +842,13 @@ QSqlQuery CadastroListaEditor::LerLinhaCadastro(const QString& sql, int id) cons
 int CadastroListaEditor::GerarNovoId(const QString& gerador)
 {
     const QString nome = gerador.trimmed().toUpper();
-    if (!FConfig.geradoresPermitidos.contains(nome)) {
-        QString texto = FConfig.msgGeradorNaoPermitido;
+    if (!FConfig.geradores.permitidos.contains(nome)) {
+        QString texto = FConfig.geradores.naoPermitido;
         if (texto.contains(QLatin1String("%1")))
             texto = texto.arg(gerador);
         throw ErroSistema(texto);
     }
-    return ProximoValorGerador(BancoDados(), nome, FConfig.origemGerador);
+    return ProximoValorGerador(BancoDados(), nome, FConfig.geradores.origem);
 }
 
 // ----- look -----
@@ -883,9 +883,9 @@ void CadastroListaEditor::AplicarTamanho()
     QScreen* tela = screen();
     const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
     QSize tamanho = size();
-    if (FConfig.ajustarAreaTrabalho) {
-        if (FConfig.limiteAreaTrabalho.isValid())
-            tamanho = tamanho.boundedTo(FConfig.limiteAreaTrabalho);
+    if (FConfig.janela.ajustarAreaTrabalho) {
+        if (FConfig.janela.limiteAreaTrabalho.isValid())
+            tamanho = tamanho.boundedTo(FConfig.janela.limiteAreaTrabalho);
         tamanho = tamanho.boundedTo(area.size());
         resize(tamanho);
     }
@@ -902,13 +902,13 @@ void CadastroListaEditor::AjustarLarguraLista()
 {
     if (!pnlLista || !pnlBody)
         return;
-    int largura = FConfig.larguraLista;
-    if (FConfig.percentualLista > 0) {
-        largura = pnlBody->contentsRect().width() * FConfig.percentualLista / 100;
-        if (FConfig.larguraListaMinima > 0)
-            largura = qMax(largura, FConfig.larguraListaMinima);
-        if (FConfig.larguraListaMaxima > 0)
-            largura = qMin(largura, FConfig.larguraListaMaxima);
+    int largura = FConfig.lista.largura;
+    if (FConfig.lista.percentual > 0) {
+        largura = pnlBody->contentsRect().width() * FConfig.lista.percentual / 100;
+        if (FConfig.lista.larguraMinima > 0)
+            largura = qMax(largura, FConfig.lista.larguraMinima);
+        if (FConfig.lista.larguraMaxima > 0)
+            largura = qMin(largura, FConfig.lista.larguraMaxima);
     }
     if (splitLista) {
         const int total = splitLista->width();

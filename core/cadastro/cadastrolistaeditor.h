@@ -93,7 +93,7 @@ void ConfigurarGrade(QTableView* grade, ModeloLista* modelo);
 // Leaving a dirty editor (new record, another row, search, refresh, closing)
 // passes through ConfirmarDescarte. Saves and deletions run in one
 // transaction on the program's connection (joining one already active,
-// unless Configuracao::textoOperacaoEmAndamento asks to refuse).
+// unless Mensagens::operacaoEmAndamento asks to refuse).
 //
 // How a member is built:
 //   1. Derive, fill a Configuracao and pass it to this constructor: the base
@@ -133,86 +133,96 @@ public:
     };
 
     struct Configuracao {
-        // Window.
-        QString nomeClasse;              // objectName of the window ("TFormProd")
-        QString legenda;                 // window caption
-        QString titulo;                  // header title
-        QString subtitulo;               // header subtitle
-        QString textoFechar = QStringLiteral("×");
-        QSize tamanho{997, 587};         // client area as designed
-        QSize tamanhoMinimo;             // empty = none
-        QSize tamanhoMaximo;             // empty = none
-        // When shown, fit into the monitor's work area (AjustarTamanhoTela):
-        // not larger than the work area nor than limiteAreaTrabalho (when set).
-        bool ajustarAreaTrabalho = false;
-        QSize limiteAreaTrabalho;
+        struct Janela {
+            QString nomeClasse;          // objectName of the window ("TFormProd")
+            QString legenda;             // window caption
+            QString titulo;              // header title
+            QString subtitulo;           // header subtitle
+            QString textoFechar = QStringLiteral("×");
+            QSize tamanho{997, 587};     // client area as designed
+            QSize tamanhoMinimo;         // empty = none
+            QSize tamanhoMaximo;         // empty = none
+            // When shown, fit into the monitor's work area: not larger than
+            // the work area nor than limiteAreaTrabalho (when set).
+            bool ajustarAreaTrabalho = false;
+            QSize limiteAreaTrabalho;
+        };
+        struct Lista {
+            bool mostrar = true;             // false: editor only (the followers without a list)
+            QString rotuloPesquisa;          // "Pesquisar cadastro"
+            QString dicaPesquisa;            // placeholder of edPesquisa
+            QString nomeGrade;               // objectName of the grid ("gridProdutos")
+            QList<ColunaLista> colunas;
+            QString campoId = QStringLiteral("ID");
+            QString rotuloFiltro;            // label of the filter combo; empty = no filter combo
+            QString nomeFiltro;              // its objectName ("cbFiltroTipo")
+            QStringList itensFiltro;         // its items; the first is chosen at start
+            QString textoAtualizar = QStringLiteral("Atualizar lista");
+            QString nomeSplitter;            // objectName of a splitter beside the list; empty = none
+            // Width: fixed, or a percentage of the body's width kept within
+            // [minima, maxima] on every resize.
+            int largura = 320;
+            int percentual = 0;              // > 0: width follows the body
+            int larguraMinima = 0;
+            int larguraMaxima = 0;
+            // Footer: msgVazia for no rows; otherwise msgComItens, where
+            // "%d" (when present) becomes the row count.
+            QString msgVazia;
+            QString msgComItens;
+        };
+        struct BarraAcoes {
+            QString textoNovo = QStringLiteral("+ Novo");
+            QString textoSalvar = QStringLiteral("Salvar");
+            QString textoExcluir = QStringLiteral("Excluir");
+            QString atalhos;             // lblAtalhos
+            bool modoNoCabecalho = false;    // lblModo and lblAtalhos in the header
+            bool salvarSoComAlteracao = false; // btnSalvar enabled only while dirty
+        };
+        // The mode label (default TextoModo): new mode, empty editor (FID < 1;
+        // empty text = use textoNovo), and the prefix of the edited record
+        // followed by FCampoNome's text (trimmed when aparaNome).
+        struct RotuloModo {
+            QString textoNovo;
+            QString textoVazio;
+            QString prefixoEditando;
+            bool aparaNome = true;
+        };
+        // Behaviour of list reloads.
+        struct Recarga {
+            ListaVazia vazioNaPesquisa = ListaVazia::EditorVazio; // creation, search timer
+            ListaVazia vazioAoAtualizar = ListaVazia::EditorVazio; // "Atualizar lista"
+            bool atualizarRecarregaEditor = true; // false: "Atualizar lista" only reloads the list
+            bool aposExcluirCarregaPrimeiro = false; // false: editor left empty after a deletion
+        };
+        struct Mensagens {
+            QString descarte = QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?");
+            QString salvo;               // information after a save; empty = none
+            QString falhaSalvar;         // first line of a failed save; empty = the error alone
+            QString falhaExcluir;        // first line of a failed deletion; empty = the error alone
+            QString selecioneExcluir;    // "Excluir" with nothing loaded; empty = silent
+            QString perguntaExcluir;     // confirmation of a deletion
+            QString naoEncontrado;       // LerRegistro of a missing row (NaoEncontrado())
+            // Refusal when a transaction is already active on the connection
+            // ("Existe outra operação em andamento. Finalize-a antes de ...");
+            // empty = saves and deletions join the active transaction.
+            QString operacaoEmAndamento;
+        };
+        // Generators the member may read (GerarNovoId) and from where.
+        struct Geradores {
+            QStringList permitidos;
+            QString naoPermitido = QStringLiteral("Gerador não permitido: %1"); // "%1" = the name
+            QString origem = QStringLiteral("GERAID");
+        };
 
-        // List panel.
-        bool mostrarLista = true;        // false: editor only (the followers without a list)
-        QString rotuloPesquisa;          // "Pesquisar cadastro"
-        QString dicaPesquisa;            // placeholder of edPesquisa
-        QString nomeGrade;               // objectName of the grid ("gridProdutos")
-        QList<ColunaLista> colunas;
-        QString campoId = QStringLiteral("ID");
-        QString rotuloFiltro;            // label of the filter combo; empty = no filter combo
-        QString nomeFiltro;              // its objectName ("cbFiltroTipo")
-        QStringList itensFiltro;         // its items; the first is chosen at start
-        QString textoAtualizar = QStringLiteral("Atualizar lista");
-        QString nomeSplitter;            // objectName of a splitter beside the list; empty = none
-        // List width: fixed, or a percentage of the body's width kept within
-        // [minimo, maximo] on every resize.
-        int larguraLista = 320;
-        int percentualLista = 0;         // > 0: width follows the body
-        int larguraListaMinima = 0;
-        int larguraListaMaxima = 0;
-        // Footer of the list: msgListaVazia for no rows; otherwise
-        // msgListaComItens, where "%d" (when present) becomes the row count.
-        QString msgListaVazia;
-        QString msgListaComItens;
-
-        // Action bar.
-        QString textoNovo = QStringLiteral("+ Novo");
-        QString textoSalvar = QStringLiteral("Salvar");
-        QString textoExcluir = QStringLiteral("Excluir");
-        QString atalhos;                 // lblAtalhos
-        bool modoNoCabecalho = false;    // lblModo and lblAtalhos in the header
-        bool salvarSoComAlteracao = false; // btnSalvar enabled only while dirty
-
-        // Mode label (default TextoModo): new mode, empty editor (FID < 1;
-        // empty text = use textoModoNovo), and the prefix of the edited
-        // record followed by FCampoNome's text (trimmed when aparaNomeModo).
-        QString textoModoNovo;
-        QString textoModoVazio;
-        QString prefixoEditando;
-        bool aparaNomeModo = true;
-
+        Janela janela;
+        Lista lista;
+        BarraAcoes acoes;
+        RotuloModo modo;
         // Keys (Tecla flags).
         int teclas = TeclaSalvar | TeclaNovo | TeclaAtualizar | TeclaFechar | TeclaExcluirGrade;
-
-        // Behaviour of list reloads.
-        ListaVazia vazioNaPesquisa = ListaVazia::EditorVazio; // creation, search timer
-        ListaVazia vazioAoAtualizar = ListaVazia::EditorVazio; // "Atualizar lista"
-        bool atualizarRecarregaEditor = true; // false: "Atualizar lista" only reloads the list
-        bool aposExcluirCarregaPrimeiro = false; // false: editor left empty after a deletion
-
-        // Messages.
-        QString msgDescarte = QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?");
-        QString msgSalvo;                // information after a save; empty = none
-        QString msgFalhaSalvar;          // first line of a failed save; empty = the error alone
-        QString msgFalhaExcluir;         // first line of a failed deletion; empty = the error alone
-        QString msgSelecioneExcluir;     // "Excluir" with nothing loaded; empty = silent
-        QString msgPerguntaExcluir;      // confirmation of a deletion
-        QString msgNaoEncontrado;        // LerRegistro of a missing row (NaoEncontrado())
-        // Refusal when a transaction is already active on the connection
-        // ("Existe outra operação em andamento. Finalize-a antes de ...");
-        // empty = saves and deletions join the active transaction.
-        QString textoOperacaoEmAndamento;
-
-        // Generators the member may read (GerarNovoId) and from where.
-        QStringList geradoresPermitidos;
-        QString msgGeradorNaoPermitido = QStringLiteral("Gerador não permitido: %1"); // "%1" = the name
-        QString origemGerador = QStringLiteral("GERAID");
-
+        Recarga recarga;
+        Mensagens mensagens;
+        Geradores geradores;
         // Number reader of ValidarNumero / ValorDoCampo.
         bool (*lerNumero)(const QString&, Dinheiro&) = nullptr; // nullptr = LerValorDecimal
     };
@@ -234,11 +244,11 @@ public:
     QLabel* lblSubtitulo = nullptr;
     QPushButton* btnFechar = nullptr;
     QFrame* pnlBody = nullptr;
-    QSplitter* splitLista = nullptr;      // only with Configuracao::nomeSplitter
+    QSplitter* splitLista = nullptr;      // only with Lista::nomeSplitter
     QFrame* pnlLista = nullptr;
     QFrame* pnlFiltros = nullptr;
     QLineEdit* edPesquisa = nullptr;
-    QComboBox* cbFiltro = nullptr;        // only with Configuracao::rotuloFiltro
+    QComboBox* cbFiltro = nullptr;        // only with Lista::rotuloFiltro
     QPushButton* btnAtualizar = nullptr;
     QTableView* grid = nullptr;
     QFrame* pnlListaRodape = nullptr;
@@ -279,7 +289,7 @@ protected:
     // ----- to implement -----
     // The list query of the present search text and filters (named
     // parameters ":NOME" in the SQL, their values in `parametros`). The
-    // SELECT must carry the key column (Configuracao::campoId).
+    // SELECT must carry the key column (Lista::campoId).
     virtual void MontarConsultaLista(QString& sql, QVariantMap& parametros) const = 0;
     // Reads one record into the editor (FCarregando is set meanwhile);
     // throws NaoEncontrado() when no row has that key. FID and FModoNovo are
@@ -325,7 +335,7 @@ protected:
 
     // ----- the pattern's operations -----
     // FormCreate's sequence: CarregarCombos, CarregarLista(0), the first row
-    // loaded or the empty-list rule (Configuracao::vazioNaPesquisa).
+    // loaded or the empty-list rule (Recarga::vazioNaPesquisa).
     void Iniciar();
     // Reloads the list (placing it on `id` when present, else on the first
     // row) and the footer.
@@ -352,7 +362,7 @@ protected:
     bool ValidarNumero(QLineEdit* edit, const QString& nome, Dinheiro& valor);
     Dinheiro ValorDoCampo(QLineEdit* edit) const;
     int GerarNovoId(const QString& gerador);
-    ErroSistema NaoEncontrado() const { return ErroSistema(FConfig.msgNaoEncontrado); }
+    ErroSistema NaoEncontrado() const { return ErroSistema(FConfig.mensagens.naoEncontrado); }
     // The row of one record for LerRegistro: runs `sql` with ":ID" bound to
     // `id` and answers it positioned on that row; throws NaoEncontrado()
     // when there is none. Call finish() once the row is read.

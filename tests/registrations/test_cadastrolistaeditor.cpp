@@ -103,29 +103,29 @@ private:
     static Configuracao Configurar()
     {
         Configuracao c = ConfiguracaoModoNovo();
-        c.nomeClasse = QStringLiteral("TFormGrupoTeste");
-        c.legenda = QStringLiteral("Grupos e famílias");
-        c.titulo = QStringLiteral("Grupos e famílias");
-        c.tamanho = QSize(826, 501);
-        c.rotuloPesquisa = QStringLiteral("Pesquisar grupo");
-        c.nomeGrade = QStringLiteral("gridGrupos");
-        c.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 60, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("000000")},
+        c.janela.nomeClasse = QStringLiteral("TFormGrupoTeste");
+        c.janela.legenda = QStringLiteral("Grupos e famílias");
+        c.janela.titulo = QStringLiteral("Grupos e famílias");
+        c.janela.tamanho = QSize(826, 501);
+        c.lista.rotuloPesquisa = QStringLiteral("Pesquisar grupo");
+        c.lista.nomeGrade = QStringLiteral("gridGrupos");
+        c.lista.colunas = {{QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 60, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("000000")},
                      {QStringLiteral("NOME"), QStringLiteral("GRUPO / FAMÍLIA"), 150}};
-        c.percentualLista = 50;
-        c.larguraListaMinima = 340;
-        c.larguraListaMaxima = 460;
-        c.msgListaVazia = QStringLiteral("Nenhum grupo encontrado.");
-        c.msgListaComItens = QStringLiteral("%d grupos exibidos.");
-        c.modoNoCabecalho = true;
-        c.textoModoNovo = QStringLiteral("Novo grupo");
-        c.msgSalvo = QStringLiteral("Grupo salvo com sucesso.");
-        c.msgFalhaSalvar = QString(); // the error's text alone
-        c.msgPerguntaExcluir = QStringLiteral("Deseja excluir definitivamente este grupo?");
-        c.msgNaoEncontrado = QStringLiteral("O grupo selecionado não foi encontrado.");
-        c.textoOperacaoEmAndamento = QStringLiteral("Existe outra operação em andamento. Finalize-a antes de salvar o grupo.");
-        c.geradoresPermitidos = {QStringLiteral("TIPOS")};
-        c.msgGeradorNaoPermitido = QStringLiteral("Gerador inválido.");
-        c.origemGerador = QStringLiteral("RDB$DATABASE");
+        c.lista.percentual = 50;
+        c.lista.larguraMinima = 340;
+        c.lista.larguraMaxima = 460;
+        c.lista.msgVazia = QStringLiteral("Nenhum grupo encontrado.");
+        c.lista.msgComItens = QStringLiteral("%d grupos exibidos.");
+        c.acoes.modoNoCabecalho = true;
+        c.modo.textoNovo = QStringLiteral("Novo grupo");
+        c.mensagens.salvo = QStringLiteral("Grupo salvo com sucesso.");
+        c.mensagens.falhaSalvar = QString(); // the error's text alone
+        c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir definitivamente este grupo?");
+        c.mensagens.naoEncontrado = QStringLiteral("O grupo selecionado não foi encontrado.");
+        c.mensagens.operacaoEmAndamento = QStringLiteral("Existe outra operação em andamento. Finalize-a antes de salvar o grupo.");
+        c.geradores.permitidos = {QStringLiteral("TIPOS")};
+        c.geradores.naoPermitido = QStringLiteral("Gerador inválido.");
+        c.geradores.origem = QStringLiteral("RDB$DATABASE");
         return c;
     }
 };
