@@ -211,7 +211,7 @@ bool EhEnter(const QKeyEvent* k)
 
 } // namespace
 
-CadastroListaEditor::Configuracao TFormCadDupX::Configurar()
+EditorCadastro::Configuracao TFormCadDupX::Configurar()
 {
     Configuracao c;
     c.janela.nomeClasse = QStringLiteral("TFormCadDupX");
@@ -223,19 +223,13 @@ CadastroListaEditor::Configuracao TFormCadDupX::Configurar()
     c.janela.tamanhoMaximo = QSize(1000, 600);
     c.janela.ajustarAreaTrabalho = true;
     c.janela.limiteAreaTrabalho = QSize(1000, 600);
-    c.lista.mostrar = false;
-    c.lista.nomeGrade = QStringLiteral("gridTitulos");
-    c.lista.colunas = {{QStringLiteral("ID"), QStringLiteral("ID"), 60}};
     c.acoes.textoNovo = QStringLiteral("Novo");
     c.acoes.atalhos = QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  F2 fornecedor  Esc");
-    // Ctrl+N, Ctrl+S, Ctrl+F and F2 are this screen's own (TeclaExtra).
-    c.teclas = TeclaFechar;
+    // Ctrl+F and F2 are this screen's own (TeclaExtra).
+    c.teclas = TeclaSalvar | TeclaNovo | TeclaFechar;
     c.modo.textoNovo = QStringLiteral("Novo título");
     c.modo.textoVazio = QStringLiteral("Novo título");
     c.modo.prefixoEditando = QStringLiteral("Duplicata ");
-    c.recarga.vazioNaPesquisa = ListaVazia::ModoNovo;
-    c.recarga.vazioAoAtualizar = ListaVazia::ModoNovo;
-    c.recarga.aposExcluirCarregaPrimeiro = true;
     c.mensagens.falhaSalvar = MsgFalhaSalvar;
     c.mensagens.falhaExcluir = MsgFalhaExcluir;
     c.mensagens.perguntaExcluir = QStringLiteral("Deseja excluir este título e todos os seus movimentos financeiros?");
@@ -245,7 +239,7 @@ CadastroListaEditor::Configuracao TFormCadDupX::Configurar()
     return c;
 }
 
-TFormCadDupX::TFormCadDupX(QWidget* parent) : CadastroListaEditor(Configurar(), parent)
+TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), parent)
 {
     // The action bar: Novo, Localizar, Salvar, Excluir, Baixar título, Estornar baixa.
     auto* acoes = static_cast<QHBoxLayout*>(pnlAcoes->layout());
@@ -397,11 +391,6 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : CadastroListaEditor(Configurar(), 
     FCampoNome = edDuplicata;
     FCampoNovo = edDuplicata;
 
-    // The bar's buttons run this screen's operations.
-    disconnect(btnSalvar, &QPushButton::clicked, this, nullptr);
-    disconnect(btnExcluir, &QPushButton::clicked, this, nullptr);
-    connect(btnSalvar, &QPushButton::clicked, this, [this] { SalvarTitulo(); });
-    connect(btnExcluir, &QPushButton::clicked, this, [this] { ExcluirTitulo(); });
     connect(btnLocalizar, &QPushButton::clicked, this, [this] { LocalizarTitulo(); });
     connect(btnBaixar, &QPushButton::clicked, this, [this] { BaixarTitulo(); });
     connect(btnEstornar, &QPushButton::clicked, this, [this] { EstornarBaixa(); });
@@ -441,7 +430,7 @@ void TFormCadDupX::AtualizarResumo()
 
 void TFormCadDupX::AtualizarEstadoEditor()
 {
-    CadastroListaEditor::AtualizarEstadoEditor();
+    EditorCadastro::AtualizarEstadoEditor();
     const bool carregado = FID > 0 && !FModoNovo;
     btnExcluir->setEnabled(carregado);
     btnBaixar->setEnabled(carregado && !FBaixado);
@@ -480,12 +469,6 @@ std::optional<int> TFormCadDupX::TipoSelecionado() const
 }
 
 // ----- the pattern's members -----
-
-void TFormCadDupX::MontarConsultaLista(QString& sql, QVariantMap&) const
-{
-    // No list of its own: titles come from TFormBusDupX.
-    sql = QStringLiteral("SELECT P.ID FROM PAGARQ P WHERE 1 = 0");
-}
 
 void TFormCadDupX::LimparCampos()
 {
@@ -790,13 +773,9 @@ void TFormCadDupX::SairFornecedor()
 bool TFormCadDupX::TeclaExtra(QKeyEvent* evento)
 {
     const Qt::KeyboardModifiers mods = evento->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if (mods == Qt::ControlModifier) {
-        switch (evento->key()) {
-        case Qt::Key_N: btnNovoClick(); return true;
-        case Qt::Key_S: SalvarTitulo(); return true;
-        case Qt::Key_F: LocalizarTitulo(); return true;
-        default: break;
-        }
+    if (mods == Qt::ControlModifier && evento->key() == Qt::Key_F) {
+        LocalizarTitulo();
+        return true;
     }
     if (mods == Qt::NoModifier && evento->key() == Qt::Key_F2) {
         PesquisarFornecedor();
@@ -844,12 +823,12 @@ bool TFormCadDupX::eventFilter(QObject* objeto, QEvent* evento)
             FSaindo = false;
         }
     }
-    return CadastroListaEditor::eventFilter(objeto, evento);
+    return EditorCadastro::eventFilter(objeto, evento);
 }
 
 void TFormCadDupX::FormShow()
 {
-    CadastroListaEditor::FormShow();
+    EditorCadastro::FormShow();
     // Header and body in the main window's colours, when it gives them.
     const auto aplicar = [](QWidget* w, const QString& texto) {
         int cor = CorNenhuma;
@@ -867,5 +846,4 @@ void TFormCadDupX::FormShow()
     };
     aplicar(pnlHeader, CorFormTop);
     aplicar(pnlBody, CorForm);
-    edDuplicata->setFocus();
 }

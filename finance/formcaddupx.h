@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "finance/pagar.h"
-#include "core/cadastro/cadastrolistaeditor.h"
+#include "core/cadastro/editorcadastro.h"
 #include "core/cadastro/dialogobusca.h"
 
 class QCheckBox;
@@ -56,11 +56,10 @@ private:
 };
 
 // "Contas a pagar": the editor of the payable titles (new, load, save,
-// delete, write-off and its reversal). It follows the registration screen
-// without a list of its own: titles are found with TFormBusDupX or by
-// typing the number of an existing title. Deleting and reversing need a
-// manager's authorisation.
-class TFormCadDupX : public CadastroListaEditor
+// delete, write-off and its reversal), without a list: titles are found
+// with TFormBusDupX or by typing the number of an existing title. Deleting
+// and reversing need a manager's authorisation.
+class TFormCadDupX : public EditorCadastro
 {
     Q_OBJECT
 public:
@@ -98,6 +97,9 @@ public:
     void EstornarBaixa();
     void LocalizarTitulo();
     void PesquisarFornecedor();
+    // The bar's Salvar and Excluir (and Ctrl+S) run SalvarTitulo and ExcluirTitulo.
+    void btnSalvarClick() override { SalvarTitulo(); }
+    void btnExcluirClick() override { ExcluirTitulo(); }
     // The supplier check: fills the code and name of a registered supplier.
     bool VerificarFornecedor();
 
@@ -105,7 +107,6 @@ public:
     static int CorStatusProblema() { return 220; }       // $0000DC
 
 protected:
-    void MontarConsultaLista(QString& sql, QVariantMap& parametros) const override;
     void LerRegistro(int id) override;
     void LimparCampos() override;
     bool ValidarCadastro() override;

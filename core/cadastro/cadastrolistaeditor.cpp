@@ -168,84 +168,10 @@ void ConfigurarGrade(QTableView* grade, ModeloLista* modelo)
 // CadastroListaEditor
 // ---------------------------------------------------------------------------
 
-namespace {
-
-QPushButton* NovoBotao(const QString& texto, const QString& nome, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QFrame* NovoPainel(const QString& nome, QWidget* pai)
-{
-    auto* p = new QFrame(pai);
-    p->setObjectName(nome);
-    return p;
-}
-
-QString Fundo(const QWidget* w, int cor)
-{
-    return QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), CorParaQColor(cor).name());
-}
-
-} // namespace
-
 CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidget* parent)
-    : QDialog(parent), FConfig(configuracao)
+    : EditorCadastro(configuracao, parent), FLista(configuracao.lista), FRecarga(configuracao.recarga)
 {
-    setObjectName(FConfig.janela.nomeClasse);
-    setWindowTitle(FConfig.janela.legenda);
-    setWindowFlag(Qt::FramelessWindowHint);
-    setFont(QFont(QStringLiteral("Segoe UI")));
-    resize(FConfig.janela.tamanho);
-    if (FConfig.janela.tamanhoMinimo.isValid())
-        setMinimumSize(FConfig.janela.tamanhoMinimo);
-    if (FConfig.janela.tamanhoMaximo.isValid())
-        setMaximumSize(FConfig.janela.tamanhoMaximo);
-    if (!FConfig.lerNumero)
-        FConfig.lerNumero = &LerValorDecimal;
-
-    // The connection must exist before anything is read.
-    if (!TLOGON::Instancia() || !QSqlDatabase::contains(TLOGON::NomeConexao) || !Conexao().isOpen())
-        throw ErroSistema(QStringLiteral("A conexão principal do sistema não está disponível."));
-
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-
-    // Header.
-    pnlHeader = NovoPainel(QStringLiteral("pnlHeader"), this);
-    pnlHeader->setFixedHeight(64);
-    FLayoutCabecalho = new QHBoxLayout(pnlHeader);
-    FLayoutCabecalho->setContentsMargins(16, 6, 10, 6);
-    auto* titulos = new QVBoxLayout;
-    titulos->setSpacing(2);
-    lblTitulo = new QLabel(FConfig.janela.titulo, pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont ft = lblTitulo->font();
-    AumentarFonte(ft, 5);
-    ft.setBold(true);
-    lblTitulo->setFont(ft);
-    lblSubtitulo = new QLabel(FConfig.janela.subtitulo, pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    titulos->addWidget(lblTitulo);
-    titulos->addWidget(lblSubtitulo);
-    FLayoutCabecalho->addLayout(titulos, 1);
-    btnFechar = NovoBotao(FConfig.janela.textoFechar, QStringLiteral("btnFechar"), pnlHeader);
-    btnFechar->setFixedSize(36, 32);
-    btnFechar->setFocusPolicy(Qt::NoFocus);
-    raiz->addWidget(pnlHeader);
-
-    // Body.
-    pnlBody = NovoPainel(QStringLiteral("pnlBody"), this);
-    auto* corpo = new QHBoxLayout(pnlBody);
-    corpo->setContentsMargins(8, 8, 8, 8);
-    corpo->setSpacing(8);
-    raiz->addWidget(pnlBody, 1);
-
-    // List panel.
+    // List panel, before the editor in the body.
     pnlLista = NovoPainel(QStringLiteral("pnlLista"), pnlBody);
     auto* lista = new QVBoxLayout(pnlLista);
     lista->setContentsMargins(0, 0, 0, 0);
@@ -254,26 +180,26 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     auto* filtros = new QVBoxLayout(pnlFiltros);
     filtros->setContentsMargins(8, 8, 8, 8);
     filtros->setSpacing(4);
-    filtros->addWidget(new QLabel(FConfig.lista.rotuloPesquisa, pnlFiltros));
+    filtros->addWidget(new QLabel(FLista.rotuloPesquisa, pnlFiltros));
     edPesquisa = new QLineEdit(pnlFiltros);
     edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
-    edPesquisa->setPlaceholderText(FConfig.lista.dicaPesquisa);
+    edPesquisa->setPlaceholderText(FLista.dicaPesquisa);
     filtros->addWidget(edPesquisa);
-    if (!FConfig.lista.rotuloFiltro.isEmpty()) {
-        filtros->addWidget(new QLabel(FConfig.lista.rotuloFiltro, pnlFiltros));
+    if (!FLista.rotuloFiltro.isEmpty()) {
+        filtros->addWidget(new QLabel(FLista.rotuloFiltro, pnlFiltros));
         cbFiltro = new QComboBox(pnlFiltros);
-        cbFiltro->setObjectName(FConfig.lista.nomeFiltro);
-        cbFiltro->addItems(FConfig.lista.itensFiltro);
-        cbFiltro->setCurrentIndex(FConfig.lista.itensFiltro.isEmpty() ? -1 : 0);
+        cbFiltro->setObjectName(FLista.nomeFiltro);
+        cbFiltro->addItems(FLista.itensFiltro);
+        cbFiltro->setCurrentIndex(FLista.itensFiltro.isEmpty() ? -1 : 0);
         filtros->addWidget(cbFiltro);
     }
-    btnAtualizar = NovoBotao(FConfig.lista.textoAtualizar, QStringLiteral("btnAtualizar"), pnlFiltros);
+    btnAtualizar = NovoBotao(FLista.textoAtualizar, QStringLiteral("btnAtualizar"), pnlFiltros);
     filtros->addWidget(btnAtualizar);
     lista->addWidget(pnlFiltros);
     grid = new QTableView(pnlLista);
-    grid->setObjectName(FConfig.lista.nomeGrade);
+    grid->setObjectName(FLista.nomeGrade);
     FModelo = new ModeloLista(this);
-    FModelo->DefinirColunas(FConfig.lista.colunas);
+    FModelo->DefinirColunas(FLista.colunas);
     ConfigurarGrade(grid, FModelo);
     lista->addWidget(grid, 1);
     pnlListaRodape = NovoPainel(QStringLiteral("pnlListaRodape"), pnlLista);
@@ -285,53 +211,31 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     rodape->addWidget(lblListaResumo);
     lista->addWidget(pnlListaRodape);
 
-    // Editor panel with the action bar on top.
-    pnlEditor = NovoPainel(QStringLiteral("pnlEditor"), pnlBody);
-    FLayoutEditor = new QVBoxLayout(pnlEditor);
-    FLayoutEditor->setContentsMargins(0, 0, 0, 0);
-    FLayoutEditor->setSpacing(6);
-    pnlAcoes = NovoPainel(QStringLiteral("pnlAcoes"), pnlEditor);
-    auto* acoes = new QHBoxLayout(pnlAcoes);
-    acoes->setContentsMargins(8, 6, 8, 6);
-    btnNovo = NovoBotao(FConfig.acoes.textoNovo, QStringLiteral("btnNovo"), pnlAcoes);
-    btnSalvar = NovoBotao(FConfig.acoes.textoSalvar, QStringLiteral("btnSalvar"), pnlAcoes);
-    btnSalvar->setDefault(true);
-    btnExcluir = NovoBotao(FConfig.acoes.textoExcluir, QStringLiteral("btnExcluir"), pnlAcoes);
-    acoes->addWidget(btnNovo);
-    acoes->addWidget(btnSalvar);
-    acoes->addWidget(btnExcluir);
-    acoes->addStretch(1);
-    lblModo = new QLabel(this);
-    lblModo->setObjectName(QStringLiteral("lblModo"));
-    QFont fm = lblModo->font();
-    fm.setBold(true);
-    lblModo->setFont(fm);
-    lblAtalhos = new QLabel(FConfig.acoes.atalhos, this);
-    lblAtalhos->setObjectName(QStringLiteral("lblAtalhos"));
-    auto* modo = new QVBoxLayout;
-    modo->setSpacing(0);
-    modo->addWidget(lblModo, 0, Qt::AlignRight);
-    modo->addWidget(lblAtalhos, 0, Qt::AlignRight);
-    if (FConfig.acoes.modoNoCabecalho)
-        FLayoutCabecalho->addLayout(modo);
-    else
-        acoes->addLayout(modo);
-    FLayoutCabecalho->addWidget(btnFechar, 0, Qt::AlignTop);
-    FLayoutEditor->addWidget(pnlAcoes);
+    // Tab goes through the list first, then the action bar and the editor.
+    // The bar's buttons were built first and open the window's focus chain;
+    // setTabOrder takes a pair that meets around the chain's end as ordered
+    // already, so each button is first moved behind the search edit, then
+    // behind the list's last control (or the previous button).
+    QWidget* anterior = grid;
+    for (QWidget* botao : {btnNovo, btnSalvar, btnExcluir}) {
+        setTabOrder(edPesquisa, botao);
+        setTabOrder(anterior, botao);
+        anterior = botao;
+    }
 
-    if (!FConfig.lista.nomeSplitter.isEmpty()) {
+    QHBoxLayout* corpo = LayoutCorpo();
+    if (!FLista.nomeSplitter.isEmpty()) {
+        corpo->removeWidget(pnlEditor);
         splitLista = new QSplitter(Qt::Horizontal, pnlBody);
-        splitLista->setObjectName(FConfig.lista.nomeSplitter);
+        splitLista->setObjectName(FLista.nomeSplitter);
         splitLista->setChildrenCollapsible(false);
         splitLista->addWidget(pnlLista);
         splitLista->addWidget(pnlEditor);
         splitLista->setStretchFactor(1, 1);
         corpo->addWidget(splitLista);
     } else {
-        corpo->addWidget(pnlLista);
-        corpo->addWidget(pnlEditor, 1);
+        corpo->insertWidget(0, pnlLista);
     }
-    pnlLista->setVisible(FConfig.lista.mostrar);
     AjustarLarguraLista();
 
     tmrPesquisa = new QTimer(this);
@@ -339,22 +243,13 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     tmrPesquisa->setInterval(350);
     tmrPesquisa->setSingleShot(false);
 
-    connect(btnFechar, &QPushButton::clicked, this, &CadastroListaEditor::btnFecharClick);
-    connect(btnNovo, &QPushButton::clicked, this, &CadastroListaEditor::btnNovoClick);
-    connect(btnSalvar, &QPushButton::clicked, this, &CadastroListaEditor::btnSalvarClick);
-    connect(btnExcluir, &QPushButton::clicked, this, &CadastroListaEditor::btnExcluirClick);
     connect(btnAtualizar, &QPushButton::clicked, this, &CadastroListaEditor::btnAtualizarClick);
     connect(edPesquisa, &QLineEdit::textChanged, this, &CadastroListaEditor::edPesquisaChange);
     if (cbFiltro)
         connect(cbFiltro, &QComboBox::currentIndexChanged, this, &CadastroListaEditor::edPesquisaChange);
     connect(tmrPesquisa, &QTimer::timeout, this, &CadastroListaEditor::tmrPesquisaTimer);
     connect(grid, &QTableView::doubleClicked, this, &CadastroListaEditor::gridDblClick);
-
-    // Key preview: the window sees every key of its controls first.
-    qApp->installEventFilter(this);
 }
-
-CadastroListaEditor::~CadastroListaEditor() { qApp->removeEventFilter(this); }
 
 CadastroListaEditor::Configuracao CadastroListaEditor::ConfiguracaoModoNovo()
 {
@@ -372,23 +267,7 @@ CadastroListaEditor::Configuracao CadastroListaEditor::ConfiguracaoModoNovo()
     return c;
 }
 
-// ----- creation and list -----
-
-void CadastroListaEditor::Iniciar()
-{
-    FCarregando = false;
-    FAlterado = false;
-    FID = 0;
-    {
-        GuardaCarregando guarda(this);
-        CarregarCombos();
-    }
-    CarregarLista(0);
-    if (IdSelecionado() > 0)
-        CarregarCadastro(IdSelecionado());
-    else
-        AplicarListaVazia(FConfig.recarga.vazioNaPesquisa == ListaVazia::Manter ? ListaVazia::ModoNovo : FConfig.recarga.vazioNaPesquisa);
-}
+// ----- the list -----
 
 void CadastroListaEditor::CarregarLista(int id)
 {
@@ -397,7 +276,7 @@ void CadastroListaEditor::CarregarLista(int id)
     MontarConsultaLista(sql, parametros);
     {
         QSqlQuery consulta = ExecutarNomeado(BancoDados(), sql, parametros);
-        FModelo->Carregar(consulta, FConfig.lista.campoId);
+        FModelo->Carregar(consulta, FLista.campoId);
     }
     int linha = id > 0 ? FModelo->LinhaDoId(id) : -1;
     if (linha < 0 && FModelo->Linhas() > 0)
@@ -415,10 +294,10 @@ void CadastroListaEditor::AtualizarResumoLista()
 {
     const int n = FModelo->Linhas();
     if (n == 0) {
-        lblListaResumo->setText(FConfig.lista.msgVazia);
+        lblListaResumo->setText(FLista.msgVazia);
         return;
     }
-    QString texto = FConfig.lista.msgComItens;
+    QString texto = FLista.msgComItens;
     texto.replace(QLatin1String("%d"), QString::number(n));
     lblListaResumo->setText(texto);
 }
@@ -427,32 +306,6 @@ int CadastroListaEditor::IdSelecionado() const
 {
     const QModelIndex atual = grid->currentIndex();
     return atual.isValid() ? FModelo->IdDaLinha(atual.row()) : 0;
-}
-
-// ----- editor -----
-
-void CadastroListaEditor::CarregarCadastro(int id)
-{
-    {
-        GuardaCarregando guarda(this);
-        LerRegistro(id);
-        FID = id;
-        FModoNovo = false;
-    }
-    FAlterado = false;
-    AtualizarEstadoEditor();
-}
-
-void CadastroListaEditor::LimparEditor()
-{
-    {
-        GuardaCarregando guarda(this);
-        FID = 0;
-        FModoNovo = true;
-        LimparCampos();
-    }
-    FAlterado = false;
-    AtualizarEstadoEditor();
 }
 
 void CadastroListaEditor::AplicarListaVazia(ListaVazia regra)
@@ -471,39 +324,12 @@ void CadastroListaEditor::AplicarListaVazia(ListaVazia regra)
     }
 }
 
-QString CadastroListaEditor::TextoModo() const
+void CadastroListaEditor::AbrirPrimeiraLinha(ListaVazia regra)
 {
-    if (FModoNovo)
-        return FConfig.modo.textoNovo;
-    if (FID < 1)
-        return FConfig.modo.textoVazio.isEmpty() ? FConfig.modo.textoNovo : FConfig.modo.textoVazio;
-    QString nome = FCampoNome ? FCampoNome->text() : QString();
-    if (FConfig.modo.aparaNome)
-        nome = nome.trimmed();
-    return FConfig.modo.prefixoEditando + nome;
-}
-
-void CadastroListaEditor::AtualizarEstadoEditor()
-{
-    btnExcluir->setEnabled(FID >= 1 && !FModoNovo);
-    btnSalvar->setEnabled(!FConfig.acoes.salvarSoComAlteracao || FAlterado);
-    lblModo->setText(TextoModo());
-}
-
-bool CadastroListaEditor::ConfirmarDescarte()
-{
-    if (!HaAlteracoes())
-        return true;
-    return Dialogos::Confirmar(FConfig.mensagens.descarte);
-}
-
-void CadastroListaEditor::NovoRegistro()
-{
-    if (!ConfirmarDescarte())
-        return;
-    LimparEditor();
-    if (FCampoNovo)
-        FocarCampo(FCampoNovo);
+    if (IdSelecionado() > 0)
+        CarregarCadastro(IdSelecionado());
+    else
+        AplicarListaVazia(regra);
 }
 
 void CadastroListaEditor::AbrirSelecionado()
@@ -516,69 +342,24 @@ void CadastroListaEditor::AbrirSelecionado()
     CarregarCadastro(id);
 }
 
-// ----- writes -----
+// ----- the editor's steps through the list -----
 
-bool CadastroListaEditor::ExecutarGravacao(const std::function<void()>& corpo)
+void CadastroListaEditor::AbrirInicial()
 {
-    if (!FConfig.mensagens.operacaoEmAndamento.isEmpty() && Transacao::EmAndamento(BancoDados())) {
-        Avisar(FConfig.mensagens.operacaoEmAndamento);
-        return false;
-    }
-    QString recusa;
-    QString campo;
-    try {
-        Transacao transacao(BancoDados());
-        corpo();
-        transacao.Confirmar();
-        return true;
-    } catch (const RecusaCadastro& r) {
-        // The transaction is rolled back by now: the warning waits on no lock.
-        recusa = r.Mensagem();
-        campo = r.Campo();
-    }
-    QWidget* foco = campo.isEmpty() ? nullptr : findChild<QWidget*>(campo);
-    Avisar(recusa, foco);
-    return false;
+    CarregarLista(0);
+    AbrirPrimeiraLinha(FRecarga.vazioNaPesquisa == ListaVazia::Manter ? ListaVazia::ModoNovo : FRecarga.vazioNaPesquisa);
 }
 
-bool CadastroListaEditor::SalvarCadastro()
+void CadastroListaEditor::MostrarGravado()
 {
-    if (!ValidarCadastro())
-        return false;
-    int chave = 0;
-    if (!ExecutarGravacao([&] { chave = GravarRegistro(); }))
-        return false;
-    FID = chave;
-    FModoNovo = false;
-    FAlterado = false;
-    // The record is stored: a failure to show it again is reported alone.
-    ProtegerAcao([&] {
-        CarregarLista(FID);
-        CarregarCadastro(FID);
-    });
-    return true;
+    CarregarLista(FID);
+    CarregarCadastro(FID);
 }
 
-void CadastroListaEditor::ExcluirCadastro()
+void CadastroListaEditor::MostrarAposExcluir()
 {
-    if (FID < 1 || FModoNovo) {
-        if (!FConfig.mensagens.selecioneExcluir.isEmpty())
-            Dialogos::Informacao(FConfig.mensagens.selecioneExcluir);
-        return;
-    }
-    if (!PodeExcluir())
-        return;
-    if (!Dialogos::Confirmar(FConfig.mensagens.perguntaExcluir))
-        return;
-    if (!ExecutarGravacao([&] { ExcluirRegistro(); }))
-        return;
-    FAlterado = false;
-    if (FConfig.recarga.aposExcluirCarregaPrimeiro) {
-        CarregarLista(0);
-        if (IdSelecionado() > 0)
-            CarregarCadastro(IdSelecionado());
-        else
-            AplicarListaVazia(FConfig.recarga.vazioNaPesquisa == ListaVazia::Manter ? ListaVazia::ModoNovo : FConfig.recarga.vazioNaPesquisa);
+    if (FRecarga.aposExcluirCarregaPrimeiro) {
+        AbrirInicial();
     } else {
         LimparEditor();
         FModoNovo = false;
@@ -587,49 +368,27 @@ void CadastroListaEditor::ExcluirCadastro()
     }
 }
 
+void CadastroListaEditor::AoFechar() { tmrPesquisa->stop(); }
+
 // ----- handlers -----
-
-void CadastroListaEditor::btnNovoClick()
-{
-    ProtegerAcao([this] { NovoRegistro(); });
-}
-
-void CadastroListaEditor::btnSalvarClick()
-{
-    bool salvo = false;
-    if (!ProtegerAcao([&] { salvo = SalvarCadastro(); }, FConfig.mensagens.falhaSalvar))
-        return;
-    if (salvo && !FConfig.mensagens.salvo.isEmpty())
-        Dialogos::Informacao(FConfig.mensagens.salvo);
-}
-
-void CadastroListaEditor::btnExcluirClick()
-{
-    ProtegerAcao([this] { ExcluirCadastro(); }, FConfig.mensagens.falhaExcluir);
-}
 
 void CadastroListaEditor::btnAtualizarClick()
 {
     ProtegerAcao([this] {
         if (!ConfirmarDescarte())
             return;
-        if (FConfig.recarga.atualizarRecarregaEditor)
+        if (FRecarga.atualizarRecarregaEditor)
             FAlterado = false;
         {
             GuardaCarregando guarda(this);
             CarregarCombos();
         }
         CarregarLista(FID);
-        if (!FConfig.recarga.atualizarRecarregaEditor)
+        if (!FRecarga.atualizarRecarregaEditor)
             return;
-        if (IdSelecionado() > 0)
-            CarregarCadastro(IdSelecionado());
-        else
-            AplicarListaVazia(FConfig.recarga.vazioAoAtualizar);
+        AbrirPrimeiraLinha(FRecarga.vazioAoAtualizar);
     });
 }
-
-void CadastroListaEditor::btnFecharClick() { close(); }
 
 void CadastroListaEditor::edPesquisaChange()
 {
@@ -645,10 +404,7 @@ void CadastroListaEditor::tmrPesquisaTimer()
             return;
         FAlterado = false;
         CarregarLista(0);
-        if (IdSelecionado() > 0)
-            CarregarCadastro(IdSelecionado());
-        else
-            AplicarListaVazia(FConfig.recarga.vazioNaPesquisa);
+        AbrirPrimeiraLinha(FRecarga.vazioNaPesquisa);
     });
 }
 
@@ -657,58 +413,22 @@ void CadastroListaEditor::gridDblClick()
     ProtegerAcao([this] { AbrirSelecionado(); });
 }
 
-void CadastroListaEditor::EditorChange()
-{
-    if (FCarregando)
-        return;
-    FAlterado = true;
-    AtualizarEstadoEditor();
-}
-
-void CadastroListaEditor::done(int resultado)
-{
-    // FormCloseQuery.
-    if (!ConfirmarDescarte())
-        return;
-    tmrPesquisa->stop();
-    QDialog::done(resultado);
-}
-
 // ----- keys -----
-
-bool CadastroListaEditor::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::KeyPress && objeto->isWidgetType()
-        && static_cast<QWidget*>(objeto)->window() == this)
-        return FormKeyDown(static_cast<QKeyEvent*>(evento), objeto);
-    return QDialog::eventFilter(objeto, evento);
-}
 
 bool CadastroListaEditor::FormKeyDown(QKeyEvent* evento, QObject* alvo)
 {
+    return TeclasEditor(evento) || TeclasLista(evento, alvo) || TeclaExtra(evento);
+}
+
+bool CadastroListaEditor::TeclasLista(QKeyEvent* evento, QObject* alvo)
+{
     const Qt::KeyboardModifiers mods = evento->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     const int tecla = evento->key();
-    const int teclas = FConfig.teclas;
+    const int teclas = Config().teclas;
     const bool naGrade = alvo == grid || grid->isAncestorOf(qobject_cast<QWidget*>(alvo));
 
-    if (mods == Qt::ControlModifier && tecla == Qt::Key_S && (teclas & TeclaSalvar)) {
-        btnSalvarClick();
-        return true;
-    }
-    if (mods == Qt::ControlModifier && tecla == Qt::Key_S && (teclas & TeclaBotaoSalvar)) {
-        btnSalvar->click();
-        return true;
-    }
-    if (mods == Qt::ControlModifier && tecla == Qt::Key_N && (teclas & TeclaNovo)) {
-        btnNovoClick();
-        return true;
-    }
     if (mods == Qt::NoModifier && tecla == Qt::Key_F5 && (teclas & TeclaAtualizar)) {
         btnAtualizarClick();
-        return true;
-    }
-    if (mods == Qt::NoModifier && tecla == Qt::Key_Escape && (teclas & TeclaFechar)) {
-        close();
         return true;
     }
     if (mods == Qt::ControlModifier && tecla == Qt::Key_F && (teclas & TeclaPesquisar)) {
@@ -724,177 +444,26 @@ bool CadastroListaEditor::FormKeyDown(QKeyEvent* evento, QObject* alvo)
         gridDblClick();
         return true;
     }
-    return TeclaExtra(evento);
-}
-
-bool CadastroListaEditor::TeclaExtra(QKeyEvent*) { return false; }
-
-bool CadastroListaEditor::PodeExcluir()
-{
-    const QString motivo = MotivoBloqueioExclusao();
-    if (motivo.isEmpty())
-        return true;
-    Avisar(motivo);
     return false;
-}
-
-// ----- editor controls -----
-
-void CadastroListaEditor::RegistrarEditor(QObject* controle)
-{
-    auto mudou = [this] { EditorChange(); };
-    if (auto* e = qobject_cast<QLineEdit*>(controle))
-        connect(e, &QLineEdit::textChanged, this, mudou);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(controle))
-        connect(m, &QPlainTextEdit::textChanged, this, mudou);
-    else if (auto* t = qobject_cast<QTextEdit*>(controle))
-        connect(t, &QTextEdit::textChanged, this, mudou);
-    else if (auto* c = qobject_cast<QComboBox*>(controle)) {
-        connect(c, &QComboBox::currentIndexChanged, this, mudou);
-        if (c->isEditable())
-            connect(c, &QComboBox::editTextChanged, this, mudou);
-    } else if (auto* d = qobject_cast<QDateTimeEdit*>(controle))
-        connect(d, &QDateTimeEdit::dateTimeChanged, this, mudou);
-    else if (auto* s = qobject_cast<QSpinBox*>(controle))
-        connect(s, &QSpinBox::valueChanged, this, mudou);
-    else if (auto* ds = qobject_cast<QDoubleSpinBox*>(controle))
-        connect(ds, &QDoubleSpinBox::valueChanged, this, mudou);
-    else if (auto* g = qobject_cast<QGroupBox*>(controle)) {
-        if (g->isCheckable())
-            connect(g, &QGroupBox::toggled, this, mudou);
-    } else if (auto* b = qobject_cast<QAbstractButton*>(controle)) {
-        if (b->isCheckable())
-            connect(b, &QAbstractButton::toggled, this, mudou);
-    }
-}
-
-void CadastroListaEditor::RegistrarEditoresEm(QWidget* area, const QList<QWidget*>& exceto)
-{
-    const QList<QWidget*> filhos = area->findChildren<QWidget*>();
-    for (QWidget* w : filhos) {
-        if (exceto.contains(w))
-            continue;
-        // The edit inside a combo box, spin box or date box belongs to it.
-        QWidget* pai = w->parentWidget();
-        if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QComboBox*>(pai) || qobject_cast<QAbstractSpinBox*>(pai)))
-            continue;
-        if (qobject_cast<QPushButton*>(w) && !static_cast<QPushButton*>(w)->isCheckable())
-            continue;
-        RegistrarEditor(w);
-    }
-}
-
-void CadastroListaEditor::FocarCampo(QWidget* campo)
-{
-    if (!campo)
-        return;
-    // Shows the pages that hold the field, from the outside in.
-    QList<QWidget*> ancestrais;
-    for (QWidget* w = campo->parentWidget(); w && w != this; w = w->parentWidget())
-        ancestrais.prepend(w);
-    for (QWidget* a : ancestrais) {
-        if (auto* abas = qobject_cast<QTabWidget*>(a)) {
-            for (int i = 0; i < abas->count(); ++i)
-                if (abas->widget(i) == campo || abas->widget(i)->isAncestorOf(campo))
-                    abas->setCurrentIndex(i);
-        } else if (auto* pilha = qobject_cast<QStackedWidget*>(a)) {
-            if (!qobject_cast<QTabWidget*>(pilha->parentWidget()))
-                for (int i = 0; i < pilha->count(); ++i)
-                    if (pilha->widget(i) == campo || pilha->widget(i)->isAncestorOf(campo))
-                        pilha->setCurrentIndex(i);
-        }
-    }
-    campo->setFocus();
-}
-
-void CadastroListaEditor::Avisar(const QString& texto, QWidget* campo)
-{
-    Dialogos::Aviso(texto);
-    FocarCampo(campo);
-}
-
-bool CadastroListaEditor::ValidarNumero(QLineEdit* edit, const QString& nome, Dinheiro& valor)
-{
-    if (FConfig.lerNumero(edit->text(), valor))
-        return true;
-    Avisar(QStringLiteral("Informe um valor válido para %1.").arg(nome), edit);
-    return false;
-}
-
-Dinheiro CadastroListaEditor::ValorDoCampo(QLineEdit* edit) const
-{
-    Dinheiro valor;
-    if (!FConfig.lerNumero(edit->text(), valor))
-        return Dinheiro();
-    return valor;
-}
-
-QSqlQuery CadastroListaEditor::LerLinhaCadastro(const QString& sql, int id) const
-{
-    QSqlQuery q = ExecutarNomeado(BancoDados(), sql, {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
-        q.finish();
-        throw NaoEncontrado();
-    }
-    return q;
-}
-
-int CadastroListaEditor::GerarNovoId(const QString& gerador)
-{
-    const QString nome = gerador.trimmed().toUpper();
-    if (!FConfig.geradores.permitidos.contains(nome)) {
-        QString texto = FConfig.geradores.naoPermitido;
-        if (texto.contains(QLatin1String("%1")))
-            texto = texto.arg(gerador);
-        throw ErroSistema(texto);
-    }
-    return ProximoValorGerador(BancoDados(), nome, FConfig.geradores.origem);
 }
 
 // ----- look -----
 
-void CadastroListaEditor::showEvent(QShowEvent* evento)
-{
-    if (!FTamanhoAplicado) {
-        FTamanhoAplicado = true;
-        AplicarTamanho();
-    }
-    QDialog::showEvent(evento);
-    FormShow();
-}
+QWidget* CadastroListaEditor::FocoInicial() const { return edPesquisa; }
 
 void CadastroListaEditor::FormShow()
 {
-    QList<QWidget*> fundo{pnlFiltros, pnlListaRodape, pnlAcoes};
-    fundo.append(FPaineisFundo);
+    QList<QWidget*> fundo{pnlFiltros, pnlListaRodape};
     if (splitLista)
         fundo.append(splitLista);
     for (QWidget* w : fundo)
         w->setStyleSheet(Fundo(w, TemaCorFundo));
-    pnlBody->setStyleSheet(Fundo(pnlBody, TemaCorBorda));
-    pnlHeader->setStyleSheet(Fundo(pnlHeader, TemaCorTitulo)
-                             + QStringLiteral(" #pnlHeader QLabel { color: white; }"));
-    ArredondarForm(this, 20, true, 1, 0);
-    edPesquisa->setFocus();
-}
-
-void CadastroListaEditor::AplicarTamanho()
-{
-    QScreen* tela = screen();
-    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
-    QSize tamanho = size();
-    if (FConfig.janela.ajustarAreaTrabalho) {
-        if (FConfig.janela.limiteAreaTrabalho.isValid())
-            tamanho = tamanho.boundedTo(FConfig.janela.limiteAreaTrabalho);
-        tamanho = tamanho.boundedTo(area.size());
-        resize(tamanho);
-    }
-    CentrarEm(this, area);
+    EditorCadastro::FormShow();
 }
 
 void CadastroListaEditor::resizeEvent(QResizeEvent* evento)
 {
-    QDialog::resizeEvent(evento);
+    EditorCadastro::resizeEvent(evento);
     AjustarLarguraLista();
 }
 
@@ -902,13 +471,13 @@ void CadastroListaEditor::AjustarLarguraLista()
 {
     if (!pnlLista || !pnlBody)
         return;
-    int largura = FConfig.lista.largura;
-    if (FConfig.lista.percentual > 0) {
-        largura = pnlBody->contentsRect().width() * FConfig.lista.percentual / 100;
-        if (FConfig.lista.larguraMinima > 0)
-            largura = qMax(largura, FConfig.lista.larguraMinima);
-        if (FConfig.lista.larguraMaxima > 0)
-            largura = qMin(largura, FConfig.lista.larguraMaxima);
+    int largura = FLista.largura;
+    if (FLista.percentual > 0) {
+        largura = pnlBody->contentsRect().width() * FLista.percentual / 100;
+        if (FLista.larguraMinima > 0)
+            largura = qMax(largura, FLista.larguraMinima);
+        if (FLista.larguraMaxima > 0)
+            largura = qMin(largura, FLista.larguraMaxima);
     }
     if (splitLista) {
         const int total = splitLista->width();

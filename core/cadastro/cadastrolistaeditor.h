@@ -13,6 +13,7 @@
 
 #include "core/dinheiro.h"
 #include "core/cadastro/cadastroregras.h"
+#include "core/cadastro/editorcadastro.h"
 
 class QComboBox;
 class QFrame;
@@ -78,53 +79,21 @@ private:
 void ConfigurarGrade(QTableView* grade, ModeloLista* modelo);
 
 // ---------------------------------------------------------------------------
-// CadastroListaEditor: the registration screen. A header (title, subtitle,
-// close button), a list of records on the left with an incremental search
-// debounced by `tmrPesquisa` (350 ms), an optional filter combo and an
-// "Atualizar lista" button, a footer line; on the right the action bar
-// (`btnNovo`, `btnSalvar` - the default button -, `btnExcluir`, `lblModo`,
-// `lblAtalhos`) over the editor that the member builds into `pnlEditor`.
-// The fields FID, FModoNovo, FCarregando, FAlterado keep the editor's mode:
-//   empty   FID = 0, FModoNovo false
-//   new     FID = 0, FModoNovo true
-//   editing FID > 0, FModoNovo false
-// each clean or dirty (FAlterado). Every change signal of a registered editor
-// control sets FAlterado unless FCarregando is set (code filling the editor).
-// Leaving a dirty editor (new record, another row, search, refresh, closing)
-// passes through ConfirmarDescarte. Saves and deletions run in one
-// transaction on the program's connection (joining one already active,
-// unless Mensagens::operacaoEmAndamento asks to refuse).
+// CadastroListaEditor: the registration screen, an EditorCadastro with a
+// list of records on the left of the body: an incremental search debounced
+// by `tmrPesquisa` (350 ms), an optional filter combo and an "Atualizar
+// lista" button, the grid, a footer line. Choosing a row (double click,
+// Enter) loads it into the editor; searching, refreshing, saving and
+// deleting reload the list by the rules of Configuracao::recarga.
 //
-// How a member is built:
-//   1. Derive, fill a Configuracao and pass it to this constructor: the base
-//      builds header, list panel, action bar, timer and the shortcuts.
-//   2. In the member's constructor build the editor controls into
-//      LayoutEditor() (below the action bar), give each its objectName and
-//      call RegistrarEditoresEm(area) (or RegistrarEditor per control).
-//   3. Set FCampoNome (the edit whose text the mode label shows) and
-//      FCampoNovo (focused by NovoRegistro).
-//   4. End the constructor with Iniciar() (FormCreate's sequence).
-// Virtuals a member implements: MontarConsultaLista, LerRegistro,
-// LimparCampos, ValidarCadastro, GravarRegistro, ExcluirRegistro; and may
-// override: CarregarCombos, MotivoBloqueioExclusao, PodeExcluir, TextoModo, AtualizarEstadoEditor,
-// ConfirmarDescarte, HaAlteracoes, NovoRegistro, TeclaExtra, FormShow,
-// AtualizarResumoLista.
+// How a member is built: as an EditorCadastro (its Configuracao also fills
+// `lista` and `recarga`), and it implements MontarConsultaLista besides; it
+// may override AtualizarResumoLista.
 // ---------------------------------------------------------------------------
-class CadastroListaEditor : public QDialog
+class CadastroListaEditor : public EditorCadastro
 {
     Q_OBJECT
 public:
-    // Shortcut keys handled by the window (key preview; each is consumed).
-    enum Tecla {
-        TeclaSalvar = 0x01,        // Ctrl+S: btnSalvarClick (also while the button is disabled)
-        TeclaNovo = 0x02,          // Ctrl+N: NovoRegistro
-        TeclaAtualizar = 0x04,     // F5: btnAtualizarClick
-        TeclaFechar = 0x08,        // Esc: closes (through the discard question)
-        TeclaExcluirGrade = 0x10,  // Del while the list has the focus: ExcluirCadastro
-        TeclaPesquisar = 0x20,     // Ctrl+F: focus the search edit and select its text
-        TeclaBotaoSalvar = 0x40,   // Ctrl+S: clicks btnSalvar (nothing while it is disabled)
-    };
-
     // What the editor becomes when a list reload finds no row.
     enum class ListaVazia {
         EditorVazio, // LimparEditor and leave new mode ("select an item")
@@ -132,23 +101,8 @@ public:
         Manter,      // the editor keeps what it holds
     };
 
-    struct Configuracao {
-        struct Janela {
-            QString nomeClasse;          // objectName of the window ("TFormProd")
-            QString legenda;             // window caption
-            QString titulo;              // header title
-            QString subtitulo;           // header subtitle
-            QString textoFechar = QStringLiteral("×");
-            QSize tamanho{997, 587};     // client area as designed
-            QSize tamanhoMinimo;         // empty = none
-            QSize tamanhoMaximo;         // empty = none
-            // When shown, fit into the monitor's work area: not larger than
-            // the work area nor than limiteAreaTrabalho (when set).
-            bool ajustarAreaTrabalho = false;
-            QSize limiteAreaTrabalho;
-        };
+    struct Configuracao : EditorCadastro::Configuracao {
         struct Lista {
-            bool mostrar = true;             // false: editor only (the followers without a list)
             QString rotuloPesquisa;          // "Pesquisar cadastro"
             QString dicaPesquisa;            // placeholder of edPesquisa
             QString nomeGrade;               // objectName of the grid ("gridProdutos")
@@ -170,61 +124,15 @@ public:
             QString msgVazia;
             QString msgComItens;
         };
-        struct BarraAcoes {
-            QString textoNovo = QStringLiteral("+ Novo");
-            QString textoSalvar = QStringLiteral("Salvar");
-            QString textoExcluir = QStringLiteral("Excluir");
-            QString atalhos;             // lblAtalhos
-            bool modoNoCabecalho = false;    // lblModo and lblAtalhos in the header
-            bool salvarSoComAlteracao = false; // btnSalvar enabled only while dirty
-        };
-        // The mode label (default TextoModo): new mode, empty editor (FID < 1;
-        // empty text = use textoNovo), and the prefix of the edited record
-        // followed by FCampoNome's text (trimmed when aparaNome).
-        struct RotuloModo {
-            QString textoNovo;
-            QString textoVazio;
-            QString prefixoEditando;
-            bool aparaNome = true;
-        };
-        // Behaviour of list reloads.
         struct Recarga {
             ListaVazia vazioNaPesquisa = ListaVazia::EditorVazio; // creation, search timer
             ListaVazia vazioAoAtualizar = ListaVazia::EditorVazio; // "Atualizar lista"
             bool atualizarRecarregaEditor = true; // false: "Atualizar lista" only reloads the list
             bool aposExcluirCarregaPrimeiro = false; // false: editor left empty after a deletion
         };
-        struct Mensagens {
-            QString descarte = QStringLiteral("Existem alterações ainda não salvas. Deseja descartá-las?");
-            QString salvo;               // information after a save; empty = none
-            QString falhaSalvar;         // first line of a failed save; empty = the error alone
-            QString falhaExcluir;        // first line of a failed deletion; empty = the error alone
-            QString selecioneExcluir;    // "Excluir" with nothing loaded; empty = silent
-            QString perguntaExcluir;     // confirmation of a deletion
-            QString naoEncontrado;       // LerRegistro of a missing row (NaoEncontrado())
-            // Refusal when a transaction is already active on the connection
-            // ("Existe outra operação em andamento. Finalize-a antes de ...");
-            // empty = saves and deletions join the active transaction.
-            QString operacaoEmAndamento;
-        };
-        // Generators the member may read (GerarNovoId) and from where.
-        struct Geradores {
-            QStringList permitidos;
-            QString naoPermitido = QStringLiteral("Gerador não permitido: %1"); // "%1" = the name
-            QString origem = QStringLiteral("GERAID");
-        };
 
-        Janela janela;
         Lista lista;
-        BarraAcoes acoes;
-        RotuloModo modo;
-        // Keys (Tecla flags).
-        int teclas = TeclaSalvar | TeclaNovo | TeclaAtualizar | TeclaFechar | TeclaExcluirGrade;
         Recarga recarga;
-        Mensagens mensagens;
-        Geradores geradores;
-        // Number reader of ValidarNumero / ValorDoCampo.
-        bool (*lerNumero)(const QString&, Dinheiro&) = nullptr; // nullptr = LerValorDecimal
     };
 
     explicit CadastroListaEditor(const Configuracao& configuracao, QWidget* parent = nullptr);
@@ -236,14 +144,9 @@ public:
     // the editor kept by "Atualizar lista" on an empty list and the first row
     // loaded after a deletion. A member changes what differs.
     static Configuracao ConfiguracaoModoNovo();
-    ~CadastroListaEditor() override;
 
-    // Components (objectNames as named here, the grid and filter as configured).
-    QFrame* pnlHeader = nullptr;
-    QLabel* lblTitulo = nullptr;
-    QLabel* lblSubtitulo = nullptr;
-    QPushButton* btnFechar = nullptr;
-    QFrame* pnlBody = nullptr;
+    // Components of the list (objectNames as named here, the grid and
+    // filter as configured).
     QSplitter* splitLista = nullptr;      // only with Lista::nomeSplitter
     QFrame* pnlLista = nullptr;
     QFrame* pnlFiltros = nullptr;
@@ -253,172 +156,58 @@ public:
     QTableView* grid = nullptr;
     QFrame* pnlListaRodape = nullptr;
     QLabel* lblListaResumo = nullptr;
-    QFrame* pnlEditor = nullptr;
-    QFrame* pnlAcoes = nullptr;
-    QPushButton* btnNovo = nullptr;
-    QPushButton* btnSalvar = nullptr;
-    QPushButton* btnExcluir = nullptr;
-    QLabel* lblModo = nullptr;
-    QLabel* lblAtalhos = nullptr;
     QTimer* tmrPesquisa = nullptr;
 
-    // State, readable by the opener and by tests.
-    int Id() const { return FID; }
-    bool ModoNovo() const { return FModoNovo; }
-    bool Alterado() const { return FAlterado; }
-    bool Carregando() const { return FCarregando; }
     ModeloLista* Lista() const { return FModelo; }
     // Number of list reloads so far (each emits ListaCarregada).
     int CarregamentosLista() const { return FCarregamentos; }
 
-    // The published handlers.
-    void btnNovoClick();
-    void btnSalvarClick();
-    void btnExcluirClick();
+    // The published handlers of the list.
     void btnAtualizarClick();
-    void btnFecharClick();
     void edPesquisaChange();
     void tmrPesquisaTimer();
     void gridDblClick();
-    void EditorChange();
 
 Q_SIGNALS:
     void ListaCarregada();
 
 protected:
-    // ----- to implement -----
     // The list query of the present search text and filters (named
     // parameters ":NOME" in the SQL, their values in `parametros`). The
     // SELECT must carry the key column (Lista::campoId).
     virtual void MontarConsultaLista(QString& sql, QVariantMap& parametros) const = 0;
-    // Reads one record into the editor (FCarregando is set meanwhile);
-    // throws NaoEncontrado() when no row has that key. FID and FModoNovo are
-    // set by the base after it returns.
-    virtual void LerRegistro(int id) = 0;
-    // Clears the editor's controls (FCarregando is set meanwhile); FID is 0
-    // and FModoNovo true already.
-    virtual void LimparCampos() = 0;
-    // Field checks in order: on a failure call Avisar(text, field) and
-    // answer false.
-    virtual bool ValidarCadastro() = 0;
-    // Writes the record inside the active transaction and answers its key
-    // (FID, or a new one). Throw RecusaCadastro to refuse (shown after the
-    // rollback), any other exception to fail. When the save joined a
-    // transaction of its caller, rolling back is left to that caller.
-    virtual int GravarRegistro() = 0;
-    // Deletes the loaded record (FID) inside the active transaction; throw
-    // RecusaCadastro to refuse.
-    virtual void ExcluirRegistro() = 0;
-
-    // ----- may override -----
-    // Refills the editor's combo boxes (FCarregando is set meanwhile).
-    // Called by Iniciar and by "Atualizar lista".
-    virtual void CarregarCombos() {}
-    // Checks before the deletion question (warn and answer false to stop);
-    // by default warns with MotivoBloqueioExclusao when there is one.
-    virtual bool PodeExcluir();
-    // Why the stored record cannot be deleted; empty when it can.
-    virtual QString MotivoBloqueioExclusao() { return QString(); }
-    virtual QString TextoModo() const;
-    // Enables btnExcluir (stored record) and btnSalvar, sets lblModo.
-    virtual void AtualizarEstadoEditor();
-    virtual bool HaAlteracoes() const { return FAlterado; }
-    // True when nothing is dirty or the user agrees to discard.
-    virtual bool ConfirmarDescarte();
-    // After ConfirmarDescarte: LimparEditor, focus FCampoNovo.
-    virtual void NovoRegistro();
-    // Keys beyond Configuracao::teclas; answer true when handled.
-    virtual bool TeclaExtra(QKeyEvent* evento);
-    // Theme and focus when shown (call the base first).
-    virtual void FormShow();
     virtual void AtualizarResumoLista();
 
-    // ----- the pattern's operations -----
-    // FormCreate's sequence: CarregarCombos, CarregarLista(0), the first row
-    // loaded or the empty-list rule (Recarga::vazioNaPesquisa).
-    void Iniciar();
     // Reloads the list (placing it on `id` when present, else on the first
     // row) and the footer.
     void CarregarLista(int id);
-    void CarregarCadastro(int id);
-    void LimparEditor();
     void AbrirSelecionado();
-    // Validation, write in one transaction, reload; answers whether the
-    // record was stored. Failures of the write are thrown.
-    bool SalvarCadastro();
-    // Pre-checks, question, deletion in one transaction, reload.
-    void ExcluirCadastro();
     // The empty-list rule of a reload.
     void AplicarListaVazia(ListaVazia regra);
-
-    // ----- helpers -----
-    void RegistrarEditor(QObject* controle);
-    void RegistrarEditoresEm(QWidget* area, const QList<QWidget*>& exceto = {});
-    // Warning box, then the field gets the focus (its page shown first).
-    void Avisar(const QString& texto, QWidget* campo = nullptr);
-    void FocarCampo(QWidget* campo);
-    // The number reader on an edit's text; on failure warns "Informe um
-    // valor válido para <nome>." and focuses the edit.
-    bool ValidarNumero(QLineEdit* edit, const QString& nome, Dinheiro& valor);
-    Dinheiro ValorDoCampo(QLineEdit* edit) const;
-    int GerarNovoId(const QString& gerador);
-    ErroSistema NaoEncontrado() const { return ErroSistema(FConfig.mensagens.naoEncontrado); }
-    // The row of one record for LerRegistro: runs `sql` with ":ID" bound to
-    // `id` and answers it positioned on that row; throws NaoEncontrado()
-    // when there is none. Call finish() once the row is read.
-    QSqlQuery LerLinhaCadastro(const QString& sql, int id) const;
     // Key of the list's current row (0 when none).
     int IdSelecionado() const;
-    QSqlDatabase BancoDados() const { return Conexao(); }
-    QVBoxLayout* LayoutEditor() const { return FLayoutEditor; }
-    QHBoxLayout* LayoutCabecalho() const { return FLayoutCabecalho; }
-    // Panels painted with TemaCorFundo when shown, besides the standard ones.
-    void AdicionarPainelFundo(QWidget* painel) { FPaineisFundo.append(painel); }
-    const Configuracao& Config() const { return FConfig; }
 
-    // While alive, FCarregando is set (restored afterwards).
-    class GuardaCarregando
-    {
-    public:
-        explicit GuardaCarregando(CadastroListaEditor* f) : FForm(f), FAnterior(f->FCarregando) { f->FCarregando = true; }
-        ~GuardaCarregando() { FForm->FCarregando = FAnterior; }
-        GuardaCarregando(const GuardaCarregando&) = delete;
-        GuardaCarregando& operator=(const GuardaCarregando&) = delete;
+    // The editor's steps, through the list: the first row (or the empty-list
+    // rule) at creation and after a deletion, the list reloaded on a save.
+    void AbrirInicial() override;
+    void MostrarGravado() override;
+    void MostrarAposExcluir() override;
+    bool FormKeyDown(QKeyEvent* evento, QObject* alvo) override;
+    QWidget* FocoInicial() const override;
+    void AoFechar() override;
+    void FormShow() override;
 
-    private:
-        CadastroListaEditor* FForm;
-        bool FAnterior;
-    };
-
-    int FID = 0;
-    bool FModoNovo = false;
-    bool FCarregando = false;
-    bool FAlterado = false;
-
-    QLineEdit* FCampoNome = nullptr;  // its text follows "editing" in the mode label
-    QWidget* FCampoNovo = nullptr;    // focused by NovoRegistro
-
-    void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-public:
-    // FormCloseQuery: closing passes through ConfirmarDescarte.
-    void done(int resultado) override;
 
 private:
-    bool FormKeyDown(QKeyEvent* evento, QObject* alvo);
-    // Runs a write in one transaction; a RecusaCadastro is shown after the
-    // rollback (answer false).
-    bool ExecutarGravacao(const std::function<void()>& corpo);
+    // F5, Ctrl+F, Del and Enter on the grid; answers true when handled.
+    bool TeclasLista(QKeyEvent* evento, QObject* alvo);
     void AjustarLarguraLista();
-    void AplicarTamanho();
+    // The first row loaded, or the empty-list rule.
+    void AbrirPrimeiraLinha(ListaVazia regra);
 
-    Configuracao FConfig;
+    Configuracao::Lista FLista;
+    Configuracao::Recarga FRecarga;
     ModeloLista* FModelo = nullptr;
-    QVBoxLayout* FLayoutEditor = nullptr;
-    QHBoxLayout* FLayoutCabecalho = nullptr;
-    QList<QWidget*> FPaineisFundo;
     int FCarregamentos = 0;
-    bool FTamanhoAplicado = false;
 };

@@ -201,7 +201,9 @@ void TestPagar::abreComTituloNovo()
     QCOMPARE(f.lblTitulo->text(), QStringLiteral("Contas a pagar"));
     QCOMPARE(f.lblSubtitulo->text(), QStringLiteral("Cadastre títulos, acompanhe vencimentos e controle baixas com segurança"));
     QCOMPARE(f.lblAtalhos->text(), QStringLiteral("Ctrl+N  Ctrl+S  Ctrl+F  F2 fornecedor  Esc"));
-    QVERIFY(!f.pnlLista->isVisible());
+    // An editor without a list: no list panel, no grid.
+    QVERIFY(!f.findChild<QWidget*>(QStringLiteral("pnlLista")));
+    QVERIFY(!f.findChild<QTableView*>());
     QCOMPARE(f.lblModo->text(), QStringLiteral("Novo título"));
     QCOMPARE(f.lblStatus->text(), QStringLiteral("Novo título. Informe os dados e clique em Salvar."));
     QVERIFY(!f.StatusComProblema());
