@@ -3,6 +3,7 @@
 #include "core/banco.h"
 #include "core/cadastro/cadastrolistaeditor.h"
 #include "support/apoioconsulta.h"
+#include "support/bancoteste.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -65,19 +66,11 @@ QStringList ColunaDaLista(const CadastroListaEditor& f, int coluna)
 
 OutroTerminal::OutroTerminal(const QString& caminho)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Nome());
-    db.setDatabaseName(caminho);
-    db.setUserName(QStringLiteral("SYSDBA"));
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!db.open())
+    const QSqlDatabase db = AbrirTerminal(Nome(), caminho);
+    if (!db.isOpen())
         qFatal("segundo terminal: %s", qPrintable(db.lastError().text()));
 }
 
-OutroTerminal::~OutroTerminal()
-{
-    QSqlDatabase::database(Nome(), false).close();
-    QSqlDatabase::removeDatabase(Nome());
-}
+OutroTerminal::~OutroTerminal() { FecharTerminal(Nome()); }
 
 } // namespace ApoioCadastro

@@ -4,6 +4,8 @@
 #include "core/dinheiro.h"
 #include "core/erros.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -45,7 +47,25 @@ QString TextoExato(const QVariant& v)
     return t;
 }
 
-QStringList LinhasDe(QSqlQuery& q, const std::function<QString(const QVariant&)>& texto)
+QString TextoComData(const QVariant& v)
+{
+    if (!v.isNull() && v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return TextoExato(v);
+}
+
+QString TextoLido(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("null");
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::Double)
+        return Dinheiro::DeVariant(v).ParaTexto();
+    return v.toString().trimmed();
+}
+
+QStringList LinhasDe(QSqlQuery& q, const Formato& texto)
 {
     QStringList linhas;
     while (q.next()) {
@@ -55,6 +75,49 @@ QStringList LinhasDe(QSqlQuery& q, const std::function<QString(const QVariant&)>
         linhas << campos.join(QLatin1Char('|'));
     }
     return linhas;
+}
+
+QStringList Linhas(const QString& sql, const QVariantMap& parametros, const Formato& texto)
+{
+    return Linhas(Conexao(), sql, parametros, texto);
+}
+
+QStringList Linhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros, const Formato& texto)
+{
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
+    const QStringList linhas = LinhasDe(q, texto);
+    q.finish();
+    return linhas;
+}
+
+QStringList Instantaneo(const QString& tabela, QSqlDatabase db)
+{
+    // The name goes into the text: only a plain identifier.
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!identificador.match(tabela).hasMatch())
+        throw ErroSistema(QStringLiteral("Tabela invalida: ") + tabela);
+    QStringList chave;
+    for (const QString& coluna :
+         Linhas(db,
+                QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                               "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                               "WHERE C.RDB$RELATION_NAME = :TABELA AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                               "ORDER BY S.RDB$FIELD_POSITION"),
+                {{QStringLiteral("TABELA"), tabela.toUpper()}}))
+        chave << QLatin1Char('"') + coluna + QLatin1Char('"');
+    if (chave.isEmpty()) {
+        // Every column but the text blobs, by its place in "SELECT *".
+        const QStringList tipos = Linhas(db,
+                                         QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R "
+                                                        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                                        "WHERE R.RDB$RELATION_NAME = :TABELA ORDER BY R.RDB$FIELD_POSITION"),
+                                         {{QStringLiteral("TABELA"), tabela.toUpper()}});
+        const QString blob = QStringLiteral("261");
+        for (int i = 0; i < tipos.size(); ++i)
+            if (tipos.at(i) != blob)
+                chave << QString::number(i + 1);
+    }
+    return Linhas(db, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tabela, chave.join(QStringLiteral(", "))));
 }
 
 } // namespace ApoioConsulta

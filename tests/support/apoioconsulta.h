@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <functional>
+
+#include "core/banco.h"
 
 // Statements of tests with positional parameters ("?" or ":nome", bound in
 // order), on a connection or on the program's one; they throw ErroBanco.
@@ -15,17 +18,36 @@ QSqlQuery Executar(const QString& sql, const QVariantList& parametros = {});
 // The first column of the first row, or an invalid QVariant when no row.
 QVariant ValorUnico(const QString& sql, const QVariantList& parametros = {});
 
-// Reading the rows a test's query returns as plain text, for comparing
-// whole rows at once.
+// Reading what a test's query returns as plain text, for comparing whole
+// rows at once. Parameters are named (":NOME" in the text, "NOME" in the
+// map), as ExecutarNomeado takes them.
 namespace ApoioConsulta {
+
+// How one value becomes text.
+using Formato = std::function<QString(const QVariant&)>;
 
 // A value as text: NULL as "null", NUMERIC columns (doubles or decimal
 // texts) exactly, to four decimals without trailing zeros ("25.9"), any
 // other value trimmed.
 QString TextoExato(const QVariant& v);
+// The same, with dates as dd/MM/yyyy.
+QString TextoComData(const QVariant& v);
+// A value as the driver hands it: NULL as "null", dates as dd/MM/yyyy,
+// doubles to four decimals ("250.0000"), NUMERIC texts as they arrive
+// (four decimals), any other value trimmed.
+QString TextoLido(const QVariant& v);
 
 // Every row left in an executed query as "a|b|c", each column written by
 // `texto`.
-QStringList LinhasDe(QSqlQuery& q, const std::function<QString(const QVariant&)>& texto = TextoExato);
+QStringList LinhasDe(QSqlQuery& q, const Formato& texto = TextoExato);
+// Every row of a query as "a|b|c" (on the program's connection, or on db).
+QStringList Linhas(const QString& sql, const QVariantMap& parametros = {}, const Formato& texto = TextoExato);
+QStringList Linhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {},
+                   const Formato& texto = TextoExato);
+
+// Every row of a table ordered by its primary key (by every column when it
+// has none), as "a|b|c": compared before and after an action, it shows that
+// nothing in the table changed.
+QStringList Instantaneo(const QString& tabela, QSqlDatabase db = Conexao());
 
 } // namespace ApoioConsulta

@@ -66,3 +66,25 @@ void BancoTeste::CriarUsuario(const QString& nome, const QString& senha, const Q
                             "VALUES (GEN_ID(QUIRVEL, 1), ?, ?, ?, 'N', 'N', 'N', ?)"),
              {nome, senha.isEmpty() ? QString() : ProtegerSenha(senha), master, chave});
 }
+
+QSqlDatabase AbrirTerminal(const QString& nome, const QString& banco, const QString& senha)
+{
+    QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+    db.setDatabaseName(banco);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setPassword(senha);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    db.open();
+    return db;
+}
+
+void FecharTerminal(const QString& nome)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}

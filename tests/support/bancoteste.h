@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -29,3 +30,10 @@ private:
 
 // The template database file (created on first use).
 QString ModeloBanco();
+
+// A connection of its own named `nome` to a database (a file, or
+// "address:path" through a server), opened as the program opens its own
+// (UTF8, exact NUMERIC): another terminal. Answered open, or closed with its
+// error. FecharTerminal closes and removes it.
+QSqlDatabase AbrirTerminal(const QString& nome, const QString& banco, const QString& senha = QString());
+void FecharTerminal(const QString& nome);

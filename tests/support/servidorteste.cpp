@@ -40,14 +40,11 @@ BancoServidor::BancoServidor()
 
 BancoServidor::~BancoServidor()
 {
-    for (const QString& nome : FConexoes) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(nome, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(nome);
-    }
+    for (const QString& nome : FConexoes)
+        FecharTerminal(nome);
 }
+
+QString BancoServidor::Raiz() const { return FPasta->path(); }
 
 QString BancoServidor::Caminho() const { return FPasta->filePath(QStringLiteral("salao/QIRVSALAOF26.FDB")); }
 
@@ -55,15 +52,7 @@ QString BancoServidor::TextoBanco() const { return QStringLiteral("127.0.0.1:") 
 
 QSqlDatabase BancoServidor::Terminal(const QString& nome)
 {
-    QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
     if (!FConexoes.contains(nome))
         FConexoes << nome;
-    db.setDatabaseName(TextoBanco());
-    db.setUserName(QStringLiteral("SYSDBA"));
-    db.setPassword(TLOGON::SenhaAdministrador());
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    db.open();
-    return db;
+    return AbrirTerminal(nome, TextoBanco(), TLOGON::SenhaAdministrador());
 }

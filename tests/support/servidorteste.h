@@ -21,6 +21,8 @@ public:
     // "127.0.0.1:<path>" of the database.
     QString TextoBanco() const;
     QString Caminho() const;
+    // The machine-wide folder that holds it ("<root>/salao/QIRVSALAOF26.FDB").
+    QString Raiz() const;
 
     // Opens a connection named `nome` to the database (a terminal).
     QSqlDatabase Terminal(const QString& nome);
