@@ -4,14 +4,13 @@
 #include "core/banco.h"
 #include "core/dinheiro.h"
 #include "core/erros.h"
-#include "core/relogio.h"
 #include "core/sessao.h"
 #include "operations/caixa.h"
 #include "operations/formabrfec.h"
 #include "operations/formvercaixa.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
+#include "support/diasalao.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -28,27 +27,18 @@ namespace {
 
 const QDate Hoje(2026, 12, 17);
 
-QString Texto(const QVariant& v) { return v.isNull() ? QStringLiteral("null") : v.toString().trimmed(); }
-
 // CONTCAIXA as "CAIXA|NUMEDADOR", oldest row first.
 QStringList Controles(QSqlDatabase db = Conexao())
 {
-    QStringList linhas;
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT CAIXA, NUMEDADOR FROM CONTCAIXA ORDER BY ID"));
-    while (q.next())
-        linhas << Texto(q.value(0)) + QLatin1Char('|') + Texto(q.value(1));
-    return linhas;
+    return ApoioConsulta::Linhas(db, QStringLiteral("SELECT CAIXA, NUMEDADOR FROM CONTCAIXA ORDER BY ID"), {},
+                                 ApoioConsulta::TextoLido);
 }
 
 // CONTDATA as "CAIXA|dd/MM/yyyy|amount", oldest row first.
 QStringList Aberturas(QSqlDatabase db = Conexao())
 {
-    QStringList linhas;
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT CAIXA, DATA, ABERTURA FROM CONTDATA ORDER BY ID"));
-    while (q.next())
-        linhas << Texto(q.value(0)) + QLatin1Char('|') + q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                      + QLatin1Char('|') + Dinheiro::DeVariant(q.value(2)).ParaTexto();
-    return linhas;
+    return ApoioConsulta::Linhas(db, QStringLiteral("SELECT CAIXA, DATA, ABERTURA FROM CONTDATA ORDER BY ID"), {},
+                                 ApoioConsulta::TextoLido);
 }
 
 QStringList Tabelas() { return Controles() + QStringList{QStringLiteral("--")} + Aberturas(); }
@@ -65,10 +55,7 @@ void Abertura(int caixa, const QDate& data, const QString& valor)
              {caixa, data, Dinheiro::DeTexto(valor).ParaVariant()});
 }
 
-void Atendimento(int mesa, const QVariant& status)
-{
-    Executar(QStringLiteral("INSERT INTO CABMESA (ID, MESA, STATUS) VALUES (GEN_ID(CABMESA, 1), ?, ?)"), {mesa, status});
-}
+void Atendimento(int mesa, const QVariant& status) { DiaSalao().Comanda(mesa, {}, {}, status); }
 
 int g_idEstfic = 0;
 void Movimento(const QVariant& caixa, const QDate& data)
@@ -85,9 +72,13 @@ void Preparar(const QString& situacao)
     if (partes.first() == QLatin1String("vazio"))
         return;
     const int k = partes.value(1).toInt();
-    for (int i = 1; i <= k; ++i)
-        Abertura(i, QDate(2026, 12, i), QString::number(i * 10));
-    Controle(partes.first() == QLatin1String("aberto") ? k : 0, k);
+    DiaSalao dia;
+    for (int i = 1; i <= k; ++i) {
+        if (i == k && partes.first() == QLatin1String("aberto"))
+            dia.CaixaAberto(i, i * 10, QDate(2026, 12, i));
+        else
+            dia.CaixaFechado(i, i * 10, QDate(2026, 12, i));
+    }
 }
 
 QString MensagemDaFalha(const std::function<void()>& acao)
@@ -159,16 +150,13 @@ private slots:
 private:
     RegistroDialogos::Passo Responder(QMessageBox::StandardButton botao);
 
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
     bool FTransacaoDuranteDialogo = false;
 };
 
 void TestCaixa::init()
 {
-    Relogio::Fixar(QDateTime(Hoje, QTime(10, 0)));
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(Hoje, QTime(10, 0)));
     FTransacaoDuranteDialogo = false;
     g_idEstfic = 0;
 }
@@ -177,9 +165,7 @@ void TestCaixa::cleanup()
 {
     DefinirPausaEscrita(PausaAcaoCaixa, {});
     QVERIFY2(!FTransacaoDuranteDialogo, "a transaction stayed open while a dialog was shown");
-    FDialogos.reset();
-    FBanco.reset();
-    Relogio::Fixar(QDateTime());
+    FAmbiente.reset();
 }
 
 // Answers a message box, noting whether a transaction was open meanwhile.
@@ -493,7 +479,7 @@ void TestCaixa::telaMostraOEstado()
     QCOMPARE(tela.btnFechar->isEnabled(), aberto);
     QCOMPARE(tela.ControleEncontrado(), situacao != QLatin1String("vazio"));
     QCOMPARE(tela.AtendimentosAbertos(), atendimentos);
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
 }
 
 void TestCaixa::anelDeStatusMudaDeCor()
@@ -529,17 +515,17 @@ void TestCaixa::abrirPelaTela()
     QTest::keyClick(tela.edValor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(tela.edValor, QStringLiteral("150.5"));
     QCOMPARE(tela.edValor->text(), QStringLiteral("150,5"));
-    FDialogos->Depois(Responder(QMessageBox::Yes));
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     if (comEnter)
         QTest::keyClick(tela.edValor, Qt::Key_Return);
     else
         QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
 
-    QCOMPARE(FDialogos->Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 150,50?",
+    QCOMPARE(FAmbiente->Dialogos->Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 150,50?",
                                                "Caixa 0000001 aberto com sucesso."}));
-    QCOMPARE(FDialogos->Registros().at(0).titulo, QStringLiteral("Confirmação"));
-    QCOMPARE(FDialogos->Registros().at(1).titulo, QStringLiteral("Informação"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().at(0).titulo, QStringLiteral("Confirmação"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().at(1).titulo, QStringLiteral("Informação"));
     QCOMPARE(Controles(), QStringList{"1|1"});
     QCOMPARE(Aberturas(), QStringList{"1|16/12/2026|150.5000"});
     QCOMPARE(tela.lblSituacao->text(), QStringLiteral("CAIXA ABERTO"));
@@ -553,9 +539,9 @@ void TestCaixa::abrirPelaTela()
 void TestCaixa::abrirRespondendoNaoNaoGrava()
 {
     TFormAbrFec tela;
-    FDialogos->Depois(Responder(QMessageBox::No));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::No));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?"});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?"});
     QCOMPARE(Tabelas(), QStringList{"--"});
     QCOMPARE(tela.lblSituacao->text(), QStringLiteral("CAIXA FECHADO"));
 }
@@ -581,10 +567,10 @@ void TestCaixa::valorInvalidoRecusado()
     tela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tela));
     tela.edValor->setText(texto); // pasted
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{"Informe um valor inicial valido."});
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"Informe um valor inicial valido."});
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Aviso"));
     QCOMPARE(tela.focusWidget(), tela.edValor);
     QCOMPARE(tela.edValor->text(), mostrado);
     QCOMPARE(tela.edValor->selectedText(), mostrado);
@@ -612,7 +598,7 @@ void TestCaixa::teclasDosCampos()
     tela.edValor->setText(QStringLiteral("1,2,3"));
     tela.edNumeroCaixa->setFocus();
     QCOMPARE(tela.edValor->text(), QStringLiteral("1,2,3"));
-    QVERIFY(FDialogos->Registros().isEmpty());
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
 }
 
 void TestCaixa::fecharComAtendimentosAbertos()
@@ -622,10 +608,10 @@ void TestCaixa::fecharComAtendimentosAbertos()
     Atendimento(2, QVariant());
     Atendimento(3, 1);
     TFormAbrFec tela;
-    FDialogos->Depois(Responder(QMessageBox::Yes));
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), (QStringList{"Fechar o caixa 0000007?\n\nAtencao: existem 2 atendimento(s) ainda em aberto.",
+    QCOMPARE(FAmbiente->Dialogos->Textos(), (QStringList{"Fechar o caixa 0000007?\n\nAtencao: existem 2 atendimento(s) ainda em aberto.",
                                                "Caixa 0000007 fechado com sucesso."}));
     QCOMPARE(Controles(), QStringList{"0|7"});
     QCOMPARE(Aberturas().size(), 7);
@@ -639,10 +625,10 @@ void TestCaixa::fecharComAtendimentosAbertos()
     Executar(QStringLiteral("DELETE FROM CABMESA"));
     ReabrirCaixa(7);
     tela.Recarregar();
-    FDialogos->Limpar();
-    FDialogos->Depois(Responder(QMessageBox::No));
+    FAmbiente->Dialogos->Limpar();
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::No));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{"Fechar o caixa 0000007?"});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"Fechar o caixa 0000007?"});
     QCOMPARE(Controles(), QStringList{"7|7"});
 }
 
@@ -652,10 +638,10 @@ void TestCaixa::fecharQuandoOutroTerminalJaFechou()
     TFormAbrFec tela;
     QVERIFY(tela.btnFechar->isEnabled());
     Executar(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0")); // another terminal
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{"O caixa ja esta fechado."});
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"O caixa ja esta fechado."});
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Aviso"));
     QCOMPARE(tela.lblSituacao->text(), QStringLiteral("CAIXA FECHADO"));
     QVERIFY(!tela.btnFechar->isEnabled());
 }
@@ -665,17 +651,17 @@ void TestCaixa::fecharAlteradoDuranteAPergunta()
     Preparar(QStringLiteral("aberto 4"));
     TFormAbrFec tela;
     // While the question is shown, another terminal closes 4 and opens 5.
-    FDialogos->Depois([this](QDialog& d) {
+    FAmbiente->Dialogos->Depois([this](QDialog& d) {
         const ControleCaixa c = LerControleCaixa();
         FecharCaixa(c.ID, 4);
         AbrirCaixa(Hoje, Dinheiro(9));
         return Responder(QMessageBox::Yes)(d);
     });
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), (QStringList{"Fechar o caixa 0000004?",
+    QCOMPARE(FAmbiente->Dialogos->Textos(), (QStringList{"Fechar o caixa 0000004?",
                                                "Nao foi possivel fechar o caixa.\nO estado do caixa foi alterado por outro terminal."}));
-    QCOMPARE(FDialogos->Registros().at(1).titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().at(1).titulo, QStringLiteral("Aviso"));
     QCOMPARE(Controles(), QStringList{"5|5"});
     QCOMPARE(Aberturas().size(), 5);
     QCOMPARE(tela.lblNumeroCaixa->text(), QStringLiteral("0000005"));
@@ -688,18 +674,18 @@ void TestCaixa::reabrirPelaTelaEProximaAbertura()
     TFormAbrFec tela;
     tela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tela));
-    FDialogos->Depois(Responder(QMessageBox::Yes));
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
     QCOMPARE(Controles(), QStringList{"0|7"});
 
-    FDialogos->Limpar();
+    FAmbiente->Dialogos->Limpar();
     tela.edNumeroCaixa->setFocus();
     QTest::keyClicks(tela.edNumeroCaixa, QStringLiteral("3"));
-    FDialogos->Depois(Responder(QMessageBox::Yes));
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::keyClick(tela.edNumeroCaixa, Qt::Key_Return);
-    QCOMPARE(FDialogos->Textos(),
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
              (QStringList{"Reabrir o caixa 0000003? Use esta opcao somente para corrigir um fechamento indevido.",
                           "Caixa 0000003 reaberto com sucesso."}));
     QCOMPARE(Controles(), QStringList{"3|7"});
@@ -710,14 +696,14 @@ void TestCaixa::reabrirPelaTelaEProximaAbertura()
     QCOMPARE(tela.lblValorAbertura->text(), QStringLiteral("Valor inicial: R$ 80,00"));
 
     // Closed again, the next new opening is 8.
-    FDialogos->Limpar();
-    FDialogos->Depois(Responder(QMessageBox::Yes));
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Limpar();
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    FDialogos->Depois(Responder(QMessageBox::Yes));
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Caixa 0000008 aberto com sucesso."));
+    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Caixa 0000008 aberto com sucesso."));
     QCOMPARE(Controles(), QStringList{"8|8"});
 }
 
@@ -744,10 +730,10 @@ void TestCaixa::reabrirRecusas()
     QVERIFY(QTest::qWaitForWindowExposed(&tela));
     tela.edValor->setFocus();
     QTest::keyClicks(tela.edNumeroCaixa, digitado);
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnReabrir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Aviso"));
     if (focoNoNumero) {
         QCOMPARE(tela.focusWidget(), tela.edNumeroCaixa);
         QCOMPARE(tela.edNumeroCaixa->selectedText(), digitado);
@@ -761,9 +747,9 @@ void TestCaixa::reabrirComCaixaAbertoEmOutroTerminal()
     TFormAbrFec tela;
     QTest::keyClicks(tela.edNumeroCaixa, QStringLiteral("2"));
     AbrirCaixa(Hoje, Dinheiro(1)); // another terminal opens 6
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnReabrir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{"Feche o caixa atual antes de reabrir outro."});
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"Feche o caixa atual antes de reabrir outro."});
     QCOMPARE(Controles(), QStringList{"6|6"});
     QVERIFY(!tela.btnReabrir->isEnabled());
     QVERIFY(tela.btnFechar->isEnabled());
@@ -775,12 +761,12 @@ void TestCaixa::abrirComCaixaAbertoEmOutroTerminal()
     TFormAbrFec tela;
     AbrirCaixa(Hoje, Dinheiro(1)); // another terminal opens 6
     const QStringList antes = Tabelas();
-    FDialogos->Depois(Responder(QMessageBox::Yes));
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?",
+    QCOMPARE(FAmbiente->Dialogos->Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?",
                                                "Nao foi possivel abrir o caixa.\nO caixa ja esta aberto."}));
-    QCOMPARE(FDialogos->Registros().at(1).titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().at(1).titulo, QStringLiteral("Aviso"));
     QCOMPARE(Tabelas(), antes);
     QCOMPARE(tela.lblNumeroCaixa->text(), QStringLiteral("0000006"));
 }
@@ -790,11 +776,11 @@ void TestCaixa::abrirComFalhaNoBanco()
     Executar(QStringLiteral("ALTER TABLE CONTDATA ADD CONSTRAINT CK_TESTE_ABERTURA CHECK (ABERTURA < 1000)"));
     TFormAbrFec tela;
     tela.edValor->setText(QStringLiteral("5000"));
-    FDialogos->Depois(Responder(QMessageBox::Yes));
-    FDialogos->Depois(Responder(QMessageBox::Ok));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
+    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Registros().size(), 2);
-    const QString aviso = FDialogos->Registros().at(1).texto;
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 2);
+    const QString aviso = FAmbiente->Dialogos->Registros().at(1).texto;
     QVERIFY2(aviso.startsWith(QStringLiteral("Nao foi possivel abrir o caixa.\n")), qPrintable(aviso));
     QVERIFY2(aviso.contains(QStringLiteral("CK_TESTE_ABERTURA")), qPrintable(aviso));
     QCOMPARE(Tabelas(), QStringList{"--"});
@@ -832,7 +818,7 @@ void TestCaixa::botaoFecharEExecutar()
         QCOMPARE(tela.result(), int(QDialog::Rejected));
     }
     // Opened modally through the dialog seam, with no arguments.
-    FDialogos->Depois([](QDialog& d) {
+    FAmbiente->Dialogos->Depois([](QDialog& d) {
         auto* tela = qobject_cast<TFormAbrFec*>(&d);
         if (!tela)
             return -1;
@@ -840,14 +826,14 @@ void TestCaixa::botaoFecharEExecutar()
         return tela->result();
     });
     TFormAbrFec::Executar();
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    QCOMPARE(FDialogos->Registros().first().classe, QStringLiteral("TFormAbrFec"));
-    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Controle de abertura e fechamento do caixa"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().classe, QStringLiteral("TFormAbrFec"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Controle de abertura e fechamento do caixa"));
 }
 
 void TestCaixa::semModuloDeConexao()
 {
-    FBanco.reset();
+    FAmbiente->Banco.reset();
     QString falha = MensagemDaFalha([] { TFormAbrFec tela; });
     QCOMPARE(falha, QStringLiteral("Modulo de conexao LOGON nao foi inicializado."));
     CodigoSelecionado = QStringLiteral("7");
@@ -958,7 +944,7 @@ void TestCaixa::seletorEscolha()
     QFETCH(QString, esperado);
     MovimentosDoSeletor();
     CodigoSelecionado = QStringLiteral("antigo");
-    FDialogos->Depois([modo](QDialog& d) {
+    FAmbiente->Dialogos->Depois([modo](QDialog& d) {
         auto* s = qobject_cast<TFormVerCaixa*>(&d);
         if (!s)
             return -1;
@@ -986,8 +972,8 @@ void TestCaixa::seletorEscolha()
         return s->result();
     });
     const QString escolhido = TFormVerCaixa::Escolher();
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    QCOMPARE(FDialogos->Registros().first().classe, QStringLiteral("TFormVerCaixa"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().classe, QStringLiteral("TFormVerCaixa"));
     QCOMPARE(escolhido, esperado);
     QCOMPARE(CodigoSelecionado, esperado);
 }

@@ -5,12 +5,11 @@
 #include "core/banco.h"
 #include "core/dinheiro.h"
 #include "core/erros.h"
-#include "core/relogio.h"
 #include "operations/caixa.h"
 #include "operations/formabrfec.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/registrodialogos.h"
-#include "support/servidorteste.h"
+#include "support/diasalao.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -22,36 +21,26 @@ namespace {
 
 const QDate Hoje(2026, 12, 17);
 
-QString Texto(const QVariant& v) { return v.isNull() ? QStringLiteral("null") : v.toString().trimmed(); }
-
 QStringList Controles(QSqlDatabase db)
 {
-    QStringList linhas;
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT CAIXA, NUMEDADOR FROM CONTCAIXA ORDER BY ID"));
-    while (q.next())
-        linhas << Texto(q.value(0)) + QLatin1Char('|') + Texto(q.value(1));
-    return linhas;
+    return ApoioConsulta::Linhas(db, QStringLiteral("SELECT CAIXA, NUMEDADOR FROM CONTCAIXA ORDER BY ID"), {},
+                                 ApoioConsulta::TextoLido);
 }
 
 // CONTDATA as "CAIXA|amount".
 QStringList Aberturas(QSqlDatabase db)
 {
-    QStringList linhas;
-    QSqlQuery q = Executar(db, QStringLiteral("SELECT CAIXA, ABERTURA FROM CONTDATA ORDER BY ID"));
-    while (q.next())
-        linhas << Texto(q.value(0)) + QLatin1Char('|') + Dinheiro::DeVariant(q.value(1)).Formatar(u"0");
-    return linhas;
+    return ApoioConsulta::Linhas(db, QStringLiteral("SELECT CAIXA, ABERTURA FROM CONTDATA ORDER BY ID"), {},
+                                 ApoioConsulta::TextoExato);
 }
 
 // "vazio", "fechado" (number 1 opened and closed), "aberto" (1 open).
 void Preparar(QSqlDatabase db, const QString& situacao)
 {
-    if (situacao == QLatin1String("vazio"))
-        return;
-    Executar(db, QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 1, ?, 1)"),
-             {QDate(2026, 12, 1)});
-    Executar(db, QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), ?, 1)"),
-             {situacao == QLatin1String("aberto") ? 1 : 0});
+    if (situacao == QLatin1String("aberto"))
+        DiaSalao(db).CaixaAberto(1, 1, QDate(2026, 12, 1));
+    else if (situacao == QLatin1String("fechado"))
+        DiaSalao(db).CaixaFechado(1, 1, QDate(2026, 12, 1));
 }
 
 // One terminal's action: "abrir" (amount given), "fechar" (the number that
@@ -94,21 +83,19 @@ private slots:
     void telaFechamentoAlteradoDuranteAPergunta();
 
 private:
-    std::unique_ptr<BancoServidor> FSrv;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 void TestCaixaServidor::init()
 {
-    Relogio::Fixar(QDateTime(Hoje, QTime(10, 0)));
-    FSrv = std::make_unique<BancoServidor>();
-    QVERIFY2(FSrv->Pronto(), qPrintable(FSrv->Erro()));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(Hoje, QTime(10, 0)), QString(), BaseTeste::Servidor);
+    QVERIFY2(FAmbiente->Servidor->Pronto(), qPrintable(FAmbiente->Servidor->Erro()));
 }
 
 void TestCaixaServidor::cleanup()
 {
     DefinirPausaEscrita(PausaAcaoCaixa, {});
-    FSrv.reset();
-    Relogio::Fixar(QDateTime());
+    FAmbiente.reset();
 }
 
 void TestCaixaServidor::corrida_data()
@@ -141,8 +128,8 @@ void TestCaixaServidor::corrida()
     QFETCH(QStringList, acoesB);
     QFETCH(QStringList, controles);
     QFETCH(QStringList, aberturas);
-    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
-    QSqlDatabase b = FSrv->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     QVERIFY(a.isOpen() && b.isOpen());
     Preparar(a, situacao);
 
@@ -172,8 +159,8 @@ void TestCaixaServidor::corrida()
 
 void TestCaixaServidor::estadoAntigoNaoFechaDuasVezes()
 {
-    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
-    QSqlDatabase b = FSrv->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     Preparar(a, QStringLiteral("aberto"));
     const ControleCaixa lidoPorA = LerControleCaixa(a);
     const ControleCaixa lidoPorB = LerControleCaixa(b);
@@ -191,9 +178,9 @@ void TestCaixaServidor::estadoAntigoNaoFechaDuasVezes()
 void TestCaixaServidor::telaPerdeACorridaDaAbertura()
 {
     TLOGON logon;
-    logon.ConectarDireto(FSrv->TextoBanco()); // terminal A is the program's connection
-    QSqlDatabase b = FSrv->Terminal(QStringLiteral("B"));
-    RegistroDialogos dialogos;
+    logon.ConectarDireto(FAmbiente->Servidor->TextoBanco()); // terminal A is the program's connection
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     {
         TFormAbrFec tela;
         QCOMPARE(tela.lblSituacao->text(), QStringLiteral("CAIXA FECHADO"));
@@ -216,10 +203,10 @@ void TestCaixaServidor::telaPerdeACorridaDaAbertura()
 void TestCaixaServidor::telaFechamentoAlteradoDuranteAPergunta()
 {
     TLOGON logon;
-    logon.ConectarDireto(FSrv->TextoBanco());
-    QSqlDatabase b = FSrv->Terminal(QStringLiteral("B"));
+    logon.ConectarDireto(FAmbiente->Servidor->TextoBanco());
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     Preparar(b, QStringLiteral("aberto"));
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     {
         TFormAbrFec tela;
         QVERIFY(tela.btnFechar->isEnabled());

@@ -14,9 +14,9 @@
 #include "operations/formsetcom.h"
 #include "operations/formvisao.h"
 #include "operations/postagem.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
+#include "support/diasalao.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -40,27 +40,7 @@ Dinheiro D(const char* texto) { return Dinheiro::DeTexto(QString::fromLatin1(tex
 
 // Every column of every row of a query as "a|b|c": texts trimmed, dates
 // dd/MM/yyyy, NULL as "null", NUMERIC as read (exact, four decimals).
-QStringList Linhas(const QString& sql, const QVariantList& parametros = {})
-{
-    QStringList linhas;
-    QSqlQuery q = Executar(sql, parametros);
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QVariant v = q.value(i);
-            if (v.isNull())
-                campos << QStringLiteral("null");
-            else if (v.metaType().id() == QMetaType::QDate)
-                campos << v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-            else if (q.record().field(i).metaType().id() == QMetaType::Double)
-                campos << Dinheiro::DeVariant(v).ParaTexto();
-            else
-                campos << v.toString().trimmed();
-        }
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
-}
+QStringList Linhas(const QString& sql) { return ApoioConsulta::Linhas(sql, {}, ApoioConsulta::TextoLido); }
 
 QString Valor(const QString& sql) { return Linhas(sql).value(0); }
 
@@ -69,64 +49,21 @@ QStringList Estado()
 {
     QStringList e;
     e << Linhas(QStringLiteral("SELECT NUMERADOR FROM EMPRESA"));
-    e << QStringLiteral("FATURA") << Linhas(QStringLiteral("SELECT * FROM FATURA ORDER BY ID"));
-    e << QStringLiteral("RECARQ") << Linhas(QStringLiteral("SELECT * FROM RECARQ ORDER BY ID"));
-    e << QStringLiteral("SERVICO") << Linhas(QStringLiteral("SELECT * FROM SERVICO ORDER BY ID"));
-    e << QStringLiteral("ESTFIC") << Linhas(QStringLiteral("SELECT * FROM ESTFIC ORDER BY ID"));
+    for (const char* tabela : {"FATURA", "RECARQ", "SERVICO", "ESTFIC"})
+        e << QLatin1String(tabela) << ApoioConsulta::Instantaneo(QLatin1String(tabela));
     e << QStringLiteral("PRODUTOS") << Linhas(QStringLiteral("SELECT CODIGO, ESTGERAL FROM PRODUTOS ORDER BY CODIGO"));
-    e << QStringLiteral("CABMESA") << Linhas(QStringLiteral("SELECT * FROM CABMESA ORDER BY ID"));
-    e << QStringLiteral("MESA") << Linhas(QStringLiteral("SELECT * FROM MESA ORDER BY ID"));
-    e << QStringLiteral("CONTCAIXA") << Linhas(QStringLiteral("SELECT * FROM CONTCAIXA ORDER BY ID"));
+    for (const char* tabela : {"CABMESA", "MESA", "CONTCAIXA"})
+        e << QLatin1String(tabela) << ApoioConsulta::Instantaneo(QLatin1String(tabela));
     return e;
 }
 
-void Item(int id, int mesa, const QString& codigo, const QString& nome, int funcionario, const char* quant,
-          const char* valor)
-{
-    Executar(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, 'N')"),
-             {id, codigo, D(quant).ParaVariant(), D(valor).ParaVariant(), mesa, nome, funcionario});
-}
-
-void Atendimento(int id, int mesa, int cliente, int vendedor, const char* valor)
-{
-    Executar(QStringLiteral("INSERT INTO CABMESA (ID, MESA, CLIENTE, VENDEDOR, VALOR, STATUS, DELIVERY) "
-                            "VALUES (?, ?, ?, ?, ?, 0, 0)"),
-             {id, mesa, cliente, vendedor, D(valor).ParaVariant()});
-}
-
-// The salon of every case: sale number 122 so far, cash register 7 open,
-// three payment forms (cash settled, card settled, on account open), client
-// 10, professionals 3 and 4, products SH01 (stock 10), CORTE (no stock
-// kept), CR02 (stock 5, the product of composition 12), and ticket 5 of
-// client 10 and professional 3 with three items totalling 250,00: 2 x 25,00
-// SH01 by professional 4, composition 12 of 120,00 and CORTE of 80,00.
-// Ticket 6 (one item of 30,00) is never touched.
-void Preparar()
-{
-    Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA=?, ENDERECO=?, CIDADE=?, ESTADO=?, CNPJ=?, NUMERADOR=122"),
-             {QStringLiteral("SALAO BELEZA PURA"), QStringLiteral("RUA DAS FLORES, 100"), QStringLiteral("CAMPINAS"),
-              QStringLiteral("SP"), QStringLiteral("12.345.678/0001-90")});
-    Executar(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 7, ?, 0)"), {Hoje});
-    Executar(QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 7, 7)"));
-    Executar(QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (1, 'DINHEIRO', 'S', 1)"));
-    Executar(QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (2, 'CARTAO', 'C', 2)"));
-    Executar(QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (3, 'CONTA', 'N', 5)"));
-    Executar(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 10, 'MARIA DA SILVA')"));
-    Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'ANA PAULA')"));
-    Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (2, 4, 'BRUNO COSTA')"));
-    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (1, 'SH01', 'SHAMPOO NEUTRO', 25, 10)"));
-    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR) VALUES (2, 'CORTE', 'CORTE FEMININO', 80)"));
-    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (3, 'CR02', 'CREME', 30, 5)"));
-    Executar(QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, '12', 'HIDRATACAO COMPLETA', 120)"));
-    Executar(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (1, '12', 'CR02', 1)"));
-    Atendimento(1, 5, 10, 3, "250");
-    Item(1, 5, QStringLiteral("SH01"), QStringLiteral("SHAMPOO NEUTRO"), 4, "2", "25");
-    Item(2, 5, QStringLiteral("*12"), QStringLiteral("HIDRATACAO COMPLETA"), 3, "1", "120");
-    Item(3, 5, QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), 3, "1", "80");
-    Atendimento(2, 6, 10, 4, "30");
-    Item(4, 6, QStringLiteral("CR02"), QStringLiteral("CREME"), 4, "1", "30");
-}
+// The salon of every case is DiaSalao's typical day: sale number 122 so
+// far, cash register 7 open, three payment forms (cash settled, card
+// settled, on account open), client 10, professionals 3 and 4, products
+// SH01 (stock 10), CORTE (no stock kept), CR02 (stock 5, the product of
+// composition 12), and ticket 5 of client 10 and professional 3 with three
+// items totalling 250,00: 2 x 25,00 SH01 by professional 4, composition 12
+// of 120,00 and CORTE of 80,00. Ticket 6 (one item of 30,00) is never touched.
 
 DadosVenda Dados(const char* total, std::array<PagamentoCupom, 3> pagamentos, int mesa = 5)
 {
@@ -220,14 +157,13 @@ private slots:
     void telaRetornarEPromissoria();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 void TestPostagem::init()
 {
-    Relogio::Fixar(QDateTime(Hoje, QTime(10, 0)));
-    FBanco = std::make_unique<BancoTeste>();
-    Preparar();
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(Hoje, QTime(10, 0)));
+    DiaSalao().Padrao();
     Destino(QStringLiteral("Nao Imprimir"));
 }
 
@@ -235,8 +171,7 @@ void TestPostagem::cleanup()
 {
     DefinirPausaEscrita(PausaPostagemIniciada, {});
     DefinirPausaEscrita(PausaPostagemGravada, {});
-    FBanco.reset();
-    Relogio::Fixar(QDateTime());
+    FAmbiente.reset();
 }
 
 void TestPostagem::lerValorPagamento_data()
@@ -357,8 +292,7 @@ void TestPostagem::titulos()
     QFETCH(QStringList, valores);
     QFETCH(QStringList, titulos);
     // A ticket of one service worth the total.
-    Atendimento(3, 9, 10, 3, "0");
-    Item(5, 9, QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), 3, "1", qPrintable(total));
+    DiaSalao().Comanda(9, 10, 3).Item(QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), 1, total);
     DadosVenda d = Dados(qPrintable(total), {}, 9);
     for (int i = 0; i < 3; ++i)
         d.pagamentos[i] = PagamentoCupom{formas.at(i), Dinheiro::DeTexto(valores.at(i))};
@@ -369,8 +303,7 @@ void TestPostagem::titulos()
 
 void TestPostagem::taxaSoNosServicos()
 {
-    Atendimento(3, 9, 10, 3, "50");
-    Item(5, 9, QStringLiteral("SH01"), QStringLiteral("SHAMPOO NEUTRO"), 4, "2", "25");
+    DiaSalao().Comanda(9, 10, 3).Item(QStringLiteral("SH01"), QStringLiteral("SHAMPOO NEUTRO"), 2, 25, 4);
     DadosVenda d = Dados("50", {P("01 DINHEIRO", "50"), P("02 CARTAO", "0"), P("05 CONTA", "0")}, 9);
     d.taxa = D("10");
     const VendaPostada v = PostarVendaAtendimento(d);
@@ -385,8 +318,7 @@ void TestPostagem::taxaSoNosServicos()
 
 void TestPostagem::composicaoNaoMovimentaEstoque()
 {
-    Atendimento(3, 9, 10, 3, "240");
-    Item(5, 9, QStringLiteral("*12"), QStringLiteral("HIDRATACAO COMPLETA"), 3, "2", "120");
+    DiaSalao().Comanda(9, 10, 3).Item(QStringLiteral("*12"), QStringLiteral("HIDRATACAO COMPLETA"), 2, 120);
     PostarVendaAtendimento(Dados("240", {P("01 DINHEIRO", "240"), P("02 CARTAO", "0"), P("05 CONTA", "0")}, 9));
     QCOMPARE(Linhas(QStringLiteral("SELECT SERVICO, VALOR FROM SERVICO")), QStringList{"*12|240.0000"});
     QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), QStringList{"0"});
@@ -566,7 +498,7 @@ void TestPostagem::telaSemFormasDePagamento()
 {
     Executar(QStringLiteral("DELETE FROM FORMAPAGA"));
     CodigoSelecionado = QStringLiteral("5");
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     TFormFecCom tela;
     QCOMPARE(tela.ComboBox1->currentText(), QStringLiteral("01 DINHEIRO"));
     QCOMPARE(tela.ComboBox2->currentText(), QStringLiteral("02 CARTAO"));
@@ -592,7 +524,7 @@ void TestPostagem::telaFalhasAoCriar()
     QFETCH(QString, mensagem);
     CodigoSelecionado = codigo;
     QCOMPARE(FalhaDe([] { TFormFecCom tela; }), mensagem);
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     QVERIFY(!TFormFecCom::Executar(nullptr, QStringLiteral("Comanda ") + codigo));
     QCOMPARE(dialogos.Textos(), QStringList{mensagem});
     QCOMPARE(dialogos.Registros().at(0).titulo, QStringLiteral("Erro"));
@@ -680,7 +612,7 @@ void TestPostagem::telaEnterPercorre()
 void TestPostagem::telaFechaVendaComOutroCliente()
 {
     CodigoSelecionado = QStringLiteral("5");
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     TFormFecCom tela;
     tela.show();
     QVERIFY(QTest::qWaitForWindowActive(&tela));
@@ -728,7 +660,7 @@ void TestPostagem::telaFechaVendaComOutroCliente()
 void TestPostagem::telaFaltaValor()
 {
     CodigoSelecionado = QStringLiteral("5");
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     TFormFecCom tela;
     tela.show();
     QVERIFY(QTest::qWaitForWindowActive(&tela));
@@ -760,13 +692,13 @@ void TestPostagem::telaItensAlteradosEmOutroTerminal()
     QFETCH(QString, novoTotal);
     QFETCH(QString, falta);
     CodigoSelecionado = QStringLiteral("5");
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     TFormFecCom tela;
     tela.show();
     QVERIFY(QTest::qWaitForWindowActive(&tela));
     // Another counter changes the ticket after the screen read it.
     if (alteracao == QLatin1String("incluir"))
-        Item(10, 5, QStringLiteral("CR02"), QStringLiteral("CREME"), 4, "1", "30");
+        DiaSalao().NaComanda(5).Item(QStringLiteral("CR02"), QStringLiteral("CREME"), 1, 30, 4);
     else
         Executar(QStringLiteral("DELETE FROM MESA WHERE ID = 1"));
     Executar(QStringLiteral("UPDATE CABMESA C SET C.VALOR = (SELECT COALESCE(SUM(M.QUANT * M.VALOR), 0) FROM MESA M "
@@ -795,7 +727,7 @@ void TestPostagem::telaItensAlteradosEmOutroTerminal()
 void TestPostagem::telaCaixaFechadoEmOutroTerminal()
 {
     CodigoSelecionado = QStringLiteral("5");
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     TFormFecCom tela;
     // The register is closed after the screen opened.
     const ControleCaixa c = LerControleCaixa();
@@ -812,7 +744,7 @@ void TestPostagem::telaCupomNaVisualizacao()
 {
     Destino(QStringLiteral("Visualizar"));
     CodigoSelecionado = QStringLiteral("5");
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     QString titulo;
     QStringList documento;
     int vendasNaVisualizacao = -1;
@@ -848,7 +780,7 @@ void TestPostagem::telaImpressoraInexistenteNaoDesfazVenda()
 {
     Destino(QStringLiteral("IMPRESSORA_QUE_NAO_EXISTE"));
     CodigoSelecionado = QStringLiteral("5");
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     TFormFecCom tela;
     QTest::mouseClick(tela.BitBtn1, Qt::LeftButton);
     QVERIFY(dialogos.Textos().value(0).startsWith(
@@ -862,7 +794,7 @@ void TestPostagem::telaRetornarEPromissoria()
 {
     Executar(QStringLiteral("UPDATE CABMESA SET VALOR = 0 WHERE MESA = 5"));
     CodigoSelecionado = QStringLiteral("5");
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     TFormFecCom tela;
     QTest::mouseClick(tela.BitBtn10, Qt::LeftButton);
     QCOMPARE(dialogos.Textos(), QStringList{"Promissoria sera gerada pelas formas de pagamento no fechamento."});

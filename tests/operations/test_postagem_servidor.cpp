@@ -7,11 +7,11 @@
 #include "core/caminhos.h"
 #include "core/dinheiro.h"
 #include "core/erros.h"
-#include "core/relogio.h"
 #include "operations/caixa.h"
 #include "operations/postagem.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/servidorteste.h"
+#include "support/diasalao.h"
 
 #include <QProcess>
 #include <QSqlError>
@@ -35,84 +35,35 @@ const int QuantidadeCR02 = 2;
 const int QuantidadeCORTE = 1;
 const char* const TotalComanda = "285";
 
-QString Texto(const QVariant& v) { return v.isNull() ? QStringLiteral("null") : v.toString().trimmed(); }
+int Inteiro(QSqlDatabase db, const QString& sql) { return ValorNomeado(db, sql).toInt(); }
 
-int Inteiro(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q = Executar(db, sql);
-    const int n = q.next() ? q.value(0).toInt() : -1;
-    q.finish();
-    return n;
-}
-
-QStringList Linhas(QSqlDatabase db, const QString& sql)
-{
-    QStringList linhas;
-    QSqlQuery q = Executar(db, sql);
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << Texto(q.value(i));
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    q.finish();
-    return linhas;
-}
+QStringList Linhas(QSqlDatabase db, const QString& sql) { return ApoioConsulta::Linhas(db, sql, {}, ApoioConsulta::TextoLido); }
 
 // The salon with cash register 7 open, sale number 122 so far, and tickets
 // 1..quantas, all alike.
 void Preparar(QSqlDatabase db, int quantas)
 {
-    Executar(db, QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'SALAO BELEZA PURA', NUMERADOR = 122"));
-    Executar(db, QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 7, ?, 0)"), {Hoje});
-    Executar(db, QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 7, 7)"));
-    Executar(db, QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (1, 'DINHEIRO', 'S', 1)"));
-    Executar(db, QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (2, 'CARTAO', 'C', 2)"));
-    Executar(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 10, 'MARIA DA SILVA')"));
-    Executar(db, QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'ANA PAULA')"));
-    Executar(db, QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (2, 4, 'BRUNO COSTA')"));
-    Executar(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (1, 'SH01', 'SHAMPOO NEUTRO', 25, ?)"),
-             {EstoqueInicial});
-    Executar(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (2, 'CORTE', 'CORTE FEMININO', 80, ?)"),
-             {EstoqueInicial});
-    Executar(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (3, 'CR02', 'CREME', 30, ?)"),
-             {EstoqueInicial});
-    Executar(db, QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, '12', 'HIDRATACAO COMPLETA', 120)"));
-    Executar(db, QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (1, '12', 'CR02', 1)"));
-
+    DiaSalao dia(db);
+    dia.Empresa(QStringLiteral("SALAO BELEZA PURA"))
+        .Numerador(122)
+        .CaixaAberto(7)
+        .FormaPagamento(1, QStringLiteral("DINHEIRO"), QStringLiteral("S"))
+        .FormaPagamento(2, QStringLiteral("CARTAO"), QStringLiteral("C"))
+        .Cliente(10, QStringLiteral("MARIA DA SILVA"))
+        .Profissional(3, QStringLiteral("ANA PAULA"))
+        .Profissional(4, QStringLiteral("BRUNO COSTA"))
+        .Produto(QStringLiteral("SH01"), QStringLiteral("SHAMPOO NEUTRO"), 25, EstoqueInicial)
+        .Produto(QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), 80, EstoqueInicial)
+        .Produto(QStringLiteral("CR02"), QStringLiteral("CREME"), 30, EstoqueInicial)
+        .Composicao(QStringLiteral("12"), QStringLiteral("HIDRATACAO COMPLETA"), 120)
+        .ComProduto(QStringLiteral("CR02"), 1);
     QVERIFY(db.transaction());
-    {
-        QSqlQuery cab(db);
-        QSqlQuery item(db);
-        QVERIFY(cab.prepare(QStringLiteral("INSERT INTO CABMESA (ID, MESA, CLIENTE, VENDEDOR, VALOR, STATUS, DELIVERY) "
-                                           "VALUES (GEN_ID(CABMESA, 1), ?, 10, 3, 285, 0, 0)")));
-        QVERIFY(item.prepare(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
-                                            "VALUES (GEN_ID(MESA, 1), ?, ?, ?, ?, ?, ?, 'N')")));
-        struct Linha {
-            const char* codigo;
-            int quant;
-            int valor;
-            const char* nome;
-            int func;
-        };
-        const Linha itens[] = {{"SH01", QuantidadeSH01, 25, "SHAMPOO NEUTRO", 4},
-                               {"CR02", QuantidadeCR02, 30, "CREME", 4},
-                               {"*12", 1, 120, "HIDRATACAO COMPLETA", 3},
-                               {"CORTE", QuantidadeCORTE, 80, "CORTE FEMININO", 3}};
-        for (int mesa = 1; mesa <= quantas; ++mesa) {
-            cab.bindValue(0, mesa);
-            QVERIFY2(cab.exec(), qPrintable(cab.lastError().text()));
-            for (const Linha& l : itens) {
-                item.bindValue(0, QString::fromLatin1(l.codigo));
-                item.bindValue(1, l.quant);
-                item.bindValue(2, l.valor);
-                item.bindValue(3, mesa);
-                item.bindValue(4, QString::fromLatin1(l.nome));
-                item.bindValue(5, l.func);
-                QVERIFY2(item.exec(), qPrintable(item.lastError().text()));
-            }
-        }
-    }
+    for (int mesa = 1; mesa <= quantas; ++mesa)
+        dia.Comanda(mesa, 10, 3)
+            .Item(QStringLiteral("SH01"), QStringLiteral("SHAMPOO NEUTRO"), QuantidadeSH01, 25, 4)
+            .Item(QStringLiteral("CR02"), QStringLiteral("CREME"), QuantidadeCR02, 30, 4)
+            .Item(QStringLiteral("*12"), QStringLiteral("HIDRATACAO COMPLETA"), 1, 120, 3)
+            .Item(QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), QuantidadeCORTE, 80, 3);
     QVERIFY(db.commit());
 }
 
@@ -270,22 +221,20 @@ private slots:
     void terminalMortoNoMeioDaVenda();
 
 private:
-    std::unique_ptr<BancoServidor> FSrv;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 void TestPostagemServidor::init()
 {
-    Relogio::Fixar(QDateTime(Hoje, QTime(10, 0)));
-    FSrv = std::make_unique<BancoServidor>();
-    QVERIFY2(FSrv->Pronto(), qPrintable(FSrv->Erro()));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(Hoje, QTime(10, 0)), QString(), BaseTeste::Servidor);
+    QVERIFY2(FAmbiente->Servidor->Pronto(), qPrintable(FAmbiente->Servidor->Erro()));
 }
 
 void TestPostagemServidor::cleanup()
 {
     DefinirPausaEscrita(PausaPostagemIniciada, {});
     DefinirPausaEscrita(PausaPostagemGravada, {});
-    FSrv.reset();
-    Relogio::Fixar(QDateTime());
+    FAmbiente.reset();
 }
 
 void TestPostagemServidor::outroTerminalNoMeio_data()
@@ -306,8 +255,8 @@ void TestPostagemServidor::outroTerminalNoMeio()
     QFETCH(QString, acaoB);
     QFETCH(QString, falhaA);
     QFETCH(int, vendas);
-    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
-    QSqlDatabase b = FSrv->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     QVERIFY(a.isOpen() && b.isOpen());
     Preparar(a, 2);
     const QStringList estoqueAntes = Linhas(a, QStringLiteral("SELECT CODIGO, ESTGERAL FROM PRODUTOS ORDER BY CODIGO"));
@@ -383,7 +332,7 @@ void TestPostagemServidor::outroTerminalNoMeio()
 
 void TestPostagemServidor::doisTerminaisMesmasComandas()
 {
-    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     Preparar(a, 60);
     // Both terminals pay the same 60 tickets in the same order at the same time.
     Terminal ta{QStringLiteral("T1"), {}};
@@ -392,7 +341,7 @@ void TestPostagemServidor::doisTerminaisMesmasComandas()
         ta.mesas << mesa;
         tb.mesas << mesa;
     }
-    RodarJuntos(FSrv->TextoBanco(), ta, tb);
+    RodarJuntos(FAmbiente->Servidor->TextoBanco(), ta, tb);
     QCOMPARE(ta.postadas + tb.postadas, 60);
     // The later terminal finds the ticket gone when its payment screen
     // reads it, or when it posts.
@@ -407,7 +356,7 @@ void TestPostagemServidor::doisTerminaisMesmasComandas()
 
 void TestPostagemServidor::doisTerminaisDuzentasComandasCada()
 {
-    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     Preparar(a, 400);
     Terminal ta{QStringLiteral("T1"), {}};
     Terminal tb{QStringLiteral("T2"), {}};
@@ -415,7 +364,7 @@ void TestPostagemServidor::doisTerminaisDuzentasComandasCada()
         ta.mesas << mesa;
         tb.mesas << 200 + mesa;
     }
-    RodarJuntos(FSrv->TextoBanco(), ta, tb);
+    RodarJuntos(FAmbiente->Servidor->TextoBanco(), ta, tb);
     qInfo("falhas: T1 %d, T2 %d; maior numero de tentativas: T1 %d, T2 %d", int(ta.falhas.size()), int(tb.falhas.size()),
           ta.maiorTentativa, tb.maiorTentativa);
     QVERIFY2(ta.falhas.isEmpty(), qPrintable(ta.falhas.join(QLatin1Char('\n'))));
@@ -441,13 +390,13 @@ void TestPostagemServidor::terminalMortoNoMeioDaVenda()
 {
     QFETCH(bool, comPausa);
     const int comandas = 40;
-    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     Preparar(a, comandas);
 
     QProcess terminal;
     terminal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const int pausarEm = comPausa ? 8 : 0;
-    terminal.start(ProgramaPostaVendas(), {FSrv->TextoBanco(), Caminhos::ArquivoInstalacao(), QStringLiteral("1"),
+    terminal.start(ProgramaPostaVendas(), {FAmbiente->Servidor->TextoBanco(), Caminhos::ArquivoInstalacao(), QStringLiteral("1"),
                                            QString::number(comandas), QString::number(pausarEm)});
     QVERIFY2(terminal.waitForStarted(10000), qPrintable(terminal.errorString()));
     // Reads its reports until the point where it is to be killed.

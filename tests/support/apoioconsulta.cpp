@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros)
@@ -69,9 +70,16 @@ QStringList LinhasDe(QSqlQuery& q, const Formato& texto)
 {
     QStringList linhas;
     while (q.next()) {
+        const QSqlRecord registro = q.record();
         QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << texto(q.value(i));
+        for (int i = 0; i < registro.count(); ++i) {
+            QVariant v = q.value(i);
+            // A NUMERIC column arrives as a decimal text without its trailing
+            // zeros: it is handed over with its four decimals.
+            if (!v.isNull() && v.typeId() != QMetaType::Double && registro.field(i).metaType().id() == QMetaType::Double)
+                v = Dinheiro::DeVariant(v).ParaVariant();
+            campos << texto(v);
+        }
         linhas << campos.join(QLatin1Char('|'));
     }
     return linhas;

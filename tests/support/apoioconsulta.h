@@ -32,13 +32,12 @@ using Formato = std::function<QString(const QVariant&)>;
 QString TextoExato(const QVariant& v);
 // The same, with dates as dd/MM/yyyy.
 QString TextoComData(const QVariant& v);
-// A value as the driver hands it: NULL as "null", dates as dd/MM/yyyy,
-// doubles to four decimals ("250.0000"), NUMERIC texts as they arrive
-// (four decimals), any other value trimmed.
+// A value as read: NULL as "null", dates as dd/MM/yyyy, NUMERIC and
+// floating columns to four decimals ("250.0000"), any other value trimmed.
 QString TextoLido(const QVariant& v);
 
 // Every row left in an executed query as "a|b|c", each column written by
-// `texto`.
+// `texto` (a NUMERIC column's value comes to it with its four decimals).
 QStringList LinhasDe(QSqlQuery& q, const Formato& texto = TextoExato);
 // Every row of a query as "a|b|c" (on the program's connection, or on db).
 QStringList Linhas(const QString& sql, const QVariantMap& parametros = {}, const Formato& texto = TextoExato);
