@@ -6,7 +6,6 @@
 #include "core/biblioteca.h"
 #include "core/comandos.h"
 #include "core/formacessos.h"
-#include "core/relogio.h"
 #include "core/sessao.h"
 #include "operations/caixa.h"
 #include "operations/comandas.h"
@@ -15,10 +14,10 @@
 #include "operations/formfeccom.h"
 #include "registrations/buscas.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/diasalao.h"
 #include "support/passosdialogos.h"
-#include "support/registrodialogos.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -44,50 +43,32 @@ const QDate Hoje(2026, 12, 17);
 
 // Every row of a query as "a|b|c"; NUMERIC columns to four decimals without
 // trailing zeros.
-QStringList Linhas(const QString& sql)
-{
-    QSqlQuery q = Executar(sql);
-    return ApoioConsulta::LinhasDe(q);
-}
+QStringList Linhas(const QString& sql) { return ApoioConsulta::Linhas(sql); }
 
 int Contar(const QString& tabela) { return ValorUnico(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt(); }
 
 void Cadastros()
 {
-    for (const auto& c : {std::pair{5, "MARIA DA SILVA"}, std::pair{7, "ANA PAULA"}})
-        Executar(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (?, ?, ?)"), {c.first, c.first, QString::fromUtf8(c.second)});
-    for (const auto& v : {std::pair{1, "RECEPCAO"}, std::pair{3, "CARLA"}})
-        Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (?, ?, ?)"), {v.first, v.first, QString::fromUtf8(v.second)});
-    const struct {
-        int id;
-        const char* codigo;
-        const char* nome;
-        const char* valor;
-    } produtos[] = {
-        {1, "001", "SHAMPOO NEUTRO", "25.9"},
-        {2, "S10", "CORTE FEMININO", "50"},
-        {3, "L30", "HIDRATACAO CAPILAR PROFUNDA 1L", "80"},
-    };
-    for (const auto& p : produtos)
-        Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, TIPOPROD, ESTGERAL) VALUES (?, ?, ?, ?, 'Vendas', 10)"),
-                 {p.id, QString::fromLatin1(p.codigo), QString::fromLatin1(p.nome), QString::fromLatin1(p.valor)});
-    Executar(QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, '12', 'MANICURE COMPLETA', 35)"));
-    Executar(QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (2, '3', 'ALISAMENTO', 150)"));
+    DiaSalao()
+        .Cliente(5, QStringLiteral("MARIA DA SILVA"))
+        .Cliente(7, QStringLiteral("ANA PAULA"))
+        .Profissional(1, QStringLiteral("RECEPCAO"))
+        .Profissional(3, QStringLiteral("CARLA"))
+        .Produto(QStringLiteral("001"), QStringLiteral("SHAMPOO NEUTRO"), "25.9", 10, QStringLiteral("Vendas"))
+        .Produto(QStringLiteral("S10"), QStringLiteral("CORTE FEMININO"), 50, 10, QStringLiteral("Vendas"))
+        .Produto(QStringLiteral("L30"), QStringLiteral("HIDRATACAO CAPILAR PROFUNDA 1L"), 80, 10, QStringLiteral("Vendas"))
+        .Composicao(QStringLiteral("12"), QStringLiteral("MANICURE COMPLETA"), 35)
+        .Composicao(QStringLiteral("3"), QStringLiteral("ALISAMENTO"), 150);
 }
 
 void InserirAtendimento(int mesa, int cliente, int vendedor, int status = 0)
 {
-    Executar(QStringLiteral("INSERT INTO CABMESA (ID, VENDEDOR, MESA, CLIENTE, VALOR, STATUS, DELIVERY) "
-                            "VALUES (GEN_ID(CABMESA, 1), ?, ?, ?, 0, ?, 0)"),
-             {vendedor, mesa, cliente, status});
+    DiaSalao().Comanda(mesa, cliente, vendedor, status);
 }
 
 void InserirItem(int mesa, const QString& codigo, const QString& nome, const QString& quant, const QString& valor, int func = 3)
 {
-    Executar(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
-                            "VALUES (GEN_ID(MESA, 1), ?, ?, ?, ?, ?, ?, 'N')"),
-             {codigo, quant, valor, mesa, nome, func});
-    RecalcularTotal(mesa);
+    DiaSalao().NaComanda(mesa).Item(codigo, nome, quant, valor, func);
 }
 
 void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
@@ -177,15 +158,14 @@ private slots:
     void janelaAjustadaATela();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    RegistroDialogos* FDialogos = nullptr; // the environment's recorder
 };
 
 void TestBalcao::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(Hoje, QTime(10, 0)));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(Hoje, QTime(10, 0)));
+    FDialogos = FAmbiente->Dialogos.get();
     Cadastros();
     BancoTeste::CriarUsuario(QStringLiteral("CAIXA1"), QStringLiteral("111"), QStringLiteral("N"), 1);
     BancoTeste::CriarUsuario(QStringLiteral("GERENTE"), QStringLiteral("222"), QStringLiteral("S"), 62);
@@ -194,12 +174,7 @@ void TestBalcao::init()
     OperadorAtual = QStringLiteral("CAIXA1");
 }
 
-void TestBalcao::cleanup()
-{
-    FDialogos.reset();
-    Relogio::Fixar(QDateTime());
-    FBanco.reset();
-}
+void TestBalcao::cleanup() { FAmbiente.reset(); }
 
 void TestBalcao::caixaFechado()
 {
@@ -757,8 +732,7 @@ void TestBalcao::pagamentoRecebeOAtendimento()
     // A ticket gone before the payment screen read it.
     FDialogos->Limpar();
     Executar(QStringLiteral("DELETE FROM MESA WHERE MESA = 4"));
-    Executar(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
-                            "VALUES (GEN_ID(MESA, 1), '001', 1, 1, 4, 'X', 3, 'N')"));
+    DiaSalao().NaComanda(4).Item(QStringLiteral("001"), QStringLiteral("X"), 1, 1, 3);
     Executar(QStringLiteral("DELETE FROM CABMESA WHERE MESA = 4"));
     QTest::mouseClick(f.btnFinalizar, Qt::LeftButton);
     QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Atendimento nao localizado para pagamento.")});

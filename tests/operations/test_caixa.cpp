@@ -151,12 +151,14 @@ private:
     RegistroDialogos::Passo Responder(QMessageBox::StandardButton botao);
 
     std::unique_ptr<AmbienteTeste> FAmbiente;
+    RegistroDialogos* FDialogos = nullptr; // the environment's recorder
     bool FTransacaoDuranteDialogo = false;
 };
 
 void TestCaixa::init()
 {
     FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(Hoje, QTime(10, 0)));
+    FDialogos = FAmbiente->Dialogos.get();
     FTransacaoDuranteDialogo = false;
     g_idEstfic = 0;
 }
@@ -479,7 +481,7 @@ void TestCaixa::telaMostraOEstado()
     QCOMPARE(tela.btnFechar->isEnabled(), aberto);
     QCOMPARE(tela.ControleEncontrado(), situacao != QLatin1String("vazio"));
     QCOMPARE(tela.AtendimentosAbertos(), atendimentos);
-    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
+    QVERIFY(FDialogos->Registros().isEmpty());
 }
 
 void TestCaixa::anelDeStatusMudaDeCor()
@@ -515,17 +517,17 @@ void TestCaixa::abrirPelaTela()
     QTest::keyClick(tela.edValor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(tela.edValor, QStringLiteral("150.5"));
     QCOMPARE(tela.edValor->text(), QStringLiteral("150,5"));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Yes));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     if (comEnter)
         QTest::keyClick(tela.edValor, Qt::Key_Return);
     else
         QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
 
-    QCOMPARE(FAmbiente->Dialogos->Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 150,50?",
+    QCOMPARE(FDialogos->Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 150,50?",
                                                "Caixa 0000001 aberto com sucesso."}));
-    QCOMPARE(FAmbiente->Dialogos->Registros().at(0).titulo, QStringLiteral("Confirmação"));
-    QCOMPARE(FAmbiente->Dialogos->Registros().at(1).titulo, QStringLiteral("Informação"));
+    QCOMPARE(FDialogos->Registros().at(0).titulo, QStringLiteral("Confirmação"));
+    QCOMPARE(FDialogos->Registros().at(1).titulo, QStringLiteral("Informação"));
     QCOMPARE(Controles(), QStringList{"1|1"});
     QCOMPARE(Aberturas(), QStringList{"1|16/12/2026|150.5000"});
     QCOMPARE(tela.lblSituacao->text(), QStringLiteral("CAIXA ABERTO"));
@@ -539,9 +541,9 @@ void TestCaixa::abrirPelaTela()
 void TestCaixa::abrirRespondendoNaoNaoGrava()
 {
     TFormAbrFec tela;
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::No));
+    FDialogos->Depois(Responder(QMessageBox::No));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?"});
+    QCOMPARE(FDialogos->Textos(), QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?"});
     QCOMPARE(Tabelas(), QStringList{"--"});
     QCOMPARE(tela.lblSituacao->text(), QStringLiteral("CAIXA FECHADO"));
 }
@@ -567,10 +569,10 @@ void TestCaixa::valorInvalidoRecusado()
     tela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tela));
     tela.edValor->setText(texto); // pasted
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"Informe um valor inicial valido."});
-    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FDialogos->Textos(), QStringList{"Informe um valor inicial valido."});
+    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
     QCOMPARE(tela.focusWidget(), tela.edValor);
     QCOMPARE(tela.edValor->text(), mostrado);
     QCOMPARE(tela.edValor->selectedText(), mostrado);
@@ -598,7 +600,7 @@ void TestCaixa::teclasDosCampos()
     tela.edValor->setText(QStringLiteral("1,2,3"));
     tela.edNumeroCaixa->setFocus();
     QCOMPARE(tela.edValor->text(), QStringLiteral("1,2,3"));
-    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
+    QVERIFY(FDialogos->Registros().isEmpty());
 }
 
 void TestCaixa::fecharComAtendimentosAbertos()
@@ -608,10 +610,10 @@ void TestCaixa::fecharComAtendimentosAbertos()
     Atendimento(2, QVariant());
     Atendimento(3, 1);
     TFormAbrFec tela;
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Yes));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), (QStringList{"Fechar o caixa 0000007?\n\nAtencao: existem 2 atendimento(s) ainda em aberto.",
+    QCOMPARE(FDialogos->Textos(), (QStringList{"Fechar o caixa 0000007?\n\nAtencao: existem 2 atendimento(s) ainda em aberto.",
                                                "Caixa 0000007 fechado com sucesso."}));
     QCOMPARE(Controles(), QStringList{"0|7"});
     QCOMPARE(Aberturas().size(), 7);
@@ -625,10 +627,10 @@ void TestCaixa::fecharComAtendimentosAbertos()
     Executar(QStringLiteral("DELETE FROM CABMESA"));
     ReabrirCaixa(7);
     tela.Recarregar();
-    FAmbiente->Dialogos->Limpar();
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::No));
+    FDialogos->Limpar();
+    FDialogos->Depois(Responder(QMessageBox::No));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"Fechar o caixa 0000007?"});
+    QCOMPARE(FDialogos->Textos(), QStringList{"Fechar o caixa 0000007?"});
     QCOMPARE(Controles(), QStringList{"7|7"});
 }
 
@@ -638,10 +640,10 @@ void TestCaixa::fecharQuandoOutroTerminalJaFechou()
     TFormAbrFec tela;
     QVERIFY(tela.btnFechar->isEnabled());
     Executar(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0")); // another terminal
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"O caixa ja esta fechado."});
-    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FDialogos->Textos(), QStringList{"O caixa ja esta fechado."});
+    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
     QCOMPARE(tela.lblSituacao->text(), QStringLiteral("CAIXA FECHADO"));
     QVERIFY(!tela.btnFechar->isEnabled());
 }
@@ -651,17 +653,17 @@ void TestCaixa::fecharAlteradoDuranteAPergunta()
     Preparar(QStringLiteral("aberto 4"));
     TFormAbrFec tela;
     // While the question is shown, another terminal closes 4 and opens 5.
-    FAmbiente->Dialogos->Depois([this](QDialog& d) {
+    FDialogos->Depois([this](QDialog& d) {
         const ControleCaixa c = LerControleCaixa();
         FecharCaixa(c.ID, 4);
         AbrirCaixa(Hoje, Dinheiro(9));
         return Responder(QMessageBox::Yes)(d);
     });
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), (QStringList{"Fechar o caixa 0000004?",
+    QCOMPARE(FDialogos->Textos(), (QStringList{"Fechar o caixa 0000004?",
                                                "Nao foi possivel fechar o caixa.\nO estado do caixa foi alterado por outro terminal."}));
-    QCOMPARE(FAmbiente->Dialogos->Registros().at(1).titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FDialogos->Registros().at(1).titulo, QStringLiteral("Aviso"));
     QCOMPARE(Controles(), QStringList{"5|5"});
     QCOMPARE(Aberturas().size(), 5);
     QCOMPARE(tela.lblNumeroCaixa->text(), QStringLiteral("0000005"));
@@ -674,18 +676,18 @@ void TestCaixa::reabrirPelaTelaEProximaAbertura()
     TFormAbrFec tela;
     tela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tela));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Yes));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
     QCOMPARE(Controles(), QStringList{"0|7"});
 
-    FAmbiente->Dialogos->Limpar();
+    FDialogos->Limpar();
     tela.edNumeroCaixa->setFocus();
     QTest::keyClicks(tela.edNumeroCaixa, QStringLiteral("3"));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Yes));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::keyClick(tela.edNumeroCaixa, Qt::Key_Return);
-    QCOMPARE(FAmbiente->Dialogos->Textos(),
+    QCOMPARE(FDialogos->Textos(),
              (QStringList{"Reabrir o caixa 0000003? Use esta opcao somente para corrigir um fechamento indevido.",
                           "Caixa 0000003 reaberto com sucesso."}));
     QCOMPARE(Controles(), QStringList{"3|7"});
@@ -696,14 +698,14 @@ void TestCaixa::reabrirPelaTelaEProximaAbertura()
     QCOMPARE(tela.lblValorAbertura->text(), QStringLiteral("Valor inicial: R$ 80,00"));
 
     // Closed again, the next new opening is 8.
-    FAmbiente->Dialogos->Limpar();
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Limpar();
+    FDialogos->Depois(Responder(QMessageBox::Yes));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Yes));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Caixa 0000008 aberto com sucesso."));
+    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("Caixa 0000008 aberto com sucesso."));
     QCOMPARE(Controles(), QStringList{"8|8"});
 }
 
@@ -730,10 +732,10 @@ void TestCaixa::reabrirRecusas()
     QVERIFY(QTest::qWaitForWindowExposed(&tela));
     tela.edValor->setFocus();
     QTest::keyClicks(tela.edNumeroCaixa, digitado);
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnReabrir, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
-    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
     if (focoNoNumero) {
         QCOMPARE(tela.focusWidget(), tela.edNumeroCaixa);
         QCOMPARE(tela.edNumeroCaixa->selectedText(), digitado);
@@ -747,9 +749,9 @@ void TestCaixa::reabrirComCaixaAbertoEmOutroTerminal()
     TFormAbrFec tela;
     QTest::keyClicks(tela.edNumeroCaixa, QStringLiteral("2"));
     AbrirCaixa(Hoje, Dinheiro(1)); // another terminal opens 6
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnReabrir, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{"Feche o caixa atual antes de reabrir outro."});
+    QCOMPARE(FDialogos->Textos(), QStringList{"Feche o caixa atual antes de reabrir outro."});
     QCOMPARE(Controles(), QStringList{"6|6"});
     QVERIFY(!tela.btnReabrir->isEnabled());
     QVERIFY(tela.btnFechar->isEnabled());
@@ -761,12 +763,12 @@ void TestCaixa::abrirComCaixaAbertoEmOutroTerminal()
     TFormAbrFec tela;
     AbrirCaixa(Hoje, Dinheiro(1)); // another terminal opens 6
     const QStringList antes = Tabelas();
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Yes));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?",
+    QCOMPARE(FDialogos->Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?",
                                                "Nao foi possivel abrir o caixa.\nO caixa ja esta aberto."}));
-    QCOMPARE(FAmbiente->Dialogos->Registros().at(1).titulo, QStringLiteral("Aviso"));
+    QCOMPARE(FDialogos->Registros().at(1).titulo, QStringLiteral("Aviso"));
     QCOMPARE(Tabelas(), antes);
     QCOMPARE(tela.lblNumeroCaixa->text(), QStringLiteral("0000006"));
 }
@@ -776,11 +778,11 @@ void TestCaixa::abrirComFalhaNoBanco()
     Executar(QStringLiteral("ALTER TABLE CONTDATA ADD CONSTRAINT CK_TESTE_ABERTURA CHECK (ABERTURA < 1000)"));
     TFormAbrFec tela;
     tela.edValor->setText(QStringLiteral("5000"));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Yes));
-    FAmbiente->Dialogos->Depois(Responder(QMessageBox::Ok));
+    FDialogos->Depois(Responder(QMessageBox::Yes));
+    FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 2);
-    const QString aviso = FAmbiente->Dialogos->Registros().at(1).texto;
+    QCOMPARE(FDialogos->Registros().size(), 2);
+    const QString aviso = FDialogos->Registros().at(1).texto;
     QVERIFY2(aviso.startsWith(QStringLiteral("Nao foi possivel abrir o caixa.\n")), qPrintable(aviso));
     QVERIFY2(aviso.contains(QStringLiteral("CK_TESTE_ABERTURA")), qPrintable(aviso));
     QCOMPARE(Tabelas(), QStringList{"--"});
@@ -818,7 +820,7 @@ void TestCaixa::botaoFecharEExecutar()
         QCOMPARE(tela.result(), int(QDialog::Rejected));
     }
     // Opened modally through the dialog seam, with no arguments.
-    FAmbiente->Dialogos->Depois([](QDialog& d) {
+    FDialogos->Depois([](QDialog& d) {
         auto* tela = qobject_cast<TFormAbrFec*>(&d);
         if (!tela)
             return -1;
@@ -826,9 +828,9 @@ void TestCaixa::botaoFecharEExecutar()
         return tela->result();
     });
     TFormAbrFec::Executar();
-    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
-    QCOMPARE(FAmbiente->Dialogos->Registros().first().classe, QStringLiteral("TFormAbrFec"));
-    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Controle de abertura e fechamento do caixa"));
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FDialogos->Registros().first().classe, QStringLiteral("TFormAbrFec"));
+    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Controle de abertura e fechamento do caixa"));
 }
 
 void TestCaixa::semModuloDeConexao()
@@ -944,7 +946,7 @@ void TestCaixa::seletorEscolha()
     QFETCH(QString, esperado);
     MovimentosDoSeletor();
     CodigoSelecionado = QStringLiteral("antigo");
-    FAmbiente->Dialogos->Depois([modo](QDialog& d) {
+    FDialogos->Depois([modo](QDialog& d) {
         auto* s = qobject_cast<TFormVerCaixa*>(&d);
         if (!s)
             return -1;
@@ -972,8 +974,8 @@ void TestCaixa::seletorEscolha()
         return s->result();
     });
     const QString escolhido = TFormVerCaixa::Escolher();
-    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
-    QCOMPARE(FAmbiente->Dialogos->Registros().first().classe, QStringLiteral("TFormVerCaixa"));
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FDialogos->Registros().first().classe, QStringLiteral("TFormVerCaixa"));
     QCOMPARE(escolhido, esperado);
     QCOMPARE(CodigoSelecionado, esperado);
 }

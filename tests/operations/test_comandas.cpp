@@ -3,11 +3,11 @@
 // ticket while an item is being added.
 #include "core/banco.h"
 #include "core/erros.h"
-#include "core/relogio.h"
 #include "operations/caixa.h"
 #include "operations/comandas.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
+#include "support/ambienteteste.h"
+#include "support/diasalao.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,11 +19,7 @@ namespace {
 
 // Every row of a query as "a|b|c": NUMERIC columns arrive as doubles or
 // decimal texts and are shown exactly to four decimals without trailing zeros.
-QStringList Linhas(const QString& sql, QSqlDatabase db = Conexao())
-{
-    QSqlQuery q = Executar(db, sql);
-    return ApoioConsulta::LinhasDe(q);
-}
+QStringList Linhas(const QString& sql, QSqlDatabase db = Conexao()) { return ApoioConsulta::Linhas(db, sql); }
 
 Dinheiro Valor(const QString& sql, const QVariantList& p = {}) { return Dinheiro::DeVariant(ValorUnico(sql, p)); }
 
@@ -39,11 +35,12 @@ QString Falha(const std::function<void()>& acao)
 
 void Cadastros()
 {
-    Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'RECEPCAO')"));
-    Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (3, 3, 'CARLA')"));
-    Executar(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (5, 5, 'MARIA DA SILVA')"));
-    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, TIPOPROD) VALUES (1, '001', 'SHAMPOO NEUTRO', 25.9, 'Vendas')"));
-    Executar(QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, '12', 'MANICURE COMPLETA', 35)"));
+    DiaSalao()
+        .Profissional(1, QStringLiteral("RECEPCAO"))
+        .Profissional(3, QStringLiteral("CARLA"))
+        .Cliente(5, QStringLiteral("MARIA DA SILVA"))
+        .Produto(QStringLiteral("001"), QStringLiteral("SHAMPOO NEUTRO"), "25.9", {}, QStringLiteral("Vendas"))
+        .Composicao(QStringLiteral("12"), QStringLiteral("MANICURE COMPLETA"), 35);
 }
 
 NovoItemAtendimento Item(int mesa, const QString& codigo, const QString& nome, const char* quantidade, const char* valor)
@@ -89,24 +86,15 @@ private slots:
     void historicoDoCliente();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
-void TestComandas::init()
-{
-    FBanco = std::make_unique<BancoTeste>();
-    Relogio::Fixar(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
-}
+void TestComandas::init() { FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0))); }
 
 void TestComandas::cleanup()
 {
     DefinirPausaEscrita(PausaComandaItem, {});
-    Relogio::Fixar(QDateTime());
-    if (QSqlDatabase::contains(QStringLiteral("B"))) {
-        QSqlDatabase::database(QStringLiteral("B"), false).close();
-        QSqlDatabase::removeDatabase(QStringLiteral("B"));
-    }
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 void TestComandas::converterNumero_data()
@@ -224,10 +212,11 @@ void TestComandas::itensSemAtendimentoNaoPassamAoNovo()
 {
     // Items left without a header under number 9 (as older versions could
     // leave them) belong to no ticket: a new ticket 9 starts empty.
-    Executar(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
-                            "VALUES (GEN_ID(MESA, 1), '001', 1, 25.9, 9, 'SHAMPOO', 1, 'N')"));
-    Executar(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
-                            "VALUES (GEN_ID(MESA, 1), '001', 1, 25.9, 10, 'SHAMPOO', 1, 'N')"));
+    DiaSalao()
+        .NaComanda(9)
+        .Item(QStringLiteral("001"), QStringLiteral("SHAMPOO"), 1, "25.9", 1)
+        .NaComanda(10)
+        .Item(QStringLiteral("001"), QStringLiteral("SHAMPOO"), 1, "25.9", 1);
     CriarAtendimento(9, 1, 1);
     QCOMPARE(ContarItensAtendimento(9), 0);
     QCOMPARE(ListarAtendimentos().at(0).total, Dinheiro());
@@ -326,22 +315,11 @@ void TestComandas::itemEmAtendimentoFechadoERecusado()
     QCOMPARE(ContarItensAtendimento(2), 0);
 }
 
-namespace {
-// A second terminal on the same database file.
-QSqlDatabase OutroTerminal()
-{
-    QSqlDatabase b = QSqlDatabase::cloneDatabase(Conexao(), QStringLiteral("B"));
-    if (!b.open())
-        qFatal("segundo terminal: %s", qPrintable(b.lastError().text()));
-    return b;
-}
-} // namespace
-
 void TestComandas::outroTerminalExcluiDuranteAInclusao()
 {
     Cadastros();
     CriarAtendimento(6, 5, 3);
-    QSqlDatabase b = OutroTerminal();
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     int pausas = 0;
     // Terminal A has read the ticket inside its transaction; B pays it
     // (deletes items and header) and commits before A writes.
@@ -366,7 +344,7 @@ void TestComandas::outroTerminalAlteraDuranteAInclusao()
 {
     Cadastros();
     CriarAtendimento(6, 1, 1);
-    QSqlDatabase b = OutroTerminal();
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     // B changes the ticket's client meanwhile: A's addition is tried again
     // and goes through once.
     DefinirPausaEscrita(PausaComandaItem, [&](const QSqlDatabase&) { TrocarClienteAtendimento(6, 5, b); });

@@ -5,12 +5,12 @@
 #include "core/banco.h"
 #include "core/dinheiro.h"
 #include "core/erros.h"
-#include "core/relogio.h"
 #include "operations/caixa.h"
 #include "operations/comandas.h"
 #include "operations/postagem.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/servidorteste.h"
+#include "support/diasalao.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -22,11 +22,7 @@ namespace {
 
 const QDate Hoje(2026, 12, 17);
 
-int Contar(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q = Executar(db, sql);
-    return q.next() ? q.value(0).toInt() : -1;
-}
+int Contar(QSqlDatabase db, const QString& sql) { return ValorNomeado(db, sql).toInt(); }
 
 NovoItemAtendimento Item(int mesa, const char* codigo, const char* quantidade, const char* valor)
 {
@@ -78,20 +74,18 @@ private slots:
     void doisItensAoMesmoTempoEntramOsDois();
 
 private:
-    std::unique_ptr<BancoServidor> FServidor;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
     QSqlDatabase FA;
     QSqlDatabase FB;
 };
 
 void TestComandasServidor::init()
 {
-    FServidor = std::make_unique<BancoServidor>();
-    QVERIFY2(FServidor->Pronto(), qPrintable(FServidor->Erro()));
-    FA = FServidor->Terminal(QStringLiteral("A"));
-    FB = FServidor->Terminal(QStringLiteral("B"));
-    Relogio::Fixar(QDateTime(Hoje, QTime(10, 0)));
-    Executar(FB, QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'RECEPCAO')"));
-    Executar(FB, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (1, '001', 'SHAMPOO', 10, 5)"));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(Hoje, QTime(10, 0)), QString(), BaseTeste::Servidor);
+    QVERIFY2(FAmbiente->Servidor->Pronto(), qPrintable(FAmbiente->Servidor->Erro()));
+    FA = FAmbiente->Terminal(QStringLiteral("A"));
+    FB = FAmbiente->Terminal(QStringLiteral("B"));
+    DiaSalao(FB).Profissional(1, QStringLiteral("RECEPCAO")).Produto(QStringLiteral("001"), QStringLiteral("SHAMPOO"), 10, 5);
     AbrirCaixa(Hoje, Dinheiro(1), FB);
     CriarAtendimento(1, 1, 1, FB);
     AdicionarItem(Item(1, "001", "1", "10"), FB);
@@ -100,10 +94,9 @@ void TestComandasServidor::init()
 void TestComandasServidor::cleanup()
 {
     DefinirPausaEscrita(PausaPostagemGravada, {});
-    Relogio::Fixar(QDateTime());
     FA = QSqlDatabase();
     FB = QSqlDatabase();
-    FServidor.reset();
+    FAmbiente.reset();
 }
 
 void TestComandasServidor::itemDuranteOPagamentoERecusado()

@@ -1,9 +1,9 @@
 #include "core/banco.h"
 #include "core/dinheiro.h"
-#include "core/relogio.h"
 #include "operations/cupom42.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
+#include "support/diasalao.h"
 
 #include <QTest>
 
@@ -32,24 +32,6 @@ void ConferirLinhas(const QStringList& obtidas, const QStringList& esperadas)
     QCOMPARE(obtidas.size(), esperadas.size());
 }
 
-void Empresa(const QVariant& nome, const QVariant& endereco, const QVariant& cidade, const QVariant& estado,
-             const QVariant& cnpj)
-{
-    Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA=?, ENDERECO=?, CIDADE=?, ESTADO=?, CNPJ=?"),
-             {nome, endereco, cidade, estado, cnpj});
-}
-
-void Profissional(int id, int codigo, const QString& nome)
-{
-    Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (?, ?, ?)"), {id, codigo, nome});
-}
-
-void Item(int id, int mesa, const QString& codigo, const QString& nome, const char* quant, const char* valor)
-{
-    Executar(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC) VALUES (?, ?, ?, ?, ?, ?, 1)"),
-             {id, codigo, D(quant).ParaVariant(), D(valor).ParaVariant(), mesa, nome});
-}
-
 VendaCupom Venda(int comanda, const char* total, std::array<PagamentoCupom, 3> pagamentos)
 {
     VendaCupom v;
@@ -71,8 +53,6 @@ class TestCupom42 : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { Relogio::Fixar(QDateTime()); }
-
     void centralizar_data()
     {
         QTest::addColumn<QString>("texto");
@@ -172,12 +152,15 @@ private slots:
 
     void cupomVendaCompleto()
     {
-        BancoTeste banco;
-        Empresa("SALAO BELEZA PURA", "RUA DAS FLORES, 100", "CAMPINAS", "SP", "12.345.678/0001-90");
-        Profissional(1, 3, "JOANA");
-        Item(1, 7, "10", "CORTE FEMININO", "2", "25");
-        Item(2, 7, "*5", "ESCOVA", "1", "50");
-        Item(3, 8, "11", "OUTRA COMANDA", "1", "99"); // another ticket: not on this receipt
+        AmbienteTeste ambiente;
+        DiaSalao()
+            .Empresa("SALAO BELEZA PURA", "RUA DAS FLORES, 100", "CAMPINAS", "SP", "12.345.678/0001-90")
+            .Profissional(3, "JOANA")
+            .NaComanda(7)
+            .Item("10", "CORTE FEMININO", 2, 25, 1)
+            .Item("*5", "ESCOVA", 1, 50, 1)
+            .NaComanda(8) // another ticket: not on this receipt
+            .Item("11", "OUTRA COMANDA", 1, 99, 1);
 
         const VendaCupom v = Venda(7, "100",
                                    {PagamentoCupom{"01 DINHEIRO", D("50")}, PagamentoCupom{"02 CARTAO", D("80")},
@@ -224,10 +207,9 @@ private slots:
 
     void cupomVendaSemEmpresaNemProfissional()
     {
-        BancoTeste banco;
+        AmbienteTeste ambiente;
         Executar(QStringLiteral("DELETE FROM EMPRESA"));
-        Item(1, 9, "12", "HIDRATACAO PROFUNDA", "1.5", "10");
-        Item(2, 9, "13", "", "0.3333", "30");
+        DiaSalao().NaComanda(9).Item("12", "HIDRATACAO PROFUNDA", "1.5", 10, 1).Item("13", "", "0.3333", 30, 1);
         VendaCupom v = Venda(9, "24.999",
                              {PagamentoCupom{"01 DINHEIRO", D("150")}, PagamentoCupom{"02 CARTAO", D("30")},
                               PagamentoCupom{"", D("5")}});
@@ -299,7 +281,7 @@ private slots:
         QFETCH(QStringList, formas);
         QFETCH(QStringList, valores);
         QFETCH(QStringList, esperado);
-        BancoTeste banco;
+        AmbienteTeste ambiente;
         VendaCupom v = Venda(1, "0", {});
         v.total = Dinheiro::DeTexto(total);
         for (int i = 0; i < 3; ++i)
@@ -328,8 +310,8 @@ private slots:
         QFETCH(QVariant, cidade);
         QFETCH(QVariant, estado);
         QFETCH(QString, esperado);
-        BancoTeste banco;
-        Empresa("  LOJA  ", QVariant(), cidade, estado, "");
+        AmbienteTeste ambiente;
+        DiaSalao().Empresa("  LOJA  ", QVariant(), cidade, estado, "");
         Cupom42 c;
         CabecalhoEmpresaCupom(c);
         QStringList e{B(19) + "LOJA"};
@@ -340,8 +322,7 @@ private slots:
 
     void dataSemMomentoUsaRelogio()
     {
-        BancoTeste banco;
-        Relogio::Fixar(QDateTime(QDate(2026, 1, 5), QTime(8, 7)));
+        AmbienteTeste ambiente(QDateTime(QDate(2026, 1, 5), QTime(8, 7)));
         VendaCupom v = Venda(1, "0", {});
         v.momento = QDateTime();
         QVERIFY(CupomVenda(v).Linhas().contains(QStringLiteral("Data: 05/01/2026  08:07")));

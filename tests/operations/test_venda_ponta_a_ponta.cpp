@@ -10,7 +10,6 @@
 #include "core/formacessos.h"
 #include "core/formprincipal.h"
 #include "core/formprotecao.h"
-#include "core/relogio.h"
 #include "core/sessao.h"
 #include "operations/caixa.h"
 #include "operations/formabrfec.h"
@@ -21,10 +20,10 @@
 #include "operations/telasoperacoes.h"
 #include "registrations/buscas.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/diasalao.h"
 #include "support/passosdialogos.h"
-#include "support/registrodialogos.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,19 +46,9 @@ using namespace PassosDialogos;
 
 const QDate Hoje(2026, 12, 17);
 
-// A value as text: dates as dd/MM/yyyy, the rest as ApoioConsulta::TextoExato.
-QString Texto(const QVariant& v)
-{
-    if (!v.isNull() && v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return ApoioConsulta::TextoExato(v);
-}
-
-QStringList Linhas(const QString& sql)
-{
-    QSqlQuery q = Executar(sql);
-    return ApoioConsulta::LinhasDe(q, Texto);
-}
+// Every row of a query as "a|b|c": dates as dd/MM/yyyy, the rest as
+// ApoioConsulta::TextoExato.
+QStringList Linhas(const QString& sql) { return ApoioConsulta::Linhas(sql, {}, ApoioConsulta::TextoComData); }
 
 void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
 
@@ -84,38 +73,37 @@ private slots:
     void vendaCompletaPeloBalcao();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    RegistroDialogos* FDialogos = nullptr; // the environment's recorder
 };
 
 void TestVendaPontaAPonta::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(Hoje, QTime(10, 35, 20)));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(Hoje, QTime(10, 35, 20)));
+    FDialogos = FAmbiente->Dialogos.get();
 }
 
 void TestVendaPontaAPonta::cleanup()
 {
-    FDialogos.reset();
-    Relogio::Fixar(QDateTime());
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 void TestVendaPontaAPonta::vendaCompletaPeloBalcao()
 {
     // The salon's registers.
-    Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'SALAO BELA FLOR', ENDERECO = 'RUA DAS FLORES, 100', "
-                            "CIDADE = 'CAMPINAS', ESTADO = 'SP', CNPJ = '12.345.678/0001-90', NUMERADOR = 41"));
-    Executar(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (5, 5, 'MARIA DA SILVA')"));
-    Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'RECEPCAO')"));
-    Executar(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (3, 3, 'CARLA')"));
-    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, TIPOPROD, ESTGERAL) VALUES (1, '001', 'SHAMPOO NEUTRO', 25.9, 'Vendas', 10)"));
-    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, TIPOPROD, ESTGERAL) VALUES (2, 'S10', 'CORTE FEMININO', 50, 'Vendas', 0)"));
-    Executar(QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, '12', 'MANICURE COMPLETA', 35)"));
-    Executar(QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (1, 'DINHEIRO', 'S', 1)"));
-    Executar(QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (2, 'CARTAO', 'C', 2)"));
-    Executar(QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (3, 'A PRAZO', 'N', 5)"));
+    DiaSalao()
+        .Empresa(QStringLiteral("SALAO BELA FLOR"), QStringLiteral("RUA DAS FLORES, 100"), QStringLiteral("CAMPINAS"),
+                 QStringLiteral("SP"), QStringLiteral("12.345.678/0001-90"))
+        .Numerador(41)
+        .Cliente(5, QStringLiteral("MARIA DA SILVA"))
+        .Profissional(1, QStringLiteral("RECEPCAO"))
+        .Profissional(3, QStringLiteral("CARLA"))
+        .Produto(QStringLiteral("001"), QStringLiteral("SHAMPOO NEUTRO"), "25.9", 10, QStringLiteral("Vendas"))
+        .Produto(QStringLiteral("S10"), QStringLiteral("CORTE FEMININO"), 50, 0, QStringLiteral("Vendas"))
+        .Composicao(QStringLiteral("12"), QStringLiteral("MANICURE COMPLETA"), 35)
+        .FormaPagamento(1, QStringLiteral("DINHEIRO"), QStringLiteral("S"))
+        .FormaPagamento(2, QStringLiteral("CARTAO"), QStringLiteral("C"))
+        .FormaPagamento(5, QStringLiteral("A PRAZO"), QStringLiteral("N"));
     BancoTeste::CriarUsuario(QStringLiteral("MARIA"), QStringLiteral("ROSA"), QStringLiteral("S"), 63);
     BancoTeste::CriarUsuario(QStringLiteral("JOAO"), QStringLiteral("CAIXA"), QStringLiteral("N"), 1);
     // Receipts go to the preview.
