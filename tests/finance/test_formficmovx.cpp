@@ -3,11 +3,10 @@
 // balance.
 #include "core/banco.h"
 #include "core/dialogos.h"
-#include "core/relogio.h"
 #include "finance/formficmovx.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
+#include "support/diasalao.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -22,24 +21,23 @@ namespace {
 
 QDate D(int dia, int mes = 12) { return QDate(2026, mes, dia); }
 
+// A title's movement, due 30 days after its date.
 void Movimento(int codigo, const QString& duplicata, const QDate& data, const char* dc, const QVariant& valor,
                const QVariant& juros)
 {
-    Executar(QStringLiteral("INSERT INTO PAGFIC (ID, DUPLICATA, CODIGO, DATA, VALOR, DC, VENCIMENTO, JUROS) VALUES "
-                            "(GEN_ID(PAGFIC, 1), ?, ?, ?, ?, ?, ?, ?)"),
-             {duplicata, codigo, data, valor, QString::fromLatin1(dc), data.addDays(30), juros});
+    DiaSalao().MovimentoPagar(codigo, duplicata, data, QString::fromLatin1(dc), valor, juros, data.addDays(30));
 }
 
 void Fixtura()
 {
-    Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA = ?, ENDERECO = ?, CIDADE = ?, ESTADO = ?, CNPJ = ?, IESTADUAL = ?"),
-             {QStringLiteral("Salão Bela Vida"), QStringLiteral("Rua das Flores, 120"), QStringLiteral("Campinas"),
-              QStringLiteral("SP"), QStringLiteral("12.345.678/0001-90"), QStringLiteral("123")});
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME, CNPJ) VALUES (1, 1, 'Distribuidora Bela Pele', '')"));
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME, CNPJ) VALUES (2, 2, 'Cosméticos Aurora', '')"));
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME, CNPJ) VALUES (3, 15, 'Lavanderia Central', '')"));
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME, CNPJ) VALUES (4, 4, 'Papelaria Sol', '11.150.000/0001-00')"));
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME, CNPJ) VALUES (5, 5, 'Zeta Produtos', '')"));
+    DiaSalao()
+        .Empresa(QStringLiteral("Salão Bela Vida"), QStringLiteral("Rua das Flores, 120"), QStringLiteral("Campinas"),
+                 QStringLiteral("SP"), QStringLiteral("12.345.678/0001-90"), QStringLiteral("123"))
+        .Fornecedor(1, QStringLiteral("Distribuidora Bela Pele"), QStringLiteral(""))
+        .Fornecedor(2, QStringLiteral("Cosméticos Aurora"), QStringLiteral(""))
+        .Fornecedor(15, QStringLiteral("Lavanderia Central"), QStringLiteral(""))
+        .Fornecedor(4, QStringLiteral("Papelaria Sol"), QStringLiteral("11.150.000/0001-00"))
+        .Fornecedor(5, QStringLiteral("Zeta Produtos"), QStringLiteral(""));
     // Supplier 1: a title before the period written off inside it, two debts
     // on the period's first and last day, one after it, one of another kind,
     // and a title opened and paid long before.
@@ -97,24 +95,21 @@ private slots:
     void teclas();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    RegistroDialogos* FDialogos = nullptr; // the environment's recorder
 };
 
 void TestFormFicMovX::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(D(17), QTime(10, 0)));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(D(17), QTime(10, 0)));
+    FDialogos = FAmbiente->Dialogos.get();
     Fixtura();
 }
 
 void TestFormFicMovX::cleanup()
 {
-    FDialogos.reset();
     SaidaRelatorio::DefinirImpressao({});
-    Relogio::Fixar(QDateTime());
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 void TestFormFicMovX::abreNoPrimeiroFornecedor()

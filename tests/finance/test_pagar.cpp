@@ -6,17 +6,16 @@
 #include "core/banco.h"
 #include "core/dialogos.h"
 #include "core/formacessos.h"
-#include "core/relogio.h"
 #include "core/sessao.h"
 #include "finance/formcaddupx.h"
 #include "finance/formtipbaixa.h"
 #include "finance/pagar.h"
 #include "registrations/buscas.h"
+#include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
+#include "support/diasalao.h"
 #include "support/passosdialogos.h"
-#include "support/registrodialogos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,11 +41,6 @@ const QDate Hoje(2026, 12, 17);
 const QString Salvo = QStringLiteral("Título salvo com sucesso.");
 const QString NaoAutorizado = QStringLiteral("Usuário não autorizado para esta operação.");
 
-void InserirFornecedor(int codigo, const QString& nome)
-{
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (GEN_ID(FORNECEDOR, 1), ?, ?)"), {codigo, nome});
-}
-
 // A title written by the rules (with its debt movement).
 int CriarTitulo(const QString& duplicata, int codigo, const char* valor, const char* juros = "0",
                 std::optional<int> tipo = std::nullopt, const QDate& emissao = Hoje)
@@ -63,7 +57,9 @@ int CriarTitulo(const QString& duplicata, int codigo, const char* valor, const c
     return GravarTituloPagar(Conexao(), t);
 }
 
-QString Texto(const QVariant& v)
+// A value as text: NULL as "<null>", dates as dd/MM/yyyy, VALOR and JUROS
+// to two decimals, any other value trimmed.
+QString Texto(const QVariant& v, const QSqlField& coluna)
 {
     if (v.isNull())
         return QStringLiteral("<null>");
@@ -71,25 +67,16 @@ QString Texto(const QVariant& v)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (coluna.name() == QLatin1String("VALOR") || coluna.name() == QLatin1String("JUROS"))
+        return Dinheiro::DeVariant(v).Formatar(u"0.00").replace(QLatin1Char(','), QLatin1Char('.'));
     return v.toString().trimmed();
 }
 
 // Every row of a query, its columns joined by "|".
 QStringList Linhas(const QString& sql, const QVariantList& p = {})
 {
-    QStringList r;
     QSqlQuery q = Executar(sql, p);
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QVariant v = q.value(i);
-            const bool numero = q.record().fieldName(i) == QLatin1String("VALOR") || q.record().fieldName(i) == QLatin1String("JUROS");
-            c << (numero && !v.isNull() ? Dinheiro::DeVariant(v).Formatar(u"0.00").replace(QLatin1Char(','), QLatin1Char('.'))
-                                         : Texto(v));
-        }
-        r << c.join(QLatin1Char('|'));
-    }
-    return r;
+    return ApoioConsulta::LinhasDe(q, Texto);
 }
 
 QStringList Titulos()
@@ -166,32 +153,26 @@ private slots:
     void tiposDeBaixa();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    RegistroDialogos* FDialogos = nullptr; // the environment's recorder
 };
 
 void TestPagar::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(Hoje, QTime(10, 0)));
-    InserirFornecedor(1, QStringLiteral("DISTRIBUIDORA BELA PELE"));
-    InserirFornecedor(2, QStringLiteral("COSMETICOS AURORA"));
-    InserirFornecedor(12, QStringLiteral("LAVANDERIA CENTRAL"));
-    InserirFornecedor(3, QStringLiteral("IMPORTADORA DE PRODUTOS DE BELEZA LTDA"));
-    Executar(QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (GEN_ID(TIPBAIXA, 1), 1, 'DINHEIRO')"));
-    Executar(QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (GEN_ID(TIPBAIXA, 1), 2, 'PIX')"));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(Hoje, QTime(10, 0)), QStringLiteral("CAIXA1"));
+    FDialogos = FAmbiente->Dialogos.get();
+    DiaSalao()
+        .Fornecedor(1, QStringLiteral("DISTRIBUIDORA BELA PELE"))
+        .Fornecedor(2, QStringLiteral("COSMETICOS AURORA"))
+        .Fornecedor(12, QStringLiteral("LAVANDERIA CENTRAL"))
+        .Fornecedor(3, QStringLiteral("IMPORTADORA DE PRODUTOS DE BELEZA LTDA"))
+        .TipoBaixa(1, QStringLiteral("DINHEIRO"))
+        .TipoBaixa(2, QStringLiteral("PIX"));
     BancoTeste::CriarUsuario(QStringLiteral("GERENTE"), QStringLiteral("222"), QStringLiteral("S"), 62);
     BancoTeste::CriarUsuario(QStringLiteral("CAIXA1"), QStringLiteral("111"), QStringLiteral("N"), 16);
-    OperadorAtual = QStringLiteral("CAIXA1");
 }
 
-void TestPagar::cleanup()
-{
-    FDialogos.reset();
-    Relogio::Fixar(QDateTime());
-    FBanco.reset();
-}
+void TestPagar::cleanup() { FAmbiente.reset(); }
 
 void TestPagar::abreComTituloNovo()
 {
@@ -719,8 +700,7 @@ void TestPagar::estornoRepetidoNaoApagaPagamentoAntigo()
     const int id = CriarTitulo(QStringLiteral("NF-7"), 1, "100");
     BaixarTituloPagar(Conexao(), id, Hoje.addDays(-10));
     EstornarBaixaPagar(Conexao(), id);
-    Executar(QStringLiteral("INSERT INTO PAGFIC (ID, DUPLICATA, CODIGO, DATA, VALOR, DC) VALUES (GEN_ID(PAGFIC, 1), "
-                            "'NF-7', 1, '2026-12-01', 40, 'C')"));
+    DiaSalao().MovimentoPagar(1, QStringLiteral("NF-7"), QDate(2026, 12, 1), QStringLiteral("C"), 40);
     BaixarTituloPagar(Conexao(), id, Hoje);
     TFormCadDupX f;
     Mostrar(f);
@@ -885,14 +865,11 @@ void TestPagar::exclusaoDeTituloRemovidoPorOutro()
 
 void TestPagar::localizar()
 {
-    Executar(QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, VENCIMENTO, VALOR) VALUES "
-                            "(GEN_ID(PAGARQ, 1), 'A-120', 1, 'DISTRIBUIDORA', '2026-12-20', 10)"));
-    Executar(QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, VENCIMENTO, VALOR) VALUES "
-                            "(GEN_ID(PAGARQ, 1), 'B-300', 12, 'LAVANDERIA', '2027-01-10', 20)"));
-    Executar(QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, VENCIMENTO, VALOR) VALUES "
-                            "(GEN_ID(PAGARQ, 1), 'C-400', 2, 'LOJA 12 DE MAIO', '2026-11-05', 30)"));
-    Executar(QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, VENCIMENTO, VALOR) VALUES "
-                            "(GEN_ID(PAGARQ, 1), 'D-500', 2, 'OUTRO', '2026-10-01', 40)"));
+    DiaSalao()
+        .TituloPagar(QStringLiteral("A-120"), 1, QStringLiteral("DISTRIBUIDORA"), {}, QDate(2026, 12, 20), {}, 10, QVariant())
+        .TituloPagar(QStringLiteral("B-300"), 12, QStringLiteral("LAVANDERIA"), {}, QDate(2027, 1, 10), {}, 20, QVariant())
+        .TituloPagar(QStringLiteral("C-400"), 2, QStringLiteral("LOJA 12 DE MAIO"), {}, QDate(2026, 11, 5), {}, 30, QVariant())
+        .TituloPagar(QStringLiteral("D-500"), 2, QStringLiteral("OUTRO"), {}, QDate(2026, 10, 1), {}, 40, QVariant());
     TFormCadDupX f;
     Mostrar(f);
     QStringList inicial, achados;

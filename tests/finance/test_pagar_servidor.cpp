@@ -4,8 +4,9 @@
 #include "core/banco.h"
 #include "core/erros.h"
 #include "finance/pagar.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/servidorteste.h"
+#include "support/diasalao.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -18,7 +19,7 @@ const QDate Hoje(2026, 12, 17);
 
 int CriarTitulo(QSqlDatabase db)
 {
-    Executar(db, QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'Distribuidora')"));
+    DiaSalao(db).Fornecedor(1, QStringLiteral("Distribuidora"));
     TituloPagar t;
     t.duplicata = QStringLiteral("NF-1");
     t.codigo = 1;
@@ -28,11 +29,7 @@ int CriarTitulo(QSqlDatabase db)
     return GravarTituloPagar(db, t);
 }
 
-int Numero(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q = Executar(db, sql);
-    return q.next() ? q.value(0).toInt() : -1;
-}
+int Numero(QSqlDatabase db, const QString& sql) { return ValorNomeado(db, sql).toInt(); }
 
 QString Falha(const std::function<void()>& acao)
 {
@@ -97,21 +94,21 @@ private slots:
     void estornoSimultaneo();
 
 private:
-    std::unique_ptr<BancoServidor> FSrv;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 void TestPagarServidor::init()
 {
-    FSrv = std::make_unique<BancoServidor>();
-    QVERIFY2(FSrv->Pronto(), qPrintable(FSrv->Erro()));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(), QString(), BaseTeste::Servidor);
+    QVERIFY2(FAmbiente->Servidor->Pronto(), qPrintable(FAmbiente->Servidor->Erro()));
 }
 
-void TestPagarServidor::cleanup() { FSrv.reset(); }
+void TestPagarServidor::cleanup() { FAmbiente.reset(); }
 
 void TestPagarServidor::baixaSimultanea()
 {
-    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
-    FSrv->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    FAmbiente->Terminal(QStringLiteral("B"));
     const int id = CriarTitulo(a);
     std::unique_ptr<TerminalB> b;
     {
@@ -131,8 +128,8 @@ void TestPagarServidor::baixaSimultanea()
 
 void TestPagarServidor::baixaDepoisDaOutra()
 {
-    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
-    QSqlDatabase b = FSrv->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     const int id = CriarTitulo(a);
     BaixarTituloPagar(a, id, Hoje);
     QCOMPARE(Falha([&] { BaixarTituloPagar(b, id, Hoje); }), QStringLiteral("O título já foi baixado por outro usuário."));
@@ -145,8 +142,8 @@ void TestPagarServidor::baixaDepoisDaOutra()
 
 void TestPagarServidor::estornoSimultaneo()
 {
-    QSqlDatabase a = FSrv->Terminal(QStringLiteral("A"));
-    FSrv->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    FAmbiente->Terminal(QStringLiteral("B"));
     const int id = CriarTitulo(a);
     // Two payments on record: an older one and the present write-off.
     BaixarTituloPagar(a, id, Hoje.addDays(-5));

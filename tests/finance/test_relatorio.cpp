@@ -7,9 +7,9 @@
 #include "core/relogio.h"
 #include "finance/relperiodox.h"
 #include "core/sessao.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
+#include "support/diasalao.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -180,39 +180,29 @@ QList<const ItemPagina*> Detalhes(const DocumentoRelatorio& doc, const QString& 
 }
 
 // Rows of the payables tables for the filter screen.
-void InserirTitulo(int id, const QString& duplicata, const QVariant& codigo, const QVariant& nome, const QDate& emissao,
-                   const QDate& vencimento, const QVariant& baixa, const QVariant& valor, const QVariant& juros,
-                   const QVariant& tipo)
-{
-    Executar(QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, "
-                            "TIPO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {id, duplicata, codigo, nome, emissao, vencimento, baixa, valor, juros, tipo});
-}
-
 void FixturaPagar()
 {
-    Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA = ?, ENDERECO = ?, CIDADE = ?, ESTADO = ?, CNPJ = ?, IESTADUAL = ?"),
-             {QStringLiteral(" Salão Bela Vida "), QStringLiteral("Rua das Flores, 120"), QStringLiteral("Campinas"),
-              QStringLiteral("SP"), QStringLiteral("12.345.678/0001-90"), QString()});
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'Distribuidora Bela Pele')"));
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (2, 2, 'Cosméticos Aurora')"));
-    Executar(QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (1, 1, 'Dinheiro')"));
     const QVariant nulo;
-    const QVariant semData(QMetaType(QMetaType::QDate));
-    // December 2026 (the clock stands on 17/12/2026).
-    InserirTitulo(1, "NF-100", 1, nulo, QDate(2026, 11, 20), QDate(2026, 12, 5), semData, "1500.50", "0", nulo);
-    InserirTitulo(2, "NF-101", 2, "", QDate(2026, 11, 21), QDate(2026, 12, 5), semData, "250.25", "10", nulo);
-    InserirTitulo(3, "NF-102", 9, "  ", QDate(2026, 11, 22), QDate(2026, 12, 10), semData, nulo, "5", 7);
-    InserirTitulo(4, "NF-103", 1, nulo, QDate(2026, 12, 1), QDate(2026, 12, 12), QDate(2026, 12, 12), "1000", "0", 1);
-    InserirTitulo(5, "NF-104", 2, "Aurora Filial", QDate(2026, 12, 2), QDate(2026, 12, 17), semData, "89.90", "1.10", nulo);
-    // Other months.
-    InserirTitulo(6, "NF-090", 1, nulo, QDate(2026, 10, 1), QDate(2026, 11, 30), semData, "300", "0", nulo);
-    InserirTitulo(7, "NF-110", 2, nulo, QDate(2026, 12, 1), QDate(2027, 1, 5), semData, "400", "0", nulo);
+    DiaSalao()
+        .Empresa(QStringLiteral(" Salão Bela Vida "), QStringLiteral("Rua das Flores, 120"), QStringLiteral("Campinas"),
+                 QStringLiteral("SP"), QStringLiteral("12.345.678/0001-90"), QString())
+        .Fornecedor(1, QStringLiteral("Distribuidora Bela Pele"))
+        .Fornecedor(2, QStringLiteral("Cosméticos Aurora"))
+        .TipoBaixa(1, QStringLiteral("Dinheiro"))
+        // December 2026 (the clock stands on 17/12/2026).
+        .TituloPagar("NF-100", 1, nulo, QDate(2026, 11, 20), QDate(2026, 12, 5), {}, "1500.50", "0", nulo)
+        .TituloPagar("NF-101", 2, "", QDate(2026, 11, 21), QDate(2026, 12, 5), {}, "250.25", "10", nulo)
+        .TituloPagar("NF-102", 9, "  ", QDate(2026, 11, 22), QDate(2026, 12, 10), {}, nulo, "5", 7)
+        .TituloPagar("NF-103", 1, nulo, QDate(2026, 12, 1), QDate(2026, 12, 12), QDate(2026, 12, 12), "1000", "0", 1)
+        .TituloPagar("NF-104", 2, "Aurora Filial", QDate(2026, 12, 2), QDate(2026, 12, 17), {}, "89.90", "1.10", nulo)
+        // Other months.
+        .TituloPagar("NF-090", 1, nulo, QDate(2026, 10, 1), QDate(2026, 11, 30), {}, "300", "0", nulo)
+        .TituloPagar("NF-110", 2, nulo, QDate(2026, 12, 1), QDate(2027, 1, 5), {}, "400", "0", nulo);
 }
 
-// A fresh database holding the payables above.
-struct BancoPagar : BancoTeste {
-    BancoPagar() { FixturaPagar(); }
+// A test's environment holding the payables above.
+struct AmbientePagar : AmbienteTeste {
+    AmbientePagar() { FixturaPagar(); }
 };
 
 // Shows the window and waits until it is on screen.
@@ -377,7 +367,7 @@ void TestRelatorio::cabecalhoCurto()
 
 void TestRelatorio::cabecalhoLidoDoBanco()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'Bela', CIDADE = 'Campinas', ESTADO = 'SP', IESTADUAL = '77'"));
     QCOMPARE(CabecalhoEmpresa::LerCompleto(Conexao()).Linhas(), (QStringList{"Bela", "", "Campinas - SP", "IE: 77"}));
     QCOMPARE(CabecalhoEmpresa::LerCurtoVariante(Conexao()).Linhas(), (QStringList{"Bela", "", "Campinas - SP", ""}));
@@ -1064,7 +1054,8 @@ void TestRelatorio::previaNavegaEZoom()
 
 void TestRelatorio::previaLocaliza()
 {
-    RegistroDialogos registro;
+    AmbienteTeste ambiente({}, {}, BaseTeste::Nenhuma);
+    RegistroDialogos& registro = *ambiente.Dialogos;
     DadosRelatorio dados;
     Preencher(dados, TitulosMuitos(50, 2));
     const auto r = Relatorio(dados, 52, Dinheiro(), Dinheiro(), Dinheiro());
@@ -1090,7 +1081,8 @@ void TestRelatorio::previaLocaliza()
 
 void TestRelatorio::previaSalva()
 {
-    RegistroDialogos registro;
+    AmbienteTeste ambiente({}, {}, BaseTeste::Nenhuma);
+    RegistroDialogos& registro = *ambiente.Dialogos;
     QTemporaryDir pasta;
     DadosRelatorio dados;
     Preencher(dados, TitulosPequenos());
@@ -1131,7 +1123,8 @@ void TestRelatorio::previaSalva()
 
 void TestRelatorio::previaImprime()
 {
-    RegistroDialogos registro;
+    AmbienteTeste ambiente({}, {}, BaseTeste::Nenhuma);
+    RegistroDialogos& registro = *ambiente.Dialogos;
     DadosRelatorio dados;
     Preencher(dados, TitulosPequenos());
     const auto r = Relatorio(dados, 5, Dinheiro(), Dinheiro(), Dinheiro());
@@ -1188,8 +1181,8 @@ void TestRelatorio::filtroSemConexao()
 
 void TestRelatorio::filtroAbreComMesAtual()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
+    RegistroDialogos& registro = *ambiente.Dialogos;
     TFormRelPeriodoX tela;
     QCOMPARE(tela.objectName(), QStringLiteral("TFormRelPeriodoX"));
     QCOMPARE(tela.lblTitulo->text(), QStringLiteral("Títulos por período"));
@@ -1221,8 +1214,8 @@ void TestRelatorio::filtroAbreComMesAtual()
 
 void TestRelatorio::filtroAlteradoFicaDesatualizado()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
+    RegistroDialogos& registro = *ambiente.Dialogos;
     TFormRelPeriodoX tela;
     QVERIFY(Exibida(tela));
     QCOMPARE(tela.ModeloGrade()->rowCount(), 4);
@@ -1250,8 +1243,7 @@ void TestRelatorio::filtroAlteradoFicaDesatualizado()
 
 void TestRelatorio::filtroEnterAtualiza()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
     TFormRelPeriodoX tela;
     QVERIFY(Exibida(tela));
     Digitar(tela.edFornecedorCodigo, QStringLiteral("2"));
@@ -1265,8 +1257,8 @@ void TestRelatorio::filtroEnterAtualiza()
 
 void TestRelatorio::ctrlRAtualizaEVisualiza()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
+    RegistroDialogos& registro = *ambiente.Dialogos;
     TFormRelPeriodoX tela;
     tela.cbSituacao->setCurrentIndex(2); // "Todos"
     QVERIFY(!tela.ConsultaAtual());
@@ -1307,8 +1299,8 @@ void TestRelatorio::ctrlRAtualizaEVisualiza()
 
 void TestRelatorio::ctrlRSemTitulos()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
+    RegistroDialogos& registro = *ambiente.Dialogos;
     TFormRelPeriodoX tela;
     tela.dtInicial->setDate(QDate(2025, 1, 1));
     tela.dtFinal->setDate(QDate(2025, 1, 31));
@@ -1322,8 +1314,8 @@ void TestRelatorio::ctrlRSemTitulos()
 
 void TestRelatorio::ctrlPImprime()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
+    RegistroDialogos& registro = *ambiente.Dialogos;
     TFormRelPeriodoX tela;
     QStringList paginas;
     QString impressora = QStringLiteral("<nada>");
@@ -1348,8 +1340,7 @@ void TestRelatorio::ctrlPImprime()
 
 void TestRelatorio::escFecha()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
     TFormRelPeriodoX tela;
     QVERIFY(Exibida(tela));
     QCOMPARE(tela.focusWidget(), tela.dtInicial);
@@ -1362,8 +1353,8 @@ void TestRelatorio::escFecha()
 
 void TestRelatorio::datasInvertidas()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
+    RegistroDialogos& registro = *ambiente.Dialogos;
     TFormRelPeriodoX tela;
     tela.dtInicial->setDate(QDate(2026, 12, 18));
     QTest::keyClick(tela.grade, Qt::Key_F5);
@@ -1398,8 +1389,8 @@ void TestRelatorio::codigoFornecedor()
     QFETCH(QString, campo);
     QFETCH(QString, nome);
     QFETCH(int, linhas);
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
+    RegistroDialogos& registro = *ambiente.Dialogos;
     TFormRelPeriodoX tela;
     QVERIFY(Exibida(tela));
     // Pasted text (typed characters other than digits never reach the field).
@@ -1416,8 +1407,8 @@ void TestRelatorio::codigoFornecedor()
 
 void TestRelatorio::fornecedorDesconhecido()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
+    RegistroDialogos& registro = *ambiente.Dialogos;
     TFormRelPeriodoX tela;
     QVERIFY(Exibida(tela));
     Digitar(tela.edFornecedorCodigo, QStringLiteral("77"));
@@ -1438,8 +1429,7 @@ void TestRelatorio::fornecedorDesconhecido()
 
 void TestRelatorio::fornecedorSoDigitos()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
     TFormRelPeriodoX tela;
     QVERIFY(Exibida(tela));
     Digitar(tela.edFornecedorCodigo, QStringLiteral("1a-2 x"));
@@ -1450,8 +1440,7 @@ void TestRelatorio::fornecedorSoDigitos()
 
 void TestRelatorio::buscaFornecedor()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
     int aberturas = 0;
     TFormRelPeriodoX::BuscaFornecedor = [&](QWidget*) {
         ++aberturas;
@@ -1479,8 +1468,7 @@ void TestRelatorio::buscaFornecedor()
 
 void TestRelatorio::nomesETiposNaLista()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
     TFormRelPeriodoX tela;
     tela.cbSituacao->setCurrentIndex(1); // "Baixados"
     QVERIFY(tela.AtualizarConsulta());
@@ -1509,8 +1497,7 @@ void TestRelatorio::nomesETiposNaLista()
 
 void TestRelatorio::snapshotDaEmpresa()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
     TFormRelPeriodoX tela;
     Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'Outro Nome', IESTADUAL = '99'"));
     QCOMPARE(tela.CampoEmpresa(QStringLiteral("empresa")), QStringLiteral("Salão Bela Vida"));
@@ -1527,8 +1514,8 @@ void TestRelatorio::snapshotDaEmpresa()
 
 void TestRelatorio::erroDoBancoNaAtualizacao()
 {
-    BancoPagar banco;
-    RegistroDialogos registro;
+    AmbientePagar ambiente;
+    RegistroDialogos& registro = *ambiente.Dialogos;
     TFormRelPeriodoX tela;
     QVERIFY(tela.ConsultaAtual());
     Executar(QStringLiteral("ALTER TABLE PAGARQ DROP JUROS"));

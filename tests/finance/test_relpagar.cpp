@@ -5,13 +5,12 @@
 #include "core/dialogos.h"
 #include "core/erros.h"
 #include "core/relatorio/previarelatorio.h"
-#include "core/relogio.h"
 #include "core/sessao.h"
 #include "finance/relpagar.h"
 #include "core/cadastro/dialogobusca.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
+#include "support/diasalao.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -28,37 +27,28 @@
 
 namespace {
 
-void InserirTitulo(const QString& duplicata, int codigo, const QVariant& nome, const QDate& emissao, const QDate& vencimento,
-                   const QDate& baixa, const QVariant& valor, const QVariant& juros, const QVariant& tipo)
-{
-    const QVariant semData(QMetaType(QMetaType::QDate));
-    Executar(QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, "
-                            "TIPO) VALUES (GEN_ID(PAGARQ, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {duplicata, codigo, nome, emissao, vencimento, baixa.isValid() ? QVariant(baixa) : semData, valor, juros, tipo});
-}
-
 QDate D(int dia, int mes = 12) { return QDate(2026, mes, dia); }
 
 // December 2026; the clock stands on 17/12/2026.
 void Fixtura()
 {
-    Executar(QStringLiteral("UPDATE EMPRESA SET EMPRESA = ?, ENDERECO = ?, CIDADE = ?, ESTADO = ?, CNPJ = ?, IESTADUAL = ?"),
-             {QStringLiteral("Salão Bela Vida"), QStringLiteral("Rua das Flores, 120"), QStringLiteral("Campinas"),
-              QStringLiteral("SP"), QStringLiteral("12.345.678/0001-90"), QString()});
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'Distribuidora Bela Pele')"));
-    Executar(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (2, 2, 'Cosméticos Aurora')"));
-    Executar(QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (1, 1, 'Dinheiro')"));
-    Executar(QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (2, 2, 'Pix')"));
+    DiaSalao dia;
+    dia.Empresa(QStringLiteral("Salão Bela Vida"), QStringLiteral("Rua das Flores, 120"), QStringLiteral("Campinas"),
+                QStringLiteral("SP"), QStringLiteral("12.345.678/0001-90"), QString())
+        .Fornecedor(1, QStringLiteral("Distribuidora Bela Pele"))
+        .Fornecedor(2, QStringLiteral("Cosméticos Aurora"))
+        .TipoBaixa(1, QStringLiteral("Dinheiro"))
+        .TipoBaixa(2, QStringLiteral("Pix"));
     const QVariant nulo;
-    InserirTitulo("NF-100", 1, nulo, D(1), D(10), {}, "100", "0", nulo);
-    InserirTitulo("NF-101", 2, "", D(3), D(12), D(12), "200", "10", 1);
+    dia.TituloPagar("NF-100", 1, nulo, D(1), D(10), {}, "100", "0", nulo);
+    dia.TituloPagar("NF-101", 2, "", D(3), D(12), D(12), "200", "10", 1);
     // Supplier 1 under a name of the title's own.
-    InserirTitulo("NF-102", 1, "Bela Pele Filial", D(3), D(20), {}, "50.50", "1.50", nulo);
-    InserirTitulo("NF-103", 2, nulo, D(5), D(15), D(17), "300", "0", 2);  // paid on the last day
-    InserirTitulo("NF-104", 1, nulo, D(10, 11), D(5), D(18), "40", "0", 1); // paid the day after
-    InserirTitulo("NF-090", 1, nulo, D(20, 11), D(30, 11), D(2), "80", "0", 1);
+    dia.TituloPagar("NF-102", 1, "Bela Pele Filial", D(3), D(20), {}, "50.50", "1.50", nulo);
+    dia.TituloPagar("NF-103", 2, nulo, D(5), D(15), D(17), "300", "0", 2);  // paid on the last day
+    dia.TituloPagar("NF-104", 1, nulo, D(10, 11), D(5), D(18), "40", "0", 1); // paid the day after
+    dia.TituloPagar("NF-090", 1, nulo, D(20, 11), D(30, 11), D(2), "80", "0", 1);
     // Unknown supplier and type, no amount.
-    InserirTitulo("NF-105", 9, nulo, D(4), D(14), {}, nulo, "5", 7);
+    dia.TituloPagar("NF-105", 9, nulo, D(4), D(14), {}, nulo, "5", 7);
 }
 
 QString TextoCelula(const TFormFiltroRelatorio& tela, int linha, int coluna)
@@ -127,24 +117,21 @@ private slots:
     void textoExportado();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
-    std::unique_ptr<RegistroDialogos> FDialogos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    RegistroDialogos* FDialogos = nullptr; // the environment's recorder
 };
 
 void TestRelPagar::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
-    FDialogos = std::make_unique<RegistroDialogos>();
-    Relogio::Fixar(QDateTime(D(17), QTime(10, 0)));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(D(17), QTime(10, 0)));
+    FDialogos = FAmbiente->Dialogos.get();
     Fixtura();
 }
 
 void TestRelPagar::cleanup()
 {
-    FDialogos.reset();
     SaidaRelatorio::DefinirImpressao({});
-    Relogio::Fixar(QDateTime());
-    FBanco.reset();
+    FAmbiente.reset();
 }
 
 // ---------------------------------------------------------------------------

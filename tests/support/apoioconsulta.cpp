@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlRecord>
 
 QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros)
@@ -37,31 +36,39 @@ QVariant ValorUnico(const QString& sql, const QVariantList& parametros)
 
 namespace ApoioConsulta {
 
-QString TextoExato(const QVariant& v)
+namespace {
+// A NUMERIC or floating column (NUMERIC arrives as a decimal text).
+bool Numerica(const QVariant& v, const QSqlField& coluna)
+{
+    return v.typeId() == QMetaType::Double || coluna.metaType().id() == QMetaType::Double;
+}
+} // namespace
+
+QString TextoExato(const QVariant& v, const QSqlField& coluna)
 {
     if (v.isNull())
         return QStringLiteral("null");
     const QString t = v.toString().trimmed();
     Dinheiro d;
-    if (v.typeId() == QMetaType::Double || (t.contains(QLatin1Char('.')) && Dinheiro::Ler(t, d)))
+    if (Numerica(v, coluna) || (t.contains(QLatin1Char('.')) && Dinheiro::Ler(t, d)))
         return Dinheiro::DeVariant(v).Formatar(u"0.####").replace(QLatin1Char(','), QLatin1Char('.'));
     return t;
 }
 
-QString TextoComData(const QVariant& v)
+QString TextoComData(const QVariant& v, const QSqlField& coluna)
 {
     if (!v.isNull() && v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return TextoExato(v);
+    return TextoExato(v, coluna);
 }
 
-QString TextoLido(const QVariant& v)
+QString TextoLido(const QVariant& v, const QSqlField& coluna)
 {
     if (v.isNull())
         return QStringLiteral("null");
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.typeId() == QMetaType::Double)
+    if (Numerica(v, coluna))
         return Dinheiro::DeVariant(v).ParaTexto();
     return v.toString().trimmed();
 }
@@ -72,14 +79,8 @@ QStringList LinhasDe(QSqlQuery& q, const Formato& texto)
     while (q.next()) {
         const QSqlRecord registro = q.record();
         QStringList campos;
-        for (int i = 0; i < registro.count(); ++i) {
-            QVariant v = q.value(i);
-            // A NUMERIC column arrives as a decimal text without its trailing
-            // zeros: it is handed over with its four decimals.
-            if (!v.isNull() && v.typeId() != QMetaType::Double && registro.field(i).metaType().id() == QMetaType::Double)
-                v = Dinheiro::DeVariant(v).ParaVariant();
-            campos << texto(v);
-        }
+        for (int i = 0; i < registro.count(); ++i)
+            campos << texto(q.value(i), registro.field(i));
         linhas << campos.join(QLatin1Char('|'));
     }
     return linhas;

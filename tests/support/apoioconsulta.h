@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -23,21 +24,21 @@ QVariant ValorUnico(const QString& sql, const QVariantList& parametros = {});
 // map), as ExecutarNomeado takes them.
 namespace ApoioConsulta {
 
-// How one value becomes text.
-using Formato = std::function<QString(const QVariant&)>;
+// How one column's value becomes text (the column gives its name and type).
+using Formato = std::function<QString(const QVariant& valor, const QSqlField& coluna)>;
 
 // A value as text: NULL as "null", NUMERIC columns (doubles or decimal
 // texts) exactly, to four decimals without trailing zeros ("25.9"), any
 // other value trimmed.
-QString TextoExato(const QVariant& v);
+QString TextoExato(const QVariant& v, const QSqlField& coluna = QSqlField());
 // The same, with dates as dd/MM/yyyy.
-QString TextoComData(const QVariant& v);
+QString TextoComData(const QVariant& v, const QSqlField& coluna = QSqlField());
 // A value as read: NULL as "null", dates as dd/MM/yyyy, NUMERIC and
 // floating columns to four decimals ("250.0000"), any other value trimmed.
-QString TextoLido(const QVariant& v);
+QString TextoLido(const QVariant& v, const QSqlField& coluna = QSqlField());
 
 // Every row left in an executed query as "a|b|c", each column written by
-// `texto` (a NUMERIC column's value comes to it with its four decimals).
+// `texto`.
 QStringList LinhasDe(QSqlQuery& q, const Formato& texto = TextoExato);
 // Every row of a query as "a|b|c" (on the program's connection, or on db).
 QStringList Linhas(const QString& sql, const QVariantMap& parametros = {}, const Formato& texto = TextoExato);
