@@ -6,9 +6,8 @@
 #include "core/caminhos.h"
 #include "core/formerro.h"
 #include "core/sessao.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
-#include "support/registrodialogos.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,9 +51,8 @@ void TestConexao::enderecoDoArquivoDeRede()
     QFETCH(bool, existe);
     QFETCH(QByteArray, conteudo);
     QFETCH(QString, endereco);
-    QTemporaryDir pasta;
-    Caminhos::DefinirRaiz(pasta.path());
-    QDir().mkpath(pasta.filePath(QStringLiteral("salao")));
+    AmbienteTeste ambiente({}, {}, BaseTeste::Nenhuma);
+    const QDir pasta(ambiente.Raiz());
     if (existe) {
         // Written as Windows did, in another case.
         QFile f(pasta.filePath(QStringLiteral("salao/SetupRede.ini")));
@@ -76,12 +74,12 @@ void TestConexao::servidorForaDoArTentaArquivoLocal_data()
 void TestConexao::servidorForaDoArTentaArquivoLocal()
 {
     QFETCH(bool, conectar);
-    BancoTeste banco; // provides the local file
+    AmbienteTeste ambiente; // provides the local file
     // Nothing listens on this port of the loopback.
     ArquivoLinhas rede(Caminhos::Salao(QStringLiteral("SetupRede.Ini")));
     rede.DefinirLinhas({QStringLiteral("127.0.0.1/3999"), QStringLiteral("0")});
     QVERIFY(rede.Salvar());
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *ambiente.Dialogos;
     QString rotulo;
     dialogos.Depois([&](QDialog& d) {
         auto& f = static_cast<TFormErro&>(d);
@@ -104,12 +102,11 @@ void TestConexao::servidorForaDoArTentaArquivoLocal()
 
 void TestConexao::arquivoLocalSemServidorNaoMostraJanela()
 {
-    QTemporaryDir pasta;
-    Caminhos::DefinirRaiz(pasta.path());
+    AmbienteTeste ambiente({}, {}, BaseTeste::Nenhuma);
     ArquivoLinhas rede(Caminhos::Salao(QStringLiteral("SetupRede.Ini")));
     rede.DefinirLinhas({QStringLiteral("servidor"), QStringLiteral("1")});
     QVERIFY(rede.Salvar());
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *ambiente.Dialogos;
     TLOGON logon;
     QVERIFY(!logon.DataModuleCreate()); // no file there: goes on without a connection
     QVERIFY(!logon.Abortado());
@@ -120,8 +117,8 @@ void TestConexao::arquivoLocalSemServidorNaoMostraJanela()
 
 void TestConexao::executarConsultaEscolhePeloNome()
 {
-    BancoTeste banco;
-    TLOGON& logon = banco.Logon();
+    AmbienteTeste ambiente;
+    TLOGON& logon = ambiente.Banco->Logon();
     logon.ExecutarConsulta(QStringLiteral("empresa"), QStringLiteral("select first 1 numerador from empresa"), QStringLiteral("open"));
     QSqlQuery& empresa = logon.Consulta(QStringLiteral("EMPRESA"));
     QVERIFY(empresa.isValid());
@@ -138,7 +135,7 @@ void TestConexao::executarConsultaEscolhePeloNome()
 
 void TestConexao::transacaoDesfazEmErroEConfirma()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     try {
         Transacao t;
         QVERIFY(Transacao::EmAndamento());

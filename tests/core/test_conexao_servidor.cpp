@@ -5,9 +5,8 @@
 #include "core/caminhos.h"
 #include "core/esquema.h"
 #include "core/sessao.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/registrodialogos.h"
-#include "support/servidorteste.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -23,12 +22,11 @@ private slots:
 
 void TestConexaoServidor::semArquivoDeRedeUsaServidorLocal()
 {
-    BancoServidor srv;
+    AmbienteTeste ambiente({}, {}, BaseTeste::Servidor);
+    BancoServidor& srv = *ambiente.Servidor;
     QVERIFY2(srv.Pronto(), qPrintable(srv.Erro()));
-    const QString raiz = QFileInfo(srv.Caminho()).absolutePath().section(QLatin1Char('/'), 0, -2);
-    Caminhos::DefinirRaiz(raiz);
     QCOMPARE(Caminhos::BancoLocal(), srv.Caminho());
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *ambiente.Dialogos;
     TLOGON logon;
     QVERIFY(logon.DataModuleCreate());
     QCOMPARE(logon.BancoAtual(), QStringLiteral("127.0.0.1:") + srv.Caminho());
@@ -44,14 +42,13 @@ void TestConexaoServidor::semArquivoDeRedeUsaServidorLocal()
 
 void TestConexaoServidor::enderecoDoArquivoDeRede()
 {
-    BancoServidor srv;
+    AmbienteTeste ambiente({}, {}, BaseTeste::Servidor);
+    BancoServidor& srv = *ambiente.Servidor;
     QVERIFY2(srv.Pronto(), qPrintable(srv.Erro()));
-    const QString raiz = QFileInfo(srv.Caminho()).absolutePath().section(QLatin1Char('/'), 0, -2);
-    Caminhos::DefinirRaiz(raiz);
     ArquivoLinhas rede(Caminhos::Salao(QStringLiteral("SetupRede.Ini")));
     rede.DefinirLinhas({QStringLiteral("127.0.0.1/3050"), QStringLiteral("0")});
     QVERIFY(rede.Salvar());
-    RegistroDialogos dialogos;
+    RegistroDialogos& dialogos = *ambiente.Dialogos;
     TLOGON logon;
     QVERIFY(logon.DataModuleCreate());
     QCOMPARE(logon.BancoAtual(), QStringLiteral("127.0.0.1/3050:") + srv.Caminho());
@@ -61,7 +58,8 @@ void TestConexaoServidor::enderecoDoArquivoDeRede()
 
 void TestConexaoServidor::criarBancoPeloServidor()
 {
-    BancoServidor srv; // a folder the server can write to
+    AmbienteTeste ambiente({}, {}, BaseTeste::Servidor); // a folder the server can write to
+    BancoServidor& srv = *ambiente.Servidor;
     QVERIFY2(srv.Pronto(), qPrintable(srv.Erro()));
     const QString novo = QFileInfo(srv.Caminho()).absolutePath() + QStringLiteral("/NOVO.FDB");
     Esquema::CriarBanco(QStringLiteral("127.0.0.1:") + novo, QStringLiteral("SYSDBA"), TLOGON::SenhaAdministrador());

@@ -2,8 +2,8 @@
 // and generator the program uses, with types the screens can read and write.
 #include "core/banco.h"
 #include "core/esquema.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -285,7 +285,7 @@ void TestEsquema::tabela()
     QFETCH(QString, colunas);
     QFETCH(QString, gerador);
     const QString tabela = QString::fromLatin1(QTest::currentDataTag());
-    BancoTeste banco;
+    AmbienteTeste ambiente;
 
     // A table of the user's, not a view.
     QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = ? "
@@ -328,13 +328,13 @@ void TestEsquema::tabela()
 
 void TestEsquema::geraIdTemUmaLinha()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GERAID")).toInt(), 1);
 }
 
 void TestEsquema::empresaTemUmaLinhaComNumeradorZero()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 1);
     const QVariant numerador = ValorUnico(QStringLiteral("SELECT FIRST 1 NUMERADOR FROM EMPRESA"));
     QVERIFY(!numerador.isNull());
@@ -343,7 +343,7 @@ void TestEsquema::empresaTemUmaLinhaComNumeradorZero()
 
 void TestEsquema::agendamentoNumeraSuasLinhas()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     const QString inserir =
         QStringLiteral("INSERT INTO AGENDAMENTO (DATA, HORA_INICIO, HORA_FIM, FUNCIONARIO_ID, CLIENTE_ID, CLIENTE_NOME, "
                        "SERVICO, VALOR, STATUS, OBSERVACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -371,7 +371,7 @@ void TestEsquema::agendamentoNumeraSuasLinhas()
 
 void TestEsquema::passagensDeInicioEncontramTodasAsColunas()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     QCOMPARE(Esquema::PrimeiraPassagem(Conexao()), 0);
     QCOMPARE(Esquema::SegundaPassagem(Conexao()), 0);
 }

@@ -5,7 +5,7 @@
 #include "core/janelasauxiliares.h"
 #include "core/relogio.h"
 #include "core/sessao.h"
-#include "support/registrodialogos.h"
+#include "support/ambienteteste.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -19,8 +19,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
+#include <QDir>
 #include <QtTest>
+
+#include <optional>
 
 // Receives the addresses the program asks the desktop to open.
 class ReceptorEnderecos : public QObject
@@ -60,27 +62,22 @@ class TesteJanelasAuxiliares : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir* FPasta = nullptr;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    std::optional<QDir> FPasta; // the environment's machine-wide folder
 
 private slots:
     void init()
     {
-        ReiniciarSessao();
-        FPasta = new QTemporaryDir;
-        QVERIFY(FPasta->isValid());
-        Caminhos::DefinirRaiz(FPasta->path());
-        Caminhos::DefinirArquivoInstalacao(FPasta->filePath(QStringLiteral("salao.conf")));
-        Relogio::Fixar(QDateTime(QDate(2027, 1, 15), QTime(9, 30)));
+        FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2027, 1, 15), QTime(9, 30)), QString(), BaseTeste::Nenhuma);
+        FPasta.emplace(FAmbiente->Raiz());
         // The titles are Portuguese whatever the machine's locale.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     void cleanup()
     {
-        Dialogos::DefinirTratador({});
-        Relogio::Fixar(QDateTime());
-        delete FPasta;
-        FPasta = nullptr;
+        FPasta.reset();
+        FAmbiente.reset();
     }
 
     // ----- calendar
@@ -152,7 +149,7 @@ private slots:
         QFETCH(int, tecla);
         QFETCH(bool, naGrade);
         QFETCH(int, resultado);
-        RegistroDialogos registro;
+        RegistroDialogos& registro = *FAmbiente->Dialogos;
         bool visivelDepois = true;
         registro.Depois([&](QDialog& d) {
             auto& janela = static_cast<TFormCalender&>(d);
@@ -226,7 +223,7 @@ private slots:
         ImpressoraPorta = QStringLiteral("LPT1");
         ImpressoraTipo = tipoAntes;
         ImpressoraCozinha = QString();
-        RegistroDialogos registro;
+        RegistroDialogos& registro = *FAmbiente->Dialogos;
         registro.Depois([&](QDialog& d) {
             auto& janela = static_cast<TFormSetupImp&>(d);
             d.show();
@@ -310,7 +307,7 @@ private slots:
         Caminhos::DefinirRaiz(arquivoNoLugarDaPasta);
         ImpressoraPorta = QStringLiteral("LPT1");
         ImpressoraTipo = QStringLiteral("0");
-        RegistroDialogos registro;
+        RegistroDialogos& registro = *FAmbiente->Dialogos;
         TFormSetupImp janela;
         janela.show();
         QTest::mouseClick(janela.rbJatoDeTinta, Qt::LeftButton, {}, QPoint(6, janela.rbJatoDeTinta->height() / 2));
@@ -326,7 +323,7 @@ private slots:
     void impressoraAjuda()
     {
         LegendaAjuda = QStringLiteral("Quirvel Informática");
-        RegistroDialogos registro;
+        RegistroDialogos& registro = *FAmbiente->Dialogos;
         QString legenda;
         registro.Depois([&](QDialog& d) {
             auto* ajuda = qobject_cast<TFormAjuImp*>(&d);
@@ -381,7 +378,7 @@ private slots:
         }
         CaminhoFiguraAjuda = caminho;
         LegendaAjuda = QStringLiteral("Quirvel Informática");
-        RegistroDialogos registro;
+        RegistroDialogos& registro = *FAmbiente->Dialogos;
         TFormAjuImp janela;
         QCOMPARE(janela.Label1->text(), QStringLiteral("Quirvel Informática"));
         QCOMPARE(!janela.Image1->pixmap().isNull(), temFigura);

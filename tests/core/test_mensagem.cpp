@@ -3,7 +3,7 @@
 #include "core/dialogos.h"
 #include "core/mensagem.h"
 #include "core/sessao.h"
-#include "support/registrodialogos.h"
+#include "support/ambienteteste.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -411,7 +411,8 @@ void TestMensagem::iconePintado()
 
 void TestMensagem::registradoPeloSeam()
 {
-    RegistroDialogos registro;
+    AmbienteTeste ambiente({}, {}, BaseTeste::Nenhuma);
+    RegistroDialogos& registro = *ambiente.Dialogos;
     registro.Depois([](QDialog& d) {
         auto& f = static_cast<TFormMensagem&>(d);
         QTest::keyClick(&f, Qt::Key_Escape);

@@ -2,8 +2,9 @@
 #include "core/banco.h"
 #include "core/erros.h"
 #include "core/tabela.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/bancoteste.h"
+#include "support/diasalao.h"
 
 #include <QtTest>
 
@@ -17,7 +18,7 @@ private slots:
 
 void TestTabela::gerarId()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     TTabela tabela;
     const int primeiro = tabela.GerarId(QStringLiteral("CLIENTES"));
     QCOMPARE(tabela.GerarId(QStringLiteral("CLIENTES")), primeiro + 1);
@@ -38,8 +39,8 @@ void TestTabela::gerarId()
 
 void TestTabela::colunasCalculadas()
 {
-    BancoTeste banco;
-    Executar(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (GEN_ID(CLIENTES,1), 7, 'ANA LIMA')"));
+    AmbienteTeste ambiente;
+    DiaSalao().Cliente(7, QStringLiteral("ANA LIMA"));
     // "0.00" with the Brazilian decimal sign.
     QCOMPARE(TTabela::ValorFormatado(QStringLiteral("12.5")), QStringLiteral("12,50"));
     QCOMPARE(TTabela::ValorFormatado(QStringLiteral("0")), QStringLiteral("0,00"));

@@ -5,7 +5,7 @@
 #include "operations/formsetcom.h"
 #include "operations/formvisao.h"
 #include "operations/impressao.h"
-#include "support/registrodialogos.h"
+#include "support/ambienteteste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,7 +102,8 @@ class TestConfCupom : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> FPasta;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    std::unique_ptr<QTemporaryDir> FPasta; // where the tests save files
 
     void Exibir(QDialog& f)
     {
@@ -113,21 +114,20 @@ class TestConfCupom : public QObject
 private slots:
     void init()
     {
+        FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(), QString(), BaseTeste::Nenhuma);
         FPasta = std::make_unique<QTemporaryDir>();
-        Caminhos::DefinirRaiz(FPasta->filePath(QStringLiteral("quirvel")));
-        QDir().mkpath(Caminhos::Raiz());
         Impressao::DefinirImpressorasTeste({QStringLiteral("Laser Escritorio"), QStringLiteral("Termica 78")}, 0);
     }
     void cleanup()
     {
-        Dialogos::DefinirTratador({});
         Impressao::RestaurarImpressao();
         FPasta.reset();
+        FAmbiente.reset();
     }
 
     void semArquivoMostraPadroes()
     {
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormSetCom f;
         Exibir(f);
         QCOMPARE(f.windowTitle(), QStringLiteral("Configuracao do cupom"));
@@ -165,7 +165,7 @@ private slots:
 
     void editarEGravar()
     {
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormSetCom f;
         Exibir(f);
         Digitar(f.cbImpressora->lineEdit(), QStringLiteral("  Termica 78 "));
@@ -203,7 +203,6 @@ private slots:
     {
         const QStringList antigas = Com(Numeradas(20), {{7, "n"}, {10, "3"}, {16, "Visualizar"}, {19, "N"}, {20, "11"}});
         Escrever(Setup(), antigas);
-        RegistroDialogos dialogos;
         TFormSetCom f;
         Exibir(f);
         QVERIFY(!f.chkImprimirPagamento->isChecked());
@@ -231,7 +230,7 @@ private slots:
         QFETCH(QStringList, arquivo);
         QFETCH(QStringList, gravado);
         Escrever(Setup(), arquivo);
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormSetCom f;
         Exibir(f);
         QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
@@ -295,7 +294,7 @@ private slots:
         QFETCH(QString, campo);
         QFETCH(QString, valor);
         QFETCH(QString, mensagem);
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormSetCom f;
         Exibir(f);
         QWidget* foco = nullptr;
@@ -342,7 +341,7 @@ private slots:
         QFETCH(bool, gravou);
         Escrever(Setup(), Padroes);
         const QByteArray antes = Bruto(Setup());
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormSetCom f;
         Exibir(f);
         Digitar(f.edMensagem1, QStringLiteral("SO A PRIMEIRA"));
@@ -364,7 +363,7 @@ private slots:
 
     void fecharSemAlteracoesNaoPergunta()
     {
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormSetCom f;
         Exibir(f);
         QTest::keyClick(f.cbFonte, Qt::Key_Escape);
@@ -376,10 +375,11 @@ private slots:
     void falhaAoGravar()
     {
         // The salon folder is a file: the settings cannot be written.
+        QDir(Caminhos::Raiz()).rmdir(QStringLiteral("salao"));
         QFile bloqueio(Caminhos::Raiz() + QStringLiteral("/salao"));
         QVERIFY(bloqueio.open(QIODevice::WriteOnly));
         bloqueio.close();
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormSetCom f;
         Exibir(f);
         Digitar(f.edAvanco, QStringLiteral("3"));
@@ -445,7 +445,7 @@ private slots:
 
         const QString pdf = FPasta->filePath(QStringLiteral("cupom.pdf"));
         Impressao::DefinirDestinoTeste(pdf);
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         QStringList mostradas;
         QString titulo;
         dialogos.Depois([&](QDialog& d) {
@@ -512,7 +512,7 @@ private slots:
         Escrever(Setup(), Com(Padroes, {{16, destino}}));
         if (comPdf)
             Impressao::DefinirDestinoTeste(FPasta->filePath(QStringLiteral("x.pdf")));
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         QStringList mostradas;
         dialogos.Depois([](QDialog&) { return int(QMessageBox::Ok); });
         dialogos.Depois([&](QDialog& d) {
@@ -537,7 +537,7 @@ private slots:
     // A printer typed by hand is saved; the receipt then reports it missing.
     void impressoraDigitadaNaoInstalada()
     {
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         {
             TFormSetCom f;
             Exibir(f);

@@ -2,7 +2,7 @@
 #include "core/dialogos.h"
 #include "operations/formvisao.h"
 #include "operations/impressao.h"
-#include "support/registrodialogos.h"
+#include "support/ambienteteste.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -95,23 +95,23 @@ class TestVisao : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> FPasta;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    std::unique_ptr<QTemporaryDir> FPasta; // where the tests save files
 
     QString Pasta(const QString& nome) const { return FPasta->filePath(nome); }
 
 private slots:
     void init()
     {
+        FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(), QString(), BaseTeste::Nenhuma);
         FPasta = std::make_unique<QTemporaryDir>();
-        Caminhos::DefinirRaiz(FPasta->filePath(QStringLiteral("quirvel")));
-        QDir().mkpath(Caminhos::Raiz() + QStringLiteral("/salao"));
         Impressao::DefinirImpressorasTeste({QStringLiteral("Laser Escritorio"), QStringLiteral("Termica 78")}, 1);
     }
     void cleanup()
     {
-        Dialogos::DefinirTratador({});
         Impressao::RestaurarImpressao();
         FPasta.reset();
+        FAmbiente.reset();
     }
 
     void tamanhoFonte_data()
@@ -204,7 +204,7 @@ private slots:
     void semImpressoraSalvarAindaFunciona()
     {
         Impressao::DefinirImpressorasTeste({}, -1);
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78(Documento(), QStringLiteral("Cupom de venda 000002"));
         QCOMPARE(f.ComboBox2->currentText(), QStringLiteral("Nenhuma impressora instalada"));
@@ -224,7 +224,7 @@ private slots:
 
     void documentoVazio()
     {
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78({}, QStringLiteral("Vazio"));
         QCOMPARE(f.lblDica->text(), QStringLiteral("Nenhum conteúdo para visualizar."));
@@ -248,7 +248,7 @@ private slots:
     {
         QFETCH(QString, nome);
         QFETCH(QString, gravado);
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78(Documento(), QStringLiteral("Cupom de venda 000003"));
         dialogos.Depois(EscolherArquivo(Pasta(nome)));
@@ -266,7 +266,7 @@ private slots:
 
     void salvarCancelado()
     {
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78(Documento(), QStringLiteral("X"));
         dialogos.Depois([](QDialog&) { return int(QDialog::Rejected); });
@@ -287,7 +287,7 @@ private slots:
         QFETCH(int, resposta);
         QFETCH(bool, substitui);
         Escrever(Pasta(QStringLiteral("antigo.txt")), "conteudo antigo\n");
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78({QStringLiteral("NOVO")}, QStringLiteral("X"));
         dialogos.Depois(EscolherArquivo(Pasta(QStringLiteral("antigo"))));
@@ -300,7 +300,7 @@ private slots:
 
     void salvarFalha()
     {
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78(Documento(), QStringLiteral("X"));
         dialogos.Depois(EscolherArquivo(Pasta(QStringLiteral("nao/existe/copia.txt"))));
@@ -317,7 +317,7 @@ private slots:
     {
         const QString pdf = Pasta(QStringLiteral("cupom.pdf"));
         Impressao::DefinirDestinoTeste(pdf);
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         QStringList linhas = Documento();
         linhas.insert(3, QString(42, 'M')); // a full line must fit the roll
@@ -350,7 +350,7 @@ private slots:
         Escrever(Caminhos::Salao(QStringLiteral("fonte.INI")), "14\n");
         const QString pdf = Pasta(QStringLiteral("grande.pdf"));
         Impressao::DefinirDestinoTeste(pdf);
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78({QString(42, 'W'), QStringLiteral("FIM")}, QStringLiteral("Grande"));
         QTest::keyClick(f.memDocumento, Qt::Key_P, Qt::ControlModifier);
@@ -363,7 +363,7 @@ private slots:
     {
         const QString pdf = Pasta(QStringLiteral("longo.pdf"));
         Impressao::DefinirDestinoTeste(pdf, QSizeF(78, 80));
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         QStringList linhas;
         for (int i = 1; i <= 80; ++i)
@@ -411,7 +411,7 @@ private slots:
     void impressoraQueFalha()
     {
         // A test printer without destination fails as a printer that does not answer.
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78(Documento(), QStringLiteral("X"));
         QTest::mouseClick(f.btnImprimir, Qt::LeftButton);
@@ -432,7 +432,7 @@ private slots:
     {
         const QString pdf = Pasta(QStringLiteral("teclas.pdf"));
         Impressao::DefinirDestinoTeste(pdf);
-        RegistroDialogos dialogos;
+        RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78(Documento(), QStringLiteral("Teclas"));
         f.show();

@@ -3,10 +3,9 @@
 // sum of the product's ledger rows.
 #include "core/banco.h"
 #include "core/dinheiro.h"
-#include "core/relogio.h"
 #include "registrations/produtos.h"
+#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
-#include "support/servidorteste.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -26,7 +25,7 @@ private slots:
     void ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar();
 
 private:
-    std::unique_ptr<BancoServidor> FServidor;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 namespace {
@@ -44,23 +43,9 @@ DadosProduto Produto(const QString& codigo, const QString& nome, const QString& 
     return d;
 }
 
-int Contar(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q = Executar(db, sql);
-    q.next();
-    const int n = q.value(0).toInt();
-    q.finish();
-    return n;
-}
+int Contar(QSqlDatabase db, const QString& sql) { return ValorNomeado(db, sql).toInt(); }
 
-Dinheiro Numero(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q = Executar(db, sql);
-    q.next();
-    const Dinheiro d = Dinheiro::DeVariant(q.value(0));
-    q.finish();
-    return d;
-}
+Dinheiro Numero(QSqlDatabase db, const QString& sql) { return Dinheiro::DeVariant(ValorNomeado(db, sql)); }
 
 // The product's balance and its ledger agree.
 void ConferirRazao(QSqlDatabase db, const QString& codigo, const char* saldo)
@@ -75,21 +60,16 @@ void ConferirRazao(QSqlDatabase db, const QString& codigo, const char* saldo)
 
 void TestFormProdServidor::init()
 {
-    FServidor = std::make_unique<BancoServidor>();
-    QVERIFY2(FServidor->Pronto(), qPrintable(FServidor->Erro()));
-    Relogio::Fixar(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QString(), BaseTeste::Servidor);
+    QVERIFY2(FAmbiente->Servidor->Pronto(), qPrintable(FAmbiente->Servidor->Erro()));
 }
 
-void TestFormProdServidor::cleanup()
-{
-    FServidor.reset();
-    Relogio::Fixar(QDateTime());
-}
+void TestFormProdServidor::cleanup() { FAmbiente.reset(); }
 
 void TestFormProdServidor::novoComCodigoGravadoPorOutroTerminalERecusado()
 {
-    QSqlDatabase a = FServidor->Terminal(QStringLiteral("A"));
-    QSqlDatabase b = FServidor->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     // B's save is under way (its transaction began, so it cannot see what A
     // commits now) when A stores the same code.
     {
@@ -111,8 +91,8 @@ void TestFormProdServidor::novoComCodigoGravadoPorOutroTerminalERecusado()
 
 void TestFormProdServidor::segundoTerminalEsperaERecusaMesmoCodigo()
 {
-    QSqlDatabase a = FServidor->Terminal(QStringLiteral("A"));
-    FServidor->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    FAmbiente->Terminal(QStringLiteral("B"));
     // A has inserted but not committed; B saves the same code on its own
     // thread and waits on the unique key until A commits.
     Transacao transacaoA(a);
@@ -151,8 +131,8 @@ void TestFormProdServidor::segundoTerminalEsperaERecusaMesmoCodigo()
 
 void TestFormProdServidor::ajustesEmSequenciaSomamNoSaldo()
 {
-    QSqlDatabase a = FServidor->Terminal(QStringLiteral("A"));
-    QSqlDatabase b = FServidor->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("10")));
     // Both terminals loaded the product with 10 on hand.
     const Dinheiro carregado = Dinheiro(10);
@@ -165,8 +145,8 @@ void TestFormProdServidor::ajustesEmSequenciaSomamNoSaldo()
 
 void TestFormProdServidor::ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar()
 {
-    QSqlDatabase a = FServidor->Terminal(QStringLiteral("A"));
-    QSqlDatabase b = FServidor->Terminal(QStringLiteral("B"));
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("10")));
     {
         Transacao transacaoB(b);
