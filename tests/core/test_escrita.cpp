@@ -4,7 +4,7 @@
 #include "core/banco.h"
 #include "core/erros.h"
 #include "core/escrita.h"
-#include "support/bancoteste.h"
+#include "support/ambienteteste.h"
 
 #include <QtTest>
 
@@ -67,16 +67,16 @@ private slots:
     void transacaoAbertaForaDoExecutorERecusada();
 
 private:
-    std::unique_ptr<BancoTeste> FBanco;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
 void TestEscrita::init()
 {
-    FBanco = std::make_unique<BancoTeste>();
+    FAmbiente = std::make_unique<AmbienteTeste>();
     QCOMPARE(Linhas(), 0);
 }
 
-void TestEscrita::cleanup() { FBanco.reset(); }
+void TestEscrita::cleanup() { FAmbiente.reset(); }
 
 void TestEscrita::politicaEDesfecho_data()
 {
