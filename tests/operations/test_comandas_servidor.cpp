@@ -11,6 +11,7 @@
 #include "operations/postagem.h"
 #include "support/apoioconsulta.h"
 #include "support/servidorteste.h"
+#include "support/transacaoaberta.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -143,13 +144,11 @@ void TestComandasServidor::itemDuranteAExclusaoERecusado()
     std::atomic<int> resultado{0};
     QString erro;
     std::thread fio;
-    {
-        Transacao t(FB);
+    DentroDeTransacao(FB, FimTransacao::Confirmar, [&] {
         ExcluirAtendimento(1, FB);
         fio = AdicionarNoOutroFio(Item(1, "001", "3", "10"), resultado, erro);
         QTest::qWait(300);
-        t.Confirmar();
-    }
+    });
     fio.join();
     QCOMPARE(resultado.load(), 2);
     QCOMPARE(erro, MensagemAtendimentoEncerrado(1));
@@ -161,13 +160,11 @@ void TestComandasServidor::doisItensAoMesmoTempoEntramOsDois()
     std::atomic<int> resultado{0};
     QString erro;
     std::thread fio;
-    {
-        Transacao t(FB);
+    DentroDeTransacao(FB, FimTransacao::Confirmar, [&] {
         AdicionarItem(Item(1, "001", "2", "10"), FB);
         fio = AdicionarNoOutroFio(Item(1, "001", "3", "10"), resultado, erro);
         QTest::qWait(300);
-        t.Confirmar();
-    }
+    });
     fio.join();
     QVERIFY2(resultado.load() == 1, qPrintable(erro));
     QCOMPARE(Contar(FA, QStringLiteral("SELECT COUNT(*) FROM MESA")), 3);
