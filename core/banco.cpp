@@ -3,13 +3,11 @@
 #include "core/arquivolinhas.h"
 #include "core/caminhos.h"
 #include "core/dialogos.h"
+#include "core/escrita.h"
 #include "core/sessao.h"
 
 #include <QFile>
 #include <QMetaType>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSet>
 #include <QSqlDriver>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -19,19 +17,6 @@ const QString TLOGON::NomeConexao = QStringLiteral("Logon");
 
 namespace {
 TLOGON* g_instancia = nullptr;
-QSet<QString> g_transacoesAtivas;
-// Terminals on other threads (tests, tools) keep their own connections.
-QMutex g_mutexTransacoes;
-
-void MarcarTransacao(const QString& conexao, bool ativa)
-{
-    QMutexLocker trava(&g_mutexTransacoes);
-    if (ativa)
-        g_transacoesAtivas.insert(conexao);
-    else
-        g_transacoesAtivas.remove(conexao);
-}
-
 // Names that select their own query in ExecutarConsulta; any other name
 // runs on ATUALIZA.
 const char* const NomesConsultas[] = {
@@ -56,7 +41,7 @@ TLOGON::~TLOGON()
         }
         QSqlDatabase::removeDatabase(NomeConexao);
     }
-    MarcarTransacao(NomeConexao, false);
+    ConexaoFechada(NomeConexao);
     if (g_instancia == this)
         g_instancia = nullptr;
 }
@@ -256,42 +241,3 @@ int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& 
 }
 
 int ProximoId(const QString& gerador) { return ProximoValorGerador(Conexao(), gerador); }
-
-Transacao::Transacao(QSqlDatabase db) : FDb(std::move(db))
-{
-    if (EmAndamento(FDb))
-        return; // joins the transaction already running
-    if (!FDb.transaction())
-        throw ErroBanco::De(FDb.lastError());
-    FPropria = true;
-    MarcarTransacao(FDb.connectionName(), true);
-}
-
-Transacao::~Transacao()
-{
-    if (FPropria && !FConcluida) {
-        FDb.rollback();
-        MarcarTransacao(FDb.connectionName(), false);
-    }
-}
-
-void Transacao::Confirmar()
-{
-    if (!FPropria || FConcluida)
-        return;
-    if (!FDb.commit()) {
-        const ErroBanco erro = ErroBanco::De(FDb.lastError());
-        FDb.rollback();
-        FConcluida = true;
-        MarcarTransacao(FDb.connectionName(), false);
-        throw erro;
-    }
-    FConcluida = true;
-    MarcarTransacao(FDb.connectionName(), false);
-}
-
-bool Transacao::EmAndamento(const QSqlDatabase& db)
-{
-    QMutexLocker trava(&g_mutexTransacoes);
-    return g_transacoesAtivas.contains(db.connectionName());
-}

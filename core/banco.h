@@ -108,29 +108,3 @@ QString SqlProximoValor(const QString& gerador, const QString& origem = QStringL
 int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& origem = QStringLiteral("GERAID"));
 // The same on the program's connection.
 int ProximoId(const QString& gerador);
-
-// The transaction guard of the write path: it begins a transaction only when
-// none is active on the connection, commits on Confirmar(), and rolls back
-// in its destructor otherwise. The program writes through ExecutarEscrita
-// (core/escrita.h), the one runner that uses this guard (the registration
-// base's save still holds one directly until it moves onto the runner);
-// tests use it to hold another terminal's transaction open.
-class Transacao
-{
-public:
-    explicit Transacao(QSqlDatabase db = Conexao());
-    ~Transacao();
-    Transacao(const Transacao&) = delete;
-    Transacao& operator=(const Transacao&) = delete;
-
-    void Confirmar();           // commit; throws ErroBanco
-    bool Propria() const { return FPropria; }
-
-    // Whether a transaction of this guard is active on the connection.
-    static bool EmAndamento(const QSqlDatabase& db = Conexao());
-
-private:
-    QSqlDatabase FDb;
-    bool FPropria = false;
-    bool FConcluida = false;
-};

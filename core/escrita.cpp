@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlError>
 #include <QThread>
 
@@ -12,6 +13,78 @@
 #include <utility>
 
 namespace {
+
+// The connections on which a write's transaction runs. Terminals on other
+// threads (tests, tools) keep their own connections.
+QSet<QString> g_transacoesAtivas;
+QMutex g_mutexTransacoes;
+
+void MarcarTransacao(const QString& conexao, bool ativa)
+{
+    QMutexLocker trava(&g_mutexTransacoes);
+    if (ativa)
+        g_transacoesAtivas.insert(conexao);
+    else
+        g_transacoesAtivas.remove(conexao);
+}
+
+bool EmAndamento(const QSqlDatabase& db)
+{
+    QMutexLocker trava(&g_mutexTransacoes);
+    return g_transacoesAtivas.contains(db.connectionName());
+}
+
+// The runner's transaction guard: it begins a transaction only when none is
+// active on the connection, commits on Confirmar(), and rolls back in its
+// destructor otherwise.
+class Transacao
+{
+public:
+    explicit Transacao(QSqlDatabase db);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    void Confirmar(); // commit; throws ErroBanco
+
+private:
+    QSqlDatabase FDb;
+    bool FPropria = false;
+    bool FConcluida = false;
+};
+
+Transacao::Transacao(QSqlDatabase db) : FDb(std::move(db))
+{
+    if (EmAndamento(FDb))
+        return; // joins the transaction already running
+    if (!FDb.transaction())
+        throw ErroBanco::De(FDb.lastError());
+    FPropria = true;
+    MarcarTransacao(FDb.connectionName(), true);
+}
+
+Transacao::~Transacao()
+{
+    if (FPropria && !FConcluida) {
+        FDb.rollback();
+        MarcarTransacao(FDb.connectionName(), false);
+    }
+}
+
+void Transacao::Confirmar()
+{
+    if (!FPropria || FConcluida)
+        return;
+    if (!FDb.commit()) {
+        const ErroBanco erro = ErroBanco::De(FDb.lastError());
+        FDb.rollback();
+        FConcluida = true;
+        MarcarTransacao(FDb.connectionName(), false);
+        throw erro;
+    }
+    FConcluida = true;
+    MarcarTransacao(FDb.connectionName(), false);
+}
 
 QMutex g_mutexPausas;
 QHash<QString, std::function<void(const QSqlDatabase&)>> g_pausas;
@@ -150,12 +223,14 @@ int ComandosEscrita::NovoId(const QString& gerador)
 
 void ComandosEscrita::Pausa(const QString& ponto) const { RodarPausa(ponto, FDb); }
 
-bool TransacaoEmAndamento(const QSqlDatabase& db) { return Transacao::EmAndamento(db); }
+bool TransacaoEmAndamento(const QSqlDatabase& db) { return EmAndamento(db); }
+
+void ConexaoFechada(const QString& nomeConexao) { MarcarTransacao(nomeConexao, false); }
 
 void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
                      const std::function<void(ComandosEscrita&)>& corpo)
 {
-    if (Transacao::EmAndamento(db)) {
+    if (EmAndamento(db)) {
         switch (politica.seOutra) {
         case SeOutraTransacao::Recusar: throw RecusaOutraOperacao(TextoRecusa(politica));
         case SeOutraTransacao::PontoSalvamento: SobPontoSalvamento(db, politica, corpo); return;

@@ -72,6 +72,10 @@ public:
 // body it is).
 bool TransacaoEmAndamento(const QSqlDatabase& db = Conexao());
 
+// For the connection module, when it closes a connection: no write's
+// transaction runs on it any more.
+void ConexaoFechada(const QString& nomeConexao);
+
 // The statements of one run of a write's body, on the write's connection.
 // Parameters are named (":NOME", each name may occur more than once) and
 // come from a map. Each statement is prepared once per run and executed as

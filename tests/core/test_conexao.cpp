@@ -4,10 +4,12 @@
 #include "core/banco.h"
 #include "core/erros.h"
 #include "core/caminhos.h"
+#include "core/escrita.h"
 #include "core/formerro.h"
 #include "core/sessao.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -137,25 +139,21 @@ void TestConexao::transacaoDesfazEmErroEConfirma()
 {
     AmbienteTeste ambiente;
     try {
-        Transacao t;
-        QVERIFY(Transacao::EmAndamento());
-        Executar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = 7"));
-        Executar(QStringLiteral("INSERT INTO NAOEXISTE VALUES (1)"));
-        t.Confirmar();
+        DentroDeTransacao(Conexao(), FimTransacao::Confirmar, [&] {
+            QVERIFY(TransacaoEmAndamento());
+            Executar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = 7"));
+            Executar(QStringLiteral("INSERT INTO NAOEXISTE VALUES (1)"));
+        });
         QFAIL("devia falhar");
     } catch (const ErroBanco&) {
     }
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
     QCOMPARE(ValorUnico(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 0);
-    {
-        Transacao t;
+    DentroDeTransacao(Conexao(), FimTransacao::Confirmar, [&] {
         Executar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = 8"));
-        {
-            Transacao interna; // joins the running one
-            QVERIFY(!interna.Propria());
-        }
-        t.Confirmar();
-    }
+        // Joins the running one.
+        DentroDeTransacao(Conexao(), [&](const TransacaoAberta& interna) { QVERIFY(!interna.Propria()); });
+    });
     QCOMPARE(ValorUnico(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 8);
 }
 

@@ -5,8 +5,10 @@
 // after the rollback.
 #include "core/banco.h"
 #include "core/cadastro/editorcadastro.h"
+#include "core/escrita.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -243,7 +245,7 @@ void TestEditorCadastro::salvaPeloExecutorDeEscrita()
     QTest::keyClicks(f.edGenero, QStringLiteral("CABELO"));
     QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
     QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
     QCOMPARE(Generos(), 1);
     const int id = f.Id();
     QVERIFY(id > 0);
@@ -295,16 +297,14 @@ void TestEditorCadastro::outraOperacaoEmAndamento()
         f.Abrir(1);
     else
         QTest::keyClicks(f.edGenero, QStringLiteral("CABELO"));
-    {
-        Transacao outra;
+    // Another operation runs; its owner commits or rolls back at the end.
+    DentroDeTransacao(Conexao(), donoConfirma ? FimTransacao::Confirmar : FimTransacao::Desfazer, [&] {
         if (excluir)
             FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
         QTest::mouseClick(excluir ? f.btnExcluir : f.btnSalvar, Qt::LeftButton);
         QCOMPARE(FAmbiente->Dialogos->Textos(), textos);
-        QVERIFY(Transacao::EmAndamento());
-        if (donoConfirma)
-            outra.Confirmar();
-    }
+        QVERIFY(TransacaoEmAndamento());
+    });
     QCOMPARE(Generos(), linhasDepois);
     const bool recusado = !recusa.isEmpty();
     if (recusado) {
@@ -325,7 +325,7 @@ void TestEditorCadastro::recusaDaGravacaoDesfazAntesDoAviso()
     bool transacaoNoAviso = true;
     int linhasNoAviso = -1;
     FAmbiente->Dialogos->Depois([&](QDialog&) {
-        transacaoNoAviso = Transacao::EmAndamento();
+        transacaoNoAviso = TransacaoEmAndamento();
         linhasNoAviso = Generos();
         return int(QMessageBox::Ok);
     });
@@ -362,7 +362,7 @@ void TestEditorCadastro::exclusaoVoltaAoRegistroNovo()
     QTest::mouseClick(f.btnExcluir, Qt::LeftButton);
     QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{PerguntaExcluir});
     QCOMPARE(Generos(), linhasDepois);
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
     const bool excluido = linhasDepois == 0;
     QCOMPARE(f.ModoNovo(), excluido);
     QCOMPARE(f.Id(), excluido ? 0 : 1);

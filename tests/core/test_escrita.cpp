@@ -5,6 +5,7 @@
 #include "core/erros.h"
 #include "core/escrita.h"
 #include "support/ambienteteste.h"
+#include "support/transacaoaberta.h"
 
 #include <QtTest>
 
@@ -171,13 +172,13 @@ void TestEscrita::politicaEDesfecho()
         }
     };
     if (outra) {
-        Transacao externa(Db());
-        QVERIFY(externa.Propria());
-        Inserir(1, QStringLiteral("EXTERNA"));
-        escrever();
-        // The write neither ended nor committed the other transaction.
-        QVERIFY(TransacaoEmAndamento(Db()));
-        externa.Confirmar();
+        DentroDeTransacao(Db(), FimTransacao::Confirmar, [&](const TransacaoAberta& externa) {
+            QVERIFY(externa.Propria());
+            Inserir(1, QStringLiteral("EXTERNA"));
+            escrever();
+            // The write neither ended nor committed the other transaction.
+            QVERIFY(TransacaoEmAndamento(Db()));
+        });
     } else {
         escrever();
     }

@@ -8,6 +8,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -487,12 +488,11 @@ void TestFormManSen::doisTerminaisNoMesmoNome()
     Clicar(f.btnNovo);
     Digitar(f.edNome, QStringLiteral("PEDRO"));
     Digitar(f.edSenha, QStringLiteral("P"));
-    {
-        // The screen's transaction began before terminal B stored " pedro ".
-        Transacao daTela;
+    // The screen's transaction began before terminal B stored " pedro ".
+    DentroDeTransacao(Conexao(), [&] {
         GravarUsuario(b.Db(), 0, DadosUsuario{QStringLiteral(" pedro "), QStringLiteral("X"), false, 0});
         Clicar(f.btnSalvar);
-    }
+    });
     QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Já existe um usuário com esse nome.")});
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edNome));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL WHERE UPPER(TRIM(NOME)) = 'PEDRO'")), 1);
@@ -509,10 +509,9 @@ void TestFormManSen::doisGerentesSeRebaixamAoMesmoTempo()
     TFormManSen f;
     f.show();
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA"));
-    {
-        // Terminal B began before this screen demoted ANA; in B's view ANA
-        // is still a manager, yet B's demotion of BIA must not go through.
-        Transacao emB(b.Db());
+    // Terminal B began before this screen demoted ANA; in B's view ANA is
+    // still a manager, yet B's demotion of BIA must not go through.
+    DentroDeTransacao(b.Db(), [&] {
         Escolher(f.rbFuncionario);
         Clicar(f.btnSalvar);
         QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Usuário salvo com sucesso.")});
@@ -525,7 +524,7 @@ void TestFormManSen::doisGerentesSeRebaixamAoMesmoTempo()
             QCOMPARE(e.Mensagem(), QStringLiteral("Os usuários foram alterados em outro terminal ao mesmo tempo. "
                                                   "Nada foi gravado; atualize a lista e repita a operação."));
         }
-    }
+    });
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL WHERE MASTER = 'S'")), 1);
 
     // Started afterwards, B gets the plain last-manager refusal; deleting
@@ -537,8 +536,7 @@ void TestFormManSen::doisGerentesSeRebaixamAoMesmoTempo()
         QCOMPARE(r.Mensagem(), QStringLiteral("Este é o último usuário de gerência e não pode ser rebaixado."));
     }
     Executar(QStringLiteral("UPDATE QUIRVEL SET MASTER = 'S' WHERE NOME = 'ANA'"));
-    {
-        Transacao emB(b.Db());
+    DentroDeTransacao(b.Db(), [&] {
         ExcluirUsuario(Conexao(), IdDe(QStringLiteral("ANA")));
         try {
             ExcluirUsuario(b.Db(), bia);
@@ -548,7 +546,7 @@ void TestFormManSen::doisGerentesSeRebaixamAoMesmoTempo()
         } catch (const ErroSistema& e) {
             QVERIFY(e.Mensagem().startsWith(QStringLiteral("Os usuários foram alterados em outro terminal")));
         }
-    }
+    });
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL WHERE MASTER = 'S'")), 1);
 }
 

@@ -5,6 +5,7 @@
 // called without a window.
 #include "core/banco.h"
 #include "core/dialogos.h"
+#include "core/escrita.h"
 #include "core/formacessos.h"
 #include "core/sessao.h"
 #include "finance/formcaddupx.h"
@@ -548,7 +549,7 @@ void TestPagar::trocaComFalhaNaoMudaNada()
     // The editor keeps what was typed.
     QVERIFY(f.Alterado());
     QCOMPARE(f.edValor->text(), QStringLiteral("999"));
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
 }
 
 void TestPagar::baixaDeCadaTipo_data()
@@ -649,7 +650,7 @@ void TestPagar::baixaComFalhaNaoMudaNada()
     QCOMPARE(Movimentos().size(), 1);
     QVERIFY(!f.Baixado());
     QVERIFY(!f.dtBaixa->Marcada());
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
 }
 
 void TestPagar::estornoEBaixaNovamente()
@@ -740,7 +741,7 @@ void TestPagar::estornoComFalhaNaoMudaNada()
     QVERIFY(f.Baixado());
     QVERIFY(f.StatusComProblema());
     QCOMPARE(f.lblStatus->text(), QStringLiteral("Não foi possível estornar a baixa."));
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
 }
 
 void TestPagar::naoGerenteRecusado_data()
@@ -839,7 +840,7 @@ void TestPagar::exclusaoComFalhaNaoMudaNada()
     QCOMPARE(Titulos().size(), 1);
     QCOMPARE(f.Id(), id);
     QVERIFY(f.StatusComProblema());
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
 }
 
 void TestPagar::exclusaoDeTituloRemovidoPorOutro()
@@ -967,7 +968,7 @@ void TestPagar::regrasSemJanela()
     }
     QCOMPARE(Titulos().size(), 1);
     QCOMPARE(Movimentos().size(), 1);
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
     // Write-off twice; write-off and reversal of a title that is gone.
     BaixarTituloPagar(Conexao(), id, Hoje);
     QVERIFY_THROWS_EXCEPTION(ErroSistema, BaixarTituloPagar(Conexao(), id, Hoje));

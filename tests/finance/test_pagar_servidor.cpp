@@ -3,10 +3,12 @@
 // terminal gets the title's own message and nothing of it is written.
 #include "core/banco.h"
 #include "core/erros.h"
+#include "core/escrita.h"
 #include "finance/pagar.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
+#include "support/transacaoaberta.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -111,19 +113,17 @@ void TestPagarServidor::baixaSimultanea()
     FAmbiente->Terminal(QStringLiteral("B"));
     const int id = CriarTitulo(a);
     std::unique_ptr<TerminalB> b;
-    {
-        Transacao transacaoA(a);
+    DentroDeTransacao(a, FimTransacao::Confirmar, [&] {
         BaixarTituloPagar(a, id, Hoje);
         // B writes the same title off and waits on A's write.
         b = std::make_unique<TerminalB>([id](QSqlDatabase db) { BaixarTituloPagar(db, id, Hoje.addDays(1)); });
         QTest::qWait(300);
         QVERIFY(!b->Pronto());
-        transacaoA.Confirmar();
-    }
+    });
     QCOMPARE(b->Esperar(), QStringLiteral("O título já foi baixado por outro usuário."));
     QCOMPARE(Numero(a, QStringLiteral("SELECT COUNT(*) FROM PAGFIC WHERE DC = 'C'")), 1);
     QCOMPARE(Numero(a, QStringLiteral("SELECT EXTRACT(DAY FROM BAIXA) FROM PAGARQ")), 17);
-    QVERIFY(!Transacao::EmAndamento(a));
+    QVERIFY(!TransacaoEmAndamento(a));
 }
 
 void TestPagarServidor::baixaDepoisDaOutra()
@@ -150,14 +150,12 @@ void TestPagarServidor::estornoSimultaneo()
     Executar(a, QStringLiteral("UPDATE PAGARQ SET BAIXA = NULL WHERE ID = ?"), {id});
     BaixarTituloPagar(a, id, Hoje);
     std::unique_ptr<TerminalB> b;
-    {
-        Transacao transacaoA(a);
+    DentroDeTransacao(a, FimTransacao::Confirmar, [&] {
         EstornarBaixaPagar(a, id);
         b = std::make_unique<TerminalB>([id](QSqlDatabase db) { EstornarBaixaPagar(db, id); });
         QTest::qWait(300);
         QVERIFY(!b->Pronto());
-        transacaoA.Confirmar();
-    }
+    });
     const QString falha = b->Esperar();
     QVERIFY2(falha == QStringLiteral("O título foi alterado por outro usuário.")
                  || falha == QStringLiteral("O título não foi encontrado para estorno."),

@@ -4,6 +4,7 @@
 #include "core/banco.h"
 #include "core/dinheiro.h"
 #include "core/erros.h"
+#include "core/escrita.h"
 #include "core/sessao.h"
 #include "operations/caixa.h"
 #include "operations/formabrfec.h"
@@ -11,6 +12,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
+#include "support/transacaoaberta.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -174,7 +176,7 @@ void TestCaixa::cleanup()
 RegistroDialogos::Passo TestCaixa::Responder(QMessageBox::StandardButton botao)
 {
     return [this, botao](QDialog&) {
-        if (Transacao::EmAndamento(Conexao()))
+        if (TransacaoEmAndamento(Conexao()))
             FTransacaoDuranteDialogo = true;
         return static_cast<int>(botao);
     };
@@ -332,7 +334,7 @@ void TestCaixa::recusasNaoAlteramAsTabelas()
     });
     QCOMPARE(falha, mensagem);
     QCOMPARE(Tabelas(), antes);
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
 }
 
 void TestCaixa::falhaNoBancoDesfazAAcaoInteira()
@@ -359,25 +361,22 @@ void TestCaixa::falhaNoBancoDesfazAAcaoInteira()
 void TestCaixa::acaoDentroDeTransacaoEmAndamento()
 {
     Preparar(QStringLiteral("fechado 2"));
-    {
-        Transacao externa;
+    DentroDeTransacao(Conexao(), [&](const TransacaoAberta& externa) {
         QVERIFY(externa.Propria());
         QCOMPARE(AbrirCaixa(Hoje, Dinheiro(10)), 3);
         // The action neither committed nor ended the transaction.
-        QVERIFY(Transacao::EmAndamento());
+        QVERIFY(TransacaoEmAndamento());
         QCOMPARE(CaixaAtual(), 3);
-        // Leaving without Confirmar rolls everything back.
-    }
+        // Leaving without committing rolls everything back.
+    });
     QCOMPARE(Controles(), QStringList{"0|2"});
     QCOMPARE(Aberturas().size(), 2);
-    {
-        Transacao externa;
+    DentroDeTransacao(Conexao(), FimTransacao::Confirmar, [&] {
         const ControleCaixa c = LerControleCaixa();
         ReabrirCaixa(1);
         FecharCaixa(c.ID, 1);
         QCOMPARE(AbrirCaixa(Hoje, Dinheiro(10)), 3);
-        externa.Confirmar();
-    }
+    });
     QCOMPARE(Controles(), QStringList{"3|3"});
     QCOMPARE(Aberturas().size(), 3);
 }
@@ -385,8 +384,7 @@ void TestCaixa::acaoDentroDeTransacaoEmAndamento()
 void TestCaixa::falhaDentroDeTransacaoEmAndamentoDesfazSoAAcao()
 {
     Executar(QStringLiteral("ALTER TABLE CONTDATA ADD CONSTRAINT CK_TESTE_ABERTURA CHECK (ABERTURA < 1000)"));
-    {
-        Transacao externa;
+    DentroDeTransacao(Conexao(), FimTransacao::Confirmar, [&] {
         Atendimento(10, 0); // the caller's own work
         bool falhou = false;
         try {
@@ -395,12 +393,11 @@ void TestCaixa::falhaDentroDeTransacaoEmAndamentoDesfazSoAAcao()
             falhou = true;
         }
         QVERIFY(falhou);
-        QVERIFY(Transacao::EmAndamento());
+        QVERIFY(TransacaoEmAndamento());
         // The action's control row and update are gone, the caller's row stays.
         QCOMPARE(Controles(), QStringList{});
         QCOMPARE(ContarAtendimentosAbertos(), 1);
-        externa.Confirmar();
-    }
+    });
     QCOMPARE(Controles(), QStringList{});
     QCOMPARE(Aberturas(), QStringList{});
     QCOMPARE(ContarAtendimentosAbertos(), 1);
@@ -412,7 +409,7 @@ void TestCaixa::pausaRodaUmaVezDentroDaTransacao()
     bool emTransacao = false;
     DefinirPausaEscrita(PausaAcaoCaixa, [&](const QSqlDatabase& db) {
         ++vezes;
-        emTransacao = Transacao::EmAndamento(db);
+        emTransacao = TransacaoEmAndamento(db);
     });
     QCOMPARE(AbrirCaixa(Hoje, Dinheiro(1)), 1);
     const ControleCaixa c = LerControleCaixa();
@@ -997,13 +994,11 @@ void TestCaixa::seletorAtualiza()
 
 void TestCaixa::seletorLimitaA200Grupos()
 {
-    {
-        Transacao t;
+    DentroDeTransacao(Conexao(), FimTransacao::Confirmar, [&] {
         for (int caixa = 1; caixa <= 205; ++caixa)
             Movimento(caixa, QDate(2026, 11, 1));
         Movimento(6, QDate(2026, 11, 2)); // number 6 spans two dates
-        t.Confirmar();
-    }
+    });
     TFormVerCaixa seletor;
     const QStringList linhas = LinhasDoSeletor(seletor);
     QCOMPARE(linhas.size(), 200);

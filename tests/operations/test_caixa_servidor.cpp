@@ -5,6 +5,7 @@
 #include "core/banco.h"
 #include "core/dinheiro.h"
 #include "core/erros.h"
+#include "core/escrita.h"
 #include "operations/caixa.h"
 #include "operations/formabrfec.h"
 #include "support/ambienteteste.h"
@@ -147,7 +148,7 @@ void TestCaixaServidor::corrida()
     for (const QString& f : falhasDeB)
         QVERIFY2(f.isEmpty(), qPrintable(f));
     QCOMPARE(falhaDeA, MensagemCaixaAlterado);
-    QVERIFY(!Transacao::EmAndamento(a));
+    QVERIFY(!TransacaoEmAndamento(a));
 
     // Both terminals see the state B left, with nothing of A's.
     QCOMPARE(Controles(a), controles);
@@ -190,7 +191,7 @@ void TestCaixaServidor::telaPerdeACorridaDaAbertura()
         QCOMPARE(dialogos.Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?",
                                                  "Nao foi possivel abrir o caixa.\nO estado do caixa foi alterado por outro terminal."}));
         QCOMPARE(dialogos.Registros().at(1).titulo, QStringLiteral("Aviso"));
-        QVERIFY(!Transacao::EmAndamento());
+        QVERIFY(!TransacaoEmAndamento());
         // The screen shows B's opening.
         QCOMPARE(tela.lblSituacao->text(), QStringLiteral("CAIXA ABERTO"));
         QCOMPARE(tela.lblNumeroCaixa->text(), QStringLiteral("0000001"));

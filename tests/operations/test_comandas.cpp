@@ -3,11 +3,13 @@
 // ticket while an item is being added.
 #include "core/banco.h"
 #include "core/erros.h"
+#include "core/escrita.h"
 #include "operations/caixa.h"
 #include "operations/comandas.h"
 #include "support/apoioconsulta.h"
 #include "support/ambienteteste.h"
 #include "support/diasalao.h"
+#include "support/transacaoaberta.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -298,7 +300,7 @@ void TestComandas::itemEmAtendimentoPagoOuExcluidoERecusado()
     QCOMPARE(Falha([] { AdicionarItem(Item(5, QStringLiteral("001"), QStringLiteral("SHAMPOO"), "1", "25.9")); }),
              QStringLiteral("O atendimento 0005 nao existe mais: foi pago ou excluido em outro terminal. O item nao foi incluido."));
     QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM MESA")), QStringList({"0"}));
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
 
     // A later ticket with the same number starts empty.
     CriarAtendimento(5, 1, 1);
@@ -334,7 +336,7 @@ void TestComandas::outroTerminalExcluiDuranteAInclusao()
     QCOMPARE(pausas, 1);
     QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM MESA")), QStringList({"0"}));
     QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM MESA"), b), QStringList({"0"}));
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
     // B opens ticket 6 again: nothing of A's item is billed there.
     CriarAtendimento(6, 1, 1, b);
     QCOMPARE(ContarItensAtendimento(6), 0);
@@ -364,7 +366,7 @@ void TestComandas::totalForaDoLimiteNaoDeixaItem()
     QVERIFY(!erro.isEmpty());
     QCOMPARE(ContarItensAtendimento(1), 0);
     QCOMPARE(Valor(QStringLiteral("SELECT VALOR FROM CABMESA")), Dinheiro());
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
 }
 
 void TestComandas::excluirItemEAtendimento()
@@ -382,11 +384,10 @@ void TestComandas::excluirItemEAtendimento()
 
     // Inside a transaction already running the deletion joins it.
     CriarAtendimento(2, 1, 1);
-    {
-        Transacao t;
+    DentroDeTransacao(Conexao(), [&] {
         ExcluirAtendimento(2);
-        QVERIFY(Transacao::EmAndamento());
-    } // rolled back
+        QVERIFY(TransacaoEmAndamento());
+    }); // rolled back
     QVERIFY(AtendimentoExiste(2));
 }
 

@@ -11,6 +11,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
+#include "support/transacaoaberta.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -136,13 +137,11 @@ void TestComandasServidor::itemDuranteAExclusaoERecusado()
     std::atomic<int> resultado{0};
     QString erro;
     std::thread fio;
-    {
-        Transacao t(FB);
+    DentroDeTransacao(FB, FimTransacao::Confirmar, [&] {
         ExcluirAtendimento(1, FB);
         fio = AdicionarNoOutroFio(Item(1, "001", "3", "10"), resultado, erro);
         QTest::qWait(300);
-        t.Confirmar();
-    }
+    });
     fio.join();
     QCOMPARE(resultado.load(), 2);
     QCOMPARE(erro, MensagemAtendimentoEncerrado(1));
@@ -154,13 +153,11 @@ void TestComandasServidor::doisItensAoMesmoTempoEntramOsDois()
     std::atomic<int> resultado{0};
     QString erro;
     std::thread fio;
-    {
-        Transacao t(FB);
+    DentroDeTransacao(FB, FimTransacao::Confirmar, [&] {
         AdicionarItem(Item(1, "001", "2", "10"), FB);
         fio = AdicionarNoOutroFio(Item(1, "001", "3", "10"), resultado, erro);
         QTest::qWait(300);
-        t.Confirmar();
-    }
+    });
     fio.join();
     QVERIFY2(resultado.load() == 1, qPrintable(erro));
     QCOMPARE(Contar(FA, QStringLiteral("SELECT COUNT(*) FROM MESA")), 3);

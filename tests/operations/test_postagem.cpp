@@ -7,6 +7,7 @@
 #include "core/caminhos.h"
 #include "core/dinheiro.h"
 #include "core/erros.h"
+#include "core/escrita.h"
 #include "core/relogio.h"
 #include "core/sessao.h"
 #include "operations/caixa.h"
@@ -17,6 +18,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
+#include "support/transacaoaberta.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -251,7 +253,7 @@ void TestPostagem::vendaCompleta()
     // Ticket 5 is gone, ticket 6 stays.
     QCOMPARE(Linhas(QStringLiteral("SELECT MESA FROM CABMESA ORDER BY MESA")), QStringList{"6"});
     QCOMPARE(Linhas(QStringLiteral("SELECT DISTINCT MESA FROM MESA")), QStringList{"6"});
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
 
     // The next sale takes the next number.
     const VendaPostada w = PostarVendaAtendimento(Dados("30", {P("01 DINHEIRO", "30"), P("02 CARTAO", "0"), P("05 CONTA", "0")}, 6));
@@ -386,8 +388,7 @@ void TestPostagem::recusasDesfazemTudo()
     const QStringList antes = Estado();
     QString falha;
     if (caso == QLatin1String("transacao")) {
-        Transacao outra;
-        falha = FalhaDe([&] { PostarVendaAtendimento(d); });
+        DentroDeTransacao(Conexao(), [&] { falha = FalhaDe([&] { PostarVendaAtendimento(d); }); });
     } else {
         falha = FalhaDe([&] { PostarVendaAtendimento(d); });
     }
@@ -397,7 +398,7 @@ void TestPostagem::recusasDesfazemTudo()
     else
         QVERIFY2(falha.contains(QStringLiteral("UQ_FATURA_NOTA")), qPrintable(falha));
     DefinirPausaEscrita(PausaPostagemGravada, {});
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
     QCOMPARE(Estado(), antes);
     QCOMPARE(tentativas, caso == QLatin1String("conflitos") ? TentativasPostagem : 0);
 }

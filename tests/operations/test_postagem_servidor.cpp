@@ -7,11 +7,13 @@
 #include "core/caminhos.h"
 #include "core/dinheiro.h"
 #include "core/erros.h"
+#include "core/escrita.h"
 #include "operations/caixa.h"
 #include "operations/postagem.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
+#include "support/transacaoaberta.h"
 
 #include <QProcess>
 #include <QSqlError>
@@ -284,10 +286,10 @@ void TestPostagemServidor::outroTerminalNoMeio()
                 Executar(b, QStringLiteral("UPDATE CABMESA C SET C.VALOR = (SELECT COALESCE(SUM(M.QUANT * M.VALOR), 0) "
                                            "FROM MESA M WHERE M.MESA = 1) WHERE C.MESA = 1"));
             } else if (acaoB == QLatin1String("apagar")) {
-                Transacao t(b);
-                Executar(b, QStringLiteral("DELETE FROM MESA WHERE MESA = 1"));
-                Executar(b, QStringLiteral("DELETE FROM CABMESA WHERE MESA = 1"));
-                t.Confirmar();
+                DentroDeTransacao(b, FimTransacao::Confirmar, [&] {
+                    Executar(b, QStringLiteral("DELETE FROM MESA WHERE MESA = 1"));
+                    Executar(b, QStringLiteral("DELETE FROM CABMESA WHERE MESA = 1"));
+                });
             } else if (acaoB == QLatin1String("caixa")) {
                 const ControleCaixa c = LerControleCaixa(b);
                 FecharCaixa(c.ID, c.Caixa, b);
@@ -299,7 +301,7 @@ void TestPostagemServidor::outroTerminalNoMeio()
     QVERIFY(pausou);
     QVERIFY2(falhaB.isEmpty(), qPrintable(falhaB));
     QCOMPARE(falhaDeA, falhaA);
-    QVERIFY(!Transacao::EmAndamento(a));
+    QVERIFY(!TransacaoEmAndamento(a));
 
     QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM FATURA")), vendas);
     QCOMPARE(Inteiro(b, QStringLiteral("SELECT NUMERADOR FROM EMPRESA")), 122 + vendas);

@@ -4,9 +4,11 @@
 // while writing, the refusal of a save while another operation is running.
 #include "core/banco.h"
 #include "core/cadastro/cadastrolistaeditor.h"
+#include "core/escrita.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -271,7 +273,7 @@ void TestCadastroListaEditor::recusaDuranteAGravacaoDesfazTudo()
     QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 0);
-    QVERIFY(!Transacao::EmAndamento());
+    QVERIFY(!TransacaoEmAndamento());
     QVERIFY(f.ModoNovo());
     QVERIFY(f.Alterado());
 }
@@ -281,12 +283,11 @@ void TestCadastroListaEditor::outraOperacaoEmAndamentoRecusa()
     TFormGrupoTeste f;
     f.show();
     QTest::keyClicks(f.edNome, QStringLiteral("CABELO"));
-    {
-        Transacao outra;
+    DentroDeTransacao(Conexao(), [&] {
         QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
         QCOMPARE(FAmbiente->Dialogos->Textos(),
                  QStringList{QStringLiteral("Existe outra operação em andamento. Finalize-a antes de salvar o grupo.")});
-    }
+    });
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 0);
     QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 1);

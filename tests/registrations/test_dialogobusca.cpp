@@ -8,6 +8,7 @@
 #include "registrations/buscas.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -582,12 +583,10 @@ void TestDialogoBusca::resumoDeClientes()
     QFETCH(int, listados);
     QFETCH(QString, resumo);
     Cadastros();
-    {
-        Transacao t;
+    DentroDeTransacao(Conexao(), FimTransacao::Confirmar, [&] {
         for (int i = 0; i < quantos; ++i)
             InserirCliente(1000 + i, QStringLiteral("CLIENTE LOTE %1").arg(i, 3, 10, QLatin1Char('0')));
-        t.Confirmar();
-    }
+    });
     TFormBusca d;
     Mostrar(d);
     QTest::keyClicks(d.edPesquisa, QStringLiteral("lote"));
@@ -599,15 +598,13 @@ void TestDialogoBusca::resumoDeClientes()
 
 void TestDialogoBusca::limiteDeItens()
 {
-    {
-        Transacao t;
+    DentroDeTransacao(Conexao(), FimTransacao::Confirmar, [&] {
         for (int i = 0; i < 205; ++i)
             InserirProduto(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')),
                            QStringLiteral("Vendas"));
         for (int i = 0; i < 310; ++i)
             InserirProfissional(i + 1, QStringLiteral("PROF %1").arg(i, 3, 10, QLatin1Char('0')));
-        t.Confirmar();
-    }
+    });
     TFormLcPro p;
     QCOMPARE(p.Modelo()->Linhas(), 200);
     QCOMPARE(p.Modelo()->Texto(199, QStringLiteral("CODIGO")), QStringLiteral("P199"));

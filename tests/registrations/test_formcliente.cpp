@@ -9,6 +9,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -563,22 +564,23 @@ void TestFormCliente::doisTerminaisNovosAoMesmoTempo()
     QTest::keyClicks(f.edNome, QStringLiteral("CARLA"));
 
     // Terminal B starts saving its own new client: its snapshot is taken.
-    Transacao transacaoB(b.Db());
-    QCOMPARE(ProximoCodigoCliente(b.Db()), 2);
+    int idB = 0;
+    DentroDeTransacao(b.Db(), FimTransacao::Confirmar, [&] {
+        QCOMPARE(ProximoCodigoCliente(b.Db()), 2);
 
-    // Terminal A (the screen) stores code 2 and commits.
-    Clicar(f.btnSalvar);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
-    QCOMPARE(f.edCodigo->text(), QStringLiteral("000002"));
+        // Terminal A (the screen) stores code 2 and commits.
+        Clicar(f.btnSalvar);
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
+        QCOMPARE(f.edCodigo->text(), QStringLiteral("000002"));
 
-    // B still sees 2 as free; the unique key refuses it and B takes the
-    // next free code inside its transaction.
-    DadosCliente dados;
-    dados.codigo = 2;
-    dados.nome = QStringLiteral("DORA");
-    dados.nascimento.valido = true;
-    const int idB = GravarCliente(b.Db(), 0, dados);
-    transacaoB.Confirmar();
+        // B still sees 2 as free; the unique key refuses it and B takes the
+        // next free code inside its transaction.
+        DadosCliente dados;
+        dados.codigo = 2;
+        dados.nome = QStringLiteral("DORA");
+        dados.nascimento.valido = true;
+        idB = GravarCliente(b.Db(), 0, dados);
+    });
     QCOMPARE(TextoColuna(QStringLiteral("CODIGO"), idB), QStringLiteral("3"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 3);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(DISTINCT CODIGO) FROM CLIENTES")), 3);

@@ -9,6 +9,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -393,23 +394,24 @@ void TestFormForne::doisTerminaisComOMesmoCodigo()
     Digitar(f.edNome, QStringLiteral("ALFA"));
 
     // Terminal B starts its save before A commits: its snapshot sees no 1.
-    Transacao transacaoB(b.Db());
-    QCOMPARE(ProximoCodigoFornecedor(b.Db()), 1);
-    Clicar(f.btnSalvar);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
+    DentroDeTransacao(b.Db(), [&] {
+        QCOMPARE(ProximoCodigoFornecedor(b.Db()), 1);
+        Clicar(f.btnSalvar);
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
 
-    DadosFornecedor dados;
-    dados.codigo = 1;
-    dados.nome = QStringLiteral("BETA");
-    try {
-        GravarFornecedor(b.Db(), 0, dados);
-        QFAIL("dois fornecedores com o mesmo código");
-    } catch (const RecusaCadastro& r) {
-        QCOMPARE(r.Mensagem(), QStringLiteral("Este código já está sendo usado por outro fornecedor."));
-        QCOMPARE(r.Campo(), QStringLiteral("edCodigo"));
-    }
-    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR")), 1);
-    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR WHERE CODIGO = 1 AND NOME = 'ALFA'")), 1);
+        DadosFornecedor dados;
+        dados.codigo = 1;
+        dados.nome = QStringLiteral("BETA");
+        try {
+            GravarFornecedor(b.Db(), 0, dados);
+            QFAIL("dois fornecedores com o mesmo código");
+        } catch (const RecusaCadastro& r) {
+            QCOMPARE(r.Mensagem(), QStringLiteral("Este código já está sendo usado por outro fornecedor."));
+            QCOMPARE(r.Campo(), QStringLiteral("edCodigo"));
+        }
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR")), 1);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR WHERE CODIGO = 1 AND NOME = 'ALFA'")), 1);
+    });
 }
 
 void TestFormForne::fornecedorExcluidoPorOutroTerminalFalhaAoSalvar()

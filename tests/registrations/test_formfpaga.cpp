@@ -6,6 +6,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -434,21 +435,19 @@ void TestFormFPaga::doisTerminaisNoMesmoCodigo()
     Clicar(f.btnNovo);
     QCOMPARE(f.edCodigo->text(), QStringLiteral("02"));
     Digitar(f.edNome, QStringLiteral("DA TELA"));
-    {
-        // The screen's save runs in a transaction begun before terminal B
-        // stored the code 02: the unique key refuses the second.
-        Transacao daTela;
+    // The screen's save runs in a transaction begun before terminal B stored
+    // the code 02: the unique key refuses the second.
+    DentroDeTransacao(Conexao(), [&] {
         GravarFormaPagamento(b.Db(), 0, 2, QStringLiteral("DO TERMINAL B"), QStringLiteral("N"));
         Clicar(f.btnSalvar);
-    }
+    });
     QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Este código já está sendo usado por outra forma de pagamento.")});
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA WHERE CD = 2")), 1);
     QCOMPARE(ValorUnico(QStringLiteral("SELECT NOME FROM FORMAPAGA WHERE CD = 2")).toString(), QStringLiteral("DO TERMINAL B"));
 
     // And the rule alone, terminal B second.
-    {
-        Transacao emB(b.Db());
+    DentroDeTransacao(b.Db(), [&] {
         GravarFormaPagamento(Conexao(), 0, 3, QStringLiteral("A"), QStringLiteral("S"));
         try {
             GravarFormaPagamento(b.Db(), 0, 3, QStringLiteral("B"), QStringLiteral("S"));
@@ -456,7 +455,7 @@ void TestFormFPaga::doisTerminaisNoMesmoCodigo()
         } catch (const RecusaCadastro& r) {
             QCOMPARE(r.Mensagem(), QStringLiteral("Este código já está sendo usado por outra forma de pagamento."));
         }
-    }
+    });
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA WHERE CD = 3")), 1);
 }
 

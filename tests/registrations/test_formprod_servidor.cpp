@@ -6,6 +6,7 @@
 #include "registrations/produtos.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -72,8 +73,8 @@ void TestFormProdServidor::novoComCodigoGravadoPorOutroTerminalERecusado()
     QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     // B's save is under way (its transaction began, so it cannot see what A
     // commits now) when A stores the same code.
-    {
-        Transacao transacaoB(b); // rolled back at the end of the block, as the screen does
+    // Rolled back at the end, as the screen does.
+    DentroDeTransacao(b, [&] {
         QCOMPARE(Contar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
         GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("X1"), QStringLiteral("Pela A"), QStringLiteral("5")));
         try {
@@ -83,7 +84,7 @@ void TestFormProdServidor::novoComCodigoGravadoPorOutroTerminalERecusado()
             QCOMPARE(r.Mensagem(), QStringLiteral("Já existe outro produto ou serviço com o código informado."));
             QCOMPARE(r.Campo(), QStringLiteral("edCodigo"));
         }
-    }
+    });
     QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = 'X1'")), 1);
     QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
     ConferirRazao(a, QStringLiteral("X1"), "5");
@@ -95,34 +96,35 @@ void TestFormProdServidor::segundoTerminalEsperaERecusaMesmoCodigo()
     FAmbiente->Terminal(QStringLiteral("B"));
     // A has inserted but not committed; B saves the same code on its own
     // thread and waits on the unique key until A commits.
-    Transacao transacaoA(a);
-    GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela A"), QStringLiteral("1")));
-
     std::atomic<int> resultado{0}; // 1 stored, 2 refused, 3 other error
     QString erro;
-    std::thread fio([&] {
-        {
-            QSqlDatabase b = QSqlDatabase::cloneDatabase(QStringLiteral("B"), QStringLiteral("B_fio"));
-            if (!b.open()) {
-                resultado = 3;
-                return;
+    std::thread fio;
+    DentroDeTransacao(a, FimTransacao::Confirmar, [&] {
+        GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela A"), QStringLiteral("1")));
+
+        fio = std::thread([&] {
+            {
+                QSqlDatabase b = QSqlDatabase::cloneDatabase(QStringLiteral("B"), QStringLiteral("B_fio"));
+                if (!b.open()) {
+                    resultado = 3;
+                    return;
+                }
+                try {
+                    GravarProduto(b, 0, QString(), Dinheiro(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela B"), QStringLiteral("2")));
+                    resultado = 1;
+                } catch (const RecusaCadastro&) {
+                    resultado = 2;
+                } catch (const std::exception& e) {
+                    erro = MensagemDe(e);
+                    resultado = 3;
+                }
+                b.close();
             }
-            try {
-                GravarProduto(b, 0, QString(), Dinheiro(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela B"), QStringLiteral("2")));
-                resultado = 1;
-            } catch (const RecusaCadastro&) {
-                resultado = 2;
-            } catch (const std::exception& e) {
-                erro = MensagemDe(e);
-                resultado = 3;
-            }
-            b.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("B_fio"));
+            QSqlDatabase::removeDatabase(QStringLiteral("B_fio"));
+        });
+        QTest::qWait(300); // B is now waiting on A's insert
+        QCOMPARE(resultado.load(), 0);
     });
-    QTest::qWait(300); // B is now waiting on A's insert
-    QCOMPARE(resultado.load(), 0);
-    transacaoA.Confirmar();
     fio.join();
     QVERIFY2(resultado.load() == 2, qPrintable(erro));
     QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
@@ -148,8 +150,7 @@ void TestFormProdServidor::ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGrav
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("10")));
-    {
-        Transacao transacaoB(b);
+    DentroDeTransacao(b, [&] {
         Executar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).finish(); // B's snapshot is taken
         GravarProduto(a, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("12")));
         try {
@@ -158,7 +159,7 @@ void TestFormProdServidor::ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGrav
         } catch (const ErroBanco& e) {
             QVERIFY2(e.Conflito(), qPrintable(e.Mensagem()));
         }
-    }
+    });
     ConferirRazao(a, QStringLiteral("W1"), "12");
     QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 2);
 }

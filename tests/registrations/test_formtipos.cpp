@@ -9,6 +9,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -283,18 +284,19 @@ void TestFormTipos::doisTerminaisComOMesmoCodigo()
     TFormTipos f;
     f.show();
     Digitar(f.edNome, QStringLiteral("CABELO"));
-    Transacao transacaoB(b.Db());
-    QCOMPARE(ProximoCodigoGrupo(b.Db()), 1);
-    Clicar(f.btnSalvar);
-    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
-    try {
-        GravarGrupo(b.Db(), 0, 1, QStringLiteral("UNHAS"));
-        QFAIL("dois grupos com o mesmo código");
-    } catch (const RecusaCadastro& r) {
-        QCOMPARE(r.Mensagem(), QStringLiteral("Este código já está sendo usado por outro grupo."));
-        QCOMPARE(r.Campo(), QStringLiteral("edCodigo"));
-    }
-    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 1);
+    DentroDeTransacao(b.Db(), [&] {
+        QCOMPARE(ProximoCodigoGrupo(b.Db()), 1);
+        Clicar(f.btnSalvar);
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{Salvo});
+        try {
+            GravarGrupo(b.Db(), 0, 1, QStringLiteral("UNHAS"));
+            QFAIL("dois grupos com o mesmo código");
+        } catch (const RecusaCadastro& r) {
+            QCOMPARE(r.Mensagem(), QStringLiteral("Este código já está sendo usado por outro grupo."));
+            QCOMPARE(r.Campo(), QStringLiteral("edCodigo"));
+        }
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")), 1);
+    });
 }
 
 void TestFormTipos::grupoExcluidoPorOutroTerminalFalhaAoSalvar()

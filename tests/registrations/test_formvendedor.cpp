@@ -9,6 +9,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -562,8 +563,7 @@ void TestFormVendedor::doisTerminaisNoMesmoCodigo()
 
     // Terminal B's transaction began before this screen stored code 5: its
     // own check cannot see the row, the unique key refuses the second.
-    {
-        Transacao emB(b.Db());
+    DentroDeTransacao(b.Db(), [&] {
         TFormVendedor f;
         f.show();
         Digitar(f.edCodigo, QStringLiteral("5"));
@@ -577,7 +577,7 @@ void TestFormVendedor::doisTerminaisNoMesmoCodigo()
             QCOMPARE(r.Mensagem(), QStringLiteral("Este código já está sendo usado por outro profissional."));
             QCOMPARE(r.Campo(), QStringLiteral("edCodigo"));
         }
-    }
+    });
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR WHERE CODIGO = 5")), 1);
 
     // The other way round: the screen's save runs in a transaction that
@@ -588,12 +588,11 @@ void TestFormVendedor::doisTerminaisNoMesmoCodigo()
     Clicar(f.btnNovo);
     QCOMPARE(f.edCodigo->text(), QStringLiteral("000006"));
     Digitar(f.edNome, QStringLiteral("DA TELA 2"));
-    {
-        Transacao daTela;
+    DentroDeTransacao(Conexao(), [&] {
         dados.codigo = 6;
         GravarVendedor(b.Db(), 0, dados);
         Clicar(f.btnSalvar);
-    }
+    });
     QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Este código já está sendo usado por outro profissional.")});
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QVERIFY(f.ModoNovo());

@@ -10,6 +10,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -659,12 +660,11 @@ void TestFrmComposicoes::doisTerminaisNoMesmoCodigo()
     f.show();
     Digitar(f.edCodigo, QStringLiteral("K7"));
     Digitar(f.edNome, QStringLiteral("DA TELA"));
-    {
-        // The screen's transaction began before terminal B stored K7.
-        Transacao daTela;
+    // The screen's transaction began before terminal B stored K7.
+    DentroDeTransacao(Conexao(), [&] {
         GravarComposicao(b.Db(), 0, QStringLiteral("k7"), QStringLiteral("DO TERMINAL B"), Dinheiro(1), Dinheiro());
         Clicar(f.btnSalvar);
-    }
+    });
     QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Este código já está sendo usado por outra composição.")});
     QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edCodigo));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITMASTER WHERE CODIGO = 'K7'")), 1);
@@ -679,10 +679,9 @@ void TestFrmComposicoes::doisTerminaisNoMesmoItem()
     TfrmComposicoes f;
     f.show();
     Digitar(f.edProduto, QStringLiteral("P3"));
-    {
-        // Terminal B began before the screen added P3 to K1: its own check
-        // cannot see the screen's item, the composition's lock stops it.
-        Transacao emB(b.Db());
+    // Terminal B began before the screen added P3 to K1: its own check
+    // cannot see the screen's item, the composition's lock stops it.
+    DentroDeTransacao(b.Db(), [&] {
         Clicar(f.btnSalvarItem);
         QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
         try {
@@ -692,7 +691,7 @@ void TestFrmComposicoes::doisTerminaisNoMesmoItem()
             QCOMPARE(e.Mensagem(), QStringLiteral("A composição foi alterada em outro terminal ao mesmo tempo. "
                                                   "Nada foi gravado; carregue-a novamente e repita a operação."));
         }
-    }
+    });
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD WHERE CODIGO = 'K1' AND CODPROD = 'P3'")), 1);
     // Started afterwards, terminal B sees the item and refuses it plainly.
     try {
