@@ -162,7 +162,7 @@ QLabel* Valor(QWidget* pai, const char* nome, const QString& texto, double escal
     return l;
 }
 
-QTableView* Grade(QWidget* pai, const char* nome, ModeloGradeRelatorio* modelo, const QList<ColunaGrade>& colunas)
+QTableView* Grade(QWidget* pai, const char* nome, ModeloGrade* modelo, const QList<ColunaGrade>& colunas)
 {
     auto* g = new QTableView(pai);
     g->setObjectName(QString::fromLatin1(nome));
@@ -170,8 +170,7 @@ QTableView* Grade(QWidget* pai, const char* nome, ModeloGradeRelatorio* modelo, 
     g->setTabKeyNavigation(false);
     modelo->DefinirColunas(colunas);
     g->setModel(modelo);
-    for (int i = 0; i < colunas.size(); ++i)
-        g->setColumnWidth(i, colunas.at(i).largura);
+    DimensionarColunas(g);
     return g;
 }
 
@@ -228,12 +227,10 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     linhaPesquisa->addWidget(edPesquisa, 1);
     linhaPesquisa->addWidget(btnAtualizar);
     lf->addLayout(linhaPesquisa);
-    FModeloFornecedores = new ModeloGradeRelatorio(this);
+    FModeloFornecedores = new ModeloGrade(this);
     gridFornecedores = Grade(pnlLista, "gridFornecedores", FModeloFornecedores,
-                             {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 72, Alinhamento::Esquerda,
-                               TipoValor::Inteiro, {}},
-                              {QStringLiteral("NOME"), QStringLiteral("Fornecedor"), 232, Alinhamento::Esquerda,
-                               TipoValor::Texto, {}}});
+                             {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 72, TipoColuna::Codigo},
+                              {QStringLiteral("NOME"), QStringLiteral("Fornecedor"), 232}});
     pnlListaRodape = Painel(pnlLista, "pnlListaRodape");
     lblListaResumo = new QLabel(QStringLiteral("Selecione um fornecedor."), pnlListaRodape);
     lblListaResumo->setObjectName(QStringLiteral("lblListaResumo"));
@@ -329,15 +326,12 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     auto* pnlMovimentos = Painel(direita, "pnlMovimentos");
     lblMovimentosResumo = new QLabel(QStringLiteral("Selecione um fornecedor."), pnlMovimentos);
     lblMovimentosResumo->setObjectName(QStringLiteral("lblMovimentosResumo"));
-    FModeloMovimentos = new ModeloGradeRelatorio(this);
+    FModeloMovimentos = new ModeloGrade(this);
     gridMovimentos = Grade(pnlMovimentos, "gridMovimentos", FModeloMovimentos,
-                           {{QStringLiteral("DATA"), QStringLiteral("Data"), 86, Alinhamento::Esquerda, TipoValor::Data, {}},
-                            {QStringLiteral("DUPLICATA"), QStringLiteral("Duplicata"), 410, Alinhamento::Esquerda,
-                             TipoValor::Texto, {}},
-                            {QStringLiteral("DEBITO"), QStringLiteral("Débito"), 100, Alinhamento::Direita,
-                             TipoValor::Moeda, QStringLiteral("#,##0.00")},
-                            {QStringLiteral("CREDITO"), QStringLiteral("Crédito"), 100, Alinhamento::Direita,
-                             TipoValor::Moeda, QStringLiteral("#,##0.00")}});
+                           {{QStringLiteral("DATA"), QStringLiteral("Data"), 86, TipoColuna::Data},
+                            {QStringLiteral("DUPLICATA"), QStringLiteral("Duplicata"), 410},
+                            {QStringLiteral("DEBITO"), QStringLiteral("Débito"), 100, TipoColuna::Moeda},
+                            {QStringLiteral("CREDITO"), QStringLiteral("Crédito"), 100, TipoColuna::Moeda}});
     auto* lm = new QVBoxLayout(pnlMovimentos);
     lm->setContentsMargins(0, 0, 0, 0);
     auto* topoMov = new QHBoxLayout;
@@ -402,12 +396,7 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     CarregarFornecedores(0);
 }
 
-TFormFicMovX::~TFormFicMovX()
-{
-    qApp->removeEventFilter(this);
-    FModeloFornecedores->Redefinir(nullptr);
-    FModeloMovimentos->Redefinir(nullptr);
-}
+TFormFicMovX::~TFormFicMovX() { qApp->removeEventFilter(this); }
 
 void TFormFicMovX::CarregarFornecedores(int manter)
 {
@@ -442,37 +431,27 @@ void TFormFicMovX::CarregarFornecedores(int manter)
             sql += QStringLiteral(") ");
         }
         sql += QStringLiteral("ORDER BY F.NOME, F.CODIGO");
-        FModeloFornecedores->Redefinir(nullptr);
-        try {
-            FFornecedores.CarregarSql(Conexao(), sql, parametros);
-        } catch (...) {
-            FFornecedores.Abrir({QStringLiteral("ID"), QStringLiteral("CODIGO"), QStringLiteral("NOME")});
-            FModeloFornecedores->Redefinir(&FFornecedores);
-            throw;
-        }
-        FModeloFornecedores->Redefinir(&FFornecedores);
+        FModeloFornecedores->Carregar(Conexao(), sql, parametros);
         int linha = -1;
         if (manter > 0)
-            for (int r = 0; r < FFornecedores.Quantidade(); ++r)
-                if (FFornecedores.Valor(r, QStringLiteral("CODIGO")).toInt() == manter) {
+            for (int r = 0; r < FModeloFornecedores->Linhas(); ++r)
+                if (FModeloFornecedores->Valor(r, QStringLiteral("CODIGO")).toInt() == manter) {
                     linha = r;
                     break;
                 }
-        if (linha < 0 && !FFornecedores.Vazio())
+        if (linha < 0 && !Fornecedores().Vazio())
             linha = 0;
         if (linha >= 0)
             gridFornecedores->setCurrentIndex(FModeloFornecedores->index(linha, 0));
-        lblListaResumo->setText(FFornecedores.Vazio() ? QStringLiteral("Nenhum fornecedor encontrado.")
-                                                      : QStringLiteral("Selecione um fornecedor para consultar sua ficha."));
+        lblListaResumo->setText(Fornecedores().Vazio() ? QStringLiteral("Nenhum fornecedor encontrado.")
+                                                       : QStringLiteral("Selecione um fornecedor para consultar sua ficha."));
     }
     SelecionarFornecedor();
 }
 
 void TFormFicMovX::LimparFicha()
 {
-    FModeloMovimentos->Redefinir(nullptr);
-    FMovimentos.Fechar();
-    FModeloMovimentos->Redefinir(&FMovimentos);
+    FModeloMovimentos->Limpar();
     FConsultaAtual = false;
     FSaldoInicial = FTotalDebitos = FTotalCreditos = FSaldoFinal = Dinheiro();
 }
@@ -480,7 +459,7 @@ void TFormFicMovX::LimparFicha()
 void TFormFicMovX::SelecionarFornecedor()
 {
     const QModelIndex atual = gridFornecedores->currentIndex();
-    if (FFornecedores.Vazio() || !atual.isValid()) {
+    if (Fornecedores().Vazio() || !atual.isValid()) {
         FCodigoFornecedor = 0;
         lblCodigo->setText(QStringLiteral("-"));
         lblFornecedor->setText(QStringLiteral("Nenhum fornecedor selecionado"));
@@ -489,9 +468,9 @@ void TFormFicMovX::SelecionarFornecedor()
         return;
     }
     const int linha = atual.row();
-    FCodigoFornecedor = FFornecedores.Valor(linha, QStringLiteral("CODIGO")).toInt();
+    FCodigoFornecedor = FModeloFornecedores->Valor(linha, QStringLiteral("CODIGO")).toInt();
     lblCodigo->setText(Codigo6(FCodigoFornecedor));
-    const QString nome = FFornecedores.Valor(linha, QStringLiteral("NOME")).toString().trimmed();
+    const QString nome = FModeloFornecedores->Texto(linha, QStringLiteral("NOME"));
     lblFornecedor->setText(nome.isEmpty() ? QStringLiteral("Fornecedor sem nome informado") : nome);
     // The card shown belongs to the supplier chosen before: it goes.
     LimparFicha();
@@ -520,12 +499,10 @@ bool TFormFicMovX::CarregarFicha()
     const QDate final = dtFinal->date();
     try {
         const SaldosFicha s = LerSaldosFicha(Conexao(), FCodigoFornecedor, inicial, final);
-        FModeloMovimentos->Redefinir(nullptr);
-        FMovimentos.CarregarSql(Conexao(), SqlMovimentos,
-                                {{QStringLiteral("CODIGO"), FCodigoFornecedor},
-                                 {QStringLiteral("DATA_INICIAL"), inicial},
-                                 {QStringLiteral("DATA_FINAL"), final}});
-        FModeloMovimentos->Redefinir(&FMovimentos);
+        FModeloMovimentos->Carregar(Conexao(), SqlMovimentos,
+                                    {{QStringLiteral("CODIGO"), FCodigoFornecedor},
+                                     {QStringLiteral("DATA_INICIAL"), inicial},
+                                     {QStringLiteral("DATA_FINAL"), final}});
         FSaldoInicial = s.saldoInicial;
         FTotalDebitos = s.debitos;
         FTotalCreditos = s.creditos;
@@ -549,7 +526,7 @@ void TFormFicMovX::PeriodoAlterado()
 void TFormFicMovX::AtualizarResumo()
 {
     const bool comFornecedor = FCodigoFornecedor > 0;
-    const bool comMovimentos = FMovimentos.Aberto() && !FMovimentos.Vazio();
+    const bool comMovimentos = Movimentos().Aberto() && !Movimentos().Vazio();
     btnAplicar->setEnabled(comFornecedor);
     pnlPeriodo->setEnabled(comFornecedor);
     btnVisualizar->setEnabled(FConsultaAtual && comMovimentos);
@@ -564,7 +541,7 @@ void TFormFicMovX::AtualizarResumo()
     else if (!FConsultaAtual)
         lblMovimentosResumo->setText(QStringLiteral("Período alterado. Clique em Aplicar."));
     else if (comMovimentos)
-        lblMovimentosResumo->setText(QStringLiteral("%1 movimento(s) no período.").arg(FMovimentos.Quantidade()));
+        lblMovimentosResumo->setText(QStringLiteral("%1 movimento(s) no período.").arg(Movimentos().Quantidade()));
     else
         lblMovimentosResumo->setText(QStringLiteral("Nenhum movimento no período."));
 }
@@ -584,14 +561,14 @@ void TFormFicMovX::EmitirRelatorio(bool imprimir)
             || !atual)
             return;
     }
-    if (!FMovimentos.Aberto() || FMovimentos.Vazio()) {
+    if (!Movimentos().Aberto() || Movimentos().Vazio()) {
         Dialogos::Informacao(QStringLiteral("Nenhum movimento encontrado para o período informado."));
         return;
     }
     ProtegerAcao(
         [&] {
             TFormFicPQui relatorio;
-            relatorio.Configurar(&FMovimentos, FEmpresa.Empresa, FEmpresa.Endereco, FEmpresa.CidadeEstado,
+            relatorio.Configurar(&Movimentos(), FEmpresa.Empresa, FEmpresa.Endereco, FEmpresa.CidadeEstado,
                                  FEmpresa.Documento, FCodigoFornecedor, lblFornecedor->text(), dtInicial->date(),
                                  dtFinal->date(), FSaldoInicial, FTotalDebitos, FTotalCreditos, FSaldoFinal);
             if (imprimir)
@@ -646,8 +623,7 @@ void TFormFicMovX::showEvent(QShowEvent* evento)
 void TFormFicMovX::done(int resultado)
 {
     tmrPesquisa->stop();
-    FModeloMovimentos->Redefinir(nullptr);
-    FMovimentos.Fechar();
+    FModeloMovimentos->Limpar();
     QDialog::done(resultado);
 }
 

@@ -128,17 +128,16 @@ void ValoresResumo(QWidget* pai, QLabel*& quantidade, QLabel*& valor, QLabel*& j
 
 ColunaGrade ColunaMoeda(const char* campo, const QString& titulo, int largura)
 {
-    return {QString::fromLatin1(campo), titulo, largura, Alinhamento::Direita, TipoValor::Moeda, QStringLiteral("#,##0.00")};
+    return {QString::fromLatin1(campo), titulo, largura, TipoColuna::Moeda};
 }
 
 QList<ColunaGrade> ColunasTitulo(int larguraFornecedor, int larguraTipo, const char* campoTotal)
 {
     return {
-        {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, Alinhamento::Esquerda, TipoValor::Inteiro, {}},
-        {QStringLiteral("FORNECEDOR"), QString(), larguraFornecedor, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), larguraTipo, Alinhamento::Esquerda,
-         TipoValor::Texto, {}},
+        {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, TipoColuna::Codigo},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, TipoColuna::Codigo},
+        {QStringLiteral("FORNECEDOR"), QString(), larguraFornecedor},
+        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), larguraTipo},
         ColunaMoeda("VALOR", QString(), 92),
         ColunaMoeda("JUROS", QString(), 82),
         ColunaMoeda(campoTotal, QStringLiteral("TOTAL"), 96),
@@ -148,8 +147,8 @@ QList<ColunaGrade> ColunasTitulo(int larguraFornecedor, int larguraTipo, const c
 QList<ColunaGrade> ColunasPorVencimento()
 {
     QList<ColunaGrade> colunas{
-        {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
+        {QStringLiteral("VENCIMENTO"), QString(), 78, TipoColuna::Data},
+        {QStringLiteral("BAIXA"), QString(), 78, TipoColuna::Data},
     };
     return colunas + ColunasTitulo(190, 110, "TOTAL_GERAL");
 }

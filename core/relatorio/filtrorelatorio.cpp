@@ -134,97 +134,6 @@ ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const
 }
 
 // ---------------------------------------------------------------------------
-// ModeloGradeRelatorio
-// ---------------------------------------------------------------------------
-ModeloGradeRelatorio::ModeloGradeRelatorio(QObject* parent) : QAbstractTableModel(parent) {}
-
-void ModeloGradeRelatorio::DefinirColunas(const QList<ColunaGrade>& colunas)
-{
-    beginResetModel();
-    FColunas = colunas;
-    FIndices.clear();
-    for (const ColunaGrade& c : FColunas)
-        FIndices.append(FDados ? FDados->IndiceCampo(c.campo) : -1);
-    endResetModel();
-}
-
-void ModeloGradeRelatorio::Redefinir(const DadosRelatorio* dados)
-{
-    beginResetModel();
-    FDados = dados;
-    FIndices.clear();
-    for (const ColunaGrade& c : FColunas)
-        FIndices.append(FDados ? FDados->IndiceCampo(c.campo) : -1);
-    endResetModel();
-}
-
-int ModeloGradeRelatorio::rowCount(const QModelIndex& pai) const
-{
-    if (pai.isValid() || !FDados || !FDados->Aberto())
-        return 0;
-    return FDados->Quantidade();
-}
-
-int ModeloGradeRelatorio::columnCount(const QModelIndex& pai) const
-{
-    return pai.isValid() ? 0 : static_cast<int>(FColunas.size());
-}
-
-QString ModeloGradeRelatorio::TextoCelula(int linha, int coluna) const
-{
-    if (!FDados || coluna < 0 || coluna >= FColunas.size())
-        return QString();
-    const ColunaGrade& c = FColunas.at(coluna);
-    const QVariant v = FDados->Valor(linha, FIndices.at(coluna));
-    if (v.isNull())
-        return c.tipo == TipoValor::Moeda ? Dinheiro().Formatar(c.mascara.isEmpty() ? QStringLiteral("#,##0.00") : c.mascara)
-                                          : QString();
-    switch (c.tipo) {
-    case TipoValor::Data: {
-        const QString t = TextoCampoData(FDados, linha, c.campo);
-        return t == QLatin1String("-") ? QString() : t;
-    }
-    case TipoValor::Moeda:
-        return ValorCampoMoeda(FDados, linha, c.campo).Formatar(c.mascara.isEmpty() ? QStringLiteral("#,##0.00") : c.mascara);
-    case TipoValor::Inteiro:
-        return c.mascara.isEmpty() ? QString::number(v.toLongLong()) : Dinheiro(v.toLongLong()).Formatar(c.mascara);
-    case TipoValor::Texto:
-        break;
-    }
-    QString t = v.toString();
-    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
-        t.chop(1);
-    return t;
-}
-
-QVariant ModeloGradeRelatorio::data(const QModelIndex& indice, int papel) const
-{
-    if (!indice.isValid() || indice.column() >= FColunas.size())
-        return QVariant();
-    if (papel == Qt::DisplayRole)
-        return TextoCelula(indice.row(), indice.column());
-    if (papel == Qt::TextAlignmentRole) {
-        const Alinhamento a = FColunas.at(indice.column()).alinhamento;
-        const Qt::Alignment h = a == Alinhamento::Direita ? Qt::AlignRight : a == Alinhamento::Centro ? Qt::AlignHCenter
-                                                                                                       : Qt::AlignLeft;
-        return QVariant::fromValue(h | Qt::AlignVCenter);
-    }
-    return QVariant();
-}
-
-QVariant ModeloGradeRelatorio::headerData(int secao, Qt::Orientation orientacao, int papel) const
-{
-    if (orientacao != Qt::Horizontal || secao < 0 || secao >= FColunas.size())
-        return QAbstractTableModel::headerData(secao, orientacao, papel);
-    const ColunaGrade& c = FColunas.at(secao);
-    if (papel == Qt::DisplayRole)
-        return c.titulo.isEmpty() ? c.campo : c.titulo;
-    if (papel == Qt::TextAlignmentRole && c.alinhamento == Alinhamento::Direita)
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    return QVariant();
-}
-
-// ---------------------------------------------------------------------------
 // TFormFiltroRelatorio
 // ---------------------------------------------------------------------------
 namespace {
@@ -294,8 +203,9 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     grade->setObjectName(opcoes.nomeGrade.isEmpty() ? QStringLiteral("grade") : opcoes.nomeGrade);
     PrepararGrade(grade);
     grade->setAlternatingRowColors(true);
-    FModeloGrade = new ModeloGradeRelatorio(this);
+    FModeloGrade = new ::ModeloGrade(this);
     grade->setModel(FModeloGrade);
+    DimensionarColunas(grade);
     auto* topoLista = new QHBoxLayout;
     topoLista->addWidget(lblListaTitulo);
     topoLista->addStretch();
@@ -360,11 +270,7 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     CarregarEmpresa(opcoes.sqlEmpresa);
 }
 
-TFormFiltroRelatorio::~TFormFiltroRelatorio()
-{
-    qApp->removeEventFilter(this);
-    FModeloGrade->Redefinir(nullptr);
-}
+TFormFiltroRelatorio::~TFormFiltroRelatorio() { qApp->removeEventFilter(this); }
 
 void TFormFiltroRelatorio::CarregarEmpresa(const QString& sql)
 {
@@ -417,8 +323,6 @@ void TFormFiltroRelatorio::AdicionarResumo(const QString& legenda, QLabel* valor
 void TFormFiltroRelatorio::DefinirColunasGrade(const QList<ColunaGrade>& colunas)
 {
     FModeloGrade->DefinirColunas(colunas);
-    for (int i = 0; i < colunas.size(); ++i)
-        grade->setColumnWidth(i, colunas.at(i).largura);
 }
 
 void TFormFiltroRelatorio::LigarFiltro(QDateEdit* filtro)
@@ -451,17 +355,13 @@ bool TFormFiltroRelatorio::AtualizarConsulta()
     {
         CursorEspera cursor;
         grade->setEnabled(false);
-        FModeloGrade->Redefinir(nullptr);
         try {
-            FDados.Fechar();
-            CarregarConsulta(FDados);
+            FModeloGrade->Preencher([this](DadosRelatorio& dados) { CarregarConsulta(dados); });
             FConsultaAtual = true;
         } catch (const std::exception& e) {
             erro = MensagemDe(e);
-            FDados.Fechar();
             FConsultaAtual = false;
         }
-        FModeloGrade->Redefinir(&FDados);
         grade->setEnabled(true);
     }
     FAtualizando = false;
@@ -473,7 +373,7 @@ bool TFormFiltroRelatorio::AtualizarConsulta()
 
 void TFormFiltroRelatorio::AtualizarResumo()
 {
-    const bool temLinhas = FDados.Aberto() && !FDados.Vazio();
+    const bool temLinhas = Dados().Aberto() && !Dados().Vazio();
     btnVisualizar->setEnabled(FConsultaAtual && temLinhas);
     btnImprimir->setEnabled(FConsultaAtual && temLinhas);
     AtualizarTotais();
@@ -482,7 +382,7 @@ void TFormFiltroRelatorio::AtualizarResumo()
 
 QString TFormFiltroRelatorio::TextoListaResumo() const
 {
-    const int n = FDados.Quantidade();
+    const int n = Dados().Quantidade();
     return n > 0 ? QStringLiteral("%1 registro(s) encontrado(s).").arg(n)
                  : QStringLiteral("Nenhum registro encontrado para os filtros.");
 }
@@ -506,7 +406,7 @@ void TFormFiltroRelatorio::EmitirRelatorio(bool imprimir)
     // A stale result is refreshed first; a refresh that fails stops here.
     if (!FConsultaAtual && !AtualizarConsulta())
         return;
-    if (!FDados.Aberto() || FDados.Vazio()) {
+    if (!Dados().Aberto() || Dados().Vazio()) {
         Dialogos::Informacao(MensagemSemDados());
         return;
     }
@@ -538,8 +438,7 @@ void TFormFiltroRelatorio::showEvent(QShowEvent* evento)
 void TFormFiltroRelatorio::done(int resultado)
 {
     // Closing releases the rows; the company snapshot goes with the screen.
-    FModeloGrade->Redefinir(nullptr);
-    FDados.Fechar();
+    FModeloGrade->Limpar();
     QDialog::done(resultado);
 }
 
