@@ -89,12 +89,12 @@ DescricaoBusca DescricaoTitulos()
     d.dicaPesquisa = QStringLiteral("Número da duplicata, fornecedor ou código");
     d.maiusculas = false;
     d.colunas = {
-        {QStringLiteral("DUPLICATA"), QStringLiteral("DUPLICATA"), 105},
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓD. FORN."), 76},
+        {QStringLiteral("DUPLICATA"), QStringLiteral("DUPLICATA"), 105, TipoColuna::Codigo},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓD. FORN."), 76, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("FORNECEDOR"), 265},
-        {QStringLiteral("EMISSAO"), QStringLiteral("EMISSÃO"), 82},
-        {QStringLiteral("VENCIMENTO"), QStringLiteral("VENCIMENTO"), 90},
-        {QStringLiteral("BAIXA"), QStringLiteral("BAIXA"), 82},
+        {QStringLiteral("EMISSAO"), QStringLiteral("EMISSÃO"), 82, TipoColuna::Data},
+        {QStringLiteral("VENCIMENTO"), QStringLiteral("VENCIMENTO"), 90, TipoColuna::Data},
+        {QStringLiteral("BAIXA"), QStringLiteral("BAIXA"), 82, TipoColuna::Data},
         {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 92, Direita, QStringLiteral("#,##0.00")},
         {QStringLiteral("JUROS"), QStringLiteral("JUROS"), 72, Direita, QStringLiteral("#,##0.00")},
     };
@@ -136,13 +136,13 @@ ConsultaBusca TFormBusDupX::ConsultaTitulos(const QString& texto)
     c.sql = QStringLiteral("SELECT FIRST 300 P.ID, P.DUPLICATA, P.CODIGO, P.NOME, P.EMISSAO, P.VENCIMENTO, P.BAIXA, "
                            "P.VALOR, P.JUROS FROM PAGARQ P WHERE 1 = 1 ");
     if (!texto.isEmpty()) {
-        c.sql += QStringLiteral("AND (P.DUPLICATA CONTAINING CAST(? AS VARCHAR(100)) "
-                                "OR P.NOME CONTAINING CAST(? AS VARCHAR(100))");
-        c.parametros << texto << texto; // BUSCA
+        c.sql += QStringLiteral("AND (P.DUPLICATA CONTAINING CAST(:BUSCA AS VARCHAR(100)) "
+                                "OR P.NOME CONTAINING CAST(:BUSCA AS VARCHAR(100))");
+        c.parametros.insert(QStringLiteral("BUSCA"), texto);
         int codigo = 0;
         if (NumeroInteiro(texto, codigo)) {
-            c.sql += QStringLiteral(" OR P.CODIGO = CAST(? AS INTEGER)");
-            c.parametros << codigo; // CODIGO
+            c.sql += QStringLiteral(" OR P.CODIGO = CAST(:CODIGO AS INTEGER)");
+            c.parametros.insert(QStringLiteral("CODIGO"), codigo);
         }
         c.sql += QStringLiteral(") ");
     }

@@ -40,7 +40,6 @@ GradeBusca::GradeBusca(QWidget* parent) : QTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(true);
 }
 
 void GradeBusca::keyPressEvent(QKeyEvent* e)
@@ -216,15 +215,14 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
     auto* lista = new QVBoxLayout(pnlLista);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->setSpacing(4);
-    dsItens = new ModeloConsulta(this);
+    dsItens = new ModeloGrade(this);
     dsItens->setObjectName(QStringLiteral("dsItens"));
     dsItens->DefinirColunas(FDesc.colunas);
     gridItens = new GradeBusca(pnlLista);
     gridItens->setObjectName(QStringLiteral("gridItens"));
     gridItens->setModel(dsItens);
-    for (int i = 0; i < FDesc.colunas.size(); ++i)
-        if (FDesc.colunas.at(i).largura > 0)
-            gridItens->setColumnWidth(i, FDesc.colunas.at(i).largura);
+    // The room left over goes to the name, not to the last column.
+    DimensionarColunas(gridItens, true);
     lista->addWidget(gridItens, 1);
     lblResumo = new QLabel(pnlLista);
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
