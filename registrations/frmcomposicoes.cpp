@@ -64,7 +64,7 @@ CadastroListaEditor::Configuracao TfrmComposicoes::Configurar()
     c.lista.dicaPesquisa = QStringLiteral("Nome ou código da composição");
     c.lista.nomeGrade = QStringLiteral("gridKits");
     c.lista.colunas = {
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 70},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 70, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("COMPOSIÇÃO"), 170},
         {QStringLiteral("VALOT"), QStringLiteral("VALOR"), 80, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
     };
@@ -163,9 +163,9 @@ void TfrmComposicoes::MontarEditor()
 
     gridItens = new QTableView(pnlItens);
     gridItens->setObjectName(QStringLiteral("gridItens"));
-    FItens = new ModeloLista(this);
+    FItens = new ModeloGrade(this);
     FItens->DefinirColunas({
-        {QStringLiteral("CODPROD"), QStringLiteral("CÓDIGO"), 80},
+        {QStringLiteral("CODPROD"), QStringLiteral("CÓDIGO"), 80, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("PRODUTO"), 170},
         {QStringLiteral("QUANT"), QStringLiteral("QUANT."), 60, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
         {QStringLiteral("CUSTO"), QStringLiteral("CUSTO"), 70, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
@@ -304,14 +304,13 @@ void TfrmComposicoes::ExcluirRegistro() { ExcluirComposicao(BancoDados(), FKitID
 void TfrmComposicoes::CarregarItens()
 {
     if (FKitID > 0 && !FCodigo.isEmpty()) {
-        QSqlQuery q = ExecutarNomeado(
+        FItens->Carregar(
             BancoDados(),
             QStringLiteral("SELECT KP.ID, KP.CODIGO, KP.CODPROD, KP.QUANT, P.NOME, P.CUSTO, "
                            "CAST(COALESCE(KP.QUANT, 0) * COALESCE(P.CUSTO, 0) AS NUMERIC(18,4)) AS TOTAL_ITEM "
                            "FROM KITPROD KP LEFT JOIN PRODUTOS P ON P.CODIGO = KP.CODPROD WHERE KP.CODIGO = :CODIGO "
                            "ORDER BY P.NOME, KP.CODPROD"),
             {{QStringLiteral("CODIGO"), FCodigo}});
-        FItens->Carregar(q);
     } else {
         FItens->Limpar();
     }

@@ -177,14 +177,8 @@ QString ModeloGrade::TextoExibido(const ColunaGrade& coluna, const QVariant& val
         return FormatarData(valor.toDate(), false);
     case QMetaType::QDateTime:
         return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    default: {
-        QString t = valor.toString();
-        qsizetype fim = t.size();
-        while (fim > 0 && t.at(fim - 1) == QLatin1Char(' '))
-            --fim;
-        t.truncate(fim);
-        return t;
-    }
+    default:
+        return valor.toString().trimmed();
     }
 }
 

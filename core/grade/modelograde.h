@@ -15,7 +15,7 @@ class QTableView;
 // What a grid column shows; it decides the text of a value and whether the
 // column may be cut.
 enum class TipoColuna : quint8 {
-    Texto,  // the value as read, blanks at its right removed
+    Texto,  // the value as read, blanks around it removed
     Codigo, // a code, shown as read
     Numero, // a number under the mask; a null shows nothing
     Moeda,  // an amount under the mask ("#,##0.00" when none); a null is 0,00

@@ -73,7 +73,7 @@ void TestModeloGrade::textoExibido_data()
 
     const QVariant nulo(QMetaType::fromType<QString>());
     const ColunaGrade texto(QStringLiteral("CAMPO"), QString());
-    QTest::newRow("texto sem brancos a direita") << texto << QVariant(QStringLiteral(" ANA   ")) << " ANA";
+    QTest::newRow("texto sem brancos em volta") << texto << QVariant(QStringLiteral(" ANA   ")) << "ANA";
     QTest::newRow("texto nulo") << texto << nulo << "";
     QTest::newRow("inteiro") << texto << QVariant(42) << "42";
     QTest::newRow("data sem tipo") << texto << QVariant(Dia) << "05/12/2026";
