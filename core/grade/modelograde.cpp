@@ -7,9 +7,12 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QtMath>
 
 // ---------------------------------------------------------------------------
 // ColunaGrade
@@ -249,7 +252,8 @@ class AjusteColunas : public QObject
 {
 public:
     AjusteColunas(QTableView* grade, ModeloGrade* modelo, bool preencher)
-        : QObject(grade), FGrade(grade), FModelo(modelo), FPreencher(preencher)
+        : QObject(grade), FGrade(grade), FModelo(modelo), FPreencher(preencher), FFonte(grade->font()),
+          FMedidas(FFonte)
     {
         connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
             MedirConteudo();
@@ -280,20 +284,42 @@ private:
     void MedirConteudo()
     {
         const QList<ColunaGrade>& colunas = FModelo->Colunas();
-        const QFontMetrics fm = FGrade->fontMetrics();
         FConteudo.fill(0, colunas.size());
         for (int c = 0; c < colunas.size(); ++c) {
             const ColunaGrade& coluna = colunas.at(c);
             if (!coluna.Fixa())
                 continue;
-            int maior = 0;
+            qreal maior = 0;
             // A zero-filled code is as wide as its mask, also on an empty list.
             if (coluna.tipo == TipoColuna::Codigo && !coluna.mascara.isEmpty())
-                maior = fm.horizontalAdvance(coluna.mascara);
+                maior = Largura(coluna.mascara);
             for (int linha = 0; linha < FModelo->Linhas(); ++linha)
-                maior = qMax(maior, fm.horizontalAdvance(FModelo->Texto(linha, c)));
-            FConteudo[c] = maior > 0 ? maior + MargemCelula : 0;
+                maior = qMax(maior, Largura(FModelo->Texto(linha, c)));
+            FConteudo[c] = maior > 0 ? qCeil(maior) + MargemCelula : 0;
         }
+    }
+
+    // A text's width in the grid's font, added up from the widths of its
+    // characters (kept between reloads): a reload measures hundreds of short
+    // texts made of a few distinct characters.
+    qreal Largura(const QString& texto)
+    {
+        if (FGrade->font() != FFonte) {
+            FFonte = FGrade->font();
+            FMedidas = QFontMetricsF(FFonte);
+            FAvancos.clear();
+        }
+        const QFontMetricsF& fm = FMedidas;
+        qreal largura = 0;
+        for (const QChar ch : texto) {
+            if (ch.isSurrogate())
+                return fm.horizontalAdvance(texto);
+            auto it = FAvancos.constFind(ch.unicode());
+            if (it == FAvancos.cend())
+                it = FAvancos.insert(ch.unicode(), fm.horizontalAdvance(ch));
+            largura += it.value();
+        }
+        return largura;
     }
 
     // Sizes the visible columns (`escondendo`: one about to be hidden).
@@ -337,6 +363,9 @@ private:
     bool FPreencher;
     bool FAplicando = false;
     QVector<int> FConteudo;
+    QFont FFonte;
+    QFontMetricsF FMedidas{QFont()};
+    QHash<char16_t, qreal> FAvancos;
 };
 
 } // namespace
