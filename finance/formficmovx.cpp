@@ -134,43 +134,15 @@ ModeloRelatorio TFormFicPQui::Modelo() const
 // ---------------------------------------------------------------------------
 namespace {
 
-QFrame* Painel(QWidget* pai, const char* nome)
-{
-    auto* p = new QFrame(pai);
-    p->setObjectName(QString::fromLatin1(nome));
-    return p;
-}
-
-QLabel* Legenda(QWidget* pai, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    l->setFont(f);
-    return l;
-}
-
-QLabel* Valor(QWidget* pai, const char* nome, const QString& texto, double escala = 1.2)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * escala);
-    l->setFont(f);
-    return l;
-}
+// The figures of the card: bold, larger than the captions.
+FonteRotulo Destaque(double escala = 1.2) { return {.negrito = true, .escala = escala}; }
 
 QTableView* Grade(QWidget* pai, const char* nome, ModeloGrade* modelo, const QList<ColunaGrade>& colunas)
 {
     auto* g = new QTableView(pai);
     g->setObjectName(QString::fromLatin1(nome));
-    PrepararGrade(g);
-    g->setTabKeyNavigation(false);
     modelo->DefinirColunas(colunas);
-    g->setModel(modelo);
-    DimensionarColunas(g);
+    PrepararGrade(g, modelo, {.tabulacao = false});
     return g;
 }
 
@@ -200,29 +172,26 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     setMinimumSize(960, 620);
 
     // Header.
-    pnlHeader = Painel(this, "pnlHeader");
-    MontarCabecalhoRelatorio(pnlHeader, QStringLiteral("Ficha financeira de fornecedor"),
-                             QStringLiteral("Consulte saldos e movimentos por período com apresentação detalhada"),
-                             QStringLiteral("×"), 12, lblTitulo, lblSubtitulo, btnFechar);
+    const CabecalhoTela cabecalho =
+        MontarCabecalhoTela(this, CabecalhoRelatorio(12), QStringLiteral("Ficha financeira de fornecedor"),
+                            QStringLiteral("Consulte saldos e movimentos por período com apresentação detalhada"),
+                            pnlHeader, lblTitulo, lblSubtitulo);
+    btnFechar = BotaoFecharTexto(cabecalho, QStringLiteral("×"));
     btnFechar->setFocusPolicy(Qt::NoFocus);
     btnFechar->setFixedSize(36, 32);
 
-    pnlBody = Painel(this, "pnlBody");
+    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
 
     // Supplier list.
-    pnlLista = Painel(pnlBody, "pnlLista");
-    pnlFiltrosLista = Painel(pnlLista, "pnlFiltrosLista");
-    edPesquisa = new QLineEdit(pnlFiltrosLista);
-    edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
+    pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"));
+    pnlFiltrosLista = NovoPainel(pnlLista, QStringLiteral("pnlFiltrosLista"));
+    edPesquisa = NovaEdicao(pnlFiltrosLista, QStringLiteral("edPesquisa"), 100);
     edPesquisa->setPlaceholderText(QStringLiteral("Digite o nome ou código"));
-    edPesquisa->setMaxLength(100);
     edPesquisa->setClearButtonEnabled(true);
-    btnAtualizar = new QPushButton(QStringLiteral("Atualizar"), pnlFiltrosLista);
-    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    btnAtualizar->setAutoDefault(false);
+    btnAtualizar = NovoBotao(pnlFiltrosLista, QStringLiteral("Atualizar"), QStringLiteral("btnAtualizar"));
     auto* lf = new QVBoxLayout(pnlFiltrosLista);
     lf->setContentsMargins(10, 8, 10, 8);
-    lf->addWidget(Legenda(pnlFiltrosLista, QStringLiteral("LOCALIZAR FORNECEDOR")));
+    lf->addWidget(NovaLegenda(pnlFiltrosLista, QStringLiteral("LOCALIZAR FORNECEDOR")));
     auto* linhaPesquisa = new QHBoxLayout;
     linhaPesquisa->addWidget(edPesquisa, 1);
     linhaPesquisa->addWidget(btnAtualizar);
@@ -231,9 +200,8 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     gridFornecedores = Grade(pnlLista, "gridFornecedores", FModeloFornecedores,
                              {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 72, TipoColuna::Codigo},
                               {QStringLiteral("NOME"), QStringLiteral("Fornecedor"), 232}});
-    pnlListaRodape = Painel(pnlLista, "pnlListaRodape");
-    lblListaResumo = new QLabel(QStringLiteral("Selecione um fornecedor."), pnlListaRodape);
-    lblListaResumo->setObjectName(QStringLiteral("lblListaResumo"));
+    pnlListaRodape = NovoPainel(pnlLista, QStringLiteral("pnlListaRodape"));
+    lblListaResumo = NovoRotulo(pnlListaRodape, QStringLiteral("Selecione um fornecedor."), QStringLiteral("lblListaResumo"));
     lblListaResumo->setWordWrap(true);
     auto* lr = new QHBoxLayout(pnlListaRodape);
     lr->setContentsMargins(10, 4, 10, 4);
@@ -247,19 +215,15 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
 
     // Right side.
     auto* direita = new QWidget(pnlBody);
-    pnlAcoes = Painel(direita, "pnlAcoes");
-    btnAplicar = new QPushButton(QStringLiteral("Aplicar período"), pnlAcoes);
-    btnAplicar->setObjectName(QStringLiteral("btnAplicar"));
-    btnAplicar->setAutoDefault(false);
+    pnlAcoes = NovoPainel(direita, QStringLiteral("pnlAcoes"));
+    btnAplicar = NovoBotao(pnlAcoes, QStringLiteral("Aplicar período"), QStringLiteral("btnAplicar"));
     btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), pnlAcoes);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setDefault(true);
-    btnImprimir = new QPushButton(QStringLiteral("Imprimir"), pnlAcoes);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnImprimir->setAutoDefault(false);
+    btnImprimir = NovoBotao(pnlAcoes, QStringLiteral("Imprimir"), QStringLiteral("btnImprimir"));
     btnImprimir->setVisible(false);
-    lblAtalhos = new QLabel(QStringLiteral("Ctrl+R visualizar  |  Ctrl+P imprimir  |  Esc fechar"), pnlAcoes);
-    lblAtalhos->setObjectName(QStringLiteral("lblAtalhos"));
+    lblAtalhos = NovoRotulo(pnlAcoes, QStringLiteral("Ctrl+R visualizar  |  Ctrl+P imprimir  |  Esc fechar"),
+                            QStringLiteral("lblAtalhos"));
     auto* la = new QHBoxLayout(pnlAcoes);
     la->setContentsMargins(10, 6, 10, 6);
     la->addWidget(btnAplicar);
@@ -268,15 +232,14 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     la->addStretch(1);
     la->addWidget(lblAtalhos);
 
-    pnlFornecedor = Painel(direita, "pnlFornecedor");
-    lblFornecedor = Valor(pnlFornecedor, "lblFornecedor", QStringLiteral("Nenhum fornecedor selecionado"), 1.3);
-    lblCodigo = new QLabel(QStringLiteral("-"), pnlFornecedor);
-    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
-    lblSaldoAtual = Valor(pnlFornecedor, "lblSaldoAtual", Reais(Dinheiro()), 1.4);
+    pnlFornecedor = NovoPainel(direita, QStringLiteral("pnlFornecedor"));
+    lblFornecedor = NovoRotulo(pnlFornecedor, QStringLiteral("Nenhum fornecedor selecionado"), QStringLiteral("lblFornecedor"), Destaque(1.3));
+    lblCodigo = NovoRotulo(pnlFornecedor, QStringLiteral("-"), QStringLiteral("lblCodigo"));
+    lblSaldoAtual = NovoRotulo(pnlFornecedor, Reais(Dinheiro()), QStringLiteral("lblSaldoAtual"), Destaque(1.4));
     auto* lfo = new QHBoxLayout(pnlFornecedor);
     lfo->setContentsMargins(12, 8, 12, 8);
     auto* quem = new QVBoxLayout;
-    quem->addWidget(Legenda(pnlFornecedor, QStringLiteral("FORNECEDOR SELECIONADO")));
+    quem->addWidget(NovaLegenda(pnlFornecedor, QStringLiteral("FORNECEDOR SELECIONADO")));
     quem->addWidget(lblFornecedor);
     auto* codigo = new QHBoxLayout;
     codigo->addWidget(new QLabel(QStringLiteral("Código:"), pnlFornecedor));
@@ -284,16 +247,16 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     codigo->addStretch(1);
     quem->addLayout(codigo);
     auto* saldoAtual = new QVBoxLayout;
-    saldoAtual->addWidget(Legenda(pnlFornecedor, QStringLiteral("SALDO AO FINAL DO PERÍODO")), 0, Qt::AlignRight);
+    saldoAtual->addWidget(NovaLegenda(pnlFornecedor, QStringLiteral("SALDO AO FINAL DO PERÍODO")), 0, Qt::AlignRight);
     saldoAtual->addWidget(lblSaldoAtual, 0, Qt::AlignRight);
     lfo->addLayout(quem, 1);
     lfo->addLayout(saldoAtual);
 
-    pnlPeriodo = Painel(direita, "pnlPeriodo");
+    pnlPeriodo = NovoPainel(direita, QStringLiteral("pnlPeriodo"));
     CriarPeriodo(pnlPeriodo, dtInicial, dtFinal); // the current month up to today
     auto* lp = new QVBoxLayout(pnlPeriodo);
     lp->setContentsMargins(12, 8, 12, 8);
-    lp->addWidget(Legenda(pnlPeriodo, QStringLiteral("PERÍODO DA FICHA")));
+    lp->addWidget(NovaLegenda(pnlPeriodo, QStringLiteral("PERÍODO DA FICHA")));
     auto* datas = new QHBoxLayout;
     for (auto [legenda, d] : {std::pair{QStringLiteral("Data inicial"), dtInicial}, std::pair{QStringLiteral("Data final"), dtFinal}}) {
         auto* l = new QVBoxLayout;
@@ -305,11 +268,11 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     datas->addWidget(new QLabel(QStringLiteral("As duas datas são incluídas na consulta."), pnlPeriodo), 1, Qt::AlignBottom);
     lp->addLayout(datas);
 
-    pnlResumo = Painel(direita, "pnlResumo");
-    lblSaldoInicial = Valor(pnlResumo, "lblSaldoInicial", Reais(Dinheiro()));
-    lblTotalDebitos = Valor(pnlResumo, "lblTotalDebitos", Reais(Dinheiro()));
-    lblTotalCreditos = Valor(pnlResumo, "lblTotalCreditos", Reais(Dinheiro()));
-    lblSaldoFinal = Valor(pnlResumo, "lblSaldoFinal", Reais(Dinheiro()));
+    pnlResumo = NovoPainel(direita, QStringLiteral("pnlResumo"));
+    lblSaldoInicial = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblSaldoInicial"), Destaque());
+    lblTotalDebitos = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblTotalDebitos"), Destaque());
+    lblTotalCreditos = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblTotalCreditos"), Destaque());
+    lblSaldoFinal = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblSaldoFinal"), Destaque());
     auto* lre = new QHBoxLayout(pnlResumo);
     lre->setContentsMargins(12, 8, 12, 8);
     for (auto [legenda, valor] : {std::pair{QStringLiteral("SALDO INICIAL"), lblSaldoInicial},
@@ -318,14 +281,14 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
                                   std::pair{QStringLiteral("SALDO FINAL"), lblSaldoFinal}}) {
         auto* l = new QVBoxLayout;
         l->setSpacing(2);
-        l->addWidget(Legenda(pnlResumo, legenda));
+        l->addWidget(NovaLegenda(pnlResumo, legenda));
         l->addWidget(valor);
         lre->addLayout(l, 1);
     }
 
-    auto* pnlMovimentos = Painel(direita, "pnlMovimentos");
-    lblMovimentosResumo = new QLabel(QStringLiteral("Selecione um fornecedor."), pnlMovimentos);
-    lblMovimentosResumo->setObjectName(QStringLiteral("lblMovimentosResumo"));
+    auto* pnlMovimentos = NovoPainel(direita, QStringLiteral("pnlMovimentos"));
+    lblMovimentosResumo = NovoRotulo(pnlMovimentos, QStringLiteral("Selecione um fornecedor."),
+                                     QStringLiteral("lblMovimentosResumo"));
     FModeloMovimentos = new ModeloGrade(this);
     gridMovimentos = Grade(pnlMovimentos, "gridMovimentos", FModeloMovimentos,
                            {{QStringLiteral("DATA"), QStringLiteral("Data"), 86, TipoColuna::Data},
@@ -335,7 +298,7 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     auto* lm = new QVBoxLayout(pnlMovimentos);
     lm->setContentsMargins(0, 0, 0, 0);
     auto* topoMov = new QHBoxLayout;
-    topoMov->addWidget(Legenda(pnlMovimentos, QStringLiteral("MOVIMENTOS DO PERÍODO")));
+    topoMov->addWidget(NovaLegenda(pnlMovimentos, QStringLiteral("MOVIMENTOS DO PERÍODO")));
     topoMov->addStretch(1);
     topoMov->addWidget(lblMovimentosResumo);
     lm->addLayout(topoMov);
@@ -356,11 +319,7 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     corpo->addWidget(pnlLista);
     corpo->addWidget(direita, 1);
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->addWidget(pnlHeader);
-    raiz->addWidget(pnlBody, 1);
+    cabecalho.raiz->addWidget(pnlBody, 1);
     AjustarLarguraLista();
 
     tmrPesquisa = new QTimer(this);

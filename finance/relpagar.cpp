@@ -156,7 +156,7 @@ TFormRelBaixaX::TFormRelBaixaX(QWidget* parent) : TFormFiltroRelatorio(OpcoesBai
     cbTipoBaixa->setEditable(false);
     cbTipoBaixa->setMinimumWidth(180);
     LayoutFiltros()->addWidget(Periodo(pnlFiltros, QStringLiteral("PERÍODO DA BAIXA"), dtInicial, dtFinal));
-    LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Tipo de baixa"), cbTipoBaixa), 1, Qt::AlignBottom);
+    LayoutFiltros()->addWidget(CampoComLegenda(pnlFiltros, QStringLiteral("Tipo de baixa"), cbTipoBaixa), 1, Qt::AlignBottom);
 
     ValoresResumo(this, lblQuantidade, lblValor, lblJuros, lblTotal);
     AdicionarResumo(QStringLiteral("TÍTULOS ENCONTRADOS"), lblQuantidade);

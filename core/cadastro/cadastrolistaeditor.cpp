@@ -3,6 +3,7 @@
 #include "core/biblioteca.h"
 #include "core/datas.h"
 #include "core/dialogos.h"
+#include "core/kit/kit.h"
 #include "core/numeros.h"
 #include "core/sessao.h"
 
@@ -38,15 +39,7 @@
 
 void ConfigurarGrade(QTableView* grade, ModeloGrade* modelo)
 {
-    grade->setModel(modelo);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setTabKeyNavigation(false);
-    grade->verticalHeader()->hide();
-    grade->verticalHeader()->setDefaultSectionSize(22);
-    grade->horizontalHeader()->setHighlightSections(false);
-    DimensionarColunas(grade);
+    PrepararGrade(grade, modelo, {.tabulacao = false, .destacarCabecalho = false});
 }
 
 // ---------------------------------------------------------------------------
@@ -57,11 +50,11 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     : EditorCadastro(configuracao, parent), FLista(configuracao.lista), FRecarga(configuracao.recarga)
 {
     // List panel, before the editor in the body.
-    pnlLista = NovoPainel(QStringLiteral("pnlLista"), pnlBody);
+    pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"));
     auto* lista = new QVBoxLayout(pnlLista);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->setSpacing(6);
-    pnlFiltros = NovoPainel(QStringLiteral("pnlFiltros"), pnlLista);
+    pnlFiltros = NovoPainel(pnlLista, QStringLiteral("pnlFiltros"));
     auto* filtros = new QVBoxLayout(pnlFiltros);
     filtros->setContentsMargins(8, 8, 8, 8);
     filtros->setSpacing(4);
@@ -78,7 +71,7 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
         cbFiltro->setCurrentIndex(FLista.itensFiltro.isEmpty() ? -1 : 0);
         filtros->addWidget(cbFiltro);
     }
-    btnAtualizar = NovoBotao(FLista.textoAtualizar, QStringLiteral("btnAtualizar"), pnlFiltros);
+    btnAtualizar = NovoBotao(pnlFiltros, FLista.textoAtualizar, QStringLiteral("btnAtualizar"));
     filtros->addWidget(btnAtualizar);
     lista->addWidget(pnlFiltros);
     grid = new QTableView(pnlLista);
@@ -88,7 +81,7 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     FModelo->DefinirColunas(FLista.colunas);
     ConfigurarGrade(grid, FModelo);
     lista->addWidget(grid, 1);
-    pnlListaRodape = NovoPainel(QStringLiteral("pnlListaRodape"), pnlLista);
+    pnlListaRodape = NovoPainel(pnlLista, QStringLiteral("pnlListaRodape"));
     auto* rodape = new QHBoxLayout(pnlListaRodape);
     rodape->setContentsMargins(8, 4, 8, 4);
     lblListaResumo = new QLabel(pnlListaRodape);

@@ -28,43 +28,10 @@
 // ---------------------------------------------------------------------------
 // Shared pieces
 // ---------------------------------------------------------------------------
-CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
-
-void MontarCabecalhoRelatorio(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo,
-                              const QString& textoFechar, int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo,
-                              QPushButton*& btnFechar)
+FaixaCabecalho CabecalhoRelatorio(int margemDireita)
 {
-    pnlHeader->setFixedHeight(64);
-    lblTitulo = new QLabel(titulo, pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont fTitulo = lblTitulo->font();
-    fTitulo.setPointSize(15);
-    fTitulo.setBold(true);
-    lblTitulo->setFont(fTitulo);
-    lblSubtitulo = new QLabel(subtitulo, pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    btnFechar = new QPushButton(textoFechar, pnlHeader);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setAutoDefault(false);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(lblTitulo);
-    textos->addWidget(lblSubtitulo);
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(18, 8, margemDireita, 8);
-    cab->addLayout(textos, 1);
-    cab->addWidget(btnFechar, 0, Qt::AlignTop);
-}
-
-void PrepararGrade(QTableView* grade)
-{
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->setVisible(false);
-    grade->verticalHeader()->setDefaultSectionSize(22);
+    return {.margens = QMargins(18, 8, margemDireita, 8), .espacamento = 2, .altura = 64, .pontosTitulo = 15,
+            .branco = FaixaCabecalho::Branco::Tela};
 }
 
 void CriarPeriodo(QWidget* pai, QDateEdit*& dtInicial, QDateEdit*& dtFinal)
@@ -136,18 +103,6 @@ ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const
 // ---------------------------------------------------------------------------
 // TFormFiltroRelatorio
 // ---------------------------------------------------------------------------
-namespace {
-
-QFrame* Painel(QWidget* pai, const char* nome)
-{
-    auto* p = new QFrame(pai);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoFillBackground(true);
-    return p;
-}
-
-} // namespace
-
 TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent) : QDialog(parent)
 {
     TLOGON* logon = TLOGON::Instancia();
@@ -160,21 +115,21 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     setAttribute(Qt::WA_StaticContents);
 
     // Header.
-    pnlHeader = Painel(this, "pnlHeader");
-    MontarCabecalhoRelatorio(pnlHeader, opcoes.titulo, opcoes.subtitulo, QStringLiteral("Fechar"), 14, lblTitulo,
-                             lblSubtitulo, btnFechar);
+    const CabecalhoTela cabecalho =
+        MontarCabecalhoTela(this, CabecalhoRelatorio(14), opcoes.titulo, opcoes.subtitulo, pnlHeader, lblTitulo, lblSubtitulo);
+    pnlHeader->setAutoFillBackground(true);
+    btnFechar = BotaoFecharTexto(cabecalho, QStringLiteral("Fechar"));
 
-    pnlBody = Painel(this, "pnlBody");
+    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"), true);
 
     // Filters.
-    pnlFiltros = Painel(pnlBody, "pnlFiltros");
+    pnlFiltros = NovoPainel(pnlBody, QStringLiteral("pnlFiltros"), true);
     FLayoutFiltros = new QHBoxLayout;
     FLayoutFiltros->setSpacing(10);
     btnAtualizar = new QPushButton(opcoes.textoAtualizar, pnlFiltros);
     btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
     btnAtualizar->setDefault(true);
-    lblFiltroAjuda = new QLabel(opcoes.ajuda, pnlFiltros);
-    lblFiltroAjuda->setObjectName(QStringLiteral("lblFiltroAjuda"));
+    lblFiltroAjuda = NovoRotulo(pnlFiltros, opcoes.ajuda, QStringLiteral("lblFiltroAjuda"));
     auto* linhaFiltros = new QHBoxLayout;
     linhaFiltros->addLayout(FLayoutFiltros, 1);
     linhaFiltros->addWidget(btnAtualizar, 0, Qt::AlignBottom);
@@ -184,28 +139,20 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     filtros->addWidget(lblFiltroAjuda);
 
     // Totals.
-    pnlResumo = Painel(pnlBody, "pnlResumo");
+    pnlResumo = NovoPainel(pnlBody, QStringLiteral("pnlResumo"), true);
     FLayoutResumo = new QHBoxLayout(pnlResumo);
     FLayoutResumo->setContentsMargins(12, 8, 12, 8);
     FLayoutResumo->setSpacing(16);
 
     // List.
-    pnlLista = Painel(pnlBody, "pnlLista");
-    lblListaTitulo = new QLabel(opcoes.tituloLista, pnlLista);
-    lblListaTitulo->setObjectName(QStringLiteral("lblListaTitulo"));
-    QFont fLista = lblListaTitulo->font();
-    fLista.setBold(true);
-    lblListaTitulo->setFont(fLista);
-    lblListaResumo = new QLabel(QStringLiteral("Atualizando consulta..."), pnlLista);
-    lblListaResumo->setObjectName(QStringLiteral("lblListaResumo"));
+    pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"), true);
+    lblListaTitulo = NovoRotulo(pnlLista, opcoes.tituloLista, QStringLiteral("lblListaTitulo"), {.negrito = true});
+    lblListaResumo = NovoRotulo(pnlLista, QStringLiteral("Atualizando consulta..."), QStringLiteral("lblListaResumo"));
     lblListaResumo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grade = new QTableView(pnlLista);
     grade->setObjectName(opcoes.nomeGrade.isEmpty() ? QStringLiteral("grade") : opcoes.nomeGrade);
-    PrepararGrade(grade);
-    grade->setAlternatingRowColors(true);
     FModeloGrade = new ::ModeloGrade(this);
-    grade->setModel(FModeloGrade);
-    DimensionarColunas(grade);
+    PrepararGrade(grade, FModeloGrade, {.linhasAlternadas = true});
     auto* topoLista = new QHBoxLayout;
     topoLista->addWidget(lblListaTitulo);
     topoLista->addStretch();
@@ -216,16 +163,11 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     lista->addWidget(grade, 1);
 
     // Actions.
-    pnlAcoes = Painel(pnlBody, "pnlAcoes");
-    lblAcoesNota = new QLabel(opcoes.notaAcoes, pnlAcoes);
-    lblAcoesNota->setObjectName(QStringLiteral("lblAcoesNota"));
-    btnVisualizar = new QPushButton(opcoes.textoVisualizar, pnlAcoes);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    btnVisualizar->setAutoDefault(false);
+    pnlAcoes = NovoPainel(pnlBody, QStringLiteral("pnlAcoes"), true);
+    lblAcoesNota = NovoRotulo(pnlAcoes, opcoes.notaAcoes, QStringLiteral("lblAcoesNota"));
+    btnVisualizar = NovoBotao(pnlAcoes, opcoes.textoVisualizar, QStringLiteral("btnVisualizar"));
     btnVisualizar->setEnabled(false);
-    btnImprimir = new QPushButton(QStringLiteral("Imprimir direto"), pnlAcoes);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnImprimir->setAutoDefault(false);
+    btnImprimir = NovoBotao(pnlAcoes, QStringLiteral("Imprimir direto"), QStringLiteral("btnImprimir"));
     btnImprimir->setEnabled(false);
     btnImprimir->setVisible(false);
     auto* acoes = new QHBoxLayout(pnlAcoes);
@@ -242,11 +184,7 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     corpo->addWidget(pnlLista, 1);
     corpo->addWidget(pnlAcoes);
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->addWidget(pnlHeader);
-    raiz->addWidget(pnlBody, 1);
+    cabecalho.raiz->addWidget(pnlBody, 1);
 
     // The designed size, kept within the work area of the monitor, centred.
     QSize tamanho = opcoes.tamanho;
@@ -300,18 +238,10 @@ CabecalhoEmpresa TFormFiltroRelatorio::CabecalhoCompleto() const
 
 void TFormFiltroRelatorio::AdicionarResumo(const QString& legenda, QLabel* valor)
 {
-    auto* cartao = new QFrame(pnlResumo);
-    cartao->setObjectName(QStringLiteral("cartao_") + valor->objectName());
-    auto* rotulo = new QLabel(legenda, cartao);
-    QFont f = rotulo->font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    f.setBold(true);
-    rotulo->setFont(f);
+    QFrame* cartao = NovoPainel(pnlResumo, QStringLiteral("cartao_") + valor->objectName());
+    QLabel* rotulo = NovaLegenda(cartao, legenda);
     valor->setParent(cartao);
-    QFont fv = valor->font();
-    fv.setPointSizeF(fv.pointSizeF() * 1.3);
-    fv.setBold(true);
-    valor->setFont(fv);
+    AjustarFonte(valor, {.negrito = true, .escala = 1.3});
     auto* l = new QVBoxLayout(cartao);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/cabecalhotela.h"
 #include "core/grade/modelograde.h"
+#include "core/kit/kit.h"
 #include "core/relatorio/relatorio.h"
 
 class QComboBox;
@@ -25,26 +27,11 @@ class QTableView;
 // supplier card) and their report forms.
 // ---------------------------------------------------------------------------
 
-// The hourglass for the length of a scope.
-class CursorEspera
-{
-public:
-    CursorEspera();
-    ~CursorEspera();
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
-
-// The header band of a report screen (pnlHeader, 64 pixels high): the title
-// (lblTitulo, 15 points, bold) over the subtitle (lblSubtitulo), and the close
-// button (btnFechar, not a default button) at the top right. Only the close
-// caption and the right margin differ between the screens.
-void MontarCabecalhoRelatorio(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo,
-                              const QString& textoFechar, int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo,
-                              QPushButton*& btnFechar);
-// A read-only grid of whole rows: one row selected at a time, no row header,
-// rows 22 pixels high.
-void PrepararGrade(QTableView* grade);
+// The header band of a report screen (64 pixels high): the title (15
+// points, bold) over the subtitle, white by the screen's style sheet; only
+// the right margin differs between the screens. Their close button is
+// BotaoFecharTexto.
+FaixaCabecalho CabecalhoRelatorio(int margemDireita);
 // The period filter: the pickers dtInicial and dtFinal ("dd/MM/yyyy", with a
 // calendar, in Brazilian Portuguese) on the current month up to today.
 void CriarPeriodo(QWidget* pai, QDateEdit*& dtInicial, QDateEdit*& dtFinal);
