@@ -133,11 +133,12 @@ qint64 SqlMedida(const QString& sql, const std::function<void(QSqlQuery&)>& liga
     return ns;
 }
 
+// Bound by name, as the program binds it.
 qint64 SqlSozinha(const ConsultaBusca& c)
 {
     return SqlMedida(c.sql, [&](QSqlQuery& q) {
-        for (int i = 0; i < c.parametros.size(); ++i)
-            q.bindValue(i, c.parametros.at(i));
+        for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), it.value());
     });
 }
 
@@ -186,33 +187,18 @@ struct AcessoTela : CadastroListaEditor {
     static Montar MontarConsulta() { return &AcessoTela::MontarConsultaLista; }
 };
 
-struct ConsultaTela {
-    QString sql;
-    QVariantMap parametros;
-};
-
-ConsultaTela ConsultaDaTela(const CadastroListaEditor& f)
+ConsultaBusca ConsultaDaTela(const CadastroListaEditor& f)
 {
-    ConsultaTela c;
+    ConsultaBusca c;
     (f.*AcessoTela::MontarConsulta())(c.sql, c.parametros);
     return c;
-}
-
-// The screen's SQL alone, bound by name as the screen binds it: prepare,
-// execute, read every value of every row.
-qint64 SqlDaTela(const ConsultaTela& c)
-{
-    return SqlMedida(c.sql, [&](QSqlQuery& q) {
-        for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it)
-            q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    });
 }
 
 // The search text typed into a screen's edit, then the SQL it would run.
 qint64 SqlSozinhaTela(CadastroListaEditor& f, const QString& termo)
 {
     f.edPesquisa->setText(termo);
-    return SqlDaTela(ConsultaDaTela(f));
+    return SqlSozinha(ConsultaDaTela(f));
 }
 
 // A registration screen's path: the text was typed (the debounce timer is

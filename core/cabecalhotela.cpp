@@ -1,6 +1,7 @@
 #include "core/cabecalhotela.h"
 
 #include "core/biblioteca.h"
+#include "core/kit/kit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-CabecalhoTela MontarCabecalhoTela(QWidget* tela, const QMargins& margens, const QString& titulo,
+CabecalhoTela MontarCabecalhoTela(QWidget* tela, const FaixaCabecalho& faixa, const QString& titulo,
                                   const QString& subtitulo, QFrame*& pnlHeader, QLabel*& lblTitulo,
                                   QLabel*& lblSubtitulo)
 {
@@ -18,26 +19,39 @@ CabecalhoTela MontarCabecalhoTela(QWidget* tela, const QMargins& margens, const 
     c.raiz->setContentsMargins(0, 0, 0, 0);
     c.raiz->setSpacing(0);
 
-    pnlHeader = c.painel = new QFrame(tela);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    pnlHeader = c.painel = NovoPainel(tela, faixa.nomePainel);
+    if (faixa.altura > 0)
+        pnlHeader->setFixedHeight(faixa.altura);
     c.faixa = new QHBoxLayout(pnlHeader);
-    c.faixa->setContentsMargins(margens);
+    c.faixa->setContentsMargins(faixa.margens);
     c.textos = new QVBoxLayout;
-    lblTitulo = new QLabel(titulo, pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont ft = lblTitulo->font();
-    AumentarFonte(ft, 5);
-    ft.setBold(true);
-    lblTitulo->setFont(ft);
-    lblSubtitulo = new QLabel(subtitulo, pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    for (QLabel* l : {lblTitulo, lblSubtitulo})
-        l->setStyleSheet(QStringLiteral("color: white;"));
+    if (faixa.espacamento >= 0)
+        c.textos->setSpacing(faixa.espacamento);
+    lblTitulo = NovoRotulo(pnlHeader, titulo, faixa.nomeTitulo,
+                           {.negrito = true, .pontos = faixa.pontosTitulo,
+                            .aumento = faixa.pontosTitulo > 0 ? 0 : faixa.aumentoTitulo});
+    lblSubtitulo = NovoRotulo(pnlHeader, subtitulo, faixa.nomeSubtitulo);
+    for (QLabel* l : {lblTitulo, lblSubtitulo}) {
+        if (faixa.branco == FaixaCabecalho::Branco::Estilo)
+            l->setStyleSheet(QStringLiteral("color: white;"));
+        else if (faixa.branco == FaixaCabecalho::Branco::Paleta)
+            TextoBranco(l);
+    }
+    if (faixa.ocultarSubtituloVazio)
+        lblSubtitulo->setVisible(!subtitulo.isEmpty());
     c.textos->addWidget(lblTitulo);
     c.textos->addWidget(lblSubtitulo);
     c.faixa->addLayout(c.textos, 1);
     c.raiz->addWidget(pnlHeader);
     return c;
+}
+
+CabecalhoTela MontarCabecalhoTela(QWidget* tela, const QMargins& margens, const QString& titulo,
+                                  const QString& subtitulo, QFrame*& pnlHeader, QLabel*& lblTitulo,
+                                  QLabel*& lblSubtitulo)
+{
+    return MontarCabecalhoTela(tela, FaixaCabecalho{.margens = margens}, titulo, subtitulo, pnlHeader, lblTitulo,
+                               lblSubtitulo);
 }
 
 QPushButton* BotaoFecharCruz(const CabecalhoTela& cabecalho)
@@ -47,6 +61,13 @@ QPushButton* BotaoFecharCruz(const CabecalhoTela& cabecalho)
     b->setFlat(true);
     b->setFixedSize(32, 32);
     b->setStyleSheet(QStringLiteral("color: white; font-size: 16pt;"));
+    cabecalho.faixa->addWidget(b, 0, Qt::AlignTop);
+    return b;
+}
+
+QPushButton* BotaoFecharTexto(const CabecalhoTela& cabecalho, const QString& texto)
+{
+    QPushButton* b = NovoBotao(cabecalho.painel, texto, QStringLiteral("btnFechar"));
     cabecalho.faixa->addWidget(b, 0, Qt::AlignTop);
     return b;
 }

@@ -2,6 +2,7 @@
 
 #include "core/relogio.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace {
@@ -56,6 +57,17 @@ QString FormatarData(const QDate& data, bool curto)
     const QString ano = curto ? DoisDigitos(data.year() % 100)
                               : QString::number(data.year()).rightJustified(4, QLatin1Char('0'));
     return DoisDigitos(data.day()) + QLatin1Char('/') + DoisDigitos(data.month()) + QLatin1Char('/') + ano;
+}
+
+QDate DataDoValor(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return QDate();
+    switch (valor.typeId()) {
+    case QMetaType::QDate: return valor.toDate();
+    case QMetaType::QDateTime: return valor.toDateTime().date();
+    default: return QDate::fromString(valor.toString().left(10), Qt::ISODate);
+    }
 }
 
 QString DataSQLLiteral(const QDate& data)

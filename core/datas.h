@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 // Dates as the program writes and reads them: "dd/mm/yy" (the short format),
 // "dd/mm/yyyy" on receipts and reports, "mm/dd/yy" inside SQL literals. The
@@ -14,6 +15,11 @@ QDate LerData(const QString& texto);
 
 // "dd/mm/yy" when curto, otherwise "dd/mm/yyyy"; empty for an invalid date.
 QString FormatarData(const QDate& data, bool curto = true);
+
+// The date a value read from the database holds: a DATE, the day of a
+// TIMESTAMP, or a text that begins "yyyy-mm-dd". Invalid for anything else
+// (null included).
+QDate DataDoValor(const QVariant& valor);
 
 // The date as a SQL literal: "mm/dd/yy" between apostrophes ('03/05/24').
 // Empty for an invalid date. New code passes dates as parameters instead.

@@ -2,8 +2,10 @@
 
 #include "core/banco.h"
 #include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
 #include "core/dialogos.h"
 #include "core/edicao.h"
+#include "core/kit/kit.h"
 #include "core/sessao.h"
 #include "core/usuarios.h"
 
@@ -27,30 +29,20 @@ TFormAcessos::TFormAcessos(QWidget* parent) : QDialog(parent)
     if (!TLOGON::Instancia() || !QSqlDatabase::contains(TLOGON::NomeConexao))
         throw ErroSistema(QStringLiteral("A conexão principal do sistema não está disponível."));
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    pnlHeader = new QFrame(this);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    auto* cab = new QVBoxLayout(pnlHeader);
-    auto* titulo = new QLabel(QStringLiteral("Autorização necessária"), pnlHeader);
-    QFont f = titulo->font();
-    AumentarFonte(f, 5);
-    f.setBold(true);
-    titulo->setFont(f);
-    titulo->setStyleSheet(QStringLiteral("color: white;"));
-    auto* sub = new QLabel(QStringLiteral("Confirme as credenciais de um usuário autorizado para continuar."), pnlHeader);
-    sub->setStyleSheet(QStringLiteral("color: white;"));
-    cab->addWidget(titulo);
-    cab->addWidget(sub);
-    raiz->addWidget(pnlHeader);
+    // The header band: the style's margins, its captions unnamed.
+    QLabel* titulo = nullptr;
+    QLabel* sub = nullptr;
+    const CabecalhoTela cabecalho =
+        MontarCabecalhoTela(this, {.nomeTitulo = QString(), .nomeSubtitulo = QString()},
+                            QStringLiteral("Autorização necessária"),
+                            QStringLiteral("Confirme as credenciais de um usuário autorizado para continuar."), pnlHeader,
+                            titulo, sub);
+    QVBoxLayout* raiz = cabecalho.raiz;
 
-    pnlFundo = new QFrame(this);
-    pnlFundo->setObjectName(QStringLiteral("pnlFundo"));
+    pnlFundo = NovoPainel(this, QStringLiteral("pnlFundo"));
     auto* fundo = new QVBoxLayout(pnlFundo);
     fundo->setContentsMargins(16, 12, 16, 16);
-    pnlCard = new QFrame(pnlFundo);
-    pnlCard->setObjectName(QStringLiteral("pnlCard"));
+    pnlCard = NovoPainel(pnlFundo, QStringLiteral("pnlCard"));
     fundo->addWidget(pnlCard);
     raiz->addWidget(pnlFundo, 1);
 
@@ -61,21 +53,16 @@ TFormAcessos::TFormAcessos(QWidget* parent) : QDialog(parent)
     identifique->setFont(fb);
     card->addWidget(identifique);
     card->addWidget(new QLabel(QStringLiteral("A permissão será verificada diretamente no cadastro de usuários."), pnlCard));
-    lblSessao = new QLabel(pnlCard);
-    lblSessao->setObjectName(QStringLiteral("lblSessao"));
+    lblSessao = NovoRotulo(pnlCard, QString(), QStringLiteral("lblSessao"));
     card->addWidget(lblSessao);
     auto* campos = new QHBoxLayout;
     auto* colNome = new QVBoxLayout;
     colNome->addWidget(new QLabel(QStringLiteral("Nome do usuário"), pnlCard));
-    EditNome = new QLineEdit(pnlCard);
-    EditNome->setObjectName(QStringLiteral("EditNome"));
-    EditNome->setMaxLength(40);
+    EditNome = NovaEdicao(pnlCard, QStringLiteral("EditNome"), 40);
     colNome->addWidget(EditNome);
     auto* colSenha = new QVBoxLayout;
     colSenha->addWidget(new QLabel(QStringLiteral("Senha"), pnlCard));
-    EditSenha = new QLineEdit(pnlCard);
-    EditSenha->setObjectName(QStringLiteral("EditSenha"));
-    EditSenha->setMaxLength(40);
+    EditSenha = NovaEdicao(pnlCard, QStringLiteral("EditSenha"), 40);
     EditSenha->setEchoMode(QLineEdit::Password);
     colSenha->addWidget(EditSenha);
     campos->addLayout(colNome);
@@ -83,8 +70,7 @@ TFormAcessos::TFormAcessos(QWidget* parent) : QDialog(parent)
     card->addLayout(campos);
     ForcarMaiusculas(EditNome);
     ForcarMaiusculas(EditSenha);
-    lblErro = new QLabel(pnlCard);
-    lblErro->setObjectName(QStringLiteral("lblErro"));
+    lblErro = NovoRotulo(pnlCard, QString(), QStringLiteral("lblErro"));
     lblErro->setStyleSheet(QStringLiteral("color: #B00020;"));
     lblErro->setWordWrap(true);
     lblErro->hide();

@@ -2,6 +2,7 @@
 
 #include "core/biblioteca.h"
 #include "core/dialogos.h"
+#include "core/kit/kit.h"
 #include "core/sessao.h"
 #include "core/cadastro/editorescadastro.h"
 
@@ -26,15 +27,6 @@ namespace {
 const QString AjudaFuncionario = QStringLiteral("Marque somente as rotinas que este funcionário poderá utilizar.");
 const QString AjudaGerencia = QStringLiteral("Gerência possui acesso completo. As marcações abaixo ficam armazenadas caso "
                                              "o perfil seja alterado depois.");
-
-QLabel* Secao(const QString& texto, QWidget* pai)
-{
-    QLabel* l = NovoRotuloCadastro(texto, QString(), pai);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 } // namespace
 
@@ -79,10 +71,9 @@ TFormManSen::TFormManSen(QWidget* parent) : CadastroListaEditor(Configurar(), pa
 
 void TFormManSen::MontarEditor()
 {
-    pnlCampos = new QFrame(pnlEditor);
-    pnlCampos->setObjectName(QStringLiteral("pnlCampos"));
+    pnlCampos = NovoPainel(pnlEditor, QStringLiteral("pnlCampos"));
     auto* grade = new QGridLayout(pnlCampos);
-    grade->addWidget(Secao(QStringLiteral("Dados de acesso"), pnlCampos), 0, 0, 1, 3);
+    grade->addWidget(NovoRotulo(pnlCampos, QStringLiteral("Dados de acesso"), QString(), {.negrito = true}), 0, 0, 1, 3);
     edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 15, pnlCampos, CaixaTexto::Maiusculas);
     edSenha = NovaEdicaoCadastro(QStringLiteral("edSenha"), 10, pnlCampos, CaixaTexto::Maiusculas);
     edSenha->setEchoMode(QLineEdit::Password);
@@ -108,7 +99,7 @@ void TFormManSen::MontarEditor()
     rgTipoAcesso->setFocusProxy(rbFuncionario);
     grade->addWidget(rgTipoAcesso, 2, 0, 1, 3);
 
-    grade->addWidget(Secao(QStringLiteral("Permissões do usuário"), pnlCampos), 3, 0, 1, 3);
+    grade->addWidget(NovoRotulo(pnlCampos, QStringLiteral("Permissões do usuário"), QString(), {.negrito = true}), 3, 0, 1, 3);
     auto caixa = [this](const QString& texto, const QString& nome) {
         auto* c = new QCheckBox(texto, pnlCampos);
         c->setObjectName(nome);
@@ -127,12 +118,8 @@ void TFormManSen::MontarEditor()
     grade->addWidget(chkPagar, 5, 1);
     grade->addWidget(chkEstoque, 5, 2);
     auto* botoes = new QHBoxLayout;
-    btnTodas = new QPushButton(QStringLiteral("Marcar todas"), pnlCampos);
-    btnTodas->setObjectName(QStringLiteral("btnTodas"));
-    btnTodas->setAutoDefault(false);
-    btnNenhuma = new QPushButton(QStringLiteral("Limpar todas"), pnlCampos);
-    btnNenhuma->setObjectName(QStringLiteral("btnNenhuma"));
-    btnNenhuma->setAutoDefault(false);
+    btnTodas = NovoBotao(pnlCampos, QStringLiteral("Marcar todas"), QStringLiteral("btnTodas"));
+    btnNenhuma = NovoBotao(pnlCampos, QStringLiteral("Limpar todas"), QStringLiteral("btnNenhuma"));
     botoes->addWidget(btnTodas);
     botoes->addWidget(btnNenhuma);
     botoes->addStretch(1);
@@ -142,8 +129,7 @@ void TFormManSen::MontarEditor()
     grade->setRowStretch(8, 1);
     LayoutEditor()->addWidget(pnlCampos, 1);
 
-    pnlRodapeEditor = new QFrame(pnlEditor);
-    pnlRodapeEditor->setObjectName(QStringLiteral("pnlRodapeEditor"));
+    pnlRodapeEditor = NovoPainel(pnlEditor, QStringLiteral("pnlRodapeEditor"));
     auto* rodape = new QHBoxLayout(pnlRodapeEditor);
     rodape->setContentsMargins(8, 4, 8, 4);
     rodape->addWidget(NovoRotuloCadastro(QStringLiteral("Mantenha pelo menos um usuário de gerência. Alterações de acesso "

@@ -1,5 +1,6 @@
 #include "core/janelasauxiliares.h"
 #include "core/biblioteca.h"
+#include "core/kit/kit.h"
 
 #include "core/arquivolinhas.h"
 #include "core/caminhos.h"
@@ -50,20 +51,6 @@ public:
         return Acceptable;
     }
 };
-
-QLabel* NovoRotulo(const QString& texto, const char* nome, QWidget* pai)
-{
-    auto* r = new QLabel(texto, pai);
-    r->setObjectName(QLatin1String(nome));
-    return r;
-}
-
-QPushButton* NovoBotao(const QString& texto, const char* nome, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
 
 // A path as the settings give it: a Windows path of the fixed folder goes
 // through the fixed-folder map, anything else is taken as it is.
@@ -124,17 +111,15 @@ TFormCalender::TFormCalender(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setFixedSize(367, 221);
 
-    lblTitulo = NovoRotulo(QString(), "lblTitulo", this);
+    lblTitulo = NovoRotulo(this, QString(), QStringLiteral("lblTitulo"));
     QFont titulo = lblTitulo->font();
     titulo.setBold(true);
     AumentarFonte(titulo, 2);
     lblTitulo->setFont(titulo);
-    PrevMonthBtn = NovoBotao(QStringLiteral("<"), "PrevMonthBtn", this);
-    NextMonthBtn = NovoBotao(QStringLiteral(">"), "NextMonthBtn", this);
-    for (QPushButton* b : {PrevMonthBtn, NextMonthBtn}) {
+    PrevMonthBtn = NovoBotao(this, QStringLiteral("<"), QStringLiteral("PrevMonthBtn"));
+    NextMonthBtn = NovoBotao(this, QStringLiteral(">"), QStringLiteral("NextMonthBtn"));
+    for (QPushButton* b : {PrevMonthBtn, NextMonthBtn})
         b->setFixedWidth(32);
-        b->setAutoDefault(false);
-    }
     PrevMonthBtn->setToolTip(QStringLiteral("Mês anterior"));
     NextMonthBtn->setToolTip(QStringLiteral("Próximo mês"));
 
@@ -152,7 +137,7 @@ TFormCalender::TFormCalender(QWidget* parent) : QDialog(parent)
         grade->installEventFilter(this);
     }
 
-    OkBtn = NovoBotao(QStringLiteral("&OK"), "OkBtn", this);
+    OkBtn = NovoBotao(this, QStringLiteral("&OK"), QStringLiteral("OkBtn"), true);
     OkBtn->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -250,16 +235,15 @@ TFormSetupImp::TFormSetupImp(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFormSetupImp"));
     setWindowTitle(QStringLiteral("Configuração da Impressora"));
 
-    Label1 = NovoRotulo(QStringLiteral("Porta de Comunicação da Impressora"), "Label1", this);
+    Label1 = NovoRotulo(this, QStringLiteral("Porta de Comunicação da Impressora"), QStringLiteral("Label1"));
     QFont destaque = Label1->font();
     destaque.setBold(true);
     AumentarFonte(destaque, 2);
     Label1->setFont(destaque);
-    Label2 = NovoRotulo(QStringLiteral("Informe porta de comunicação / Impressora Principal"), "Label2", this);
-    Label3 = NovoRotulo(QStringLiteral("Informe porta de comunicação / Impressora Cozinha"), "Label3", this);
+    Label2 = NovoRotulo(this, QStringLiteral("Informe porta de comunicação / Impressora Principal"), QStringLiteral("Label2"));
+    Label3 = NovoRotulo(this, QStringLiteral("Informe porta de comunicação / Impressora Cozinha"), QStringLiteral("Label3"));
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = NovaEdicao(this, QStringLiteral("Edit1"));
     Edit1->setValidator(new ValidadorMaiusculas(Edit1));
     Edit1->setToolTip(QStringLiteral(
         "No Windows XP ou 2000 escolha a porta da impressora:\n"
@@ -267,8 +251,7 @@ TFormSetupImp::TFormSetupImp(QWidget* parent) : QDialog(parent)
         "  impressora de rede, por exemplo \\\\COMPUTADOR\\IMPRESSORA\n"
         "Nas versões anteriores do Windows não é preciso informar nada."));
     Edit1->installEventFilter(this);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = NovaEdicao(this, QStringLiteral("Edit2"));
     Edit2->setValidator(new ValidadorMaiusculas(Edit2));
 
     RadioGroup1 = new QGroupBox(QStringLiteral("Tipo de Impressora"), this);
@@ -284,14 +267,12 @@ TFormSetupImp::TFormSetupImp(QWidget* parent) : QDialog(parent)
     layoutGrupo->addWidget(rbMatricial);
     layoutGrupo->addWidget(rbJatoDeTinta);
 
-    BitBtn1 = NovoBotao(QStringLiteral("Confirmar"), "BitBtn1", this);
-    BitBtn2 = NovoBotao(QStringLiteral("Ajuda"), "BitBtn2", this);
+    BitBtn1 = NovoBotao(this, QStringLiteral("Confirmar"), QStringLiteral("BitBtn1"));
+    BitBtn2 = NovoBotao(this, QStringLiteral("Ajuda"), QStringLiteral("BitBtn2"));
     // The window has no default button: Enter presses a button only when
     // the button has the focus.
-    for (QPushButton* b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2})
         b->installEventFilter(this);
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -379,13 +360,12 @@ TFormAjuImp::TFormAjuImp(QWidget* parent) : QDialog(parent)
     Memo1->setReadOnly(true);
     Memo1->setPlainText(QString::fromUtf8(TextoAjudaImpressora));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = NovoPainel(this, QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
-    Image1 = NovoRotulo(QString(), "Image1", Panel1);
+    Image1 = NovoRotulo(Panel1, QString(), QStringLiteral("Image1"));
     Image1->setFixedSize(160, 160);
     Image1->setAlignment(Qt::AlignCenter);
-    Label1 = NovoRotulo(QString(), "Label1", Panel1);
+    Label1 = NovoRotulo(Panel1, QString(), QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
     auto* layoutPainel = new QVBoxLayout(Panel1);
@@ -393,7 +373,7 @@ TFormAjuImp::TFormAjuImp(QWidget* parent) : QDialog(parent)
     layoutPainel->addWidget(Label1);
     layoutPainel->addStretch();
 
-    BitBtn1 = NovoBotao(QStringLiteral("Retornar"), "BitBtn1", this);
+    BitBtn1 = NovoBotao(this, QStringLiteral("Retornar"), QStringLiteral("BitBtn1"), true);
     BitBtn1->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -441,29 +421,27 @@ TFormRede::TFormRede(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFormRede"));
     setWindowTitle(QStringLiteral("Quirvel / Banco de dados"));
 
-    Label1 = NovoRotulo(QStringLiteral("Este comando configura o banco de dados do programa"), "Label1", this);
-    Label2 = NovoRotulo(QStringLiteral("em uma pasta local ou remota (rede)."), "Label2", this);
-    Label3 = NovoRotulo(QStringLiteral("Requer usuario experiente!"), "Label3", this);
+    Label1 = NovoRotulo(this, QStringLiteral("Este comando configura o banco de dados do programa"), QStringLiteral("Label1"));
+    Label2 = NovoRotulo(this, QStringLiteral("em uma pasta local ou remota (rede)."), QStringLiteral("Label2"));
+    Label3 = NovoRotulo(this, QStringLiteral("Requer usuario experiente!"), QStringLiteral("Label3"));
     QFont alerta = Label3->font();
     alerta.setBold(true);
     Label3->setFont(alerta);
     Label3->setStyleSheet(QStringLiteral("color: #C00000;"));
-    Label12 = NovoRotulo(QStringLiteral("Duvidas consulte o manual no site:"), "Label12", this);
-    Label13 = NovoRotulo(QString(), "Label13", this);
+    Label12 = NovoRotulo(this, QStringLiteral("Duvidas consulte o manual no site:"), QStringLiteral("Label12"));
+    Label13 = NovoRotulo(this, QString(), QStringLiteral("Label13"));
     Label13->installEventFilter(this);
 
     GroupBox1 = new QGroupBox(QStringLiteral("| Configurar o Terminal |"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     DriveComboBox1 = new QComboBox(GroupBox1);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    BitBtn1 = NovoBotao(QStringLiteral("C&onfirmar"), "BitBtn1", GroupBox1);
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = NovoBotao(GroupBox1, QStringLiteral("C&onfirmar"), QStringLiteral("BitBtn1"));
     auto* layoutGrupo = new QHBoxLayout(GroupBox1);
     layoutGrupo->addWidget(DriveComboBox1, 1);
     layoutGrupo->addWidget(BitBtn1);
 
-    BitBtn3 = NovoBotao(QStringLiteral("Abortar &Configuração"), "BitBtn3", this);
-    BitBtn3->setAutoDefault(false);
+    BitBtn3 = NovoBotao(this, QStringLiteral("Abortar &Configuração"), QStringLiteral("BitBtn3"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -539,13 +517,13 @@ TFormAjuda::TFormAjuda(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFormAjuda"));
     setWindowTitle(QStringLiteral("Ajuda do Sistema"));
 
-    Label1 = NovoRotulo(QStringLiteral("Manual encontra-se disponivel no site"), "Label1", this);
-    Label2 = NovoRotulo(EnderecoManual(), "Label2", this);
+    Label1 = NovoRotulo(this, QStringLiteral("Manual encontra-se disponivel no site"), QStringLiteral("Label1"));
+    Label2 = NovoRotulo(this, EnderecoManual(), QStringLiteral("Label2"));
     Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont endereco = Label2->font();
     endereco.setBold(true);
     Label2->setFont(endereco);
-    BitBtn1 = NovoBotao(QStringLiteral("Fechar"), "BitBtn1", this);
+    BitBtn1 = NovoBotao(this, QStringLiteral("Fechar"), QStringLiteral("BitBtn1"), true);
     BitBtn1->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "core/coresjanela.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
+#include "core/kit/kit.h"
 #include "core/sessao.h"
 
 #include <QApplication>
@@ -84,14 +85,6 @@ QFont Fonte(const QString& familia, int pixels)
     return f;
 }
 
-QFrame* Painel(QWidget* pai, const QString& nome)
-{
-    auto* p = new QFrame(pai);
-    p->setObjectName(nome);
-    p->setFrameShape(QFrame::NoFrame);
-    return p;
-}
-
 // Blanks at both ends, then "|" runs at both ends.
 QString LimparLinha(const QString& linha)
 {
@@ -131,29 +124,27 @@ void TFormMensagem::MontarTela()
     principal->setContentsMargins(0, 0, 0, 0);
     principal->setSpacing(0);
 
-    pnlHeader = Painel(this, QStringLiteral("pnlHeader"));
+    pnlHeader = NovoPainel(this, QStringLiteral("pnlHeader"));
     pnlHeader->setFixedHeight(AlturaCabecalho);
     pbIcone = new CaixaPintura(pnlHeader, [this](QPainter& p) { pbIconePaint(p); });
     pbIcone->setObjectName(QStringLiteral("pbIcone"));
     pbIcone->setGeometry(20, 14, 56, 56);
-    lblTitulo = new QLabel(pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo = NovoRotulo(pnlHeader, QString(), QStringLiteral("lblTitulo"));
     lblTitulo->setFont(Fonte(QStringLiteral("Segoe UI Semibold"), 22));
     lblTitulo->setGeometry(92, 12, LarguraCliente - 92 - 20, 34);
     PintarTexto(lblTitulo, CorBranca);
-    lblSubtitulo = new QLabel(pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
+    lblSubtitulo = NovoRotulo(pnlHeader, QString(), QStringLiteral("lblSubtitulo"));
     lblSubtitulo->setGeometry(92, 48, LarguraCliente - 92 - 20, 22);
     PintarTexto(lblSubtitulo, CorBranca);
     principal->addWidget(pnlHeader);
 
-    Panel1 = Painel(this, QStringLiteral("Panel1"));
+    Panel1 = NovoPainel(this, QStringLiteral("Panel1"));
     auto* layoutPainel = new QVBoxLayout(Panel1);
     layoutPainel->setContentsMargins(MargemPainel, 0, MargemPainel, MargemPainel);
     layoutPainel->setSpacing(0);
     principal->addWidget(Panel1, 1);
 
-    pnlConteudo = Painel(Panel1, QStringLiteral("pnlConteudo"));
+    pnlConteudo = NovoPainel(Panel1, QStringLiteral("pnlConteudo"));
     auto* layoutConteudo = new QVBoxLayout(pnlConteudo);
     layoutConteudo->setContentsMargins(BordaConteudo, BordaConteudo, BordaConteudo, BordaConteudo);
     layoutConteudo->setSpacing(0);
@@ -170,13 +161,12 @@ void TFormMensagem::MontarTela()
     layoutConteudo->addWidget(Memo1);
     layoutConteudo->addStretch(1);
 
-    pnlAcoes = Painel(pnlConteudo, QStringLiteral("pnlAcoes"));
+    pnlAcoes = NovoPainel(pnlConteudo, QStringLiteral("pnlAcoes"));
     pnlAcoes->setFixedHeight(AlturaAcoes);
     auto* layoutAcoes = new QHBoxLayout(pnlAcoes);
     layoutAcoes->setContentsMargins(0, 0, 0, 0);
     layoutAcoes->setSpacing(10);
-    lblAtalho = new QLabel(pnlAcoes);
-    lblAtalho->setObjectName(QStringLiteral("lblAtalho"));
+    lblAtalho = NovoRotulo(pnlAcoes, QString(), QStringLiteral("lblAtalho"));
     lblAtalho->setFont(Fonte(QStringLiteral("Segoe UI"), 12));
     PintarTexto(lblAtalho, CorAtalho);
     btnNegativo = new QPushButton(QStringLiteral("Não"), pnlAcoes);

@@ -7,6 +7,7 @@
 #include "core/edicao.h"
 #include "core/erros.h"
 #include "core/formacessos.h"
+#include "core/kit/kit.h"
 #include "core/numeros.h"
 #include "core/relogio.h"
 #include "core/sessao.h"
@@ -89,12 +90,12 @@ DescricaoBusca DescricaoTitulos()
     d.dicaPesquisa = QStringLiteral("Número da duplicata, fornecedor ou código");
     d.maiusculas = false;
     d.colunas = {
-        {QStringLiteral("DUPLICATA"), QStringLiteral("DUPLICATA"), 105},
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓD. FORN."), 76},
+        {QStringLiteral("DUPLICATA"), QStringLiteral("DUPLICATA"), 105, TipoColuna::Codigo},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓD. FORN."), 76, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("FORNECEDOR"), 265},
-        {QStringLiteral("EMISSAO"), QStringLiteral("EMISSÃO"), 82},
-        {QStringLiteral("VENCIMENTO"), QStringLiteral("VENCIMENTO"), 90},
-        {QStringLiteral("BAIXA"), QStringLiteral("BAIXA"), 82},
+        {QStringLiteral("EMISSAO"), QStringLiteral("EMISSÃO"), 82, TipoColuna::Data},
+        {QStringLiteral("VENCIMENTO"), QStringLiteral("VENCIMENTO"), 90, TipoColuna::Data},
+        {QStringLiteral("BAIXA"), QStringLiteral("BAIXA"), 82, TipoColuna::Data},
         {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 92, Direita, QStringLiteral("#,##0.00")},
         {QStringLiteral("JUROS"), QStringLiteral("JUROS"), 72, Direita, QStringLiteral("#,##0.00")},
     };
@@ -136,13 +137,13 @@ ConsultaBusca TFormBusDupX::ConsultaTitulos(const QString& texto)
     c.sql = QStringLiteral("SELECT FIRST 300 P.ID, P.DUPLICATA, P.CODIGO, P.NOME, P.EMISSAO, P.VENCIMENTO, P.BAIXA, "
                            "P.VALOR, P.JUROS FROM PAGARQ P WHERE 1 = 1 ");
     if (!texto.isEmpty()) {
-        c.sql += QStringLiteral("AND (P.DUPLICATA CONTAINING CAST(? AS VARCHAR(100)) "
-                                "OR P.NOME CONTAINING CAST(? AS VARCHAR(100))");
-        c.parametros << texto << texto; // BUSCA
+        c.sql += QStringLiteral("AND (P.DUPLICATA CONTAINING CAST(:BUSCA AS VARCHAR(100)) "
+                                "OR P.NOME CONTAINING CAST(:BUSCA AS VARCHAR(100))");
+        c.parametros.insert(QStringLiteral("BUSCA"), texto);
         int codigo = 0;
         if (NumeroInteiro(texto, codigo)) {
-            c.sql += QStringLiteral(" OR P.CODIGO = CAST(? AS INTEGER)");
-            c.parametros << codigo; // CODIGO
+            c.sql += QStringLiteral(" OR P.CODIGO = CAST(:CODIGO AS INTEGER)");
+            c.parametros.insert(QStringLiteral("CODIGO"), codigo);
         }
         c.sql += QStringLiteral(") ");
     }
@@ -172,36 +173,6 @@ const QString MsgFalhaBaixar = QStringLiteral("Não foi possível baixar o títu
 const QString MsgFalhaEstornar = QStringLiteral("Não foi possível estornar a baixa.");
 const QString MsgNaoAutorizado = QStringLiteral("Usuário não autorizado para esta operação.");
 
-// The hourglass for the length of a scope.
-class CursorEspera
-{
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
-
-QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle)
-{
-    auto* caixa = new QWidget(pai);
-    auto* l = new QVBoxLayout(caixa);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
-    l->addWidget(new QLabel(legenda, caixa));
-    l->addWidget(controle);
-    return caixa;
-}
-
-QLabel* Legenda(QWidget* pai, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    l->setFont(f);
-    return l;
-}
 
 bool EhEnter(const QKeyEvent* k)
 {
@@ -258,29 +229,22 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), paren
         b->setFocusPolicy(Qt::TabFocus);
     }
 
-    auto* pnlCampos = new QFrame(pnlEditor);
-    pnlCampos->setObjectName(QStringLiteral("pnlCampos"));
+    auto* pnlCampos = NovoPainel(pnlEditor, QStringLiteral("pnlCampos"));
     LayoutEditor()->addWidget(pnlCampos, 1);
     AdicionarPainelFundo(pnlCampos);
 
-    edDuplicata = new QLineEdit(pnlCampos);
-    edDuplicata->setObjectName(QStringLiteral("edDuplicata"));
-    edDuplicata->setMaxLength(15);
+    edDuplicata = NovaEdicao(pnlCampos, QStringLiteral("edDuplicata"), 15);
     edDuplicata->setPlaceholderText(QStringLiteral("Ex.: NF-12345"));
     ForcarMaiusculas(edDuplicata);
 
-    edFornecedor = new QLineEdit(pnlCampos);
-    edFornecedor->setObjectName(QStringLiteral("edFornecedor"));
+    edFornecedor = NovaEdicao(pnlCampos, QStringLiteral("edFornecedor"));
     edFornecedor->setPlaceholderText(QStringLiteral("Código"));
     edFornecedor->setMaxLength(9);
     edFornecedor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edFornecedor));
     edFornecedor->setMaximumWidth(110);
-    btnPesquisarFornecedor = new QPushButton(QStringLiteral("Pesquisar"), pnlCampos);
-    btnPesquisarFornecedor->setObjectName(QStringLiteral("btnPesquisarFornecedor"));
-    btnPesquisarFornecedor->setAutoDefault(false);
+    btnPesquisarFornecedor = NovoBotao(pnlCampos, QStringLiteral("Pesquisar"), QStringLiteral("btnPesquisarFornecedor"));
     btnPesquisarFornecedor->setFocusPolicy(Qt::TabFocus);
-    edFornecedorNome = new QLineEdit(pnlCampos);
-    edFornecedorNome->setObjectName(QStringLiteral("edFornecedorNome"));
+    edFornecedorNome = NovaEdicao(pnlCampos, QStringLiteral("edFornecedorNome"));
     edFornecedorNome->setReadOnly(true);
     edFornecedorNome->setFocusPolicy(Qt::NoFocus);
     edFornecedorNome->setPlaceholderText(QStringLiteral("Nome do fornecedor selecionado"));
@@ -297,9 +261,7 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), paren
     cbTipo->setObjectName(QStringLiteral("cbTipo"));
     cbTipo->setEditable(false);
 
-    edBanco = new QLineEdit(pnlCampos);
-    edBanco->setObjectName(QStringLiteral("edBanco"));
-    edBanco->setMaxLength(10);
+    edBanco = NovaEdicao(pnlCampos, QStringLiteral("edBanco"), 10);
     edBanco->setPlaceholderText(QStringLiteral("Banco / conta"));
     ForcarMaiusculas(edBanco);
 
@@ -321,30 +283,27 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), paren
     grade->setContentsMargins(14, 12, 14, 12);
     grade->setHorizontalSpacing(14);
     grade->setVerticalSpacing(10);
-    grade->addWidget(Campo(pnlCampos, QStringLiteral("Número da duplicata *"), edDuplicata), 0, 0);
-    grade->addWidget(Campo(pnlCampos, QStringLiteral("Fornecedor *"), fornecedor), 0, 1, 1, 3);
-    grade->addWidget(Campo(pnlCampos, QStringLiteral("Emissão *"), dtEmissao), 1, 0);
-    grade->addWidget(Campo(pnlCampos, QStringLiteral("Vencimento *"), dtVencimento), 1, 1);
-    grade->addWidget(Campo(pnlCampos, QStringLiteral("Data da baixa"), dtBaixa), 1, 2);
-    grade->addWidget(Campo(pnlCampos, QStringLiteral("Tipo de baixa"), cbTipo), 2, 0, 1, 2);
-    grade->addWidget(Campo(pnlCampos, QStringLiteral("Banco"), edBanco), 2, 2);
-    grade->addWidget(Campo(pnlCampos, QStringLiteral("Valor *"), edValor), 3, 0);
-    grade->addWidget(Campo(pnlCampos, QStringLiteral("Juros"), edJuros), 3, 1);
+    grade->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Número da duplicata *"), edDuplicata), 0, 0);
+    grade->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Fornecedor *"), fornecedor), 0, 1, 1, 3);
+    grade->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Emissão *"), dtEmissao), 1, 0);
+    grade->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Vencimento *"), dtVencimento), 1, 1);
+    grade->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Data da baixa"), dtBaixa), 1, 2);
+    grade->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Tipo de baixa"), cbTipo), 2, 0, 1, 2);
+    grade->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Banco"), edBanco), 2, 2);
+    grade->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Valor *"), edValor), 3, 0);
+    grade->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Juros"), edJuros), 3, 1);
 
     // Summary of the title.
-    auto* pnlResumo = new QFrame(pnlCampos);
-    pnlResumo->setObjectName(QStringLiteral("pnlResumo"));
+    auto* pnlResumo = NovoPainel(pnlCampos, QStringLiteral("pnlResumo"));
     auto* lr = new QHBoxLayout(pnlResumo);
     lr->setContentsMargins(0, 6, 0, 6);
     auto* situacao = new QVBoxLayout;
-    situacao->addWidget(Legenda(pnlResumo, QStringLiteral("SITUAÇÃO DO TÍTULO")));
-    lblSituacao = new QLabel(QStringLiteral("EM ABERTO"), pnlResumo);
-    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    situacao->addWidget(NovaLegenda(pnlResumo, QStringLiteral("SITUAÇÃO DO TÍTULO")));
+    lblSituacao = NovoRotulo(pnlResumo, QStringLiteral("EM ABERTO"), QStringLiteral("lblSituacao"));
     situacao->addWidget(lblSituacao);
     auto* total = new QVBoxLayout;
-    total->addWidget(Legenda(pnlResumo, QStringLiteral("TOTAL COM JUROS")));
-    lblTotal = new QLabel(QStringLiteral("R$ 0,00"), pnlResumo);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    total->addWidget(NovaLegenda(pnlResumo, QStringLiteral("TOTAL COM JUROS")));
+    lblTotal = NovoRotulo(pnlResumo, QStringLiteral("R$ 0,00"), QStringLiteral("lblTotal"));
     total->addWidget(lblTotal);
     for (QLabel* l : {lblSituacao, lblTotal}) {
         QFont f = l->font();
@@ -357,8 +316,7 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), paren
     grade->addWidget(pnlResumo, 4, 0, 1, 4);
     grade->setRowStretch(5, 1);
 
-    lblStatus = new QLabel(QStringLiteral("Pronto."), pnlEditor);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus = NovoRotulo(pnlEditor, QStringLiteral("Pronto."), QStringLiteral("lblStatus"));
     lblStatus->setContentsMargins(10, 4, 10, 4);
     LayoutEditor()->addWidget(lblStatus);
     Status(QStringLiteral("Pronto."));

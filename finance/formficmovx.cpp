@@ -134,44 +134,15 @@ ModeloRelatorio TFormFicPQui::Modelo() const
 // ---------------------------------------------------------------------------
 namespace {
 
-QFrame* Painel(QWidget* pai, const char* nome)
-{
-    auto* p = new QFrame(pai);
-    p->setObjectName(QString::fromLatin1(nome));
-    return p;
-}
+// The figures of the card: bold, larger than the captions.
+FonteRotulo Destaque(double escala = 1.2) { return {.negrito = true, .escala = escala}; }
 
-QLabel* Legenda(QWidget* pai, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    l->setFont(f);
-    return l;
-}
-
-QLabel* Valor(QWidget* pai, const char* nome, const QString& texto, double escala = 1.2)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * escala);
-    l->setFont(f);
-    return l;
-}
-
-QTableView* Grade(QWidget* pai, const char* nome, ModeloGradeRelatorio* modelo, const QList<ColunaGrade>& colunas)
+QTableView* Grade(QWidget* pai, const char* nome, ModeloGrade* modelo, const QList<ColunaGrade>& colunas)
 {
     auto* g = new QTableView(pai);
     g->setObjectName(QString::fromLatin1(nome));
-    PrepararGrade(g);
-    g->setTabKeyNavigation(false);
     modelo->DefinirColunas(colunas);
-    g->setModel(modelo);
-    for (int i = 0; i < colunas.size(); ++i)
-        g->setColumnWidth(i, colunas.at(i).largura);
+    PrepararGrade(g, modelo, {.tabulacao = false});
     return g;
 }
 
@@ -201,42 +172,36 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     setMinimumSize(960, 620);
 
     // Header.
-    pnlHeader = Painel(this, "pnlHeader");
-    MontarCabecalhoRelatorio(pnlHeader, QStringLiteral("Ficha financeira de fornecedor"),
-                             QStringLiteral("Consulte saldos e movimentos por período com apresentação detalhada"),
-                             QStringLiteral("×"), 12, lblTitulo, lblSubtitulo, btnFechar);
+    const CabecalhoTela cabecalho =
+        MontarCabecalhoTela(this, CabecalhoRelatorio(12), QStringLiteral("Ficha financeira de fornecedor"),
+                            QStringLiteral("Consulte saldos e movimentos por período com apresentação detalhada"),
+                            pnlHeader, lblTitulo, lblSubtitulo);
+    btnFechar = BotaoFecharTexto(cabecalho, QStringLiteral("×"));
     btnFechar->setFocusPolicy(Qt::NoFocus);
     btnFechar->setFixedSize(36, 32);
 
-    pnlBody = Painel(this, "pnlBody");
+    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
 
     // Supplier list.
-    pnlLista = Painel(pnlBody, "pnlLista");
-    pnlFiltrosLista = Painel(pnlLista, "pnlFiltrosLista");
-    edPesquisa = new QLineEdit(pnlFiltrosLista);
-    edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
+    pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"));
+    pnlFiltrosLista = NovoPainel(pnlLista, QStringLiteral("pnlFiltrosLista"));
+    edPesquisa = NovaEdicao(pnlFiltrosLista, QStringLiteral("edPesquisa"), 100);
     edPesquisa->setPlaceholderText(QStringLiteral("Digite o nome ou código"));
-    edPesquisa->setMaxLength(100);
     edPesquisa->setClearButtonEnabled(true);
-    btnAtualizar = new QPushButton(QStringLiteral("Atualizar"), pnlFiltrosLista);
-    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    btnAtualizar->setAutoDefault(false);
+    btnAtualizar = NovoBotao(pnlFiltrosLista, QStringLiteral("Atualizar"), QStringLiteral("btnAtualizar"));
     auto* lf = new QVBoxLayout(pnlFiltrosLista);
     lf->setContentsMargins(10, 8, 10, 8);
-    lf->addWidget(Legenda(pnlFiltrosLista, QStringLiteral("LOCALIZAR FORNECEDOR")));
+    lf->addWidget(NovaLegenda(pnlFiltrosLista, QStringLiteral("LOCALIZAR FORNECEDOR")));
     auto* linhaPesquisa = new QHBoxLayout;
     linhaPesquisa->addWidget(edPesquisa, 1);
     linhaPesquisa->addWidget(btnAtualizar);
     lf->addLayout(linhaPesquisa);
-    FModeloFornecedores = new ModeloGradeRelatorio(this);
+    FModeloFornecedores = new ModeloGrade(this);
     gridFornecedores = Grade(pnlLista, "gridFornecedores", FModeloFornecedores,
-                             {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 72, Alinhamento::Esquerda,
-                               TipoValor::Inteiro, {}},
-                              {QStringLiteral("NOME"), QStringLiteral("Fornecedor"), 232, Alinhamento::Esquerda,
-                               TipoValor::Texto, {}}});
-    pnlListaRodape = Painel(pnlLista, "pnlListaRodape");
-    lblListaResumo = new QLabel(QStringLiteral("Selecione um fornecedor."), pnlListaRodape);
-    lblListaResumo->setObjectName(QStringLiteral("lblListaResumo"));
+                             {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 72, TipoColuna::Codigo},
+                              {QStringLiteral("NOME"), QStringLiteral("Fornecedor"), 232}});
+    pnlListaRodape = NovoPainel(pnlLista, QStringLiteral("pnlListaRodape"));
+    lblListaResumo = NovoRotulo(pnlListaRodape, QStringLiteral("Selecione um fornecedor."), QStringLiteral("lblListaResumo"));
     lblListaResumo->setWordWrap(true);
     auto* lr = new QHBoxLayout(pnlListaRodape);
     lr->setContentsMargins(10, 4, 10, 4);
@@ -250,19 +215,15 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
 
     // Right side.
     auto* direita = new QWidget(pnlBody);
-    pnlAcoes = Painel(direita, "pnlAcoes");
-    btnAplicar = new QPushButton(QStringLiteral("Aplicar período"), pnlAcoes);
-    btnAplicar->setObjectName(QStringLiteral("btnAplicar"));
-    btnAplicar->setAutoDefault(false);
+    pnlAcoes = NovoPainel(direita, QStringLiteral("pnlAcoes"));
+    btnAplicar = NovoBotao(pnlAcoes, QStringLiteral("Aplicar período"), QStringLiteral("btnAplicar"));
     btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), pnlAcoes);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setDefault(true);
-    btnImprimir = new QPushButton(QStringLiteral("Imprimir"), pnlAcoes);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnImprimir->setAutoDefault(false);
+    btnImprimir = NovoBotao(pnlAcoes, QStringLiteral("Imprimir"), QStringLiteral("btnImprimir"));
     btnImprimir->setVisible(false);
-    lblAtalhos = new QLabel(QStringLiteral("Ctrl+R visualizar  |  Ctrl+P imprimir  |  Esc fechar"), pnlAcoes);
-    lblAtalhos->setObjectName(QStringLiteral("lblAtalhos"));
+    lblAtalhos = NovoRotulo(pnlAcoes, QStringLiteral("Ctrl+R visualizar  |  Ctrl+P imprimir  |  Esc fechar"),
+                            QStringLiteral("lblAtalhos"));
     auto* la = new QHBoxLayout(pnlAcoes);
     la->setContentsMargins(10, 6, 10, 6);
     la->addWidget(btnAplicar);
@@ -271,15 +232,14 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     la->addStretch(1);
     la->addWidget(lblAtalhos);
 
-    pnlFornecedor = Painel(direita, "pnlFornecedor");
-    lblFornecedor = Valor(pnlFornecedor, "lblFornecedor", QStringLiteral("Nenhum fornecedor selecionado"), 1.3);
-    lblCodigo = new QLabel(QStringLiteral("-"), pnlFornecedor);
-    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
-    lblSaldoAtual = Valor(pnlFornecedor, "lblSaldoAtual", Reais(Dinheiro()), 1.4);
+    pnlFornecedor = NovoPainel(direita, QStringLiteral("pnlFornecedor"));
+    lblFornecedor = NovoRotulo(pnlFornecedor, QStringLiteral("Nenhum fornecedor selecionado"), QStringLiteral("lblFornecedor"), Destaque(1.3));
+    lblCodigo = NovoRotulo(pnlFornecedor, QStringLiteral("-"), QStringLiteral("lblCodigo"));
+    lblSaldoAtual = NovoRotulo(pnlFornecedor, Reais(Dinheiro()), QStringLiteral("lblSaldoAtual"), Destaque(1.4));
     auto* lfo = new QHBoxLayout(pnlFornecedor);
     lfo->setContentsMargins(12, 8, 12, 8);
     auto* quem = new QVBoxLayout;
-    quem->addWidget(Legenda(pnlFornecedor, QStringLiteral("FORNECEDOR SELECIONADO")));
+    quem->addWidget(NovaLegenda(pnlFornecedor, QStringLiteral("FORNECEDOR SELECIONADO")));
     quem->addWidget(lblFornecedor);
     auto* codigo = new QHBoxLayout;
     codigo->addWidget(new QLabel(QStringLiteral("Código:"), pnlFornecedor));
@@ -287,16 +247,16 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     codigo->addStretch(1);
     quem->addLayout(codigo);
     auto* saldoAtual = new QVBoxLayout;
-    saldoAtual->addWidget(Legenda(pnlFornecedor, QStringLiteral("SALDO AO FINAL DO PERÍODO")), 0, Qt::AlignRight);
+    saldoAtual->addWidget(NovaLegenda(pnlFornecedor, QStringLiteral("SALDO AO FINAL DO PERÍODO")), 0, Qt::AlignRight);
     saldoAtual->addWidget(lblSaldoAtual, 0, Qt::AlignRight);
     lfo->addLayout(quem, 1);
     lfo->addLayout(saldoAtual);
 
-    pnlPeriodo = Painel(direita, "pnlPeriodo");
+    pnlPeriodo = NovoPainel(direita, QStringLiteral("pnlPeriodo"));
     CriarPeriodo(pnlPeriodo, dtInicial, dtFinal); // the current month up to today
     auto* lp = new QVBoxLayout(pnlPeriodo);
     lp->setContentsMargins(12, 8, 12, 8);
-    lp->addWidget(Legenda(pnlPeriodo, QStringLiteral("PERÍODO DA FICHA")));
+    lp->addWidget(NovaLegenda(pnlPeriodo, QStringLiteral("PERÍODO DA FICHA")));
     auto* datas = new QHBoxLayout;
     for (auto [legenda, d] : {std::pair{QStringLiteral("Data inicial"), dtInicial}, std::pair{QStringLiteral("Data final"), dtFinal}}) {
         auto* l = new QVBoxLayout;
@@ -308,11 +268,11 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     datas->addWidget(new QLabel(QStringLiteral("As duas datas são incluídas na consulta."), pnlPeriodo), 1, Qt::AlignBottom);
     lp->addLayout(datas);
 
-    pnlResumo = Painel(direita, "pnlResumo");
-    lblSaldoInicial = Valor(pnlResumo, "lblSaldoInicial", Reais(Dinheiro()));
-    lblTotalDebitos = Valor(pnlResumo, "lblTotalDebitos", Reais(Dinheiro()));
-    lblTotalCreditos = Valor(pnlResumo, "lblTotalCreditos", Reais(Dinheiro()));
-    lblSaldoFinal = Valor(pnlResumo, "lblSaldoFinal", Reais(Dinheiro()));
+    pnlResumo = NovoPainel(direita, QStringLiteral("pnlResumo"));
+    lblSaldoInicial = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblSaldoInicial"), Destaque());
+    lblTotalDebitos = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblTotalDebitos"), Destaque());
+    lblTotalCreditos = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblTotalCreditos"), Destaque());
+    lblSaldoFinal = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblSaldoFinal"), Destaque());
     auto* lre = new QHBoxLayout(pnlResumo);
     lre->setContentsMargins(12, 8, 12, 8);
     for (auto [legenda, valor] : {std::pair{QStringLiteral("SALDO INICIAL"), lblSaldoInicial},
@@ -321,27 +281,24 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
                                   std::pair{QStringLiteral("SALDO FINAL"), lblSaldoFinal}}) {
         auto* l = new QVBoxLayout;
         l->setSpacing(2);
-        l->addWidget(Legenda(pnlResumo, legenda));
+        l->addWidget(NovaLegenda(pnlResumo, legenda));
         l->addWidget(valor);
         lre->addLayout(l, 1);
     }
 
-    auto* pnlMovimentos = Painel(direita, "pnlMovimentos");
-    lblMovimentosResumo = new QLabel(QStringLiteral("Selecione um fornecedor."), pnlMovimentos);
-    lblMovimentosResumo->setObjectName(QStringLiteral("lblMovimentosResumo"));
-    FModeloMovimentos = new ModeloGradeRelatorio(this);
+    auto* pnlMovimentos = NovoPainel(direita, QStringLiteral("pnlMovimentos"));
+    lblMovimentosResumo = NovoRotulo(pnlMovimentos, QStringLiteral("Selecione um fornecedor."),
+                                     QStringLiteral("lblMovimentosResumo"));
+    FModeloMovimentos = new ModeloGrade(this);
     gridMovimentos = Grade(pnlMovimentos, "gridMovimentos", FModeloMovimentos,
-                           {{QStringLiteral("DATA"), QStringLiteral("Data"), 86, Alinhamento::Esquerda, TipoValor::Data, {}},
-                            {QStringLiteral("DUPLICATA"), QStringLiteral("Duplicata"), 410, Alinhamento::Esquerda,
-                             TipoValor::Texto, {}},
-                            {QStringLiteral("DEBITO"), QStringLiteral("Débito"), 100, Alinhamento::Direita,
-                             TipoValor::Moeda, QStringLiteral("#,##0.00")},
-                            {QStringLiteral("CREDITO"), QStringLiteral("Crédito"), 100, Alinhamento::Direita,
-                             TipoValor::Moeda, QStringLiteral("#,##0.00")}});
+                           {{QStringLiteral("DATA"), QStringLiteral("Data"), 86, TipoColuna::Data},
+                            {QStringLiteral("DUPLICATA"), QStringLiteral("Duplicata"), 410},
+                            {QStringLiteral("DEBITO"), QStringLiteral("Débito"), 100, TipoColuna::Moeda},
+                            {QStringLiteral("CREDITO"), QStringLiteral("Crédito"), 100, TipoColuna::Moeda}});
     auto* lm = new QVBoxLayout(pnlMovimentos);
     lm->setContentsMargins(0, 0, 0, 0);
     auto* topoMov = new QHBoxLayout;
-    topoMov->addWidget(Legenda(pnlMovimentos, QStringLiteral("MOVIMENTOS DO PERÍODO")));
+    topoMov->addWidget(NovaLegenda(pnlMovimentos, QStringLiteral("MOVIMENTOS DO PERÍODO")));
     topoMov->addStretch(1);
     topoMov->addWidget(lblMovimentosResumo);
     lm->addLayout(topoMov);
@@ -362,11 +319,7 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     corpo->addWidget(pnlLista);
     corpo->addWidget(direita, 1);
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->addWidget(pnlHeader);
-    raiz->addWidget(pnlBody, 1);
+    cabecalho.raiz->addWidget(pnlBody, 1);
     AjustarLarguraLista();
 
     tmrPesquisa = new QTimer(this);
@@ -402,12 +355,7 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     CarregarFornecedores(0);
 }
 
-TFormFicMovX::~TFormFicMovX()
-{
-    qApp->removeEventFilter(this);
-    FModeloFornecedores->Redefinir(nullptr);
-    FModeloMovimentos->Redefinir(nullptr);
-}
+TFormFicMovX::~TFormFicMovX() { qApp->removeEventFilter(this); }
 
 void TFormFicMovX::CarregarFornecedores(int manter)
 {
@@ -442,37 +390,27 @@ void TFormFicMovX::CarregarFornecedores(int manter)
             sql += QStringLiteral(") ");
         }
         sql += QStringLiteral("ORDER BY F.NOME, F.CODIGO");
-        FModeloFornecedores->Redefinir(nullptr);
-        try {
-            FFornecedores.CarregarSql(Conexao(), sql, parametros);
-        } catch (...) {
-            FFornecedores.Abrir({QStringLiteral("ID"), QStringLiteral("CODIGO"), QStringLiteral("NOME")});
-            FModeloFornecedores->Redefinir(&FFornecedores);
-            throw;
-        }
-        FModeloFornecedores->Redefinir(&FFornecedores);
+        FModeloFornecedores->Carregar(Conexao(), sql, parametros);
         int linha = -1;
         if (manter > 0)
-            for (int r = 0; r < FFornecedores.Quantidade(); ++r)
-                if (FFornecedores.Valor(r, QStringLiteral("CODIGO")).toInt() == manter) {
+            for (int r = 0; r < FModeloFornecedores->Linhas(); ++r)
+                if (FModeloFornecedores->Valor(r, QStringLiteral("CODIGO")).toInt() == manter) {
                     linha = r;
                     break;
                 }
-        if (linha < 0 && !FFornecedores.Vazio())
+        if (linha < 0 && !Fornecedores().Vazio())
             linha = 0;
         if (linha >= 0)
             gridFornecedores->setCurrentIndex(FModeloFornecedores->index(linha, 0));
-        lblListaResumo->setText(FFornecedores.Vazio() ? QStringLiteral("Nenhum fornecedor encontrado.")
-                                                      : QStringLiteral("Selecione um fornecedor para consultar sua ficha."));
+        lblListaResumo->setText(Fornecedores().Vazio() ? QStringLiteral("Nenhum fornecedor encontrado.")
+                                                       : QStringLiteral("Selecione um fornecedor para consultar sua ficha."));
     }
     SelecionarFornecedor();
 }
 
 void TFormFicMovX::LimparFicha()
 {
-    FModeloMovimentos->Redefinir(nullptr);
-    FMovimentos.Fechar();
-    FModeloMovimentos->Redefinir(&FMovimentos);
+    FModeloMovimentos->Limpar();
     FConsultaAtual = false;
     FSaldoInicial = FTotalDebitos = FTotalCreditos = FSaldoFinal = Dinheiro();
 }
@@ -480,7 +418,7 @@ void TFormFicMovX::LimparFicha()
 void TFormFicMovX::SelecionarFornecedor()
 {
     const QModelIndex atual = gridFornecedores->currentIndex();
-    if (FFornecedores.Vazio() || !atual.isValid()) {
+    if (Fornecedores().Vazio() || !atual.isValid()) {
         FCodigoFornecedor = 0;
         lblCodigo->setText(QStringLiteral("-"));
         lblFornecedor->setText(QStringLiteral("Nenhum fornecedor selecionado"));
@@ -489,9 +427,9 @@ void TFormFicMovX::SelecionarFornecedor()
         return;
     }
     const int linha = atual.row();
-    FCodigoFornecedor = FFornecedores.Valor(linha, QStringLiteral("CODIGO")).toInt();
+    FCodigoFornecedor = FModeloFornecedores->Valor(linha, QStringLiteral("CODIGO")).toInt();
     lblCodigo->setText(Codigo6(FCodigoFornecedor));
-    const QString nome = FFornecedores.Valor(linha, QStringLiteral("NOME")).toString().trimmed();
+    const QString nome = FModeloFornecedores->Texto(linha, QStringLiteral("NOME"));
     lblFornecedor->setText(nome.isEmpty() ? QStringLiteral("Fornecedor sem nome informado") : nome);
     // The card shown belongs to the supplier chosen before: it goes.
     LimparFicha();
@@ -520,12 +458,10 @@ bool TFormFicMovX::CarregarFicha()
     const QDate final = dtFinal->date();
     try {
         const SaldosFicha s = LerSaldosFicha(Conexao(), FCodigoFornecedor, inicial, final);
-        FModeloMovimentos->Redefinir(nullptr);
-        FMovimentos.CarregarSql(Conexao(), SqlMovimentos,
-                                {{QStringLiteral("CODIGO"), FCodigoFornecedor},
-                                 {QStringLiteral("DATA_INICIAL"), inicial},
-                                 {QStringLiteral("DATA_FINAL"), final}});
-        FModeloMovimentos->Redefinir(&FMovimentos);
+        FModeloMovimentos->Carregar(Conexao(), SqlMovimentos,
+                                    {{QStringLiteral("CODIGO"), FCodigoFornecedor},
+                                     {QStringLiteral("DATA_INICIAL"), inicial},
+                                     {QStringLiteral("DATA_FINAL"), final}});
         FSaldoInicial = s.saldoInicial;
         FTotalDebitos = s.debitos;
         FTotalCreditos = s.creditos;
@@ -549,7 +485,7 @@ void TFormFicMovX::PeriodoAlterado()
 void TFormFicMovX::AtualizarResumo()
 {
     const bool comFornecedor = FCodigoFornecedor > 0;
-    const bool comMovimentos = FMovimentos.Aberto() && !FMovimentos.Vazio();
+    const bool comMovimentos = Movimentos().Aberto() && !Movimentos().Vazio();
     btnAplicar->setEnabled(comFornecedor);
     pnlPeriodo->setEnabled(comFornecedor);
     btnVisualizar->setEnabled(FConsultaAtual && comMovimentos);
@@ -564,7 +500,7 @@ void TFormFicMovX::AtualizarResumo()
     else if (!FConsultaAtual)
         lblMovimentosResumo->setText(QStringLiteral("Período alterado. Clique em Aplicar."));
     else if (comMovimentos)
-        lblMovimentosResumo->setText(QStringLiteral("%1 movimento(s) no período.").arg(FMovimentos.Quantidade()));
+        lblMovimentosResumo->setText(QStringLiteral("%1 movimento(s) no período.").arg(Movimentos().Quantidade()));
     else
         lblMovimentosResumo->setText(QStringLiteral("Nenhum movimento no período."));
 }
@@ -584,14 +520,14 @@ void TFormFicMovX::EmitirRelatorio(bool imprimir)
             || !atual)
             return;
     }
-    if (!FMovimentos.Aberto() || FMovimentos.Vazio()) {
+    if (!Movimentos().Aberto() || Movimentos().Vazio()) {
         Dialogos::Informacao(QStringLiteral("Nenhum movimento encontrado para o período informado."));
         return;
     }
     ProtegerAcao(
         [&] {
             TFormFicPQui relatorio;
-            relatorio.Configurar(&FMovimentos, FEmpresa.Empresa, FEmpresa.Endereco, FEmpresa.CidadeEstado,
+            relatorio.Configurar(&Movimentos(), FEmpresa.Empresa, FEmpresa.Endereco, FEmpresa.CidadeEstado,
                                  FEmpresa.Documento, FCodigoFornecedor, lblFornecedor->text(), dtInicial->date(),
                                  dtFinal->date(), FSaldoInicial, FTotalDebitos, FTotalCreditos, FSaldoFinal);
             if (imprimir)
@@ -646,8 +582,7 @@ void TFormFicMovX::showEvent(QShowEvent* evento)
 void TFormFicMovX::done(int resultado)
 {
     tmrPesquisa->stop();
-    FModeloMovimentos->Redefinir(nullptr);
-    FMovimentos.Fechar();
+    FModeloMovimentos->Limpar();
     QDialog::done(resultado);
 }
 

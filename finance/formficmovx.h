@@ -96,9 +96,9 @@ public:
     Dinheiro TotalDebitos() const { return FTotalDebitos; }
     Dinheiro TotalCreditos() const { return FTotalCreditos; }
     Dinheiro SaldoFinal() const { return FSaldoFinal; }
-    const DadosRelatorio& Fornecedores() const { return FFornecedores; }
-    const DadosRelatorio& Movimentos() const { return FMovimentos; }
-    ModeloGradeRelatorio* ModeloMovimentos() const { return FModeloMovimentos; }
+    const DadosRelatorio& Fornecedores() const { return FModeloFornecedores->Dados(); }
+    const DadosRelatorio& Movimentos() const { return FModeloMovimentos->Dados(); }
+    ModeloGrade* ModeloMovimentos() const { return FModeloMovimentos; }
 
     // Reloads the supplier list, keeping `manter` selected when it is still
     // listed (else the first row), and loads the selected supplier's card.
@@ -133,9 +133,7 @@ private:
     Dinheiro FSaldoFinal;
 
     CabecalhoEmpresa FEmpresa;
-    DadosRelatorio FFornecedores;
-    DadosRelatorio FMovimentos;
-    ModeloGradeRelatorio* FModeloFornecedores = nullptr;
-    ModeloGradeRelatorio* FModeloMovimentos = nullptr;
+    ModeloGrade* FModeloFornecedores = nullptr;
+    ModeloGrade* FModeloMovimentos = nullptr;
     bool FAjustado = false;
 };

@@ -57,9 +57,9 @@ TFormFiltroTitulosPagar::Variante VarianteEmissao()
     v.situacaoInicial = 2; // "Todos"
     v.buscaFornecedor = BuscarFornecedor;
     v.colunas = {
-        {QStringLiteral("EMISSAO"), QStringLiteral("EMISSÃO"), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
+        {QStringLiteral("EMISSAO"), QStringLiteral("EMISSÃO"), 78, TipoColuna::Data},
+        {QStringLiteral("VENCIMENTO"), QString(), 78, TipoColuna::Data},
+        {QStringLiteral("BAIXA"), QString(), 78, TipoColuna::Data},
     };
     v.colunas += ColunasTitulo(160, 110, "TOTAL_GERAL");
     return v;
@@ -156,14 +156,14 @@ TFormRelBaixaX::TFormRelBaixaX(QWidget* parent) : TFormFiltroRelatorio(OpcoesBai
     cbTipoBaixa->setEditable(false);
     cbTipoBaixa->setMinimumWidth(180);
     LayoutFiltros()->addWidget(Periodo(pnlFiltros, QStringLiteral("PERÍODO DA BAIXA"), dtInicial, dtFinal));
-    LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Tipo de baixa"), cbTipoBaixa), 1, Qt::AlignBottom);
+    LayoutFiltros()->addWidget(CampoComLegenda(pnlFiltros, QStringLiteral("Tipo de baixa"), cbTipoBaixa), 1, Qt::AlignBottom);
 
     ValoresResumo(this, lblQuantidade, lblValor, lblJuros, lblTotal);
     AdicionarResumo(QStringLiteral("TÍTULOS ENCONTRADOS"), lblQuantidade);
     AdicionarResumo(QStringLiteral("VALOR DOS TÍTULOS"), lblValor);
     AdicionarResumo(QStringLiteral("JUROS PAGOS"), lblJuros);
     AdicionarResumo(QStringLiteral("TOTAL PAGO"), lblTotal);
-    QList<ColunaGrade> colunas{{QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}}};
+    QList<ColunaGrade> colunas{{QStringLiteral("BAIXA"), QString(), 78, TipoColuna::Data}};
     DefinirColunasGrade(colunas + ColunasTitulo(230, 135, "TOTAL_PAGO"));
 
     CarregarTiposBaixa();

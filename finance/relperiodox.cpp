@@ -4,6 +4,7 @@
 #include "core/banco.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
+#include "core/kit/kit.h"
 #include "core/sessao.h"
 
 #include <QComboBox>
@@ -82,63 +83,41 @@ QVariantMap ParametrosPeriodo(const QDate& inicial, const QDate& final, const QS
     return p;
 }
 
-QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle)
-{
-    auto* caixa = new QWidget(pai);
-    auto* l = new QVBoxLayout(caixa);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
-    l->addWidget(new QLabel(legenda, caixa));
-    l->addWidget(controle);
-    return caixa;
-}
-
 QWidget* Periodo(QWidget* pai, const QString& legenda, QDateEdit* inicial, QDateEdit* final)
 {
     auto* periodo = new QWidget(pai);
     auto* lp = new QVBoxLayout(periodo);
     lp->setContentsMargins(0, 0, 0, 0);
     lp->setSpacing(2);
-    auto* rotulo = new QLabel(legenda, periodo);
-    QFont f = rotulo->font();
-    f.setBold(true);
-    rotulo->setFont(f);
+    QLabel* rotulo = NovoRotulo(periodo, legenda, QString(), {.negrito = true});
     auto* datas = new QHBoxLayout;
-    datas->addWidget(Campo(periodo, QStringLiteral("Data inicial"), inicial));
-    datas->addWidget(Campo(periodo, QStringLiteral("Data final"), final));
+    datas->addWidget(CampoComLegenda(periodo, QStringLiteral("Data inicial"), inicial));
+    datas->addWidget(CampoComLegenda(periodo, QStringLiteral("Data final"), final));
     lp->addWidget(rotulo);
     lp->addLayout(datas);
     return periodo;
 }
 
-QLabel* Valor(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
-}
-
 void ValoresResumo(QWidget* pai, QLabel*& quantidade, QLabel*& valor, QLabel*& juros, QLabel*& total)
 {
-    quantidade = Valor(pai, "lblQuantidade", QStringLiteral("0"));
-    valor = Valor(pai, "lblValor", QStringLiteral("R$ 0,00"));
-    juros = Valor(pai, "lblJuros", QStringLiteral("R$ 0,00"));
-    total = Valor(pai, "lblTotal", QStringLiteral("R$ 0,00"));
+    quantidade = NovoRotulo(pai, QStringLiteral("0"), QStringLiteral("lblQuantidade"));
+    valor = NovoRotulo(pai, QStringLiteral("R$ 0,00"), QStringLiteral("lblValor"));
+    juros = NovoRotulo(pai, QStringLiteral("R$ 0,00"), QStringLiteral("lblJuros"));
+    total = NovoRotulo(pai, QStringLiteral("R$ 0,00"), QStringLiteral("lblTotal"));
 }
 
 ColunaGrade ColunaMoeda(const char* campo, const QString& titulo, int largura)
 {
-    return {QString::fromLatin1(campo), titulo, largura, Alinhamento::Direita, TipoValor::Moeda, QStringLiteral("#,##0.00")};
+    return {QString::fromLatin1(campo), titulo, largura, TipoColuna::Moeda};
 }
 
 QList<ColunaGrade> ColunasTitulo(int larguraFornecedor, int larguraTipo, const char* campoTotal)
 {
     return {
-        {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, Alinhamento::Esquerda, TipoValor::Inteiro, {}},
-        {QStringLiteral("FORNECEDOR"), QString(), larguraFornecedor, Alinhamento::Esquerda, TipoValor::Texto, {}},
-        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), larguraTipo, Alinhamento::Esquerda,
-         TipoValor::Texto, {}},
+        {QStringLiteral("DUPLICATA"), QStringLiteral("TÍTULO"), 92, TipoColuna::Codigo},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 58, TipoColuna::Codigo},
+        {QStringLiteral("FORNECEDOR"), QString(), larguraFornecedor},
+        {QStringLiteral("TIPO_NOME"), QStringLiteral("TIPO DE BAIXA"), larguraTipo},
         ColunaMoeda("VALOR", QString(), 92),
         ColunaMoeda("JUROS", QString(), 82),
         ColunaMoeda(campoTotal, QStringLiteral("TOTAL"), 96),
@@ -148,8 +127,8 @@ QList<ColunaGrade> ColunasTitulo(int larguraFornecedor, int larguraTipo, const c
 QList<ColunaGrade> ColunasPorVencimento()
 {
     QList<ColunaGrade> colunas{
-        {QStringLiteral("VENCIMENTO"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
-        {QStringLiteral("BAIXA"), QString(), 78, Alinhamento::Esquerda, TipoValor::Data, {}},
+        {QStringLiteral("VENCIMENTO"), QString(), 78, TipoColuna::Data},
+        {QStringLiteral("BAIXA"), QString(), 78, TipoColuna::Data},
     };
     return colunas + ColunasTitulo(190, 110, "TOTAL_GERAL");
 }
@@ -360,15 +339,11 @@ TFormFiltroTitulosPagar::TFormFiltroTitulosPagar(const Variante& variante, QWidg
     cbSituacao = new QComboBox(pnlFiltros);
     cbSituacao->setObjectName(QStringLiteral("cbSituacao"));
     cbSituacao->addItems({QStringLiteral("Em aberto"), QStringLiteral("Baixados"), QStringLiteral("Todos")});
-    edFornecedorCodigo = new QLineEdit(pnlFiltros);
-    edFornecedorCodigo->setObjectName(QStringLiteral("edFornecedorCodigo"));
+    edFornecedorCodigo = NovaEdicao(pnlFiltros, QStringLiteral("edFornecedorCodigo"));
     edFornecedorCodigo->setMaximumWidth(80);
-    btnBuscarFornecedor = new QPushButton(QStringLiteral("Buscar"), pnlFiltros);
-    btnBuscarFornecedor->setObjectName(QStringLiteral("btnBuscarFornecedor"));
-    btnBuscarFornecedor->setAutoDefault(false);
+    btnBuscarFornecedor = NovoBotao(pnlFiltros, QStringLiteral("Buscar"), QStringLiteral("btnBuscarFornecedor"));
     btnBuscarFornecedor->setEnabled(static_cast<bool>(variante.buscaFornecedor));
-    lblFornecedorNome = new QLabel(pnlFiltros);
-    lblFornecedorNome->setObjectName(QStringLiteral("lblFornecedorNome"));
+    lblFornecedorNome = NovoRotulo(pnlFiltros, QString(), QStringLiteral("lblFornecedorNome"));
     lblFornecedorNome->setMinimumWidth(120);
     lblFornecedorNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
@@ -380,8 +355,8 @@ TFormFiltroTitulosPagar::TFormFiltroTitulosPagar(const Variante& variante, QWidg
     lf->addWidget(lblFornecedorNome, 1);
 
     LayoutFiltros()->addWidget(Periodo(pnlFiltros, variante.legendaPeriodo, dtInicial, dtFinal));
-    LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Situação do título"), cbSituacao), 0, Qt::AlignBottom);
-    LayoutFiltros()->addWidget(Campo(pnlFiltros, QStringLiteral("Fornecedor"), fornecedor), 1, Qt::AlignBottom);
+    LayoutFiltros()->addWidget(CampoComLegenda(pnlFiltros, QStringLiteral("Situação do título"), cbSituacao), 0, Qt::AlignBottom);
+    LayoutFiltros()->addWidget(CampoComLegenda(pnlFiltros, QStringLiteral("Fornecedor"), fornecedor), 1, Qt::AlignBottom);
 
     ValoresResumo(this, lblQuantidade, lblValor, lblJuros, lblTotal);
     AdicionarResumo(QStringLiteral("TÍTULOS ENCONTRADOS"), lblQuantidade);

@@ -46,13 +46,9 @@ QVariantMap ParametrosPeriodo(const QDate& inicial, const QDate& final, const QS
 void MostrarTotais(QLabel* lblQuantidade, QLabel* lblValor, QLabel* lblJuros, QLabel* lblTotal, int quantidade,
                    const Dinheiro& valor, const Dinheiro& juros, const Dinheiro& total);
 
-// A filter: its caption over the control.
-QWidget* Campo(QWidget* pai, const QString& legenda, QWidget* controle);
 // The period group: its caption (bold) over the two date pickers (see
 // CriarPeriodo).
 QWidget* Periodo(QWidget* pai, const QString& legenda, QDateEdit* inicial, QDateEdit* final);
-// A value label of the summary panel.
-QLabel* Valor(QWidget* pai, const char* nome, const QString& texto);
 // The value labels of the summary panel, zeroed: lblQuantidade, lblValor,
 // lblJuros and lblTotal.
 void ValoresResumo(QWidget* pai, QLabel*& quantidade, QLabel*& valor, QLabel*& juros, QLabel*& total);

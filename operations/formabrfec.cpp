@@ -7,6 +7,7 @@
 #include "core/dialogos.h"
 #include "core/dinheiro.h"
 #include "core/erros.h"
+#include "core/kit/kit.h"
 #include "core/relogio.h"
 #include "core/sessao.h"
 #include "operations/caixa.h"
@@ -56,17 +57,6 @@ void Colorir(QLabel* rotulo, const QColor& cor)
     rotulo->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
 }
 
-QLabel* Rotulo(const QString& texto, QWidget* pai, bool negrito = false)
-{
-    auto* r = new QLabel(texto, pai);
-    if (negrito) {
-        QFont f = r->font();
-        f.setBold(true);
-        r->setFont(f);
-    }
-    return r;
-}
-
 } // namespace
 
 TFormAbrFec::TFormAbrFec(QWidget* parent) : QDialog(parent)
@@ -104,37 +94,35 @@ void TFormAbrFec::MontarTela()
     lblTitulo->setFont(ft);
     SpeedButton1 = BotaoFecharFerramenta(cabecalho, "SpeedButton1", QStringLiteral("X"));
 
-    pnlBody = new QFrame(this);
-    pnlBody->setObjectName(QStringLiteral("pnlBody"));
+    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
     auto* corpo = new QHBoxLayout(pnlBody);
     corpo->setContentsMargins(16, 16, 16, 16);
     corpo->setSpacing(16);
     cabecalho.raiz->addWidget(pnlBody, 1);
 
     // Status card: the ring and the state of the cash register.
-    pnlStatusCard = new QFrame(pnlBody);
-    pnlStatusCard->setObjectName(QStringLiteral("pnlStatusCard"));
+    pnlStatusCard = NovoPainel(pnlBody, QStringLiteral("pnlStatusCard"));
     auto* estado = new QVBoxLayout(pnlStatusCard);
     estado->setContentsMargins(16, 12, 16, 16);
     pbStatus = new TPaintBox(pnlStatusCard, [this](QPainter& p) { pbStatusPaint(p); });
     pbStatus->setObjectName(QStringLiteral("pbStatus"));
     pbStatus->setMinimumSize(200, 190);
     estado->addWidget(pbStatus, 1);
-    lblSituacao = Rotulo(QString(), pnlStatusCard, true);
+    lblSituacao = NovoRotulo(pnlStatusCard, QString(), QString(), {.negrito = true});
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
     QFont fs = lblSituacao->font();
     AumentarFonte(fs, 4);
     lblSituacao->setFont(fs);
-    lblNumeroCaixa = Rotulo(QString(), pnlStatusCard, true);
+    lblNumeroCaixa = NovoRotulo(pnlStatusCard, QString(), QString(), {.negrito = true});
     lblNumeroCaixa->setObjectName(QStringLiteral("lblNumeroCaixa"));
     lblNumeroCaixa->setFont(fs);
-    lblOperador = Rotulo(QString(), pnlStatusCard);
+    lblOperador = NovoRotulo(pnlStatusCard, QString());
     lblOperador->setObjectName(QStringLiteral("lblOperador"));
-    lblPendencias = Rotulo(QString(), pnlStatusCard, true);
+    lblPendencias = NovoRotulo(pnlStatusCard, QString(), QString(), {.negrito = true});
     lblPendencias->setObjectName(QStringLiteral("lblPendencias"));
-    lblUltimaAbertura = Rotulo(QString(), pnlStatusCard);
+    lblUltimaAbertura = NovoRotulo(pnlStatusCard, QString());
     lblUltimaAbertura->setObjectName(QStringLiteral("lblUltimaAbertura"));
-    lblValorAbertura = Rotulo(QString(), pnlStatusCard);
+    lblValorAbertura = NovoRotulo(pnlStatusCard, QString());
     lblValorAbertura->setObjectName(QStringLiteral("lblValorAbertura"));
     for (QLabel* l : {lblSituacao, lblNumeroCaixa}) {
         l->setAlignment(Qt::AlignHCenter);
@@ -145,21 +133,19 @@ void TFormAbrFec::MontarTela()
     corpo->addWidget(pnlStatusCard, 1);
 
     // Action card: open, close, reopen.
-    pnlActionCard = new QFrame(pnlBody);
-    pnlActionCard->setObjectName(QStringLiteral("pnlActionCard"));
+    pnlActionCard = NovoPainel(pnlBody, QStringLiteral("pnlActionCard"));
     auto* acoes = new QGridLayout(pnlActionCard);
     acoes->setContentsMargins(16, 12, 16, 16);
     acoes->setVerticalSpacing(6);
     int linha = 0;
-    acoes->addWidget(Rotulo(QStringLiteral("Abertura"), pnlActionCard, true), linha++, 0, 1, 2);
-    acoes->addWidget(Rotulo(QStringLiteral("Data de abertura"), pnlActionCard), linha, 0);
-    acoes->addWidget(Rotulo(QStringLiteral("Valor inicial (R$)"), pnlActionCard), linha++, 1);
+    acoes->addWidget(NovoRotulo(pnlActionCard, QStringLiteral("Abertura"), QString(), {.negrito = true}), linha++, 0, 1, 2);
+    acoes->addWidget(NovoRotulo(pnlActionCard, QStringLiteral("Data de abertura")), linha, 0);
+    acoes->addWidget(NovoRotulo(pnlActionCard, QStringLiteral("Valor inicial (R$)")), linha++, 1);
     dtAbertura = new QDateEdit(pnlActionCard);
     dtAbertura->setObjectName(QStringLiteral("dtAbertura"));
     dtAbertura->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtAbertura->setCalendarPopup(true);
-    edValor = new QLineEdit(pnlActionCard);
-    edValor->setObjectName(QStringLiteral("edValor"));
+    edValor = NovaEdicao(pnlActionCard, QStringLiteral("edValor"));
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     acoes->addWidget(dtAbertura, linha, 0);
     acoes->addWidget(edValor, linha++, 1);
@@ -171,7 +157,7 @@ void TFormAbrFec::MontarTela()
     auto* linha1 = new QFrame(pnlActionCard);
     linha1->setFrameShape(QFrame::HLine);
     acoes->addWidget(linha1, linha++, 0, 1, 2);
-    acoes->addWidget(Rotulo(QStringLiteral("Fechamento"), pnlActionCard, true), linha++, 0, 1, 2);
+    acoes->addWidget(NovoRotulo(pnlActionCard, QStringLiteral("Fechamento"), QString(), {.negrito = true}), linha++, 0, 1, 2);
     btnFechar = new QPushButton(QStringLiteral("Fechar caixa atual"), pnlActionCard);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     acoes->addWidget(btnFechar, linha++, 0, 1, 2);
@@ -179,11 +165,9 @@ void TFormAbrFec::MontarTela()
     auto* linha2 = new QFrame(pnlActionCard);
     linha2->setFrameShape(QFrame::HLine);
     acoes->addWidget(linha2, linha++, 0, 1, 2);
-    acoes->addWidget(Rotulo(QStringLiteral("Reabertura"), pnlActionCard, true), linha++, 0, 1, 2);
-    acoes->addWidget(Rotulo(QStringLiteral("Número do caixa"), pnlActionCard), linha++, 0, 1, 2);
-    edNumeroCaixa = new QLineEdit(pnlActionCard);
-    edNumeroCaixa->setObjectName(QStringLiteral("edNumeroCaixa"));
-    edNumeroCaixa->setMaxLength(9);
+    acoes->addWidget(NovoRotulo(pnlActionCard, QStringLiteral("Reabertura"), QString(), {.negrito = true}), linha++, 0, 1, 2);
+    acoes->addWidget(NovoRotulo(pnlActionCard, QStringLiteral("Número do caixa")), linha++, 0, 1, 2);
+    edNumeroCaixa = NovaEdicao(pnlActionCard, QStringLiteral("edNumeroCaixa"), 9);
     btnReabrir = new QPushButton(QStringLiteral("Reabrir caixa informado"), pnlActionCard);
     btnReabrir->setObjectName(QStringLiteral("btnReabrir"));
     acoes->addWidget(edNumeroCaixa, linha, 0);
@@ -215,11 +199,10 @@ void TFormAbrFec::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     FCorCartao = CorParaQColor(TemaCorFundo);
-    const QString fundo = FCorCartao.name();
-    pnlStatusCard->setStyleSheet(QStringLiteral("QFrame#pnlStatusCard { background: %1; }").arg(fundo));
-    pnlActionCard->setStyleSheet(QStringLiteral("QFrame#pnlActionCard { background: %1; }").arg(fundo));
-    pnlBody->setStyleSheet(QStringLiteral("QFrame#pnlBody { background: %1; }").arg(CorParaQColor(TemaCorBorda).name()));
-    pnlHeader->setStyleSheet(QStringLiteral("QFrame#pnlHeader { background: %1; }").arg(CorParaQColor(TemaCorTitulo).name()));
+    AplicarEstiloFundo(pnlStatusCard, TemaCorFundo);
+    AplicarEstiloFundo(pnlActionCard, TemaCorFundo);
+    AplicarEstiloFundo(pnlBody, TemaCorBorda);
+    AplicarEstiloFundo(pnlHeader, TemaCorTitulo);
     // The designed size, within the work area of the monitor, centred.
     if (const QScreen* tela = screen()) {
         const QRect area = tela->availableGeometry();

@@ -2,11 +2,13 @@
 
 #include "core/banco.h"
 #include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
 #include "core/comandos.h"
 #include "core/dialogos.h"
 #include "core/edicao.h"
 #include "core/erros.h"
 #include "core/formacessos.h"
+#include "core/kit/kit.h"
 #include "core/sessao.h"
 #include "operations/formabrfec.h"
 #include "operations/formfeccom.h"
@@ -53,54 +55,12 @@ void Faixa(QLabel* rotulo, const QString& texto, const QString& fundo)
     rotulo->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; padding: 4px 10px; border-radius: 4px; }").arg(fundo));
 }
 
-QLabel* Rotulo(const QString& texto, QWidget* pai, const QString& nome = QString(), int pontos = 0, bool negrito = false)
-{
-    auto* r = new QLabel(texto, pai);
-    if (!nome.isEmpty())
-        r->setObjectName(nome);
-    if (pontos > 0 || negrito) {
-        QFont f = r->font();
-        if (pontos > 0)
-            f.setPointSize(pontos);
-        f.setBold(negrito);
-        r->setFont(f);
-    }
-    return r;
-}
-
-QPushButton* Botao(const QString& texto, QWidget* pai, const QString& nome)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* Caixa(QWidget* pai, const QString& nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
-QFrame* Painel(QWidget* pai, const QString& nome)
-{
-    auto* p = new QFrame(pai);
-    p->setObjectName(nome);
-    return p;
-}
-
 QTableView* Grade(QWidget* pai, const QString& nome, QStandardItemModel* modelo)
 {
     auto* g = new QTableView(pai);
     g->setObjectName(nome);
     g->setModel(modelo);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setHighlightSections(false);
-    g->setAlternatingRowColors(true);
+    PrepararGrade(g, {.alturaLinha = 0, .destacarCabecalho = false, .linhasAlternadas = true});
     return g;
 }
 
@@ -174,40 +134,30 @@ TFormBalcao::~TFormBalcao() = default;
 
 void TFormBalcao::MontarTela()
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-
     // Header.
-    pnlHeader = Painel(this, QStringLiteral("pnlHeader"));
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(16, 10, 12, 10);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    lblTitulo = Rotulo(QStringLiteral("Vendas e atendimentos"), pnlHeader, QStringLiteral("lblTitulo"), 15, true);
-    lblSubtitulo = Rotulo(QStringLiteral("Produtos e serviços em um único fluxo"), pnlHeader, QStringLiteral("lblSubtitulo"));
-    lblEmpresa = Rotulo(QString(), pnlHeader, QStringLiteral("lblEmpresa"), 0, true);
-    for (QLabel* l : {lblTitulo, lblSubtitulo, lblEmpresa})
-        l->setStyleSheet(QStringLiteral("color: white;"));
-    textos->addWidget(lblTitulo);
-    textos->addWidget(lblSubtitulo);
-    textos->addWidget(lblEmpresa);
-    cab->addLayout(textos, 1);
-    lblCaixa = Rotulo(QString(), pnlHeader, QStringLiteral("lblCaixa"), 10, true);
+    const CabecalhoTela cabecalho = MontarCabecalhoTela(
+        this, {.margens = QMargins(16, 10, 12, 10), .espacamento = 2, .pontosTitulo = 15},
+        QStringLiteral("Vendas e atendimentos"), QStringLiteral("Produtos e serviços em um único fluxo"), pnlHeader,
+        lblTitulo, lblSubtitulo);
+    QVBoxLayout* raiz = cabecalho.raiz;
+    QHBoxLayout* cab = cabecalho.faixa;
+    lblEmpresa = NovoRotulo(pnlHeader, QString(), QStringLiteral("lblEmpresa"), {.negrito = true});
+    lblEmpresa->setStyleSheet(QStringLiteral("color: white;"));
+    cabecalho.textos->addWidget(lblEmpresa);
+    lblCaixa = NovoRotulo(pnlHeader, QString(), QStringLiteral("lblCaixa"), {.negrito = true, .pontos = 10});
     lblCaixa->setAlignment(Qt::AlignCenter);
     lblCaixa->setMinimumWidth(200);
     cab->addWidget(lblCaixa);
-    btnCaixa = Botao(QStringLiteral("Abrir Caixa"), pnlHeader, QStringLiteral("btnCaixa"));
-    BitBtn1 = Botao(QStringLiteral("Imp. caixa"), pnlHeader, QStringLiteral("BitBtn1"));
-    btnAgenda = Botao(QStringLiteral("Agenda"), pnlHeader, QStringLiteral("btnAgenda"));
-    btnReimprimir = Botao(QStringLiteral("Reimprimir"), pnlHeader, QStringLiteral("btnReimprimir"));
-    btnConfigCupom = Botao(QStringLiteral("Configurar"), pnlHeader, QStringLiteral("btnConfigCupom"));
-    btnSair = Botao(QStringLiteral("Sair"), pnlHeader, QStringLiteral("btnSair"));
+    btnCaixa = NovoBotao(pnlHeader, QStringLiteral("Abrir Caixa"), QStringLiteral("btnCaixa"));
+    BitBtn1 = NovoBotao(pnlHeader, QStringLiteral("Imp. caixa"), QStringLiteral("BitBtn1"));
+    btnAgenda = NovoBotao(pnlHeader, QStringLiteral("Agenda"), QStringLiteral("btnAgenda"));
+    btnReimprimir = NovoBotao(pnlHeader, QStringLiteral("Reimprimir"), QStringLiteral("btnReimprimir"));
+    btnConfigCupom = NovoBotao(pnlHeader, QStringLiteral("Configurar"), QStringLiteral("btnConfigCupom"));
+    btnSair = NovoBotao(pnlHeader, QStringLiteral("Sair"), QStringLiteral("btnSair"));
     for (QPushButton* b : {btnCaixa, BitBtn1, btnAgenda, btnReimprimir, btnConfigCupom, btnSair})
         cab->addWidget(b);
-    raiz->addWidget(pnlHeader);
 
-    pnlWorkspace = Painel(this, QStringLiteral("pnlWorkspace"));
+    pnlWorkspace = NovoPainel(this, QStringLiteral("pnlWorkspace"));
     auto* area = new QVBoxLayout(pnlWorkspace);
     area->setContentsMargins(8, 8, 8, 8);
     splPrincipal = new QSplitter(Qt::Horizontal, pnlWorkspace);
@@ -221,14 +171,14 @@ void TFormBalcao::MontarTela()
     auto* colE = new QVBoxLayout(esquerda);
     colE->setContentsMargins(0, 0, 0, 0);
     colE->setSpacing(6);
-    pnlAtendimentosTitulo = Painel(esquerda, QStringLiteral("pnlAtendimentosTitulo"));
+    pnlAtendimentosTitulo = NovoPainel(esquerda, QStringLiteral("pnlAtendimentosTitulo"));
     auto* tit = new QGridLayout(pnlAtendimentosTitulo);
     tit->setContentsMargins(8, 6, 8, 6);
-    lblNumeroAtendimento = Rotulo(QStringLiteral("Nº do Atendimento"), pnlAtendimentosTitulo, QStringLiteral("lblNumeroAtendimento"));
-    edAtendimento = Caixa(pnlAtendimentosTitulo, QStringLiteral("edAtendimento"));
+    lblNumeroAtendimento = NovoRotulo(pnlAtendimentosTitulo, QStringLiteral("Nº do Atendimento"), QStringLiteral("lblNumeroAtendimento"));
+    edAtendimento = NovaEdicao(pnlAtendimentosTitulo, QStringLiteral("edAtendimento"));
     edAtendimento->setMaxLength(9);
     ForcarMaiusculas(edAtendimento);
-    btnNovoAtendimento = Botao(QStringLiteral("+ Novo atendimento  F2"), pnlAtendimentosTitulo, QStringLiteral("btnNovoAtendimento"));
+    btnNovoAtendimento = NovoBotao(pnlAtendimentosTitulo, QStringLiteral("+ Novo atendimento  F2"), QStringLiteral("btnNovoAtendimento"));
     tit->addWidget(lblNumeroAtendimento, 0, 0);
     tit->addWidget(edAtendimento, 1, 0);
     tit->addWidget(btnNovoAtendimento, 1, 1);
@@ -245,20 +195,20 @@ void TFormBalcao::MontarTela()
     grdAtendimentos->horizontalHeader()->setStretchLastSection(true);
     colE->addWidget(grdAtendimentos, 1);
 
-    pnlAtendimentoAcoes = Painel(esquerda, QStringLiteral("pnlAtendimentoAcoes"));
+    pnlAtendimentoAcoes = NovoPainel(esquerda, QStringLiteral("pnlAtendimentoAcoes"));
     auto* acoes = new QGridLayout(pnlAtendimentoAcoes);
     acoes->setContentsMargins(8, 6, 8, 6);
-    btnAtualizar = Botao(QStringLiteral("Atualizar  F8"), pnlAtendimentoAcoes, QStringLiteral("btnAtualizar"));
-    btnTrocarCliente = Botao(QStringLiteral("Trocar cliente"), pnlAtendimentoAcoes, QStringLiteral("btnTrocarCliente"));
-    btnTrocarAtendente = Botao(QStringLiteral("Trocar prof."), pnlAtendimentoAcoes, QStringLiteral("btnTrocarAtendente"));
-    btnFichaCliente = Botao(QStringLiteral("Ficha / período cliente"), pnlAtendimentoAcoes, QStringLiteral("btnFichaCliente"));
-    btnExcluirAtendimento = Botao(QStringLiteral("Excluir atendimento"), pnlAtendimentoAcoes, QStringLiteral("btnExcluirAtendimento"));
+    btnAtualizar = NovoBotao(pnlAtendimentoAcoes, QStringLiteral("Atualizar  F8"), QStringLiteral("btnAtualizar"));
+    btnTrocarCliente = NovoBotao(pnlAtendimentoAcoes, QStringLiteral("Trocar cliente"), QStringLiteral("btnTrocarCliente"));
+    btnTrocarAtendente = NovoBotao(pnlAtendimentoAcoes, QStringLiteral("Trocar prof."), QStringLiteral("btnTrocarAtendente"));
+    btnFichaCliente = NovoBotao(pnlAtendimentoAcoes, QStringLiteral("Ficha / período cliente"), QStringLiteral("btnFichaCliente"));
+    btnExcluirAtendimento = NovoBotao(pnlAtendimentoAcoes, QStringLiteral("Excluir atendimento"), QStringLiteral("btnExcluirAtendimento"));
     acoes->addWidget(btnAtualizar, 0, 0);
     acoes->addWidget(btnTrocarCliente, 0, 1);
     acoes->addWidget(btnTrocarAtendente, 0, 2);
     acoes->addWidget(btnFichaCliente, 1, 0, 1, 2);
     acoes->addWidget(btnExcluirAtendimento, 1, 2);
-    lblHistorico = Rotulo(QStringLiteral("Histórico recente do cliente"), pnlAtendimentoAcoes, QStringLiteral("lblHistorico"), 0, true);
+    lblHistorico = NovoRotulo(pnlAtendimentoAcoes, QStringLiteral("Histórico recente do cliente"), QStringLiteral("lblHistorico"), {.negrito = true});
     memHistorico = new QPlainTextEdit(pnlAtendimentoAcoes);
     memHistorico->setObjectName(QStringLiteral("memHistorico"));
     memHistorico->setReadOnly(true);
@@ -273,16 +223,16 @@ void TFormBalcao::MontarTela()
     auto* colD = new QVBoxLayout(direita);
     colD->setContentsMargins(0, 0, 0, 0);
     colD->setSpacing(6);
-    pnlAtendimentoAtual = Painel(direita, QStringLiteral("pnlAtendimentoAtual"));
+    pnlAtendimentoAtual = NovoPainel(direita, QStringLiteral("pnlAtendimentoAtual"));
     auto* atual = new QHBoxLayout(pnlAtendimentoAtual);
     atual->setContentsMargins(10, 6, 10, 6);
-    lblAtendimentoAtual = Rotulo(QString(), pnlAtendimentoAtual, QStringLiteral("lblAtendimentoAtual"), 16, true);
+    lblAtendimentoAtual = NovoRotulo(pnlAtendimentoAtual, QString(), QStringLiteral("lblAtendimentoAtual"), {.negrito = true, .pontos = 16});
     auto* nomes = new QVBoxLayout;
-    lblClienteAtual = Rotulo(QString(), pnlAtendimentoAtual, QStringLiteral("lblClienteAtual"), 11, true);
-    lblProfissionalAtual = Rotulo(QString(), pnlAtendimentoAtual, QStringLiteral("lblProfissionalAtual"));
+    lblClienteAtual = NovoRotulo(pnlAtendimentoAtual, QString(), QStringLiteral("lblClienteAtual"), {.negrito = true, .pontos = 11});
+    lblProfissionalAtual = NovoRotulo(pnlAtendimentoAtual, QString(), QStringLiteral("lblProfissionalAtual"));
     nomes->addWidget(lblClienteAtual);
     nomes->addWidget(lblProfissionalAtual);
-    lblStatusAtendimento = Rotulo(QString(), pnlAtendimentoAtual, QStringLiteral("lblStatusAtendimento"), 0, true);
+    lblStatusAtendimento = NovoRotulo(pnlAtendimentoAtual, QString(), QStringLiteral("lblStatusAtendimento"), {.negrito = true});
     lblStatusAtendimento->setAlignment(Qt::AlignCenter);
     atual->addWidget(lblAtendimentoAtual);
     atual->addSpacing(12);
@@ -290,33 +240,33 @@ void TFormBalcao::MontarTela()
     atual->addWidget(lblStatusAtendimento);
     colD->addWidget(pnlAtendimentoAtual);
 
-    pnlLancamento = Painel(direita, QStringLiteral("pnlLancamento"));
+    pnlLancamento = NovoPainel(direita, QStringLiteral("pnlLancamento"));
     auto* lanc = new QGridLayout(pnlLancamento);
     lanc->setContentsMargins(10, 6, 10, 6);
-    lblLancamento = Rotulo(QStringLiteral("Adicionar produto / serviço"), pnlLancamento, QStringLiteral("lblLancamento"), 0, true);
+    lblLancamento = NovoRotulo(pnlLancamento, QStringLiteral("Adicionar produto / serviço"), QStringLiteral("lblLancamento"), {.negrito = true});
     lanc->addWidget(lblLancamento, 0, 0, 1, 8);
-    lanc->addWidget(Rotulo(QStringLiteral("Código"), pnlLancamento), 1, 0);
-    edCodigo = Caixa(pnlLancamento, QStringLiteral("edCodigo"));
+    lanc->addWidget(NovoRotulo(pnlLancamento, QStringLiteral("Código")), 1, 0);
+    edCodigo = NovaEdicao(pnlLancamento, QStringLiteral("edCodigo"));
     edCodigo->setMaxLength(14);
     ForcarMaiusculas(edCodigo);
-    btnPesquisarProduto = Botao(QStringLiteral("Produto  F3"), pnlLancamento, QStringLiteral("btnPesquisarProduto"));
-    btnPesquisarKit = Botao(QStringLiteral("Composição"), pnlLancamento, QStringLiteral("btnPesquisarKit"));
-    lblDescricaoItem = Rotulo(QString(), pnlLancamento, QStringLiteral("lblDescricaoItem"), 0, true);
+    btnPesquisarProduto = NovoBotao(pnlLancamento, QStringLiteral("Produto  F3"), QStringLiteral("btnPesquisarProduto"));
+    btnPesquisarKit = NovoBotao(pnlLancamento, QStringLiteral("Composição"), QStringLiteral("btnPesquisarKit"));
+    lblDescricaoItem = NovoRotulo(pnlLancamento, QString(), QStringLiteral("lblDescricaoItem"), {.negrito = true});
     lanc->addWidget(edCodigo, 2, 0);
     lanc->addWidget(btnPesquisarProduto, 2, 1);
     lanc->addWidget(btnPesquisarKit, 2, 2);
     lanc->addWidget(lblDescricaoItem, 2, 3, 1, 5);
-    lanc->addWidget(Rotulo(QStringLiteral("Profissional"), pnlLancamento), 3, 0);
-    lanc->addWidget(Rotulo(QStringLiteral("Qtd."), pnlLancamento), 3, 2);
-    lanc->addWidget(Rotulo(QStringLiteral("Preço"), pnlLancamento), 3, 3);
-    edProfissional = Caixa(pnlLancamento, QStringLiteral("edProfissional"));
+    lanc->addWidget(NovoRotulo(pnlLancamento, QStringLiteral("Profissional")), 3, 0);
+    lanc->addWidget(NovoRotulo(pnlLancamento, QStringLiteral("Qtd.")), 3, 2);
+    lanc->addWidget(NovoRotulo(pnlLancamento, QStringLiteral("Preço")), 3, 3);
+    edProfissional = NovaEdicao(pnlLancamento, QStringLiteral("edProfissional"));
     edProfissional->setMaxLength(9);
     edProfissional->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edProfissional));
-    btnPesquisarProfissional = Botao(QStringLiteral("..."), pnlLancamento, QStringLiteral("btnPesquisarProfissional"));
+    btnPesquisarProfissional = NovoBotao(pnlLancamento, QStringLiteral("..."), QStringLiteral("btnPesquisarProfissional"));
     btnPesquisarProfissional->setMaximumWidth(32);
-    edQuantidade = Caixa(pnlLancamento, QStringLiteral("edQuantidade"));
+    edQuantidade = NovaEdicao(pnlLancamento, QStringLiteral("edQuantidade"));
     edQuantidade->setMaxLength(15);
-    edPreco = Caixa(pnlLancamento, QStringLiteral("edPreco"));
+    edPreco = NovaEdicao(pnlLancamento, QStringLiteral("edPreco"));
     edPreco->setMaxLength(15);
     chkRetorno = new QCheckBox(QStringLiteral("Agendar retorno do cliente"), pnlLancamento);
     chkRetorno->setObjectName(QStringLiteral("chkRetorno"));
@@ -331,10 +281,10 @@ void TFormBalcao::MontarTela()
     lanc->addWidget(btnAdicionarItem, 4, 6, 1, 2);
     colD->addWidget(pnlLancamento);
 
-    pnlItensTitulo = Painel(direita, QStringLiteral("pnlItensTitulo"));
+    pnlItensTitulo = NovoPainel(direita, QStringLiteral("pnlItensTitulo"));
     auto* itensTit = new QHBoxLayout(pnlItensTitulo);
     itensTit->setContentsMargins(10, 4, 10, 4);
-    itensTit->addWidget(Rotulo(QStringLiteral("Itens do atendimento"), pnlItensTitulo, QString(), 0, true));
+    itensTit->addWidget(NovoRotulo(pnlItensTitulo, QStringLiteral("Itens do atendimento"), QString(), {.negrito = true}));
     colD->addWidget(pnlItensTitulo);
 
     qItens = new QStandardItemModel(0, 7, this);
@@ -352,15 +302,14 @@ void TFormBalcao::MontarTela()
     grdItens->horizontalHeader()->setStretchLastSection(true);
     colD->addWidget(grdItens, 1);
 
-    pnlRodape = Painel(direita, QStringLiteral("pnlRodape"));
+    pnlRodape = NovoPainel(direita, QStringLiteral("pnlRodape"));
     auto* rod = new QGridLayout(pnlRodape);
     rod->setContentsMargins(10, 6, 10, 6);
-    lblTotalTitulo = Rotulo(QStringLiteral("TOTAL DO ATENDIMENTO"), pnlRodape, QStringLiteral("lblTotalTitulo"), 0, true);
-    lblTotal = Rotulo(QStringLiteral("R$ 0,00"), pnlRodape, QStringLiteral("lblTotal"), 16, true);
-    lblAtalhos = Rotulo(QStringLiteral("F2 novo  |  F3 pesquisar  |  F4 adicionar  |  F6 finalizar"), pnlRodape,
-                        QStringLiteral("lblAtalhos"));
-    btnExcluirItem = Botao(QStringLiteral("Excluir item"), pnlRodape, QStringLiteral("btnExcluirItem"));
-    btnFinalizar = Botao(QStringLiteral("Pagamento F6"), pnlRodape, QStringLiteral("btnFinalizar"));
+    lblTotalTitulo = NovoRotulo(pnlRodape, QStringLiteral("TOTAL DO ATENDIMENTO"), QStringLiteral("lblTotalTitulo"), {.negrito = true});
+    lblTotal = NovoRotulo(pnlRodape, QStringLiteral("R$ 0,00"), QStringLiteral("lblTotal"), {.negrito = true, .pontos = 16});
+    lblAtalhos = NovoRotulo(pnlRodape, QStringLiteral("F2 novo  |  F3 pesquisar  |  F4 adicionar  |  F6 finalizar"), QStringLiteral("lblAtalhos"));
+    btnExcluirItem = NovoBotao(pnlRodape, QStringLiteral("Excluir item"), QStringLiteral("btnExcluirItem"));
+    btnFinalizar = NovoBotao(pnlRodape, QStringLiteral("Pagamento F6"), QStringLiteral("btnFinalizar"));
     rod->addWidget(lblTotalTitulo, 0, 0);
     rod->addWidget(lblTotal, 1, 0);
     rod->addWidget(lblAtalhos, 2, 0);

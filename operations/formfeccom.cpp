@@ -2,9 +2,11 @@
 
 #include "core/banco.h"
 #include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
 #include "core/datas.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
+#include "core/kit/kit.h"
 #include "core/relogio.h"
 #include "core/sessao.h"
 #include "operations/cupom42.h"
@@ -35,24 +37,6 @@ const QString TituloFalha = QStringLiteral("Nao foi possivel fechar a comanda.")
 const QString TituloFalhaCupom = QStringLiteral("A venda foi concluida, mas nao foi possivel emitir o cupom.");
 
 QString Formatado(const Dinheiro& valor) { return valor.Formatar(u"0.00"); }
-
-QLabel* Rotulo(const QString& texto, QWidget* pai, int aumento = 0, bool negrito = false)
-{
-    auto* r = new QLabel(texto, pai);
-    QFont f = r->font();
-    if (aumento)
-        AumentarFonte(f, aumento);
-    f.setBold(negrito);
-    r->setFont(f);
-    return r;
-}
-
-template <typename T>
-T* Nomeado(T* w, const char* nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
 
 bool EhEnter(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
 
@@ -103,28 +87,23 @@ bool TFormFecCom::Executar(QWidget* parent, const QString& titulo)
 
 void TFormFecCom::MontarTela()
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
+    const CabecalhoTela cabecalho = MontarCabecalhoTela(
+        this,
+        {.margens = QMargins(20, 12, 20, 12),
+         .aumentoTitulo = 6,
+         .nomePainel = QStringLiteral("Panel4"),
+         .nomeTitulo = QStringLiteral("Label24"),
+         .nomeSubtitulo = QStringLiteral("Label25")},
+        QString(), QStringLiteral("Revise o cliente, informe as formas de pagamento e finalize a comanda"), Panel4, Label24,
+        Label25);
+    QVBoxLayout* raiz = cabecalho.raiz;
 
-    Panel4 = Nomeado(new QFrame(this), "Panel4");
-    auto* cab = new QVBoxLayout(Panel4);
-    cab->setContentsMargins(20, 12, 20, 12);
-    Label24 = Nomeado(Rotulo(QString(), Panel4, 6, true), "Label24");
-    Label25 = Nomeado(Rotulo(QStringLiteral("Revise o cliente, informe as formas de pagamento e finalize a comanda"), Panel4),
-                      "Label25");
-    for (QLabel* l : {Label24, Label25}) {
-        l->setStyleSheet(QStringLiteral("color: white;"));
-        cab->addWidget(l);
-    }
-    raiz->addWidget(Panel4);
-
-    Panel2 = Nomeado(new QFrame(this), "Panel2");
+    Panel2 = NovoPainel(this, QStringLiteral("Panel2"));
     auto* corpo = new QVBoxLayout(Panel2);
     corpo->setContentsMargins(14, 14, 14, 14);
     raiz->addWidget(Panel2, 1);
 
-    Panel1 = Nomeado(new QFrame(Panel2), "Panel1");
+    Panel1 = NovoPainel(Panel2, QStringLiteral("Panel1"));
     corpo->addWidget(Panel1, 1);
     auto* conteudo = new QHBoxLayout(Panel1);
     conteudo->setContentsMargins(16, 14, 16, 14);
@@ -133,44 +112,44 @@ void TFormFecCom::MontarTela()
     // Left: client, date, fee and the payment rows.
     auto* esquerda = new QVBoxLayout;
     auto* dados = new QGridLayout;
-    dados->addWidget(Rotulo(QStringLiteral("Cliente"), Panel1, 0, true), 0, 0);
-    Edit12 = Nomeado(new QLineEdit(Panel1), "Edit12");
+    dados->addWidget(NovoRotulo(Panel1, QStringLiteral("Cliente"), QString(), {.negrito = true}), 0, 0);
+    Edit12 = NovaEdicao(Panel1, QStringLiteral("Edit12"));
     Edit12->setMaximumWidth(110);
-    SpeedButton1 = Nomeado(new QToolButton(Panel1), "SpeedButton1");
+    SpeedButton1 = Nomeado(new QToolButton(Panel1), QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("..."));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    Label34 = Nomeado(Rotulo(QString(), Panel1, 1, true), "Label34");
+    Label34 = NovoRotulo(Panel1, QString(), QStringLiteral("Label34"), {.negrito = true, .aumento = 1});
     auto* cliente = new QHBoxLayout;
     cliente->addWidget(Edit12);
     cliente->addWidget(SpeedButton1);
     cliente->addWidget(Label34, 1);
     dados->addLayout(cliente, 1, 0, 1, 3);
 
-    dados->addWidget(Rotulo(QStringLiteral("Vencimento"), Panel1), 2, 0);
-    dados->addWidget(Rotulo(QStringLiteral("Taxa administrativa"), Panel1), 2, 1);
-    MaskEdit2 = Nomeado(new QLineEdit(Panel1), "MaskEdit2");
+    dados->addWidget(NovoRotulo(Panel1, QStringLiteral("Vencimento")), 2, 0);
+    dados->addWidget(NovoRotulo(Panel1, QStringLiteral("Taxa administrativa")), 2, 1);
+    MaskEdit2 = NovaEdicao(Panel1, QStringLiteral("MaskEdit2"));
     MaskEdit2->setInputMask(QStringLiteral("00/00/99;_"));
     MaskEdit2->setMaximumWidth(110);
-    Edit6 = Nomeado(new QLineEdit(Panel1), "Edit6");
+    Edit6 = NovaEdicao(Panel1, QStringLiteral("Edit6"));
     Edit6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Edit6->setMaximumWidth(90);
     auto* taxa = new QHBoxLayout;
     taxa->addWidget(Edit6);
-    taxa->addWidget(Rotulo(QStringLiteral("%"), Panel1));
+    taxa->addWidget(NovoRotulo(Panel1, QStringLiteral("%")));
     taxa->addStretch(1);
     dados->addWidget(MaskEdit2, 3, 0);
     dados->addLayout(taxa, 3, 1);
     dados->setColumnStretch(2, 1);
     esquerda->addLayout(dados);
 
-    auto* formas = Nomeado(new QGroupBox(QStringLiteral("Formas de pagamento"), Panel1), "GroupBox1");
+    auto* formas = Nomeado(new QGroupBox(QStringLiteral("Formas de pagamento"), Panel1), QStringLiteral("GroupBox1"));
     auto* grade = new QGridLayout(formas);
-    ComboBox1 = Nomeado(new QComboBox(formas), "ComboBox1");
-    ComboBox2 = Nomeado(new QComboBox(formas), "ComboBox2");
-    ComboBox3 = Nomeado(new QComboBox(formas), "ComboBox3");
-    Edit3 = Nomeado(new QLineEdit(formas), "Edit3");
-    Edit4 = Nomeado(new QLineEdit(formas), "Edit4");
-    Edit5 = Nomeado(new QLineEdit(formas), "Edit5");
+    ComboBox1 = Nomeado(new QComboBox(formas), QStringLiteral("ComboBox1"));
+    ComboBox2 = Nomeado(new QComboBox(formas), QStringLiteral("ComboBox2"));
+    ComboBox3 = Nomeado(new QComboBox(formas), QStringLiteral("ComboBox3"));
+    Edit3 = NovaEdicao(formas, QStringLiteral("Edit3"));
+    Edit4 = NovaEdicao(formas, QStringLiteral("Edit4"));
+    Edit5 = NovaEdicao(formas, QStringLiteral("Edit5"));
     QComboBox* listas[] = {ComboBox1, ComboBox2, ComboBox3};
     QLineEdit* valores[] = {Edit3, Edit4, Edit5};
     for (int i = 0; i < 3; ++i) {
@@ -188,27 +167,27 @@ void TFormFecCom::MontarTela()
     // Right: the totals and the buttons.
     auto* direita = new QVBoxLayout;
     auto* totais = new QGridLayout;
-    Label5 = Nomeado(Rotulo(QString(), Panel1, 4, true), "Label5");
-    Label36 = Nomeado(Rotulo(QString(), Panel1, 2), "Label36");
-    Label7 = Nomeado(Rotulo(QStringLiteral("Troco"), Panel1, 2, true), "Label7");
-    Label8 = Nomeado(Rotulo(QString(), Panel1, 2, true), "Label8");
-    Label15 = Nomeado(Rotulo(QString(), Panel1, 4, true), "Label15");
+    Label5 = NovoRotulo(Panel1, QString(), QStringLiteral("Label5"), {.negrito = true, .aumento = 4});
+    Label36 = NovoRotulo(Panel1, QString(), QStringLiteral("Label36"), {.aumento = 2});
+    Label7 = NovoRotulo(Panel1, QStringLiteral("Troco"), QStringLiteral("Label7"), {.negrito = true, .aumento = 2});
+    Label8 = NovoRotulo(Panel1, QString(), QStringLiteral("Label8"), {.negrito = true, .aumento = 2});
+    Label15 = NovoRotulo(Panel1, QString(), QStringLiteral("Label15"), {.negrito = true, .aumento = 4});
     int linha = 0;
-    totais->addWidget(Rotulo(QStringLiteral("Total da conta"), Panel1), linha, 0);
+    totais->addWidget(NovoRotulo(Panel1, QStringLiteral("Total da conta")), linha, 0);
     totais->addWidget(Label5, linha++, 1);
-    totais->addWidget(Rotulo(QStringLiteral("Informado"), Panel1), linha, 0);
+    totais->addWidget(NovoRotulo(Panel1, QStringLiteral("Informado")), linha, 0);
     totais->addWidget(Label36, linha++, 1);
     totais->addWidget(Label7, linha, 0);
     totais->addWidget(Label8, linha++, 1);
-    totais->addWidget(Rotulo(QStringLiteral("Total a receber"), Panel1), linha, 0);
+    totais->addWidget(NovoRotulo(Panel1, QStringLiteral("Total a receber")), linha, 0);
     totais->addWidget(Label15, linha++, 1);
     for (QLabel* l : {Label5, Label36, Label8, Label15})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     direita->addLayout(totais);
     direita->addStretch(1);
-    BitBtn1 = Nomeado(new QPushButton(Panel1), "BitBtn1");
-    BitBtn2 = Nomeado(new QPushButton(Panel1), "BitBtn2");
-    BitBtn10 = Nomeado(new QPushButton(Panel1), "BitBtn10");
+    BitBtn1 = Nomeado(new QPushButton(Panel1), QStringLiteral("BitBtn1"));
+    BitBtn2 = Nomeado(new QPushButton(Panel1), QStringLiteral("BitBtn2"));
+    BitBtn10 = Nomeado(new QPushButton(Panel1), QStringLiteral("BitBtn10"));
     BitBtn1->setDefault(true);
     BitBtn1->setMinimumHeight(40);
     for (QPushButton* b : {BitBtn2, BitBtn10})
@@ -241,9 +220,9 @@ void TFormFecCom::MontarTela()
 
 void TFormFecCom::AjustarLayout()
 {
-    Panel1->setStyleSheet(QStringLiteral("QFrame#Panel1 { background: %1; }").arg(CorParaQColor(TemaCorFundo).name()));
-    Panel2->setStyleSheet(QStringLiteral("QFrame#Panel2 { background: %1; }").arg(CorParaQColor(TemaCorBorda).name()));
-    Panel4->setStyleSheet(QStringLiteral("QFrame#Panel4 { background: %1; }").arg(CorParaQColor(TemaCorTitulo).name()));
+    AplicarEstiloFundo(Panel1, TemaCorFundo);
+    AplicarEstiloFundo(Panel2, TemaCorBorda);
+    AplicarEstiloFundo(Panel4, TemaCorTitulo);
     int largura = qMin(width(), 1000);
     int altura = qMin(height(), 600);
     if (const QScreen* tela = screen()) {

@@ -6,6 +6,7 @@
 #include "core/caminhos.h"
 #include "core/dialogos.h"
 #include "core/edicao.h"
+#include "core/kit/kit.h"
 #include "core/sessao.h"
 #include "operations/impressao.h"
 
@@ -52,11 +53,6 @@ bool InteiroEntre(const QString& texto, int minimo, int maximo, int* valor = nul
 
 QString SimNao(bool marcado) { return marcado ? QStringLiteral("S") : QStringLiteral("N"); }
 bool EhSim(const QString& texto) { return texto.trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0; }
-
-QString Fundo(const QString& seletor, int cor)
-{
-    return QStringLiteral("%1 { background: %2; }").arg(seletor, CorParaQColor(cor).name());
-}
 
 } // namespace
 
@@ -106,20 +102,17 @@ TFormSetCom::TFormSetCom(QWidget* parent) : QDialog(parent)
         this, QMargins(16, 10, 10, 10), QStringLiteral("Configuracao do cupom"),
         QStringLiteral("Defina a saida, o formato e as mensagens usadas na impressao"), pnlHeader, lblTitulo,
         lblSubtitulo);
-    lblAtalhos = new QLabel(QStringLiteral("Ctrl+S: salvar   Esc: fechar"), pnlHeader);
-    lblAtalhos->setObjectName(QStringLiteral("lblAtalhos"));
+    lblAtalhos = NovoRotulo(pnlHeader, QStringLiteral("Ctrl+S: salvar   Esc: fechar"), QStringLiteral("lblAtalhos"));
     lblAtalhos->setStyleSheet(QStringLiteral("color: white;"));
     cabecalho.textos->addWidget(lblAtalhos);
     btnFechar = BotaoFecharCruz(cabecalho);
     btnFechar->setAutoDefault(false);
 
-    pnlBody = new QFrame(this);
-    pnlBody->setObjectName(QStringLiteral("pnlBody"));
+    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
     auto* corpo = new QVBoxLayout(pnlBody);
     corpo->setContentsMargins(12, 12, 12, 12);
     cabecalho.raiz->addWidget(pnlBody, 1);
-    pnlCard = new QFrame(pnlBody);
-    pnlCard->setObjectName(QStringLiteral("pnlCard"));
+    pnlCard = NovoPainel(pnlBody, QStringLiteral("pnlCard"));
     auto* card = new QVBoxLayout(pnlCard);
     card->setSpacing(10);
     corpo->addWidget(pnlCard);
@@ -138,9 +131,7 @@ TFormSetCom::TFormSetCom(QWidget* parent) : QDialog(parent)
     cbFonte->setObjectName(QStringLiteral("cbFonte"));
     for (int t = 5; t <= 14; ++t)
         cbFonte->addItem(QString::number(t));
-    edAvanco = new QLineEdit(pnlImpressao);
-    edAvanco->setObjectName(QStringLiteral("edAvanco"));
-    edAvanco->setMaxLength(2);
+    edAvanco = NovaEdicao(pnlImpressao, QStringLiteral("edAvanco"), 2);
     edAvanco->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edAvanco));
     chkImprimirPagamento = new QCheckBox(QStringLiteral("Imprimir cupom de pagamento de servico"), pnlImpressao);
     chkImprimirPagamento->setObjectName(QStringLiteral("chkImprimirPagamento"));
@@ -159,10 +150,8 @@ TFormSetCom::TFormSetCom(QWidget* parent) : QDialog(parent)
     auto* gg = new QGridLayout(pnlGaveta);
     chkGaveta = new QCheckBox(QStringLiteral("Abrir a gaveta durante o fechamento"), pnlGaveta);
     chkGaveta->setObjectName(QStringLiteral("chkGaveta"));
-    lblComandoGaveta = new QLabel(QStringLiteral("Comando de abertura"), pnlGaveta);
-    lblComandoGaveta->setObjectName(QStringLiteral("lblComandoGaveta"));
-    edComandoGaveta = new QLineEdit(pnlGaveta);
-    edComandoGaveta->setObjectName(QStringLiteral("edComandoGaveta"));
+    lblComandoGaveta = NovoRotulo(pnlGaveta, QStringLiteral("Comando de abertura"), QStringLiteral("lblComandoGaveta"));
+    edComandoGaveta = NovaEdicao(pnlGaveta, QStringLiteral("edComandoGaveta"));
     edComandoGaveta->setToolTip(QStringLiteral("Exemplo: #27 + #118 + #140"));
     gg->addWidget(chkGaveta, 0, 0, 1, 2);
     gg->addWidget(lblComandoGaveta, 1, 0);
@@ -173,10 +162,8 @@ TFormSetCom::TFormSetCom(QWidget* parent) : QDialog(parent)
     pnlMensagens = new QGroupBox(QStringLiteral("Mensagens do rodape"), pnlCard);
     pnlMensagens->setObjectName(QStringLiteral("pnlMensagens"));
     auto* gm = new QGridLayout(pnlMensagens);
-    edMensagem1 = new QLineEdit(pnlMensagens);
-    edMensagem1->setObjectName(QStringLiteral("edMensagem1"));
-    edMensagem2 = new QLineEdit(pnlMensagens);
-    edMensagem2->setObjectName(QStringLiteral("edMensagem2"));
+    edMensagem1 = NovaEdicao(pnlMensagens, QStringLiteral("edMensagem1"));
+    edMensagem2 = NovaEdicao(pnlMensagens, QStringLiteral("edMensagem2"));
     for (QLineEdit* e : {edMensagem1, edMensagem2}) {
         e->setMaxLength(60);
         ForcarMaiusculas(e);
@@ -189,19 +176,15 @@ TFormSetCom::TFormSetCom(QWidget* parent) : QDialog(parent)
     card->addStretch();
 
     // Footer.
-    pnlRodape = new QFrame(this);
-    pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
+    pnlRodape = NovoPainel(this, QStringLiteral("pnlRodape"));
     auto* rod = new QHBoxLayout(pnlRodape);
     rod->setContentsMargins(16, 8, 16, 10);
-    lblStatus = new QLabel(pnlRodape);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus = NovoRotulo(pnlRodape, QString(), QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
     btnSalvar = new QPushButton(QStringLiteral("Salvar"), pnlRodape);
     btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
     btnSalvar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), pnlRodape);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setAutoDefault(false);
+    btnCancelar = NovoBotao(pnlRodape, QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"));
     rod->addWidget(lblStatus, 1);
     rod->addWidget(btnSalvar);
     rod->addWidget(btnCancelar);
@@ -389,13 +372,11 @@ void TFormSetCom::showEvent(QShowEvent* e)
         resize(qMin(width(), area.width()), qMin(height(), area.height()));
         CentrarEm(this, area);
     }
-    pnlHeader->setStyleSheet(Fundo(QStringLiteral("QFrame#pnlHeader"), TemaCorTitulo));
-    pnlBody->setStyleSheet(Fundo(QStringLiteral("QFrame#pnlBody"), TemaCorBorda));
-    pnlCard->setStyleSheet(Fundo(QStringLiteral("QFrame#pnlCard"), TemaCorFundo)
-                           + Fundo(QStringLiteral("QGroupBox#pnlImpressao"), TemaCorFundo)
-                           + Fundo(QStringLiteral("QGroupBox#pnlGaveta"), TemaCorFundo)
-                           + Fundo(QStringLiteral("QGroupBox#pnlMensagens"), TemaCorFundo));
-    pnlRodape->setStyleSheet(Fundo(QStringLiteral("QFrame#pnlRodape"), TemaCorFundo));
+    AplicarEstiloFundo(pnlHeader, TemaCorTitulo);
+    AplicarEstiloFundo(pnlBody, TemaCorBorda);
+    pnlCard->setStyleSheet(EstiloFundo(pnlCard, TemaCorFundo) + EstiloFundo(pnlImpressao, TemaCorFundo)
+                           + EstiloFundo(pnlGaveta, TemaCorFundo) + EstiloFundo(pnlMensagens, TemaCorFundo));
+    AplicarEstiloFundo(pnlRodape, TemaCorFundo);
     ArredondarForm(this, 20, true, 1, 0);
     cbImpressora->setFocus();
 }

@@ -6,6 +6,7 @@
 #include "core/datas.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
+#include "core/kit/kit.h"
 #include "core/sessao.h"
 #include "operations/caixa.h"
 
@@ -25,18 +26,6 @@
 
 namespace {
 enum Coluna { ColCaixa, ColData, ColTotal };
-
-QFrame* Painel(const char* nome, QWidget* pai)
-{
-    auto* p = new QFrame(pai);
-    p->setObjectName(QLatin1String(nome));
-    return p;
-}
-
-QString Fundo(const char* nome, int cor)
-{
-    return QStringLiteral("QFrame#%1 { background: %2; }").arg(QLatin1String(nome), CorParaQColor(cor).name());
-}
 } // namespace
 
 TFormVerCaixa::TFormVerCaixa(QWidget* parent) : QDialog(parent), QFat(nullptr)
@@ -61,21 +50,18 @@ void TFormVerCaixa::MontarTela()
         lblSubtitulo);
     btnFecharJanela = BotaoFecharFerramenta(cabecalho, "btnFecharJanela", QStringLiteral("x"));
 
-    pnlBody = Painel("pnlBody", this);
+    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
     auto* corpo = new QVBoxLayout(pnlBody);
     corpo->setContentsMargins(12, 12, 12, 12);
     corpo->setSpacing(8);
     cabecalho.raiz->addWidget(pnlBody, 1);
 
-    pnlFiltros = Painel("pnlFiltros", pnlBody);
+    pnlFiltros = NovoPainel(pnlBody, QStringLiteral("pnlFiltros"));
     auto* filtros = new QHBoxLayout(pnlFiltros);
-    edPesquisa = new QLineEdit(pnlFiltros);
-    edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
+    edPesquisa = NovaEdicao(pnlFiltros, QStringLiteral("edPesquisa"));
     edPesquisa->setPlaceholderText(QStringLiteral("Digite o numero do caixa"));
     edPesquisa->setToolTip(QStringLiteral("Digite o numero do caixa"));
-    btnAtualizar = new QPushButton(QStringLiteral("Atualizar lista"), pnlFiltros);
-    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    btnAtualizar->setAutoDefault(false);
+    btnAtualizar = NovoBotao(pnlFiltros, QStringLiteral("Atualizar lista"), QStringLiteral("btnAtualizar"));
     filtros->addWidget(edPesquisa, 1);
     filtros->addWidget(btnAtualizar);
     corpo->addWidget(pnlFiltros);
@@ -87,29 +73,22 @@ void TFormVerCaixa::MontarTela()
     DBGrid1 = new QTableView(pnlBody);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(QFat);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
+    PrepararGrade(DBGrid1, {.alturaLinha = 0, .tabulacao = false});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setTabKeyNavigation(false);
     corpo->addWidget(DBGrid1, 1);
 
-    pnlRodape = Painel("pnlRodape", pnlBody);
+    pnlRodape = NovoPainel(pnlBody, QStringLiteral("pnlRodape"));
     auto* rodape = new QHBoxLayout(pnlRodape);
-    lblResumo = new QLabel(pnlRodape);
-    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    lblResumo = NovoRotulo(pnlRodape, QString(), QStringLiteral("lblResumo"));
     rodape->addWidget(lblResumo, 1);
     corpo->addWidget(pnlRodape);
 
-    pnlAcoes = Painel("pnlAcoes", pnlBody);
+    pnlAcoes = NovoPainel(pnlBody, QStringLiteral("pnlAcoes"));
     auto* acoes = new QHBoxLayout(pnlAcoes);
     btnSelecionar = new QPushButton(QStringLiteral("Selecionar"), pnlAcoes);
     btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
     btnSelecionar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), pnlAcoes);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setAutoDefault(false);
+    btnCancelar = NovoBotao(pnlAcoes, QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"));
     acoes->addStretch();
     acoes->addWidget(btnSelecionar);
     acoes->addWidget(btnCancelar);
@@ -209,11 +188,11 @@ void TFormVerCaixa::showEvent(QShowEvent* evento)
         resize(qMin(width(), area.width()), qMin(height(), area.height()));
         CentrarEm(this, area);
     }
-    pnlHeader->setStyleSheet(Fundo("pnlHeader", TemaCorTitulo));
-    pnlBody->setStyleSheet(Fundo("pnlBody", TemaCorBorda));
-    pnlFiltros->setStyleSheet(Fundo("pnlFiltros", TemaCorFundo));
-    pnlRodape->setStyleSheet(Fundo("pnlRodape", TemaCorFundo));
-    pnlAcoes->setStyleSheet(Fundo("pnlAcoes", TemaCorFundo));
+    AplicarEstiloFundo(pnlHeader, TemaCorTitulo);
+    AplicarEstiloFundo(pnlBody, TemaCorBorda);
+    AplicarEstiloFundo(pnlFiltros, TemaCorFundo);
+    AplicarEstiloFundo(pnlRodape, TemaCorFundo);
+    AplicarEstiloFundo(pnlAcoes, TemaCorFundo);
     ArredondarForm(this, 20, true, 1, CorPreta);
     edPesquisa->setFocus();
 }

@@ -6,6 +6,7 @@
 #include "core/caminhos.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
+#include "core/kit/kit.h"
 #include "core/sessao.h"
 #include "operations/impressao.h"
 
@@ -37,13 +38,6 @@ int TamanhoFonteVisao()
     return qBound(6, tamanho, 14);
 }
 
-namespace {
-QString Fundo(const char* nome, int cor)
-{
-    return QStringLiteral("QFrame#%1 { background: %2; }").arg(QLatin1String(nome), CorParaQColor(cor).name());
-}
-} // namespace
-
 TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormVisao"));
@@ -56,19 +50,16 @@ TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
                                                         pnlHeader, lblTitulo, lblSubtitulo);
     btnFechar = BotaoFecharCruz(cabecalho);
 
-    pnlBody = new QFrame(this);
-    pnlBody->setObjectName(QStringLiteral("pnlBody"));
+    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
     auto* corpo = new QVBoxLayout(pnlBody);
     corpo->setContentsMargins(10, 10, 10, 10);
     corpo->setSpacing(8);
     cabecalho.raiz->addWidget(pnlBody, 1);
 
-    pnlToolbar = new QFrame(pnlBody);
-    pnlToolbar->setObjectName(QStringLiteral("pnlToolbar"));
+    pnlToolbar = NovoPainel(pnlBody, QStringLiteral("pnlToolbar"));
     auto* barra = new QHBoxLayout(pnlToolbar);
     barra->setContentsMargins(10, 6, 10, 6);
-    lblImpressora = new QLabel(QStringLiteral("Impressora"), pnlToolbar);
-    lblImpressora->setObjectName(QStringLiteral("lblImpressora"));
+    lblImpressora = NovoRotulo(pnlToolbar, QStringLiteral("Impressora"), QStringLiteral("lblImpressora"));
     ComboBox2 = new QComboBox(pnlToolbar);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(false);
@@ -76,11 +67,8 @@ TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
     btnImprimir = new QPushButton(QStringLiteral("Imprimir"), pnlToolbar);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     btnImprimir->setDefault(true);
-    btnSalvar = new QPushButton(QStringLiteral("Salvar cópia"), pnlToolbar);
-    btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
-    btnSalvar->setAutoDefault(false);
-    lblDica = new QLabel(pnlToolbar);
-    lblDica->setObjectName(QStringLiteral("lblDica"));
+    btnSalvar = NovoBotao(pnlToolbar, QStringLiteral("Salvar cópia"), QStringLiteral("btnSalvar"));
+    lblDica = NovoRotulo(pnlToolbar, QString(), QStringLiteral("lblDica"));
     barra->addWidget(lblImpressora);
     barra->addWidget(ComboBox2);
     barra->addWidget(btnImprimir);
@@ -89,8 +77,7 @@ TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
     barra->addWidget(lblDica, 1);
     corpo->addWidget(pnlToolbar);
 
-    pnlDocumento = new QFrame(pnlBody);
-    pnlDocumento->setObjectName(QStringLiteral("pnlDocumento"));
+    pnlDocumento = NovoPainel(pnlBody, QStringLiteral("pnlDocumento"));
     auto* doc = new QVBoxLayout(pnlDocumento);
     doc->setContentsMargins(8, 8, 8, 8);
     memDocumento = new QPlainTextEdit(pnlDocumento);
@@ -190,10 +177,10 @@ void TFormVisao::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     AtualizarDica();
-    pnlDocumento->setStyleSheet(Fundo("pnlDocumento", TemaCorFundo));
-    pnlToolbar->setStyleSheet(Fundo("pnlToolbar", TemaCorFundo));
-    pnlBody->setStyleSheet(Fundo("pnlBody", TemaCorBorda));
-    pnlHeader->setStyleSheet(Fundo("pnlHeader", TemaCorTitulo));
+    AplicarEstiloFundo(pnlDocumento, TemaCorFundo);
+    AplicarEstiloFundo(pnlToolbar, TemaCorFundo);
+    AplicarEstiloFundo(pnlBody, TemaCorBorda);
+    AplicarEstiloFundo(pnlHeader, TemaCorTitulo);
     ArredondarForm(this, 20, true, 1, 0);
     memDocumento->setFocus();
 }

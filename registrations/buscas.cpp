@@ -19,7 +19,7 @@ namespace {
 constexpr Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
 
 // The search text as a parameter: the edit holds at most 100 characters.
-const QString Texto = QStringLiteral("CAST(? AS VARCHAR(100))");
+const QString Texto = QStringLiteral("CAST(:BUSCA AS VARCHAR(100))");
 
 // A whole number typed as the search text, for the lookups that also match
 // the code exactly.
@@ -35,8 +35,8 @@ void AcrescentarCodigo(ConsultaBusca& c, const QString& texto)
 {
     int codigo = 0;
     if (NumeroInteiro(texto, codigo)) {
-        c.sql += QStringLiteral(" OR CODIGO = CAST(? AS INTEGER)");
-        c.parametros << codigo; // CODIGO
+        c.sql += QStringLiteral(" OR CODIGO = CAST(:CODIGO AS INTEGER)");
+        c.parametros.insert(QStringLiteral("CODIGO"), codigo);
     }
 }
 
@@ -59,7 +59,7 @@ DescricaoBusca DescricaoItens()
     d.minimo = QSize(780, 540);
     d.dicaPesquisa = QStringLiteral("Digite parte do nome ou o início do código");
     d.colunas = {
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 105},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 105, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("PRODUTO / COMPOSIÇÃO"), 445},
         {QStringLiteral("ESTOQUE"), QStringLiteral("ESTOQUE"), 110, Direita, QStringLiteral("#,##0.###")},
         {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 118, Direita, QStringLiteral("#,##0.00")},
@@ -121,9 +121,9 @@ ConsultaBusca TFormLcPro::ConsultaItens(const QString& texto, bool composicoes)
         // Items for sale: "Vendas", null or blank; internal products never show.
         c.sql = QStringLiteral("SELECT FIRST %1 CODIGO, NOME, COALESCE(ESTGERAL, 0) AS ESTOQUE, COALESCE(VALOR, 0) AS VALOR "
                                "FROM PRODUTOS "
-                               "WHERE (TIPOPROD = CAST(? AS VARCHAR(15)) OR TIPOPROD IS NULL OR TRIM(TIPOPROD) = '')")
+                               "WHERE (TIPOPROD = CAST(:TIPO_PRODUTO AS VARCHAR(15)) OR TIPOPROD IS NULL OR TRIM(TIPOPROD) = '')")
                     .arg(LimiteItens);
-        c.parametros << QStringLiteral("Vendas"); // TIPO_PRODUTO
+        c.parametros.insert(QStringLiteral("TIPO_PRODUTO"), QStringLiteral("Vendas"));
         if (!texto.isEmpty())
             c.sql += QStringLiteral(" AND ") + filtro;
     } else {
@@ -134,7 +134,7 @@ ConsultaBusca TFormLcPro::ConsultaItens(const QString& texto, bool composicoes)
             c.sql += QStringLiteral(" WHERE ") + filtro;
     }
     if (!texto.isEmpty())
-        c.parametros << texto << texto; // BUSCA_NOME, BUSCA_CODIGO
+        c.parametros.insert(QStringLiteral("BUSCA"), texto);
     c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
     return c;
 }
@@ -184,7 +184,7 @@ DescricaoBusca TFormBusca::DescricaoClientes()
     d.minimo = QSize(680, 480);
     d.maximo = QSize(1000, 600);
     d.colunas = {
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 80},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 80, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("CLIENTE"), 280},
         {QStringLiteral("CNPJ"), QStringLiteral("CPF/CNPJ"), 140},
         {QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), 130},
@@ -209,7 +209,7 @@ ConsultaBusca TFormBusca::ConsultaClientes(const QString& texto)
         c.sql += QStringLiteral(" WHERE UPPER(NOME) CONTAINING UPPER(%1)"
                                 " OR CAST(CODIGO AS VARCHAR(20)) STARTING WITH %1")
                      .arg(Texto);
-        c.parametros << texto << texto; // NOME, CODIGO
+        c.parametros.insert(QStringLiteral("BUSCA"), texto);
     }
     c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
     return c;
@@ -241,7 +241,7 @@ DescricaoBusca DescricaoProfissionais()
     d.titulo = QStringLiteral("Selecionar profissional");
     d.tamanho = QSize(760, 500);
     d.colunas = {
-        {QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 90},
+        {QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 90, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("PROFISSIONAL"), 400},
     };
     d.limite = LimiteProfissionais;
@@ -266,7 +266,7 @@ ConsultaBusca TFormBuscaVend::MontarConsulta(const QString& texto) const
     c.sql = QStringLiteral("SELECT FIRST %1 ID, CODIGO, NOME FROM VENDEDOR").arg(LimiteProfissionais);
     if (!texto.isEmpty()) {
         c.sql += QStringLiteral(" WHERE NOME CONTAINING %1").arg(Texto);
-        c.parametros << texto; // BUSCA
+        c.parametros.insert(QStringLiteral("BUSCA"), texto);
         AcrescentarCodigo(c, texto);
     }
     c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
@@ -300,7 +300,7 @@ DescricaoBusca DescricaoFornecedores()
     d.cores = DescricaoBusca::Cores::CoresJanela;
     d.arredondar = false;
     d.colunas = {
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 80},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 80, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("FORNECEDOR"), 300},
         {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 150},
         {QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), 150},
@@ -327,7 +327,7 @@ ConsultaBusca TFormBuscaFor::MontarConsulta(const QString& texto) const
     c.sql = QStringLiteral("SELECT FIRST %1 ID, CODIGO, NOME, CNPJ, CIDADE, ESTADO, FONE FROM FORNECEDOR").arg(LimiteFornecedores);
     if (!texto.isEmpty()) {
         c.sql += QStringLiteral(" WHERE NOME CONTAINING %1 OR CNPJ CONTAINING %1").arg(Texto);
-        c.parametros << texto << texto; // BUSCA
+        c.parametros.insert(QStringLiteral("BUSCA"), texto);
         AcrescentarCodigo(c, texto);
     }
     c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
@@ -357,7 +357,7 @@ DescricaoBusca DescricaoKits()
     d.corCard = true;
     d.arredondarJanela = 25;
     d.colunas = {
-        {QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 90},
+        {QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 90, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("NOME"), 330},
         {QStringLiteral("VALOT"), QStringLiteral("VALOR"), 110, Direita, QStringLiteral("#,##0.00")},
     };

@@ -36,7 +36,7 @@ CadastroListaEditor::Configuracao TFormProd::Configurar()
     c.lista.dicaPesquisa = QStringLiteral("Digite o código ou o nome");
     c.lista.nomeGrade = QStringLiteral("gridProdutos");
     c.lista.colunas = {
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 56},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 56, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("NOME"), 140},
         {QStringLiteral("VALOR"), QStringLiteral("PREÇO"), 72, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
     };
@@ -148,9 +148,9 @@ void TFormProd::MontarEditor()
     estoque->addWidget(new QLabel(QStringLiteral("Histórico de movimentações"), tabEstoque), 3, 0, 1, 3);
     gridEstoque = new QTableView(tabEstoque);
     gridEstoque->setObjectName(QStringLiteral("gridEstoque"));
-    FHistorico = new ModeloLista(this);
+    FHistorico = new ModeloGrade(this);
     FHistorico->DefinirColunas({
-        {QStringLiteral("DATA"), QStringLiteral("DATA"), 85},
+        {QStringLiteral("DATA"), QStringLiteral("DATA"), 85, TipoColuna::Data, QStringLiteral("dd/mm/yy")},
         {QStringLiteral("HISTORICO"), QStringLiteral("HISTÓRICO"), 340},
         {QStringLiteral("ENTRADA"), QStringLiteral("ENTRADA"), 90, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
         {QStringLiteral("SAIDA"), QStringLiteral("SAÍDA"), 90, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
@@ -279,11 +279,10 @@ void TFormProd::AbrirHistorico()
         FHistorico->Limpar();
         return;
     }
-    QSqlQuery q = ExecutarNomeado(BancoDados(),
-                                  QStringLiteral("SELECT E.DATA, E.HISTORICO, E.ENTRADA, E.SAIDA, E.VALOR FROM ESTFIC E "
-                                                 "WHERE E.CODIGO = :CODIGO ORDER BY E.DATA DESC, E.ID DESC"),
-                                  {{QStringLiteral("CODIGO"), FCodigoOriginal}});
-    FHistorico->Carregar(q);
+    FHistorico->Carregar(BancoDados(),
+                         QStringLiteral("SELECT E.DATA, E.HISTORICO, E.ENTRADA, E.SAIDA, E.VALOR FROM ESTFIC E "
+                                        "WHERE E.CODIGO = :CODIGO ORDER BY E.DATA DESC, E.ID DESC"),
+                         {{QStringLiteral("CODIGO"), FCodigoOriginal}});
 }
 
 void TFormProd::LimparCampos()

@@ -60,7 +60,7 @@ public:
     QLineEdit* edTipoInterno = nullptr;
     QPlainTextEdit* memObservacao = nullptr;
 
-    ModeloLista* Historico() const { return FHistorico; }
+    ModeloGrade* Historico() const { return FHistorico; }
     const QString& CodigoOriginal() const { return FCodigoOriginal; }
     const Dinheiro& EstoqueOriginal() const { return FEstoqueOriginal; }
     const Dinheiro& MedioOriginal() const { return FMedioOriginal; }
@@ -87,5 +87,5 @@ private:
     // The stock text as loaded: left as it was, the stock counts as unchanged
     // (the shown text has three decimals, the balance four).
     QString FTextoEstoqueCarregado;
-    ModeloLista* FHistorico = nullptr;
+    ModeloGrade* FHistorico = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "registrations/frmcomposicoes.h"
 #include "core/biblioteca.h"
+#include "core/kit/kit.h"
 
 #include "core/dialogos.h"
 #include "core/numeros.h"
@@ -23,25 +24,13 @@ namespace {
 
 const QString TextoSemProduto = QStringLiteral("Informe ou localize um produto.");
 
-QPushButton* BotaoItem(const QString& texto, const QString& nome, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // An indicator: its caption above a bold value.
 QLabel* Indicador(QHBoxLayout* linha, const QString& titulo, const QString& nome, QWidget* pai)
 {
     auto* caixa = new QVBoxLayout;
     caixa->setSpacing(0);
     caixa->addWidget(NovoRotuloCadastro(titulo, QString(), pai));
-    QLabel* valor = NovoRotuloCadastro(QString(), nome, pai);
-    QFont f = valor->font();
-    f.setBold(true);
-    AumentarFonte(f, 3);
-    valor->setFont(f);
+    QLabel* valor = NovoRotulo(pai, QString(), nome, {.negrito = true, .aumento = 3});
     caixa->addWidget(valor);
     linha->addLayout(caixa, 1);
     return valor;
@@ -64,7 +53,7 @@ CadastroListaEditor::Configuracao TfrmComposicoes::Configurar()
     c.lista.dicaPesquisa = QStringLiteral("Nome ou código da composição");
     c.lista.nomeGrade = QStringLiteral("gridKits");
     c.lista.colunas = {
-        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 70},
+        {QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), 70, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("COMPOSIÇÃO"), 170},
         {QStringLiteral("VALOT"), QStringLiteral("VALOR"), 80, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
     };
@@ -101,8 +90,7 @@ TfrmComposicoes::TfrmComposicoes(QWidget* parent) : CadastroListaEditor(Configur
 void TfrmComposicoes::MontarEditor()
 {
     // Composition fields.
-    pnlCadastro = new QFrame(pnlEditor);
-    pnlCadastro->setObjectName(QStringLiteral("pnlCadastro"));
+    pnlCadastro = NovoPainel(pnlEditor, QStringLiteral("pnlCadastro"));
     auto* cadastro = new QGridLayout(pnlCadastro);
     cadastro->setContentsMargins(8, 4, 8, 4);
     edCodigo = NovaEdicaoCadastro(QStringLiteral("edCodigo"), 10, pnlCadastro, CaixaTexto::Maiusculas);
@@ -118,8 +106,7 @@ void TfrmComposicoes::MontarEditor()
         RegistrarEditor(e);
 
     // Indicators.
-    pnlIndicadores = new QFrame(pnlEditor);
-    pnlIndicadores->setObjectName(QStringLiteral("pnlIndicadores"));
+    pnlIndicadores = NovoPainel(pnlEditor, QStringLiteral("pnlIndicadores"));
     auto* indicadores = new QHBoxLayout(pnlIndicadores);
     indicadores->setContentsMargins(8, 4, 8, 4);
     lblQuantidade = Indicador(indicadores, QStringLiteral("ITENS NO PACOTE"), QStringLiteral("lblQuantidade"), pnlIndicadores);
@@ -127,8 +114,7 @@ void TfrmComposicoes::MontarEditor()
     LayoutEditor()->addWidget(pnlIndicadores);
 
     // Items.
-    pnlItens = new QFrame(pnlEditor);
-    pnlItens->setObjectName(QStringLiteral("pnlItens"));
+    pnlItens = NovoPainel(pnlEditor, QStringLiteral("pnlItens"));
     auto* itens = new QVBoxLayout(pnlItens);
     itens->setContentsMargins(8, 4, 8, 4);
     auto* barraItens = new QHBoxLayout;
@@ -137,20 +123,19 @@ void TfrmComposicoes::MontarEditor()
     ft.setBold(true);
     tituloItens->setFont(ft);
     barraItens->addWidget(tituloItens, 1);
-    btnNovoItem = BotaoItem(QStringLiteral("Novo item"), QStringLiteral("btnNovoItem"), pnlItens);
-    btnSalvarItem = BotaoItem(QStringLiteral("Salvar item"), QStringLiteral("btnSalvarItem"), pnlItens);
-    btnExcluirItem = BotaoItem(QStringLiteral("Excluir item"), QStringLiteral("btnExcluirItem"), pnlItens);
+    btnNovoItem = NovoBotao(pnlItens, QStringLiteral("Novo item"), QStringLiteral("btnNovoItem"));
+    btnSalvarItem = NovoBotao(pnlItens, QStringLiteral("Salvar item"), QStringLiteral("btnSalvarItem"));
+    btnExcluirItem = NovoBotao(pnlItens, QStringLiteral("Excluir item"), QStringLiteral("btnExcluirItem"));
     barraItens->addWidget(btnNovoItem);
     barraItens->addWidget(btnSalvarItem);
     barraItens->addWidget(btnExcluirItem);
     itens->addLayout(barraItens);
 
-    pnlItemEditor = new QFrame(pnlItens);
-    pnlItemEditor->setObjectName(QStringLiteral("pnlItemEditor"));
+    pnlItemEditor = NovoPainel(pnlItens, QStringLiteral("pnlItemEditor"));
     auto* editorItem = new QGridLayout(pnlItemEditor);
     editorItem->setContentsMargins(0, 0, 0, 0);
     edProduto = NovaEdicaoCadastro(QStringLiteral("edProduto"), 14, pnlItemEditor, CaixaTexto::Maiusculas);
-    btnBuscarProduto = BotaoItem(QStringLiteral("Localizar"), QStringLiteral("btnBuscarProduto"), pnlItemEditor);
+    btnBuscarProduto = NovoBotao(pnlItemEditor, QStringLiteral("Localizar"), QStringLiteral("btnBuscarProduto"));
     edQuantidade = NovaEdicaoNumeroCadastro(QStringLiteral("edQuantidade"), 18, QString(), pnlItemEditor);
     lblProdutoNome = NovoRotuloCadastro(TextoSemProduto, QStringLiteral("lblProdutoNome"), pnlItemEditor);
     CampoCadastro(editorItem, 0, 0, QStringLiteral("CÓDIGO DO PRODUTO"), edProduto);
@@ -163,9 +148,9 @@ void TfrmComposicoes::MontarEditor()
 
     gridItens = new QTableView(pnlItens);
     gridItens->setObjectName(QStringLiteral("gridItens"));
-    FItens = new ModeloLista(this);
+    FItens = new ModeloGrade(this);
     FItens->DefinirColunas({
-        {QStringLiteral("CODPROD"), QStringLiteral("CÓDIGO"), 80},
+        {QStringLiteral("CODPROD"), QStringLiteral("CÓDIGO"), 80, TipoColuna::Codigo},
         {QStringLiteral("NOME"), QStringLiteral("PRODUTO"), 170},
         {QStringLiteral("QUANT"), QStringLiteral("QUANT."), 60, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.###")},
         {QStringLiteral("CUSTO"), QStringLiteral("CUSTO"), 70, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,##0.00")},
@@ -175,8 +160,7 @@ void TfrmComposicoes::MontarEditor()
     itens->addWidget(gridItens, 1);
     LayoutEditor()->addWidget(pnlItens, 1);
 
-    pnlRodapeEditor = new QFrame(pnlEditor);
-    pnlRodapeEditor->setObjectName(QStringLiteral("pnlRodapeEditor"));
+    pnlRodapeEditor = NovoPainel(pnlEditor, QStringLiteral("pnlRodapeEditor"));
     auto* rodape = new QHBoxLayout(pnlRodapeEditor);
     rodape->setContentsMargins(8, 4, 8, 4);
     rodape->addWidget(NovoRotuloCadastro(QStringLiteral("Salve primeiro os dados da composição. Depois inclua produtos e "
@@ -304,14 +288,13 @@ void TfrmComposicoes::ExcluirRegistro() { ExcluirComposicao(BancoDados(), FKitID
 void TfrmComposicoes::CarregarItens()
 {
     if (FKitID > 0 && !FCodigo.isEmpty()) {
-        QSqlQuery q = ExecutarNomeado(
+        FItens->Carregar(
             BancoDados(),
             QStringLiteral("SELECT KP.ID, KP.CODIGO, KP.CODPROD, KP.QUANT, P.NOME, P.CUSTO, "
                            "CAST(COALESCE(KP.QUANT, 0) * COALESCE(P.CUSTO, 0) AS NUMERIC(18,4)) AS TOTAL_ITEM "
                            "FROM KITPROD KP LEFT JOIN PRODUTOS P ON P.CODIGO = KP.CODPROD WHERE KP.CODIGO = :CODIGO "
                            "ORDER BY P.NOME, KP.CODPROD"),
             {{QStringLiteral("CODIGO"), FCodigo}});
-        FItens->Carregar(q);
     } else {
         FItens->Limpar();
     }

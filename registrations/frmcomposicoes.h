@@ -52,7 +52,7 @@ public:
     const QString& Codigo() const { return FCodigo; }
     int ItemId() const { return FItemID; }
     bool ItemAlterado() const { return FItemAlterado; }
-    ModeloLista* Itens() const { return FItens; }
+    ModeloGrade* Itens() const { return FItens; }
 
     // Handlers of the item editor.
     void btnNovoItemClick();
@@ -94,5 +94,5 @@ private:
     QString FCodigo;
     bool FItemCarregando = false;
     bool FItemAlterado = false;
-    ModeloLista* FItens = nullptr;
+    ModeloGrade* FItens = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/biblioteca.h"
 #include "core/datas.h"
 #include "core/dialogos.h"
+#include "core/kit/kit.h"
 #include "core/numeros.h"
 #include "core/sessao.h"
 
@@ -25,7 +26,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -34,134 +34,12 @@
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------------------
-// ModeloLista
+// List grid
 // ---------------------------------------------------------------------------
 
-ModeloLista::ModeloLista(QObject* parent) : QAbstractTableModel(parent) {}
-
-void ModeloLista::DefinirColunas(const QList<ColunaLista>& colunas)
+void ConfigurarGrade(QTableView* grade, ModeloGrade* modelo)
 {
-    beginResetModel();
-    FColunas = colunas;
-    FIds.clear();
-    FValores.clear();
-    endResetModel();
-}
-
-void ModeloLista::Carregar(QSqlQuery& consulta, const QString& campoId)
-{
-    const QSqlRecord registro = consulta.record();
-    const int indiceId = registro.indexOf(campoId);
-    QVector<int> indices;
-    indices.reserve(FColunas.size());
-    for (const ColunaLista& c : FColunas)
-        indices.append(registro.indexOf(c.campo));
-
-    QVector<int> ids;
-    QVector<QVector<QVariant>> valores;
-    while (consulta.next()) {
-        ids.append(indiceId >= 0 ? consulta.value(indiceId).toInt() : 0);
-        QVector<QVariant> linha;
-        linha.reserve(indices.size());
-        for (int i : indices)
-            linha.append(i >= 0 ? consulta.value(i) : QVariant());
-        valores.append(std::move(linha));
-    }
-    consulta.finish();
-
-    beginResetModel();
-    FIds = std::move(ids);
-    FValores = std::move(valores);
-    endResetModel();
-}
-
-void ModeloLista::Limpar()
-{
-    beginResetModel();
-    FIds.clear();
-    FValores.clear();
-    endResetModel();
-}
-
-int ModeloLista::IdDaLinha(int linha) const { return linha >= 0 && linha < FIds.size() ? FIds.at(linha) : 0; }
-
-int ModeloLista::LinhaDoId(int id) const { return FIds.indexOf(id); }
-
-QVariant ModeloLista::Valor(int linha, const QString& campo) const
-{
-    if (linha < 0 || linha >= FValores.size())
-        return {};
-    for (int c = 0; c < FColunas.size(); ++c)
-        if (FColunas.at(c).campo.compare(campo, Qt::CaseInsensitive) == 0)
-            return FValores.at(linha).at(c);
-    return {};
-}
-
-QString ModeloLista::Texto(int linha, int coluna) const
-{
-    if (linha < 0 || linha >= FValores.size() || coluna < 0 || coluna >= FColunas.size())
-        return {};
-    const ColunaLista& c = FColunas.at(coluna);
-    const QVariant& v = FValores.at(linha).at(coluna);
-    if (c.formatar)
-        return c.formatar(v);
-    if (v.isNull())
-        return {};
-    if (!c.mascara.isEmpty())
-        return Dinheiro::DeVariant(v).Formatar(c.mascara);
-    if (v.typeId() == QMetaType::QDate)
-        return FormatarData(v.toDate(), true);
-    if (v.typeId() == QMetaType::QDateTime)
-        return FormatarData(v.toDateTime().date(), true);
-    return v.toString().trimmed();
-}
-
-int ModeloLista::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FIds.size(); }
-
-int ModeloLista::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FColunas.size(); }
-
-QVariant ModeloLista::data(const QModelIndex& indice, int papel) const
-{
-    if (!indice.isValid())
-        return {};
-    if (papel == Qt::DisplayRole)
-        return Texto(indice.row(), indice.column());
-    if (papel == Qt::TextAlignmentRole)
-        return QVariant::fromValue(FColunas.at(indice.column()).alinhamento);
-    return {};
-}
-
-QVariant ModeloLista::headerData(int secao, Qt::Orientation orientacao, int papel) const
-{
-    if (orientacao != Qt::Horizontal || secao < 0 || secao >= FColunas.size())
-        return {};
-    if (papel == Qt::DisplayRole) {
-        const ColunaLista& c = FColunas.at(secao);
-        return c.titulo.isEmpty() ? c.campo : c.titulo;
-    }
-    if (papel == Qt::TextAlignmentRole)
-        return QVariant::fromValue(FColunas.at(secao).alinhamento);
-    return {};
-}
-
-void ConfigurarGrade(QTableView* grade, ModeloLista* modelo)
-{
-    grade->setModel(modelo);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setTabKeyNavigation(false);
-    grade->verticalHeader()->hide();
-    grade->verticalHeader()->setDefaultSectionSize(22);
-    grade->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < modelo->Colunas().size(); ++c) {
-        const ColunaLista& coluna = modelo->Colunas().at(c);
-        int largura = coluna.largura;
-        // A zero-filled code is never cut, whatever the screen's font.
-        if (!coluna.mascara.isEmpty() && coluna.mascara.count(QLatin1Char('0')) == coluna.mascara.size())
-            largura = qMax(largura, grade->fontMetrics().horizontalAdvance(coluna.mascara) + 14);
-        grade->setColumnWidth(c, largura);
-    }
+    PrepararGrade(grade, modelo, {.tabulacao = false, .destacarCabecalho = false});
 }
 
 // ---------------------------------------------------------------------------
@@ -172,11 +50,11 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     : EditorCadastro(configuracao, parent), FLista(configuracao.lista), FRecarga(configuracao.recarga)
 {
     // List panel, before the editor in the body.
-    pnlLista = NovoPainel(QStringLiteral("pnlLista"), pnlBody);
+    pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"));
     auto* lista = new QVBoxLayout(pnlLista);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->setSpacing(6);
-    pnlFiltros = NovoPainel(QStringLiteral("pnlFiltros"), pnlLista);
+    pnlFiltros = NovoPainel(pnlLista, QStringLiteral("pnlFiltros"));
     auto* filtros = new QVBoxLayout(pnlFiltros);
     filtros->setContentsMargins(8, 8, 8, 8);
     filtros->setSpacing(4);
@@ -193,16 +71,17 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
         cbFiltro->setCurrentIndex(FLista.itensFiltro.isEmpty() ? -1 : 0);
         filtros->addWidget(cbFiltro);
     }
-    btnAtualizar = NovoBotao(FLista.textoAtualizar, QStringLiteral("btnAtualizar"), pnlFiltros);
+    btnAtualizar = NovoBotao(pnlFiltros, FLista.textoAtualizar, QStringLiteral("btnAtualizar"));
     filtros->addWidget(btnAtualizar);
     lista->addWidget(pnlFiltros);
     grid = new QTableView(pnlLista);
     grid->setObjectName(FLista.nomeGrade);
-    FModelo = new ModeloLista(this);
+    FModelo = new ModeloGrade(this);
+    FModelo->DefinirCampoChave(FLista.campoId);
     FModelo->DefinirColunas(FLista.colunas);
     ConfigurarGrade(grid, FModelo);
     lista->addWidget(grid, 1);
-    pnlListaRodape = NovoPainel(QStringLiteral("pnlListaRodape"), pnlLista);
+    pnlListaRodape = NovoPainel(pnlLista, QStringLiteral("pnlListaRodape"));
     auto* rodape = new QHBoxLayout(pnlListaRodape);
     rodape->setContentsMargins(8, 4, 8, 4);
     lblListaResumo = new QLabel(pnlListaRodape);
@@ -274,10 +153,7 @@ void CadastroListaEditor::CarregarLista(int id)
     QString sql;
     QVariantMap parametros;
     MontarConsultaLista(sql, parametros);
-    {
-        QSqlQuery consulta = ExecutarNomeado(BancoDados(), sql, parametros);
-        FModelo->Carregar(consulta, FLista.campoId);
-    }
+    FModelo->Carregar(BancoDados(), sql, parametros);
     int linha = id > 0 ? FModelo->LinhaDoId(id) : -1;
     if (linha < 0 && FModelo->Linhas() > 0)
         linha = 0;

@@ -1,5 +1,4 @@
 #pragma once
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QList>
 #include <QSize>
@@ -12,6 +11,7 @@
 #include <functional>
 
 #include "core/dinheiro.h"
+#include "core/grade/modelograde.h"
 #include "core/cadastro/cadastroregras.h"
 #include "core/cadastro/editorcadastro.h"
 
@@ -27,56 +27,9 @@ class QTableView;
 class QTimer;
 class QVBoxLayout;
 
-// ---------------------------------------------------------------------------
-// ModeloLista: rows of a SELECT read once into memory (the query is finished
-// at once, so no snapshot stays open behind a grid) and shown read-only.
-// ---------------------------------------------------------------------------
-struct ColunaLista {
-    QString campo;        // column of the query (upper case, as the SELECT names it)
-    QString titulo;       // header text; empty = the column's name
-    int largura = 80;     // width in pixels
-    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
-    QString mascara;      // number mask ("#,##0.00", "000000"); empty = text
-    // Own formatting of a value (wins over the mask); optional.
-    std::function<QString(const QVariant&)> formatar;
-};
-
-class ModeloLista : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit ModeloLista(QObject* parent = nullptr);
-
-    void DefinirColunas(const QList<ColunaLista>& colunas);
-    const QList<ColunaLista>& Colunas() const { return FColunas; }
-
-    // Reads every row of an executed query (the key taken from `campoId`),
-    // finishes the query and resets the model once.
-    void Carregar(QSqlQuery& consulta, const QString& campoId = QStringLiteral("ID"));
-    void Limpar();
-
-    int Linhas() const { return FIds.size(); }
-    int IdDaLinha(int linha) const;            // 0 outside the rows
-    int LinhaDoId(int id) const;               // -1 when absent
-    QVariant Valor(int linha, const QString& campo) const;
-    // The text shown in a cell.
-    QString Texto(int linha, int coluna) const;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
-    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
-
-private:
-    QList<ColunaLista> FColunas;
-    QStringList FCampos;             // every column read, in the query's order
-    QVector<int> FIds;
-    QVector<QVector<QVariant>> FValores; // per row, the values of FColunas
-};
-
-// Applies the columns (titles are in the model) and the read-only,
-// whole-row look of a list grid.
-void ConfigurarGrade(QTableView* grade, ModeloLista* modelo);
+// Applies the read-only, whole-row look of a list grid to `grade` and shows
+// `modelo` in it, its columns sized (DimensionarColunas).
+void ConfigurarGrade(QTableView* grade, ModeloGrade* modelo);
 
 // ---------------------------------------------------------------------------
 // CadastroListaEditor: the registration screen, an EditorCadastro with a
@@ -106,7 +59,7 @@ public:
             QString rotuloPesquisa;          // "Pesquisar cadastro"
             QString dicaPesquisa;            // placeholder of edPesquisa
             QString nomeGrade;               // objectName of the grid ("gridProdutos")
-            QList<ColunaLista> colunas;
+            QList<ColunaGrade> colunas;
             QString campoId = QStringLiteral("ID");
             QString rotuloFiltro;            // label of the filter combo; empty = no filter combo
             QString nomeFiltro;              // its objectName ("cbFiltroTipo")
@@ -158,7 +111,7 @@ public:
     QLabel* lblListaResumo = nullptr;
     QTimer* tmrPesquisa = nullptr;
 
-    ModeloLista* Lista() const { return FModelo; }
+    ModeloGrade* Lista() const { return FModelo; }
     // Number of list reloads so far (each emits ListaCarregada).
     int CarregamentosLista() const { return FCarregamentos; }
 
@@ -208,6 +161,6 @@ private:
 
     Configuracao::Lista FLista;
     Configuracao::Recarga FRecarga;
-    ModeloLista* FModelo = nullptr;
+    ModeloGrade* FModelo = nullptr;
     int FCarregamentos = 0;
 };

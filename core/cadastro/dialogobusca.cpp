@@ -2,10 +2,12 @@
 
 #include "core/banco.h"
 #include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
 #include "core/coresjanela.h"
 #include "core/dialogos.h"
 #include "core/edicao.h"
 #include "core/erros.h"
+#include "core/kit/kit.h"
 #include "core/sessao.h"
 
 #include <QAbstractButton>
@@ -30,17 +32,10 @@
 
 GradeBusca::GradeBusca(QWidget* parent) : QTableView(parent)
 {
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setAlternatingRowColors(true);
+    PrepararGrade(this, {.alturaLinha = fontMetrics().height() + 8, .tabulacao = false, .destacarCabecalho = false,
+                         .linhasAlternadas = true});
     setWordWrap(false);
-    setTabKeyNavigation(false);
-    verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(true);
 }
 
 void GradeBusca::keyPressEvent(QKeyEvent* e)
@@ -67,36 +62,9 @@ void GradeBusca::mouseDoubleClickEvent(QMouseEvent* e)
 
 namespace {
 
-// The hourglass while a search runs, restored whatever happens.
-class CursorEspera
-{
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
-
-// Colours go through palettes, not style sheets: a style sheet on a panel
-// would send the painting of every control inside it, the grid included,
-// through the slower style sheet style.
-void Fundo(QWidget* w, const QColor& cor)
-{
-    if (!cor.isValid())
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, cor);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void TextoBranco(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::ButtonText, Qt::white);
-    w->setPalette(p);
-}
+// Colours go through palettes (CorDeFundo, TextoBranco), not style sheets:
+// a style sheet on a panel would send the painting of every control inside
+// it, the grid included, through the slower style sheet style.
 
 // A colour text of the main window, or an invalid colour when it gives none.
 QColor CorDoTexto(const QString& texto)
@@ -131,30 +99,14 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
     if (FDesc.minimo.isValid())
         setMinimumSize(FDesc.minimo);
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-
     // Header: title, second line and, on a borderless window, its close button.
-    pnlHeader = new QFrame(this);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(16, 10, 10, 10);
-    auto* textos = new QVBoxLayout;
-    lblTitulo = new QLabel(FDesc.titulo, pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont ft = lblTitulo->font();
-    AumentarFonte(ft, 4);
-    ft.setBold(true);
-    lblTitulo->setFont(ft);
-    TextoBranco(lblTitulo);
-    textos->addWidget(lblTitulo);
-    lblSubtitulo = new QLabel(FDesc.subtitulo, pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    TextoBranco(lblSubtitulo);
-    lblSubtitulo->setVisible(!FDesc.subtitulo.isEmpty());
-    textos->addWidget(lblSubtitulo);
-    cab->addLayout(textos, 1);
+    const CabecalhoTela cabecalho = MontarCabecalhoTela(this,
+                                                        {.margens = QMargins(16, 10, 10, 10),
+                                                         .aumentoTitulo = 4,
+                                                         .branco = FaixaCabecalho::Branco::Paleta,
+                                                         .ocultarSubtituloVazio = true},
+                                                        FDesc.titulo, FDesc.subtitulo, pnlHeader, lblTitulo, lblSubtitulo);
+    QVBoxLayout* raiz = cabecalho.raiz;
     if (FDesc.semBorda && !FDesc.redimensionavel) {
         btnFechar = new QToolButton(pnlHeader);
         btnFechar->setObjectName(QStringLiteral("btnFechar"));
@@ -164,34 +116,29 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
         QFont fx = btnFechar->font();
         fx.setPointSize(16);
         btnFechar->setFont(fx);
-        cab->addWidget(btnFechar, 0, Qt::AlignTop);
+        cabecalho.faixa->addWidget(btnFechar, 0, Qt::AlignTop);
         connect(btnFechar, &QToolButton::clicked, this, &DialogoBusca::btnFecharClick);
         pnlHeader->installEventFilter(this); // dragging the header moves the window
     }
-    raiz->addWidget(pnlHeader);
 
-    pnlCorpo = new QFrame(this);
-    pnlCorpo->setObjectName(QStringLiteral("pnlCorpo"));
+    pnlCorpo = NovoPainel(this, QStringLiteral("pnlCorpo"));
     raiz->addWidget(pnlCorpo, 1);
     auto* fora = new QVBoxLayout(pnlCorpo);
     fora->setContentsMargins(12, 12, 12, 12);
-    pnlCard = new QFrame(pnlCorpo);
-    pnlCard->setObjectName(QStringLiteral("pnlCard"));
+    pnlCard = NovoPainel(pnlCorpo, QStringLiteral("pnlCard"));
     fora->addWidget(pnlCard);
     auto* corpo = new QVBoxLayout(pnlCard);
     corpo->setContentsMargins(0, 0, 0, 0);
     corpo->setSpacing(10);
 
     // Filter card.
-    pnlFiltro = new QFrame(pnlCard);
-    pnlFiltro->setObjectName(QStringLiteral("pnlFiltro"));
+    pnlFiltro = NovoPainel(pnlCard, QStringLiteral("pnlFiltro"));
     FLayoutFiltro = new QVBoxLayout(pnlFiltro);
     FLayoutFiltro->setContentsMargins(12, 10, 12, 10);
     if (!FDesc.rotuloPesquisa.isEmpty())
         FLayoutFiltro->addWidget(new QLabel(FDesc.rotuloPesquisa, pnlFiltro));
     auto* linhaPesquisa = new QHBoxLayout;
-    edPesquisa = new QLineEdit(pnlFiltro);
-    edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
+    edPesquisa = NovaEdicao(pnlFiltro, QStringLiteral("edPesquisa"));
     edPesquisa->setPlaceholderText(FDesc.dicaPesquisa);
     edPesquisa->setToolTip(FDesc.dicaPesquisa);
     edPesquisa->setClearButtonEnabled(true);
@@ -201,9 +148,7 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
         ForcarMaiusculas(edPesquisa);
     linhaPesquisa->addWidget(edPesquisa, 1);
     if (FDesc.botaoAtualizar) {
-        btnAtualizar = new QPushButton(FDesc.textoAtualizar, pnlFiltro);
-        btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-        btnAtualizar->setAutoDefault(false);
+        btnAtualizar = NovoBotao(pnlFiltro, FDesc.textoAtualizar, QStringLiteral("btnAtualizar"));
         linhaPesquisa->addWidget(btnAtualizar);
         connect(btnAtualizar, &QPushButton::clicked, this, &DialogoBusca::btnAtualizarClick);
     }
@@ -211,30 +156,26 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
     corpo->addWidget(pnlFiltro);
 
     // Grid with its summary line.
-    pnlLista = new QFrame(pnlCard);
-    pnlLista->setObjectName(QStringLiteral("pnlLista"));
+    pnlLista = NovoPainel(pnlCard, QStringLiteral("pnlLista"));
     auto* lista = new QVBoxLayout(pnlLista);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->setSpacing(4);
-    dsItens = new ModeloConsulta(this);
+    dsItens = new ModeloGrade(this);
     dsItens->setObjectName(QStringLiteral("dsItens"));
     dsItens->DefinirColunas(FDesc.colunas);
     gridItens = new GradeBusca(pnlLista);
     gridItens->setObjectName(QStringLiteral("gridItens"));
     gridItens->setModel(dsItens);
-    for (int i = 0; i < FDesc.colunas.size(); ++i)
-        if (FDesc.colunas.at(i).largura > 0)
-            gridItens->setColumnWidth(i, FDesc.colunas.at(i).largura);
+    // The room left over goes to the name, not to the last column.
+    DimensionarColunas(gridItens, true);
     lista->addWidget(gridItens, 1);
-    lblResumo = new QLabel(pnlLista);
-    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    lblResumo = NovoRotulo(pnlLista, QString(), QStringLiteral("lblResumo"));
     lblResumo->setContentsMargins(6, 2, 6, 2);
     lista->addWidget(lblResumo);
     corpo->addWidget(pnlLista, 1);
 
     // Footer: selected item, key hint and buttons.
-    pnlRodape = new QFrame(pnlCard);
-    pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
+    pnlRodape = NovoPainel(pnlCard, QStringLiteral("pnlRodape"));
     auto* rodape = new QHBoxLayout(pnlRodape);
     rodape->setContentsMargins(12, 8, 12, 8);
     FLayoutRodape = new QVBoxLayout;
@@ -244,13 +185,11 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
         fb.setBold(true);
         rotulo->setFont(fb);
         FLayoutRodape->addWidget(rotulo);
-        lblSelecionado = new QLabel(pnlRodape);
-        lblSelecionado->setObjectName(QStringLiteral("lblSelecionado"));
+        lblSelecionado = NovoRotulo(pnlRodape, QString(), QStringLiteral("lblSelecionado"));
         FLayoutRodape->addWidget(lblSelecionado);
     }
     if (!FDesc.textoTeclas.isEmpty()) {
-        lblTeclas = new QLabel(FDesc.textoTeclas, pnlRodape);
-        lblTeclas->setObjectName(QStringLiteral("lblTeclas"));
+        lblTeclas = NovoRotulo(pnlRodape, FDesc.textoTeclas, QStringLiteral("lblTeclas"));
         FLayoutRodape->addWidget(lblTeclas);
     }
     rodape->addLayout(FLayoutRodape, 1);
@@ -466,21 +405,21 @@ void DialogoBusca::AplicarCores()
 {
     if (FDesc.cores == DescricaoBusca::Cores::Tema) {
         const QColor fundo = CorParaQColor(TemaCorFundo);
-        Fundo(pnlHeader, CorParaQColor(TemaCorTitulo));
-        Fundo(pnlCorpo, CorParaQColor(TemaCorBorda));
-        Fundo(pnlFiltro, fundo);
-        Fundo(lblResumo, fundo);
-        Fundo(pnlRodape, fundo);
+        CorDeFundo(pnlHeader, CorParaQColor(TemaCorTitulo));
+        CorDeFundo(pnlCorpo, CorParaQColor(TemaCorBorda));
+        CorDeFundo(pnlFiltro, fundo);
+        CorDeFundo(lblResumo, fundo);
+        CorDeFundo(pnlRodape, fundo);
         if (FDesc.arredondar)
             ArredondarForm(this, 20, true, 1, 0);
         return;
     }
-    Fundo(pnlHeader, CorDoTexto(CorFormTop));
-    Fundo(pnlCorpo, CorDoTexto(CorForm));
+    CorDeFundo(pnlHeader, CorDoTexto(CorFormTop));
+    CorDeFundo(pnlCorpo, CorDoTexto(CorForm));
     if (FDesc.corCard) {
         // The inner card gets some room around its contents.
         pnlCard->layout()->setContentsMargins(10, 10, 10, 10);
-        Fundo(pnlCard, CorDoTexto(CorCard));
+        CorDeFundo(pnlCard, CorDoTexto(CorCard));
     }
     if (FDesc.arredondarJanela > 0) {
         if (layout())

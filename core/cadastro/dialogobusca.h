@@ -4,9 +4,9 @@
 #include <QSize>
 #include <QString>
 #include <QTableView>
-#include <QVariant>
+#include <QVariantMap>
 
-#include "core/cadastro/modeloconsulta.h"
+#include "core/grade/modelograde.h"
 
 class QFrame;
 class QLabel;
@@ -34,10 +34,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
-// The SQL of one search: program words only; user text goes in parametros.
+// The SQL of one search: program words only; user text goes in parametros
+// (":NOME" in the text, "NOME" in the map).
 struct ConsultaBusca {
     QString sql;
-    QVariantList parametros;
+    QVariantMap parametros;
 };
 
 // What a lookup is: captions, size, look, columns, limit and timer, keys and
@@ -62,7 +63,7 @@ struct DescricaoBusca {
     QString dicaPesquisa;          // placeholder of the search edit
     QString rotuloPesquisa;        // caption over the search edit (may be empty)
     bool maiusculas = true;        // the search edit keeps upper case
-    QList<ColunaConsulta> colunas;
+    QList<ColunaGrade> colunas;
     QString campoCodigo = QStringLiteral("CODIGO"); // the field handed back; a row without it is not accepted
     int limite = 0;                // rows at most (FIRST n); 0 none
     int intervaloMs = 350;         // debounce; 0 no timer
@@ -111,7 +112,7 @@ public:
     ~DialogoBusca() override;
 
     const DescricaoBusca& Descricao() const { return FDesc; }
-    ModeloConsulta* Modelo() const { return dsItens; }
+    ModeloGrade* Modelo() const { return dsItens; }
     // Current row of the grid, -1 with none.
     int LinhaAtual() const;
     // A field of the current row, trimmed.
@@ -136,7 +137,7 @@ public:
     QPushButton* btnCancelar = nullptr;
     QPushButton* btnSelecionar = nullptr;
     QTimer* tmrPesquisa = nullptr;
-    ModeloConsulta* dsItens = nullptr;
+    ModeloGrade* dsItens = nullptr;
 
 public Q_SLOTS:
     // Runs the search now. A database failure goes to the error box, the

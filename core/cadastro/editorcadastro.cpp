@@ -1,8 +1,10 @@
 #include "core/cadastro/editorcadastro.h"
 
 #include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
 #include "core/dialogos.h"
 #include "core/escrita.h"
+#include "core/kit/kit.h"
 #include "core/numeros.h"
 #include "core/sessao.h"
 
@@ -27,21 +29,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-QPushButton* EditorCadastro::NovoBotao(const QString& texto, const QString& nome, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QFrame* EditorCadastro::NovoPainel(const QString& nome, QWidget* pai)
-{
-    auto* p = new QFrame(pai);
-    p->setObjectName(nome);
-    return p;
-}
 
 QString EditorCadastro::Fundo(const QWidget* w, int cor)
 {
@@ -68,35 +55,20 @@ EditorCadastro::EditorCadastro(const Configuracao& configuracao, QWidget* parent
     if (!TLOGON::Instancia() || !QSqlDatabase::contains(TLOGON::NomeConexao) || !Conexao().isOpen())
         throw ErroSistema(QStringLiteral("A conexão principal do sistema não está disponível."));
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-
-    // Header.
-    pnlHeader = NovoPainel(QStringLiteral("pnlHeader"), this);
-    pnlHeader->setFixedHeight(64);
-    FLayoutCabecalho = new QHBoxLayout(pnlHeader);
-    FLayoutCabecalho->setContentsMargins(16, 6, 10, 6);
-    auto* titulos = new QVBoxLayout;
-    titulos->setSpacing(2);
-    lblTitulo = new QLabel(janela.titulo, pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont ft = lblTitulo->font();
-    AumentarFonte(ft, 5);
-    ft.setBold(true);
-    lblTitulo->setFont(ft);
-    lblSubtitulo = new QLabel(janela.subtitulo, pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    titulos->addWidget(lblTitulo);
-    titulos->addWidget(lblSubtitulo);
-    FLayoutCabecalho->addLayout(titulos, 1);
-    btnFechar = NovoBotao(janela.textoFechar, QStringLiteral("btnFechar"), pnlHeader);
+    // Header (its captions turn white by the style sheet set when shown);
+    // the close button goes to its right after the mode label, if that is there.
+    const CabecalhoTela cabecalho = MontarCabecalhoTela(
+        this,
+        {.margens = QMargins(16, 6, 10, 6), .espacamento = 2, .altura = 64, .branco = FaixaCabecalho::Branco::Tela},
+        janela.titulo, janela.subtitulo, pnlHeader, lblTitulo, lblSubtitulo);
+    QVBoxLayout* raiz = cabecalho.raiz;
+    FLayoutCabecalho = cabecalho.faixa;
+    btnFechar = NovoBotao(pnlHeader, janela.textoFechar, QStringLiteral("btnFechar"));
     btnFechar->setFixedSize(36, 32);
     btnFechar->setFocusPolicy(Qt::NoFocus);
-    raiz->addWidget(pnlHeader);
 
     // Body.
-    pnlBody = NovoPainel(QStringLiteral("pnlBody"), this);
+    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
     FLayoutCorpo = new QHBoxLayout(pnlBody);
     FLayoutCorpo->setContentsMargins(8, 8, 8, 8);
     FLayoutCorpo->setSpacing(8);
@@ -104,28 +76,23 @@ EditorCadastro::EditorCadastro(const Configuracao& configuracao, QWidget* parent
 
     // Editor panel with the action bar on top.
     const Configuracao::BarraAcoes& barra = FConfig.acoes;
-    pnlEditor = NovoPainel(QStringLiteral("pnlEditor"), pnlBody);
+    pnlEditor = NovoPainel(pnlBody, QStringLiteral("pnlEditor"));
     FLayoutEditor = new QVBoxLayout(pnlEditor);
     FLayoutEditor->setContentsMargins(0, 0, 0, 0);
     FLayoutEditor->setSpacing(6);
-    pnlAcoes = NovoPainel(QStringLiteral("pnlAcoes"), pnlEditor);
+    pnlAcoes = NovoPainel(pnlEditor, QStringLiteral("pnlAcoes"));
     auto* acoes = new QHBoxLayout(pnlAcoes);
     acoes->setContentsMargins(8, 6, 8, 6);
-    btnNovo = NovoBotao(barra.textoNovo, QStringLiteral("btnNovo"), pnlAcoes);
-    btnSalvar = NovoBotao(barra.textoSalvar, QStringLiteral("btnSalvar"), pnlAcoes);
+    btnNovo = NovoBotao(pnlAcoes, barra.textoNovo, QStringLiteral("btnNovo"));
+    btnSalvar = NovoBotao(pnlAcoes, barra.textoSalvar, QStringLiteral("btnSalvar"));
     btnSalvar->setDefault(true);
-    btnExcluir = NovoBotao(barra.textoExcluir, QStringLiteral("btnExcluir"), pnlAcoes);
+    btnExcluir = NovoBotao(pnlAcoes, barra.textoExcluir, QStringLiteral("btnExcluir"));
     acoes->addWidget(btnNovo);
     acoes->addWidget(btnSalvar);
     acoes->addWidget(btnExcluir);
     acoes->addStretch(1);
-    lblModo = new QLabel(this);
-    lblModo->setObjectName(QStringLiteral("lblModo"));
-    QFont fm = lblModo->font();
-    fm.setBold(true);
-    lblModo->setFont(fm);
-    lblAtalhos = new QLabel(barra.atalhos, this);
-    lblAtalhos->setObjectName(QStringLiteral("lblAtalhos"));
+    lblModo = NovoRotulo(this, QString(), QStringLiteral("lblModo"), {.negrito = true});
+    lblAtalhos = NovoRotulo(this, barra.atalhos, QStringLiteral("lblAtalhos"));
     auto* modo = new QVBoxLayout;
     modo->setSpacing(0);
     modo->addWidget(lblModo, 0, Qt::AlignRight);

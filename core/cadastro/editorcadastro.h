@@ -262,10 +262,7 @@ protected:
     // Panels painted with TemaCorFundo when shown, besides the standard ones.
     void AdicionarPainelFundo(QWidget* painel) { FPaineisFundo.append(painel); }
     const Configuracao& Config() const { return FConfig; }
-    // A push button of the bars (no auto-default) and a panel, each with its
-    // objectName; the style sheet that paints a widget in a theme colour.
-    static QPushButton* NovoBotao(const QString& texto, const QString& nome, QWidget* pai);
-    static QFrame* NovoPainel(const QString& nome, QWidget* pai);
+    // The style sheet that paints a widget in a theme colour.
     static QString Fundo(const QWidget* w, int cor);
 
     // While alive, FCarregando is set (restored afterwards).

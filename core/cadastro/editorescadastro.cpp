@@ -1,6 +1,7 @@
 #include "core/cadastro/editorescadastro.h"
 
 #include "core/edicao.h"
+#include "core/kit/kit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,9 +12,7 @@
 
 QLineEdit* NovaEdicaoCadastro(const QString& nome, int tamanho, QWidget* pai, CaixaTexto caixa)
 {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setMaxLength(tamanho);
+    QLineEdit* e = NovaEdicao(pai, nome, tamanho);
     if (caixa == CaixaTexto::Maiusculas)
         ForcarMaiusculas(e);
     else if (caixa == CaixaTexto::Minusculas)
@@ -62,9 +61,7 @@ QLabel* CampoCadastro(QGridLayout* grade, int linha, int coluna, const QString& 
 
 QLabel* NovoRotuloCadastro(const QString& texto, const QString& nome, QWidget* pai, bool quebrar)
 {
-    auto* l = new QLabel(texto, pai);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
+    QLabel* l = NovoRotulo(pai, texto, nome);
     l->setWordWrap(quebrar);
     return l;
 }

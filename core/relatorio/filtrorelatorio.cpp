@@ -28,43 +28,10 @@
 // ---------------------------------------------------------------------------
 // Shared pieces
 // ---------------------------------------------------------------------------
-CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
-
-void MontarCabecalhoRelatorio(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo,
-                              const QString& textoFechar, int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo,
-                              QPushButton*& btnFechar)
+FaixaCabecalho CabecalhoRelatorio(int margemDireita)
 {
-    pnlHeader->setFixedHeight(64);
-    lblTitulo = new QLabel(titulo, pnlHeader);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont fTitulo = lblTitulo->font();
-    fTitulo.setPointSize(15);
-    fTitulo.setBold(true);
-    lblTitulo->setFont(fTitulo);
-    lblSubtitulo = new QLabel(subtitulo, pnlHeader);
-    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    btnFechar = new QPushButton(textoFechar, pnlHeader);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setAutoDefault(false);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(lblTitulo);
-    textos->addWidget(lblSubtitulo);
-    auto* cab = new QHBoxLayout(pnlHeader);
-    cab->setContentsMargins(18, 8, margemDireita, 8);
-    cab->addLayout(textos, 1);
-    cab->addWidget(btnFechar, 0, Qt::AlignTop);
-}
-
-void PrepararGrade(QTableView* grade)
-{
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->setVisible(false);
-    grade->verticalHeader()->setDefaultSectionSize(22);
+    return {.margens = QMargins(18, 8, margemDireita, 8), .espacamento = 2, .altura = 64, .pontosTitulo = 15,
+            .branco = FaixaCabecalho::Branco::Tela};
 }
 
 void CriarPeriodo(QWidget* pai, QDateEdit*& dtInicial, QDateEdit*& dtFinal)
@@ -134,111 +101,8 @@ ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const
 }
 
 // ---------------------------------------------------------------------------
-// ModeloGradeRelatorio
-// ---------------------------------------------------------------------------
-ModeloGradeRelatorio::ModeloGradeRelatorio(QObject* parent) : QAbstractTableModel(parent) {}
-
-void ModeloGradeRelatorio::DefinirColunas(const QList<ColunaGrade>& colunas)
-{
-    beginResetModel();
-    FColunas = colunas;
-    FIndices.clear();
-    for (const ColunaGrade& c : FColunas)
-        FIndices.append(FDados ? FDados->IndiceCampo(c.campo) : -1);
-    endResetModel();
-}
-
-void ModeloGradeRelatorio::Redefinir(const DadosRelatorio* dados)
-{
-    beginResetModel();
-    FDados = dados;
-    FIndices.clear();
-    for (const ColunaGrade& c : FColunas)
-        FIndices.append(FDados ? FDados->IndiceCampo(c.campo) : -1);
-    endResetModel();
-}
-
-int ModeloGradeRelatorio::rowCount(const QModelIndex& pai) const
-{
-    if (pai.isValid() || !FDados || !FDados->Aberto())
-        return 0;
-    return FDados->Quantidade();
-}
-
-int ModeloGradeRelatorio::columnCount(const QModelIndex& pai) const
-{
-    return pai.isValid() ? 0 : static_cast<int>(FColunas.size());
-}
-
-QString ModeloGradeRelatorio::TextoCelula(int linha, int coluna) const
-{
-    if (!FDados || coluna < 0 || coluna >= FColunas.size())
-        return QString();
-    const ColunaGrade& c = FColunas.at(coluna);
-    const QVariant v = FDados->Valor(linha, FIndices.at(coluna));
-    if (v.isNull())
-        return c.tipo == TipoValor::Moeda ? Dinheiro().Formatar(c.mascara.isEmpty() ? QStringLiteral("#,##0.00") : c.mascara)
-                                          : QString();
-    switch (c.tipo) {
-    case TipoValor::Data: {
-        const QString t = TextoCampoData(FDados, linha, c.campo);
-        return t == QLatin1String("-") ? QString() : t;
-    }
-    case TipoValor::Moeda:
-        return ValorCampoMoeda(FDados, linha, c.campo).Formatar(c.mascara.isEmpty() ? QStringLiteral("#,##0.00") : c.mascara);
-    case TipoValor::Inteiro:
-        return c.mascara.isEmpty() ? QString::number(v.toLongLong()) : Dinheiro(v.toLongLong()).Formatar(c.mascara);
-    case TipoValor::Texto:
-        break;
-    }
-    QString t = v.toString();
-    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
-        t.chop(1);
-    return t;
-}
-
-QVariant ModeloGradeRelatorio::data(const QModelIndex& indice, int papel) const
-{
-    if (!indice.isValid() || indice.column() >= FColunas.size())
-        return QVariant();
-    if (papel == Qt::DisplayRole)
-        return TextoCelula(indice.row(), indice.column());
-    if (papel == Qt::TextAlignmentRole) {
-        const Alinhamento a = FColunas.at(indice.column()).alinhamento;
-        const Qt::Alignment h = a == Alinhamento::Direita ? Qt::AlignRight : a == Alinhamento::Centro ? Qt::AlignHCenter
-                                                                                                       : Qt::AlignLeft;
-        return QVariant::fromValue(h | Qt::AlignVCenter);
-    }
-    return QVariant();
-}
-
-QVariant ModeloGradeRelatorio::headerData(int secao, Qt::Orientation orientacao, int papel) const
-{
-    if (orientacao != Qt::Horizontal || secao < 0 || secao >= FColunas.size())
-        return QAbstractTableModel::headerData(secao, orientacao, papel);
-    const ColunaGrade& c = FColunas.at(secao);
-    if (papel == Qt::DisplayRole)
-        return c.titulo.isEmpty() ? c.campo : c.titulo;
-    if (papel == Qt::TextAlignmentRole && c.alinhamento == Alinhamento::Direita)
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    return QVariant();
-}
-
-// ---------------------------------------------------------------------------
 // TFormFiltroRelatorio
 // ---------------------------------------------------------------------------
-namespace {
-
-QFrame* Painel(QWidget* pai, const char* nome)
-{
-    auto* p = new QFrame(pai);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoFillBackground(true);
-    return p;
-}
-
-} // namespace
-
 TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent) : QDialog(parent)
 {
     TLOGON* logon = TLOGON::Instancia();
@@ -251,21 +115,21 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     setAttribute(Qt::WA_StaticContents);
 
     // Header.
-    pnlHeader = Painel(this, "pnlHeader");
-    MontarCabecalhoRelatorio(pnlHeader, opcoes.titulo, opcoes.subtitulo, QStringLiteral("Fechar"), 14, lblTitulo,
-                             lblSubtitulo, btnFechar);
+    const CabecalhoTela cabecalho =
+        MontarCabecalhoTela(this, CabecalhoRelatorio(14), opcoes.titulo, opcoes.subtitulo, pnlHeader, lblTitulo, lblSubtitulo);
+    pnlHeader->setAutoFillBackground(true);
+    btnFechar = BotaoFecharTexto(cabecalho, QStringLiteral("Fechar"));
 
-    pnlBody = Painel(this, "pnlBody");
+    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"), true);
 
     // Filters.
-    pnlFiltros = Painel(pnlBody, "pnlFiltros");
+    pnlFiltros = NovoPainel(pnlBody, QStringLiteral("pnlFiltros"), true);
     FLayoutFiltros = new QHBoxLayout;
     FLayoutFiltros->setSpacing(10);
     btnAtualizar = new QPushButton(opcoes.textoAtualizar, pnlFiltros);
     btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
     btnAtualizar->setDefault(true);
-    lblFiltroAjuda = new QLabel(opcoes.ajuda, pnlFiltros);
-    lblFiltroAjuda->setObjectName(QStringLiteral("lblFiltroAjuda"));
+    lblFiltroAjuda = NovoRotulo(pnlFiltros, opcoes.ajuda, QStringLiteral("lblFiltroAjuda"));
     auto* linhaFiltros = new QHBoxLayout;
     linhaFiltros->addLayout(FLayoutFiltros, 1);
     linhaFiltros->addWidget(btnAtualizar, 0, Qt::AlignBottom);
@@ -275,27 +139,20 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     filtros->addWidget(lblFiltroAjuda);
 
     // Totals.
-    pnlResumo = Painel(pnlBody, "pnlResumo");
+    pnlResumo = NovoPainel(pnlBody, QStringLiteral("pnlResumo"), true);
     FLayoutResumo = new QHBoxLayout(pnlResumo);
     FLayoutResumo->setContentsMargins(12, 8, 12, 8);
     FLayoutResumo->setSpacing(16);
 
     // List.
-    pnlLista = Painel(pnlBody, "pnlLista");
-    lblListaTitulo = new QLabel(opcoes.tituloLista, pnlLista);
-    lblListaTitulo->setObjectName(QStringLiteral("lblListaTitulo"));
-    QFont fLista = lblListaTitulo->font();
-    fLista.setBold(true);
-    lblListaTitulo->setFont(fLista);
-    lblListaResumo = new QLabel(QStringLiteral("Atualizando consulta..."), pnlLista);
-    lblListaResumo->setObjectName(QStringLiteral("lblListaResumo"));
+    pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"), true);
+    lblListaTitulo = NovoRotulo(pnlLista, opcoes.tituloLista, QStringLiteral("lblListaTitulo"), {.negrito = true});
+    lblListaResumo = NovoRotulo(pnlLista, QStringLiteral("Atualizando consulta..."), QStringLiteral("lblListaResumo"));
     lblListaResumo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grade = new QTableView(pnlLista);
     grade->setObjectName(opcoes.nomeGrade.isEmpty() ? QStringLiteral("grade") : opcoes.nomeGrade);
-    PrepararGrade(grade);
-    grade->setAlternatingRowColors(true);
-    FModeloGrade = new ModeloGradeRelatorio(this);
-    grade->setModel(FModeloGrade);
+    FModeloGrade = new ::ModeloGrade(this);
+    PrepararGrade(grade, FModeloGrade, {.linhasAlternadas = true});
     auto* topoLista = new QHBoxLayout;
     topoLista->addWidget(lblListaTitulo);
     topoLista->addStretch();
@@ -306,16 +163,11 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     lista->addWidget(grade, 1);
 
     // Actions.
-    pnlAcoes = Painel(pnlBody, "pnlAcoes");
-    lblAcoesNota = new QLabel(opcoes.notaAcoes, pnlAcoes);
-    lblAcoesNota->setObjectName(QStringLiteral("lblAcoesNota"));
-    btnVisualizar = new QPushButton(opcoes.textoVisualizar, pnlAcoes);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    btnVisualizar->setAutoDefault(false);
+    pnlAcoes = NovoPainel(pnlBody, QStringLiteral("pnlAcoes"), true);
+    lblAcoesNota = NovoRotulo(pnlAcoes, opcoes.notaAcoes, QStringLiteral("lblAcoesNota"));
+    btnVisualizar = NovoBotao(pnlAcoes, opcoes.textoVisualizar, QStringLiteral("btnVisualizar"));
     btnVisualizar->setEnabled(false);
-    btnImprimir = new QPushButton(QStringLiteral("Imprimir direto"), pnlAcoes);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnImprimir->setAutoDefault(false);
+    btnImprimir = NovoBotao(pnlAcoes, QStringLiteral("Imprimir direto"), QStringLiteral("btnImprimir"));
     btnImprimir->setEnabled(false);
     btnImprimir->setVisible(false);
     auto* acoes = new QHBoxLayout(pnlAcoes);
@@ -332,11 +184,7 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     corpo->addWidget(pnlLista, 1);
     corpo->addWidget(pnlAcoes);
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->addWidget(pnlHeader);
-    raiz->addWidget(pnlBody, 1);
+    cabecalho.raiz->addWidget(pnlBody, 1);
 
     // The designed size, kept within the work area of the monitor, centred.
     QSize tamanho = opcoes.tamanho;
@@ -360,11 +208,7 @@ TFormFiltroRelatorio::TFormFiltroRelatorio(const Opcoes& opcoes, QWidget* parent
     CarregarEmpresa(opcoes.sqlEmpresa);
 }
 
-TFormFiltroRelatorio::~TFormFiltroRelatorio()
-{
-    qApp->removeEventFilter(this);
-    FModeloGrade->Redefinir(nullptr);
-}
+TFormFiltroRelatorio::~TFormFiltroRelatorio() { qApp->removeEventFilter(this); }
 
 void TFormFiltroRelatorio::CarregarEmpresa(const QString& sql)
 {
@@ -394,18 +238,10 @@ CabecalhoEmpresa TFormFiltroRelatorio::CabecalhoCompleto() const
 
 void TFormFiltroRelatorio::AdicionarResumo(const QString& legenda, QLabel* valor)
 {
-    auto* cartao = new QFrame(pnlResumo);
-    cartao->setObjectName(QStringLiteral("cartao_") + valor->objectName());
-    auto* rotulo = new QLabel(legenda, cartao);
-    QFont f = rotulo->font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    f.setBold(true);
-    rotulo->setFont(f);
+    QFrame* cartao = NovoPainel(pnlResumo, QStringLiteral("cartao_") + valor->objectName());
+    QLabel* rotulo = NovaLegenda(cartao, legenda);
     valor->setParent(cartao);
-    QFont fv = valor->font();
-    fv.setPointSizeF(fv.pointSizeF() * 1.3);
-    fv.setBold(true);
-    valor->setFont(fv);
+    AjustarFonte(valor, {.negrito = true, .escala = 1.3});
     auto* l = new QVBoxLayout(cartao);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
@@ -417,8 +253,6 @@ void TFormFiltroRelatorio::AdicionarResumo(const QString& legenda, QLabel* valor
 void TFormFiltroRelatorio::DefinirColunasGrade(const QList<ColunaGrade>& colunas)
 {
     FModeloGrade->DefinirColunas(colunas);
-    for (int i = 0; i < colunas.size(); ++i)
-        grade->setColumnWidth(i, colunas.at(i).largura);
 }
 
 void TFormFiltroRelatorio::LigarFiltro(QDateEdit* filtro)
@@ -451,17 +285,13 @@ bool TFormFiltroRelatorio::AtualizarConsulta()
     {
         CursorEspera cursor;
         grade->setEnabled(false);
-        FModeloGrade->Redefinir(nullptr);
         try {
-            FDados.Fechar();
-            CarregarConsulta(FDados);
+            FModeloGrade->Preencher([this](DadosRelatorio& dados) { CarregarConsulta(dados); });
             FConsultaAtual = true;
         } catch (const std::exception& e) {
             erro = MensagemDe(e);
-            FDados.Fechar();
             FConsultaAtual = false;
         }
-        FModeloGrade->Redefinir(&FDados);
         grade->setEnabled(true);
     }
     FAtualizando = false;
@@ -473,7 +303,7 @@ bool TFormFiltroRelatorio::AtualizarConsulta()
 
 void TFormFiltroRelatorio::AtualizarResumo()
 {
-    const bool temLinhas = FDados.Aberto() && !FDados.Vazio();
+    const bool temLinhas = Dados().Aberto() && !Dados().Vazio();
     btnVisualizar->setEnabled(FConsultaAtual && temLinhas);
     btnImprimir->setEnabled(FConsultaAtual && temLinhas);
     AtualizarTotais();
@@ -482,7 +312,7 @@ void TFormFiltroRelatorio::AtualizarResumo()
 
 QString TFormFiltroRelatorio::TextoListaResumo() const
 {
-    const int n = FDados.Quantidade();
+    const int n = Dados().Quantidade();
     return n > 0 ? QStringLiteral("%1 registro(s) encontrado(s).").arg(n)
                  : QStringLiteral("Nenhum registro encontrado para os filtros.");
 }
@@ -506,7 +336,7 @@ void TFormFiltroRelatorio::EmitirRelatorio(bool imprimir)
     // A stale result is refreshed first; a refresh that fails stops here.
     if (!FConsultaAtual && !AtualizarConsulta())
         return;
-    if (!FDados.Aberto() || FDados.Vazio()) {
+    if (!Dados().Aberto() || Dados().Vazio()) {
         Dialogos::Informacao(MensagemSemDados());
         return;
     }
@@ -538,8 +368,7 @@ void TFormFiltroRelatorio::showEvent(QShowEvent* evento)
 void TFormFiltroRelatorio::done(int resultado)
 {
     // Closing releases the rows; the company snapshot goes with the screen.
-    FModeloGrade->Redefinir(nullptr);
-    FDados.Fechar();
+    FModeloGrade->Limpar();
     QDialog::done(resultado);
 }
 

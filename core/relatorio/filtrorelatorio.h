@@ -1,5 +1,4 @@
 #pragma once
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -8,6 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/cabecalhotela.h"
+#include "core/grade/modelograde.h"
+#include "core/kit/kit.h"
 #include "core/relatorio/relatorio.h"
 
 class QComboBox;
@@ -25,26 +27,11 @@ class QTableView;
 // supplier card) and their report forms.
 // ---------------------------------------------------------------------------
 
-// The hourglass for the length of a scope.
-class CursorEspera
-{
-public:
-    CursorEspera();
-    ~CursorEspera();
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
-
-// The header band of a report screen (pnlHeader, 64 pixels high): the title
-// (lblTitulo, 15 points, bold) over the subtitle (lblSubtitulo), and the close
-// button (btnFechar, not a default button) at the top right. Only the close
-// caption and the right margin differ between the screens.
-void MontarCabecalhoRelatorio(QFrame* pnlHeader, const QString& titulo, const QString& subtitulo,
-                              const QString& textoFechar, int margemDireita, QLabel*& lblTitulo, QLabel*& lblSubtitulo,
-                              QPushButton*& btnFechar);
-// A read-only grid of whole rows: one row selected at a time, no row header,
-// rows 22 pixels high.
-void PrepararGrade(QTableView* grade);
+// The header band of a report screen (64 pixels high): the title (15
+// points, bold) over the subtitle, white by the screen's style sheet; only
+// the right margin differs between the screens. Their close button is
+// BotaoFecharTexto.
+FaixaCabecalho CabecalhoRelatorio(int margemDireita);
 // The period filter: the pickers dtInicial and dtFinal ("dd/MM/yyyy", with a
 // calendar, in Brazilian Portuguese) on the current month up to today.
 void CriarPeriodo(QWidget* pai, QDateEdit*& dtInicial, QDateEdit*& dtFinal);
@@ -65,42 +52,6 @@ ColunaRelatorio ColunaData(const DadosRelatorio* dados, const char* nome, const 
 // ... and an amount, "#,##0.00", right aligned.
 ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
                             double largura, const char* campo);
-
-// A column of a filter screen's grid.
-struct ColunaGrade {
-    QString campo;
-    QString titulo;  // the field name when empty
-    int largura = 80;
-    Alinhamento alinhamento = Alinhamento::Esquerda;
-    TipoValor tipo = TipoValor::Texto;
-    QString mascara; // "#,##0.00" for Moeda when empty
-};
-
-// The rows of a DadosRelatorio as a read-only grid model.
-class ModeloGradeRelatorio : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit ModeloGradeRelatorio(QObject* parent = nullptr);
-
-    void DefinirColunas(const QList<ColunaGrade>& colunas);
-    // Shows these rows (nullptr: none). The data must outlive the model or
-    // be replaced first.
-    void Redefinir(const DadosRelatorio* dados);
-
-    int rowCount(const QModelIndex& pai = QModelIndex()) const override;
-    int columnCount(const QModelIndex& pai = QModelIndex()) const override;
-    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
-    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
-
-    // The text a cell shows.
-    QString TextoCelula(int linha, int coluna) const;
-
-private:
-    QList<ColunaGrade> FColunas;
-    QList<int> FIndices;
-    const DadosRelatorio* FDados = nullptr;
-};
 
 // The filter screen of a newer report pair: filters, the matching rows in a
 // grid with their totals, and the report. The result on screen is either
@@ -145,8 +96,8 @@ public:
     // The rows and totals on screen match the current filters.
     bool ConsultaAtual() const { return FConsultaAtual; }
     // The rows on screen (shared by the grid and the report).
-    const DadosRelatorio& Dados() const { return FDados; }
-    ModeloGradeRelatorio* ModeloGrade() const { return FModeloGrade; }
+    const DadosRelatorio& Dados() const { return FModeloGrade->Dados(); }
+    ::ModeloGrade* ModeloGrade() const { return FModeloGrade; }
 
     // Runs the list and totals queries after the filter checks. A database
     // error is shown; the screen then holds no rows. Answers whether the
@@ -232,8 +183,7 @@ private:
 
     bool FConsultaAtual = false;
     bool FAtualizando = false;
-    DadosRelatorio FDados;
-    ModeloGradeRelatorio* FModeloGrade = nullptr;
+    ::ModeloGrade* FModeloGrade = nullptr;
     QHBoxLayout* FLayoutFiltros = nullptr;
     QHBoxLayout* FLayoutResumo = nullptr;
     QHash<QString, QString> FEmpresa;

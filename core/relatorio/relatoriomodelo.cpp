@@ -1,6 +1,7 @@
 #include "core/relatorio/relatoriomodelo.h"
 
 #include "core/banco.h"
+#include "core/datas.h"
 #include "core/erros.h"
 
 #include <QSqlError>
@@ -219,22 +220,8 @@ QString TextoCampoData(const DadosRelatorio* dados, int linha, const QString& ca
     const int i = dados->IndiceCampo(campo);
     if (i < 0)
         return traco;
-    const QVariant v = dados->Valor(linha, i);
-    if (!v.isValid() || v.isNull())
-        return traco;
-    QDate d;
-    switch (v.typeId()) {
-    case QMetaType::QDate: d = v.toDate(); break;
-    case QMetaType::QDateTime: d = v.toDateTime().date(); break;
-    default: d = QDate::fromString(v.toString().left(10), Qt::ISODate); break;
-    }
-    if (!d.isValid())
-        return traco;
-    // Formatted by hand: "dd/mm/yyyy" whatever the machine's locale.
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.year(), 4, 10, QLatin1Char('0'));
+    const QDate d = DataDoValor(dados->Valor(linha, i));
+    return d.isValid() ? FormatarData(d, false) : traco;
 }
 
 QString LinhaRelatorio::Texto(const QString& campo) const

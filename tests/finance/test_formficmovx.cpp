@@ -57,7 +57,7 @@ QStringList Linha(const TFormFicMovX& f, int linha)
 {
     QStringList r;
     for (int c = 0; c < 4; ++c)
-        r << f.ModeloMovimentos()->TextoCelula(linha, c);
+        r << f.ModeloMovimentos()->Texto(linha, c);
     return r;
 }
 

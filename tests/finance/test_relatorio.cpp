@@ -1196,9 +1196,9 @@ void TestRelatorio::filtroAbreComMesAtual()
     // Open titles due from 01/12 to 17/12: NF-100, NF-101, NF-102, NF-104.
     QCOMPARE(tela.ModeloGrade()->rowCount(), 4);
     // Ordered by due date, then supplier name.
-    QCOMPARE(tela.ModeloGrade()->TextoCelula(0, 2), QStringLiteral("NF-101"));
-    QCOMPARE(tela.ModeloGrade()->TextoCelula(1, 2), QStringLiteral("NF-100"));
-    QCOMPARE(tela.ModeloGrade()->TextoCelula(0, 0), QStringLiteral("05/12/2026"));
+    QCOMPARE(tela.ModeloGrade()->Texto(0, 2), QStringLiteral("NF-101"));
+    QCOMPARE(tela.ModeloGrade()->Texto(1, 2), QStringLiteral("NF-100"));
+    QCOMPARE(tela.ModeloGrade()->Texto(0, 0), QStringLiteral("05/12/2026"));
     QCOMPARE(tela.ModeloGrade()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("TOTAL"));
     QCOMPARE(tela.ModeloGrade()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("VENCIMENTO"));
     QCOMPARE(tela.lblListaResumo->text(), QStringLiteral("4 título(s) encontrado(s)."));
@@ -1473,8 +1473,8 @@ void TestRelatorio::nomesETiposNaLista()
     tela.cbSituacao->setCurrentIndex(1); // "Baixados"
     QVERIFY(tela.AtualizarConsulta());
     QCOMPARE(tela.ModeloGrade()->rowCount(), 1);
-    QCOMPARE(tela.ModeloGrade()->TextoCelula(0, 5), QStringLiteral("Dinheiro"));
-    QCOMPARE(tela.ModeloGrade()->TextoCelula(0, 1), QStringLiteral("12/12/2026"));
+    QCOMPARE(tela.ModeloGrade()->Texto(0, 5), QStringLiteral("Dinheiro"));
+    QCOMPARE(tela.ModeloGrade()->Texto(0, 1), QStringLiteral("12/12/2026"));
     tela.cbSituacao->setCurrentIndex(0);
     QVERIFY(tela.AtualizarConsulta());
     const DadosRelatorio& d = tela.Dados();
@@ -1490,9 +1490,9 @@ void TestRelatorio::nomesETiposNaLista()
     QCOMPARE(d.Valor(linhaDe("NF-104"), QStringLiteral("FORNECEDOR")).toString().trimmed(), QStringLiteral("Aurora Filial"));
     QCOMPARE(d.Valor(linhaDe("NF-102"), QStringLiteral("TIPO_NOME")).toString().trimmed(), QStringLiteral("Sem tipo"));
     // A null value shows and adds 0,00.
-    QCOMPARE(tela.ModeloGrade()->TextoCelula(linhaDe("NF-102"), 6), QStringLiteral("0,00"));
-    QCOMPARE(tela.ModeloGrade()->TextoCelula(linhaDe("NF-102"), 8), QStringLiteral("5,00"));
-    QCOMPARE(tela.ModeloGrade()->TextoCelula(linhaDe("NF-102"), 1), QString());
+    QCOMPARE(tela.ModeloGrade()->Texto(linhaDe("NF-102"), 6), QStringLiteral("0,00"));
+    QCOMPARE(tela.ModeloGrade()->Texto(linhaDe("NF-102"), 8), QStringLiteral("5,00"));
+    QCOMPARE(tela.ModeloGrade()->Texto(linhaDe("NF-102"), 1), QString());
 }
 
 void TestRelatorio::snapshotDaEmpresa()

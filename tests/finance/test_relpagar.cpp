@@ -53,7 +53,7 @@ void Fixtura()
 
 QString TextoCelula(const TFormFiltroRelatorio& tela, int linha, int coluna)
 {
-    return tela.ModeloGrade()->TextoCelula(linha, coluna);
+    return tela.ModeloGrade()->Texto(linha, coluna);
 }
 
 QStringList Coluna(const TFormFiltroRelatorio& tela, int coluna)

@@ -892,11 +892,11 @@ void TestDialogoBusca::codigoDoRotulo()
 void TestDialogoBusca::modeloCarregaEFinaliza()
 {
     Cadastros();
-    ModeloConsulta m;
+    ModeloGrade m;
     m.DefinirColunas({{QStringLiteral("NOME"), QStringLiteral("Nome"), 100},
                       {QStringLiteral("VALOR"), QStringLiteral("Valor"), 80, Qt::AlignRight, QStringLiteral("#,##0.00")}});
-    const int n = m.Carregar(Conexao(), QStringLiteral("SELECT ID, CODIGO, NOME, VALOR FROM PRODUTOS WHERE CODIGO STARTING WITH ? ORDER BY CODIGO"),
-                             {QStringLiteral("00")});
+    const int n = m.Carregar(Conexao(), QStringLiteral("SELECT ID, CODIGO, NOME, VALOR FROM PRODUTOS WHERE CODIGO STARTING WITH :INICIO ORDER BY CODIGO"),
+                             {{QStringLiteral("INICIO"), QStringLiteral("00")}});
     QCOMPARE(n, 3);
     QCOMPARE(m.rowCount(), 3);
     QCOMPARE(m.columnCount(), 2);

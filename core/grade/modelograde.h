@@ -1,0 +1,128 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+#include <functional>
+
+#include "core/relatorio/relatoriomodelo.h"
+
+class QTableView;
+
+// What a grid column shows; it decides the text of a value and whether the
+// column may be cut.
+enum class TipoColuna : quint8 {
+    Texto,  // the value as read, blanks around it removed
+    Codigo, // a code, shown as read
+    Numero, // a number under the mask; a null shows nothing
+    Moeda,  // an amount under the mask ("#,##0.00" when none); a null is 0,00
+    Data,   // a date under the mask: "dd/mm/yyyy" (also when none) or "dd/mm/yy"
+};
+
+// One column of a read-only grid: which field of the rows, its caption, its
+// width and how its values are shown.
+struct ColunaGrade {
+    using Formatador = std::function<QString(const QVariant&)>;
+
+    QString campo;  // field of the query ("CODIGO")
+    QString titulo; // header caption; the field's name when empty
+    int largura = 0; // designed width in pixels; 0 leaves it to the grid
+    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    TipoColuna tipo = TipoColuna::Texto;
+    QString mascara; // number mask ("#,##0.00", "000000") or date mask ("dd/mm/yy")
+    // Own text of a value (a null included); wins over type and mask.
+    Formatador formatar;
+
+    ColunaGrade() = default;
+    // A column as the lists declare it. A mask makes it a number column, a
+    // mask of zeros alone ("000000") a code column.
+    ColunaGrade(const QString& campo, const QString& titulo, int largura = 0,
+                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter, const QString& mascara = QString(),
+                Formatador formatar = {});
+    // A column of a given type: numbers and amounts right aligned, the rest
+    // left aligned.
+    ColunaGrade(const QString& campo, const QString& titulo, int largura, TipoColuna tipo,
+                const QString& mascara = QString());
+
+    // Codes, numbers, amounts and dates are never cut while the grid has room.
+    bool Fixa() const { return tipo != TipoColuna::Texto; }
+};
+
+// The one model of every read-only grid: rows read into memory and shown
+// through the columns. Carregar runs a SELECT with named parameters, copies
+// every row and finishes the query, so no cursor (and no transaction behind
+// it) stays open while the rows are shown. Every field of the query is kept,
+// also the ones no column shows (an ID, for example). The rows are a
+// DadosRelatorio, so a report prints the very rows its screen shows.
+class ModeloGrade : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ModeloGrade(QObject* parent = nullptr);
+
+    // The columns shown. With none every field of the query is a column
+    // captioned with its own name.
+    void DefinirColunas(const QList<ColunaGrade>& colunas);
+    const QList<ColunaGrade>& Colunas() const { return FColunas; }
+    // The grid column that shows a field (without regard to case), or -1.
+    int ColunaDoCampo(const QString& campo) const;
+
+    // Runs the SELECT with its named parameters (":NOME" in the text, "NOME"
+    // in the map), reads all its rows and finishes it. Answers the number of
+    // rows. On a database failure the model is left empty and ErroBanco is
+    // thrown.
+    int Carregar(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+    // Refills the rows through `carregar` (the rows arrive closed); an
+    // exception leaves the model empty and goes on to the caller.
+    void Preencher(const std::function<void(DadosRelatorio& dados)>& carregar);
+    // Empties the model: no fields, no rows.
+    void Limpar();
+
+    // The rows, shared with a report.
+    const DadosRelatorio& Dados() const { return FDados; }
+    int Linhas() const { return FDados.Quantidade(); }
+    const QStringList& Campos() const { return FDados.Campos(); }
+    // Index of a field of the rows (case-insensitive), or -1.
+    int IndiceCampo(const QString& campo) const { return FDados.IndiceCampo(campo); }
+    // The raw value of a field in a row; invalid for an unknown field or row.
+    QVariant Valor(int linha, const QString& campo) const { return FDados.Valor(linha, campo); }
+    QVariant Valor(int linha, int indiceCampo) const { return FDados.Valor(linha, indiceCampo); }
+    // A field's value as text with the blanks around it removed (codes and
+    // flags of CHAR columns come back padded).
+    QString Texto(int linha, const QString& campo) const;
+    // The text a grid column shows in a row.
+    QString Texto(int linha, int coluna) const;
+
+    // The key field of the rows ("ID" unless told otherwise) and its lookups.
+    void DefinirCampoChave(const QString& campo) { FCampoChave = campo; }
+    int IdDaLinha(int linha) const;            // 0 outside the rows
+    int LinhaDoId(int id) const;               // -1 when absent
+
+    // The text a column shows for a value.
+    static QString TextoExibido(const ColunaGrade& coluna, const QVariant& valor);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void LigarColunas();
+    int IndiceDaColuna(int coluna) const;
+
+    QList<ColunaGrade> FColunas;
+    QVector<int> FCampoDaColuna; // grid column -> field index (-1 unknown)
+    DadosRelatorio FDados;
+    QString FCampoChave = QStringLiteral("ID");
+};
+
+// Sizes the columns of a grid over a ModeloGrade (call it after setModel),
+// now and after every reload and resize: each column gets its designed
+// width; a code, number, amount or date column at least its widest text, so
+// it is never cut while the grid has room; the text column of the largest
+// designed width gives up what the others need and, when `preencher`, takes
+// the room left over.
+void DimensionarColunas(QTableView* grade, bool preencher = false);

@@ -1,0 +1,133 @@
+#include "core/kit/kit.h"
+
+#include "core/biblioteca.h"
+#include "core/grade/modelograde.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QFrame* NovoPainel(QWidget* pai, const QString& nome, bool preencherFundo)
+{
+    auto* p = new QFrame(pai);
+    p->setObjectName(nome);
+    if (preencherFundo)
+        p->setAutoFillBackground(true);
+    return p;
+}
+
+void AjustarFonte(QWidget* controle, const FonteRotulo& fonte)
+{
+    QFont f = controle->font();
+    if (fonte.pontos > 0)
+        f.setPointSize(fonte.pontos);
+    if (fonte.escala != 1.0)
+        f.setPointSizeF(f.pointSizeF() * fonte.escala);
+    if (fonte.aumento != 0)
+        AumentarFonte(f, fonte.aumento);
+    if (fonte.negrito)
+        f.setBold(true);
+    controle->setFont(f);
+}
+
+QLabel* NovoRotulo(QWidget* pai, const QString& texto, const QString& nome, const FonteRotulo& fonte)
+{
+    auto* l = new QLabel(texto, pai);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    if (fonte.negrito || fonte.pontos > 0 || fonte.escala != 1.0 || fonte.aumento != 0)
+        AjustarFonte(l, fonte);
+    return l;
+}
+
+QLabel* NovaLegenda(QWidget* pai, const QString& texto)
+{
+    return NovoRotulo(pai, texto, QString(), {.negrito = true, .escala = 0.85});
+}
+
+QWidget* CampoComLegenda(QWidget* pai, const QString& legenda, QWidget* controle)
+{
+    auto* caixa = new QWidget(pai);
+    auto* l = new QVBoxLayout(caixa);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    l->addWidget(new QLabel(legenda, caixa));
+    l->addWidget(controle);
+    return caixa;
+}
+
+QPushButton* NovoBotao(QWidget* pai, const QString& texto, const QString& nome, bool enterComFoco)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    if (!enterComFoco)
+        b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* NovaEdicao(QWidget* pai, const QString& nome, int tamanho)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    if (tamanho > 0)
+        e->setMaxLength(tamanho);
+    return e;
+}
+
+QString EstiloFundo(const QWidget* controle, int cor)
+{
+    return QStringLiteral("%1#%2 { background: %3; }")
+        .arg(QLatin1String(controle->metaObject()->className()), controle->objectName(), CorParaQColor(cor).name());
+}
+
+void AplicarEstiloFundo(QWidget* controle, int cor) { controle->setStyleSheet(EstiloFundo(controle, cor)); }
+
+void CorDeFundo(QWidget* controle, const QColor& cor)
+{
+    if (!cor.isValid())
+        return;
+    QPalette p = controle->palette();
+    p.setColor(QPalette::Window, cor);
+    controle->setPalette(p);
+    controle->setAutoFillBackground(true);
+}
+
+void TextoBranco(QWidget* controle)
+{
+    QPalette p = controle->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    controle->setPalette(p);
+}
+
+void PrepararGrade(QTableView* grade, const OpcoesGrade& opcoes)
+{
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->hide();
+    if (opcoes.alturaLinha > 0)
+        grade->verticalHeader()->setDefaultSectionSize(opcoes.alturaLinha);
+    if (!opcoes.tabulacao)
+        grade->setTabKeyNavigation(false);
+    if (!opcoes.destacarCabecalho)
+        grade->horizontalHeader()->setHighlightSections(false);
+    if (opcoes.linhasAlternadas)
+        grade->setAlternatingRowColors(true);
+}
+
+void PrepararGrade(QTableView* grade, ModeloGrade* modelo, const OpcoesGrade& opcoes)
+{
+    grade->setModel(modelo);
+    PrepararGrade(grade, opcoes);
+    DimensionarColunas(grade, opcoes.preencher);
+}
+
+CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
