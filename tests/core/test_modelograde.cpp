@@ -4,8 +4,9 @@
 #include "core/banco.h"
 #include "core/erros.h"
 #include "core/grade/modelograde.h"
+#include "core/escrita.h"
 #include "support/apoiocadastro.h"
-#include "support/bancoteste.h"
+#include "support/ambienteteste.h"
 
 #include <QHeaderView>
 #include <QSqlError>
@@ -117,7 +118,7 @@ void TestModeloGrade::textoExibido()
 
 void TestModeloGrade::carregaComParametrosNomeados()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     InserirProdutos();
     ModeloGrade m;
     m.DefinirColunas({ColunaGrade(QStringLiteral("NOME"), QStringLiteral("Nome"), 100),
@@ -167,26 +168,26 @@ void TestModeloGrade::carregaComParametrosNomeados()
 
 void TestModeloGrade::consultaFinalizadaAposCarregar()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     InserirProdutos();
     const int conexao = ValorNomeado(Conexao(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt();
-    ApoioCadastro::OutroTerminal outro(banco.CaminhoBanco());
+    const QSqlDatabase outro = ambiente.Terminal(QStringLiteral("OUTRO"));
 
     // The probe sees a cursor left open ...
     {
         QSqlQuery aberta = ExecutarNomeado(Conexao(), QStringLiteral("SELECT ID FROM PRODUTOS"));
         QVERIFY(aberta.next());
-        QCOMPARE(ComandosAtivos(outro.Db(), conexao), 1);
+        QCOMPARE(ComandosAtivos(outro, conexao), 1);
     }
-    QCOMPARE(ComandosAtivos(outro.Db(), conexao), 0);
+    QCOMPARE(ComandosAtivos(outro, conexao), 0);
 
     // ... and none behind the model's rows.
     ModeloGrade m;
     QCOMPARE(m.Carregar(Conexao(), QStringLiteral("SELECT ID, NOME FROM PRODUTOS ORDER BY ID")), 4);
-    QCOMPARE(ComandosAtivos(outro.Db(), conexao), 0);
-    QVERIFY(!Transacao::EmAndamento());
+    QCOMPARE(ComandosAtivos(outro, conexao), 0);
+    QVERIFY(!TransacaoEmAndamento(Conexao()));
     // The other terminal changes the rows shown without waiting on them.
-    QSqlQuery escrita(outro.Db());
+    QSqlQuery escrita(outro);
     QVERIFY(escrita.exec(QStringLiteral("UPDATE PRODUTOS SET NOME = 'OUTRO' WHERE ID = 1")));
     QCOMPARE(escrita.numRowsAffected(), 1);
     QCOMPARE(m.Texto(0, QStringLiteral("NOME")), QStringLiteral("SHAMPOO NEUTRO"));
@@ -194,7 +195,7 @@ void TestModeloGrade::consultaFinalizadaAposCarregar()
 
 void TestModeloGrade::falhaDeixaModeloVazio()
 {
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     InserirProdutos();
     ModeloGrade m;
     m.DefinirColunas({ColunaGrade(QStringLiteral("NOME"), QString(), 100)});
@@ -220,7 +221,7 @@ void TestModeloGrade::colunasNuncaCortadas()
 {
     QFETCH(int, largura);
     QFETCH(bool, preencher);
-    BancoTeste banco;
+    AmbienteTeste ambiente;
     InserirProdutos();
 
     QTableView grade;
