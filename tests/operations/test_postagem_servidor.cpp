@@ -140,12 +140,12 @@ void ConferirConsistencia(QSqlDatabase db, int vendasEsperadas, int comandas)
 
 // One terminal on its own thread, with its own connection made there.
 struct Terminal {
-    QString nome;
-    QList<int> mesas;
+    QString nome{};
+    QList<int> mesas{};
     int postadas = 0;
     int maiorTentativa = 0;
-    QStringList falhas;
-    QString erroConexao;
+    QStringList falhas{};
+    QString erroConexao{};
 };
 
 void RodarTerminal(const QString& banco, const QString& senha, Terminal& t, std::atomic<int>& prontos)
@@ -337,8 +337,8 @@ void TestPostagemServidor::doisTerminaisMesmasComandas()
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     Preparar(a, 60);
     // Both terminals pay the same 60 tickets in the same order at the same time.
-    Terminal ta{QStringLiteral("T1"), {}};
-    Terminal tb{QStringLiteral("T2"), {}};
+    Terminal ta{.nome = QStringLiteral("T1")};
+    Terminal tb{.nome = QStringLiteral("T2")};
     for (int mesa = 1; mesa <= 60; ++mesa) {
         ta.mesas << mesa;
         tb.mesas << mesa;
@@ -360,8 +360,8 @@ void TestPostagemServidor::doisTerminaisDuzentasComandasCada()
 {
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     Preparar(a, 400);
-    Terminal ta{QStringLiteral("T1"), {}};
-    Terminal tb{QStringLiteral("T2"), {}};
+    Terminal ta{.nome = QStringLiteral("T1")};
+    Terminal tb{.nome = QStringLiteral("T2")};
     for (int mesa = 1; mesa <= 200; ++mesa) {
         ta.mesas << mesa;
         tb.mesas << 200 + mesa;
