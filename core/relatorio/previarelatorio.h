@@ -58,6 +58,8 @@ public:
     QScrollArea* areaPagina = nullptr;
     FolhaPrevia* folhaPrevia = nullptr;
 
+    // The pages shown (tests read what a screen previewed).
+    const DocumentoRelatorio& Documento() const { return FDocumento; }
     int PaginaAtual() const { return FPagina; } // 0-based
     int Paginas() const;
     void IrPara(int pagina);
