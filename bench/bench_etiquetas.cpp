@@ -3,6 +3,7 @@
 // memory of the process; and the bulk price update over the same 20,000
 // products beside one plain UPDATE doing the same arithmetic, each in a
 // fresh embedded database.
+#include "apoio_bench.h"
 #include "core/banco.h"
 #include "core/caminhos.h"
 #include "core/escrita.h"
@@ -52,22 +53,7 @@ void Preencher()
     });
 }
 
-double PicoMemoriaMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& linha : f.readAll().split('\n'))
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 } // namespace
 
@@ -103,7 +89,7 @@ int main(int argc, char** argv)
         Falhar(QString::fromUtf8(e.what()));
     }
     const double tempoEtiquetas = relogio.nsecsElapsed() / 1e9;
-    const double pico = PicoMemoriaMb();
+    const double pico = Bench::PicoMemoriaMb();
     std::printf("labels_simple_20k_pdf_s: %.2f\n", tempoEtiquetas);
     std::printf("labels_simple_20k_pdf_peak_mb: %.1f\n", pico);
     std::printf("labels_simple_20k_pdf_bytes: %lld\n", static_cast<long long>(QFile(pdf).size()));
@@ -129,7 +115,7 @@ int main(int argc, char** argv)
         });
         sql.push_back(relogio.nsecsElapsed() / 1e6);
     }
-    std::printf("price_update_20k_ms: %.1f\n", Mediana(programa));
-    std::printf("price_update_20k_sql_ms: %.1f\n", Mediana(sql));
+    std::printf("price_update_20k_ms: %.1f\n", Bench::Mediana(programa));
+    std::printf("price_update_20k_sql_ms: %.1f\n", Bench::Mediana(sql));
     return 0;
 }

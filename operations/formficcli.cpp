@@ -145,14 +145,8 @@ ModeloRelatorio TFormFicCliQui::Modelo() const
         valor("lblTotal", QStringLiteral("Total"), 606, "#,##0.00",
               [=](const LinhaRelatorio& l) { return (numero(l, "custo") * numero(l, "sai")).Arredondar(4); }),
     };
-    m.resumo.mostrar = true;
-    m.resumo.titulo = QStringLiteral("Total geral");
-    ItemResumo total;
-    total.rotulo = QStringLiteral("Total geral");
-    total.nome = QStringLiteral("lblTotalGeral");
-    total.coluna = QStringLiteral("lblTotal");
-    total.valor = FTotalRelatorio;
-    m.resumo.itens = {total};
+    m.resumo = ResumoContagem(QStringLiteral("Total geral"), QString(),
+                              {ItemResumoValor(QStringLiteral("Total geral"), "lblTotalGeral", "lblTotal", FTotalRelatorio)});
     return m;
 }
 

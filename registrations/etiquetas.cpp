@@ -268,6 +268,20 @@ bool Enter(QEvent* evento)
     return k == Qt::Key_Return || k == Qt::Key_Enter;
 }
 
+// "Restaurar Padrão" on the left, "Confirmar" and "Retornar" on the right.
+QHBoxLayout* BotoesAjuste(QWidget* pai, QPushButton*& restaurar, QPushButton*& confirmar, QPushButton*& retornar)
+{
+    auto* h = new QHBoxLayout;
+    restaurar = NovoBotao(pai, QStringLiteral("Restaurar Padrão"), QStringLiteral("BitBtn3"), true);
+    confirmar = NovoBotao(pai, QStringLiteral("Confirmar"), QStringLiteral("BitBtn1"), true);
+    retornar = NovoBotao(pai, QStringLiteral("Retornar"), QStringLiteral("BitBtn2"), true);
+    h->addWidget(restaurar);
+    h->addStretch(1);
+    h->addWidget(confirmar);
+    h->addWidget(retornar);
+    return h;
+}
+
 QList<Etiquetas::Endereco> EnderecosDaConsulta(QSqlQuery& q)
 {
     QList<Etiquetas::Endereco> r;
@@ -498,15 +512,7 @@ TFormAjuEti2::TFormAjuEti2(QWidget* parent) : QDialog(parent)
     }
     g->addWidget(NovoRotulo(this, QStringLiteral("Coordenadas informadas em Pixels")), 9, 0, 1, 2);
     g->addWidget(NovoRotulo(this, QStringLiteral("Somente informar numeros inteiros")), 10, 0, 1, 2);
-    auto* h = new QHBoxLayout;
-    BitBtn3 = NovoBotao(this, QStringLiteral("Restaurar Padrão"), QStringLiteral("BitBtn3"), true);
-    BitBtn1 = NovoBotao(this, QStringLiteral("Confirmar"), QStringLiteral("BitBtn1"), true);
-    BitBtn2 = NovoBotao(this, QStringLiteral("Retornar"), QStringLiteral("BitBtn2"), true);
-    h->addWidget(BitBtn3);
-    h->addStretch(1);
-    h->addWidget(BitBtn1);
-    h->addWidget(BitBtn2);
-    g->addLayout(h, 11, 0, 1, 2);
+    g->addLayout(BotoesAjuste(this, BitBtn3, BitBtn1, BitBtn2), 11, 0, 1, 2);
     connect(BitBtn3, &QPushButton::clicked, this, [this, padrao] {
         for (int i = 0; i < 9; ++i)
             Campos.at(i)->setText(padrao.at(i));
@@ -553,15 +559,7 @@ TFormMalaDir::TFormMalaDir(QWidget* parent) : QDialog(parent)
     Edit2->hide();
     g->addWidget(Label5, 5, 0);
     g->addWidget(Edit2, 5, 1);
-    auto* h = new QHBoxLayout;
-    BitBtn3 = NovoBotao(this, QStringLiteral("Restaurar Padrão"), QStringLiteral("BitBtn3"), true);
-    BitBtn1 = NovoBotao(this, QStringLiteral("Confirmar"), QStringLiteral("BitBtn1"), true);
-    BitBtn2 = NovoBotao(this, QStringLiteral("Retornar"), QStringLiteral("BitBtn2"), true);
-    h->addWidget(BitBtn3);
-    h->addStretch(1);
-    h->addWidget(BitBtn1);
-    h->addWidget(BitBtn2);
-    g->addLayout(h, 6, 0, 1, 3);
+    g->addLayout(BotoesAjuste(this, BitBtn3, BitBtn1, BitBtn2), 6, 0, 1, 3);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFormMalaDir::Timer1Timer);
@@ -690,10 +688,7 @@ ModeloRelatorio TFormAnivQui::Modelo() const
         ColunaCampo("qrdTelefone", QStringLiteral("TELEFONE"), 416, 140, "TELEFONE"),
         nascimento,
     };
-    m.resumo.mostrar = true;
-    m.resumo.titulo = QStringLiteral("Total:");
-    m.resumo.nomeQuantidade = QStringLiteral("lblTotal");
-    m.resumo.quantidade = QStringLiteral("%1 cliente(s)").arg(FClientes ? FClientes->Quantidade() : 0);
+    m.resumo = ResumoContagem(QStringLiteral("Total:"), QStringLiteral("%1 cliente(s)").arg(FClientes ? FClientes->Quantidade() : 0));
     return m;
 }
 

@@ -186,16 +186,9 @@ ModeloRelatorio TFormVenQui::Modelo() const
     const int n = FProdutos ? FProdutos->Quantidade() : 0;
     for (int i = 0; i < n; ++i)
         soma += ValorCampoMoeda(FProdutos, i, QStringLiteral("VALOR"));
-    m.resumo.mostrar = true;
-    m.resumo.titulo = QStringLiteral("Totais:");
-    m.resumo.nomeQuantidade = QStringLiteral("lblQuantidade");
-    m.resumo.quantidade = QStringLiteral("%1 produto(s)").arg(n);
-    ItemResumo total;
-    total.rotulo = QStringLiteral("VALOR");
-    total.nome = QStringLiteral("lblTotalValor");
-    total.coluna = QStringLiteral("qrdValor");
-    total.valor = soma;
-    m.resumo.itens = {total};
+    m.resumo = ResumoContagem(QStringLiteral("Totais:"), QStringLiteral("%1 produto(s)").arg(n),
+                              {ItemResumoValor(QStringLiteral("VALOR"), "lblTotalValor", "qrdValor", soma)},
+                              QStringLiteral("lblQuantidade"));
     return m;
 }
 

@@ -222,10 +222,7 @@ ModeloRelatorio TFormVisHistQui::Modelo() const
         ColunaCampo("qrdObs", QStringLiteral("OBSERVACAO"), 456, 90, "OBS1"),
         email,
     };
-    m.resumo.mostrar = true;
-    m.resumo.titulo = QStringLiteral("Total:");
-    m.resumo.nomeQuantidade = QStringLiteral("lblTotal");
-    m.resumo.quantidade = QStringLiteral("%1 registro(s)").arg(d ? d->Quantidade() : 0);
+    m.resumo = ResumoContagem(QStringLiteral("Total:"), QStringLiteral("%1 registro(s)").arg(d ? d->Quantidade() : 0));
     return m;
 }
 
