@@ -43,6 +43,7 @@ private slots:
     void tabelaDeVendaAgrupa();
     void tabelaDeVendaSemProdutos();
     void couverCadastraAlteraExclui();
+    void couverFalhaAoGravarAvisa();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -289,6 +290,20 @@ void TestPrecos::couverCadastraAlteraExclui()
     FAmbiente->Dialogos->Limpar();
     Clicar(tela.BitBtn3); // "Sim"
     QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("ATENÇÃO"));
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM COUVER")), 0);
+}
+
+void TestPrecos::couverFalhaAoGravarAvisa()
+{
+    Executar(QStringLiteral("INSERT INTO COUVER (ID, CODIGO, NOME) VALUES (GEN_ID(COUVER, 1), 5, 'ESCOVA')"));
+    TFormCouver tela;
+    PassosDialogos::Mostrar(tela);
+    QCOMPARE(tela.DBEdit2->text(), QStringLiteral("ESCOVA"));
+    Executar(QStringLiteral("DELETE FROM COUVER")); // another terminal
+    Digitar(tela.DBEdit2, QStringLiteral("ESCOVA LONGA"));
+    Clicar(tela.BitBtn4);
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QVERIFY(FAmbiente->Dialogos->Registros().first().texto.contains(QStringLiteral("O registro foi excluído por outro terminal.")));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM COUVER")), 0);
 }
 
