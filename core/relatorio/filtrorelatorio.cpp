@@ -366,7 +366,7 @@ void TFormFiltroRelatorio::EmitirRelatorio(bool imprimir)
         [&] {
             const std::unique_ptr<FormRelatorio> relatorio = CriarRelatorio();
             if (imprimir)
-                relatorio->Imprimir();
+                relatorio->ImprimirOuVisualizar(this, PrimeiraLinhaErroRelatorio(true));
             else
                 relatorio->Visualizar(this);
         },
