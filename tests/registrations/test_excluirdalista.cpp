@@ -39,6 +39,16 @@ Membro MembroPorNome(const QString& nome)
 
 QLineEdit* CampoNome(CadastroListaEditor& f) { return f.findChild<QLineEdit*>(QStringLiteral("edNome")); }
 
+// Records ALFA (1) and BETA (2), and the screen shown on them.
+std::unique_ptr<CadastroListaEditor> AlfaEBeta(const Membro& m)
+{
+    for (const auto& [numero, nome] : {std::pair{"1", "ALFA"}, std::pair{"2", "BETA"}})
+        Executar(QString(m.insercao).replace(QLatin1Char('#'), QLatin1String(numero)).replace(QLatin1Char('$'), QLatin1String(nome)));
+    std::unique_ptr<CadastroListaEditor> f = m.criar();
+    f->show();
+    return f;
+}
+
 } // namespace
 
 class TestExcluirDaLista : public QObject
@@ -68,10 +78,7 @@ void TestExcluirDaLista::delExcluiALinhaDestacada()
 {
     QFETCH(QString, tela);
     const Membro m = MembroPorNome(tela);
-    Executar(QString(m.insercao).replace(QLatin1Char('#'), QStringLiteral("1")).replace(QLatin1Char('$'), QStringLiteral("ALFA")));
-    Executar(QString(m.insercao).replace(QLatin1Char('#'), QStringLiteral("2")).replace(QLatin1Char('$'), QStringLiteral("BETA")));
-    std::unique_ptr<CadastroListaEditor> f = m.criar();
-    f->show();
+    std::unique_ptr<CadastroListaEditor> f = AlfaEBeta(m);
     QCOMPARE(f->Id(), 1); // ALFA opened
     QCOMPARE(CampoNome(*f)->text(), QStringLiteral("ALFA"));
 
@@ -94,10 +101,7 @@ void TestExcluirDaLista::delComAlteracoesRecusadasNaoExclui()
 {
     QFETCH(QString, tela);
     const Membro m = MembroPorNome(tela);
-    Executar(QString(m.insercao).replace(QLatin1Char('#'), QStringLiteral("1")).replace(QLatin1Char('$'), QStringLiteral("ALFA")));
-    Executar(QString(m.insercao).replace(QLatin1Char('#'), QStringLiteral("2")).replace(QLatin1Char('$'), QStringLiteral("BETA")));
-    std::unique_ptr<CadastroListaEditor> f = m.criar();
-    f->show();
+    std::unique_ptr<CadastroListaEditor> f = AlfaEBeta(m);
     Digitar(CampoNome(*f), QStringLiteral("ALFA MUDADA"));
     SelecionarLinha(f->grid, 1);
     // Leaving the changed record is declined: nothing is loaded, nothing asked
