@@ -137,7 +137,11 @@ void TestTelasXvfb::Inspecionar(QWidget& janela)
     janela.show();
     janela.raise();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QTest::qWait(60); // the last paint reaches the screen
+    QTest::qWait(60);
+    // Painted now, on the same connection the picture is taken from: the
+    // picture shows the window as it stands, however busy the machine is.
+    janela.repaint();
+    QCoreApplication::processEvents();
     const QString classe = QString::fromLatin1(janela.metaObject()->className());
     FVistas << classe;
     const QPoint origem = janela.mapToGlobal(QPoint(0, 0));
