@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 ArquivoLinhas::ArquivoLinhas(QString caminho) : FCaminho(std::move(caminho)) {}
 
@@ -53,18 +58,84 @@ void ArquivoLinhas::DefinirLinha(int numero, const QString& texto)
     FLinhas[numero - 1] = texto;
 }
 
+namespace {
+
+QString TextoErrno(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+
+// Writes all of the data to a descriptor.
+bool EscreverTudo(int fd, const QByteArray& dados)
+{
+    qsizetype escrito = 0;
+    while (escrito < dados.size()) {
+        const ssize_t n = ::write(fd, dados.constData() + escrito, static_cast<size_t>(dados.size() - escrito));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        escrito += n;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ArquivoLinhas::Salvar() const
 {
-    QDir().mkpath(QFileInfo(FCaminho).absolutePath());
-    QSaveFile f(FCaminho);
-    if (!f.open(QIODevice::WriteOnly))
+    FErro.clear();
+    const QFileInfo info(FCaminho);
+    const QString pasta = info.absolutePath();
+    if (!QDir().mkpath(pasta)) {
+        FErro = QStringLiteral("Não foi possível gravar o arquivo %1: a pasta %2 não pôde ser criada.").arg(FCaminho, pasta);
         return false;
+    }
+    const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
+
+    // What is there now, without following a link: nothing, or a regular
+    // file whose permissions the new file keeps.
+    mode_t modo = 0666;
+    struct stat atual {};
+    if (::lstat(destino.constData(), &atual) == 0) {
+        if (!S_ISREG(atual.st_mode)) {
+            FErro = QStringLiteral("O arquivo de configuração %1 não é um arquivo comum (é um link ou outro tipo de "
+                                   "arquivo). Por segurança nada foi gravado; remova-o da pasta e salve de novo.")
+                        .arg(FCaminho);
+            return false;
+        }
+        modo = atual.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        FErro = QStringLiteral("Não foi possível verificar o arquivo %1: %2").arg(FCaminho, TextoErrno(errno));
+        return false;
+    }
+
     QByteArray dados;
     for (const QString& l : FLinhas) {
         dados += l.toUtf8();
         dados += '\n';
     }
-    if (f.write(dados) != dados.size())
+
+    // A new file of our own in the same folder (never an existing one, never
+    // through a link), then renamed over the name: the rename replaces the
+    // directory entry itself, whatever was put there meanwhile.
+    QByteArray temporario;
+    int fd = -1;
+    for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
+        temporario = destino + ".tmp" + QByteArray::number(::getpid()) + '.' + QByteArray::number(tentativa);
+        fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        FErro = QStringLiteral("Não foi possível gravar na pasta %1: %2").arg(pasta, TextoErrno(errno));
         return false;
-    return f.commit();
+    }
+    bool ok = EscreverTudo(fd, dados) && ::fchmod(fd, modo) == 0 && ::fsync(fd) == 0;
+    const int erroEscrita = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temporario.constData(), destino.constData()) == 0)
+        return true;
+    const int erro = ok ? errno : erroEscrita;
+    ::unlink(temporario.constData());
+    FErro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(FCaminho, TextoErrno(erro));
+    return false;
 }

@@ -24,9 +24,13 @@ public:
     void DefinirLinha(int numero, const QString& texto); // pads with empty lines
     void DefinirLinhas(const QStringList& linhas) { FLinhas = linhas; }
 
-    // Writes every line followed by a line break, atomically. False when the
-    // file could not be written.
+    // Writes every line followed by a line break, atomically: a new file in
+    // the same folder, renamed over the old one. Only a regular file is ever
+    // replaced: a symbolic link or any other kind of file under the name is
+    // refused and nothing is written through it. False when the file could
+    // not be written; Erro() then tells why, in Portuguese.
     bool Salvar() const;
+    const QString& Erro() const { return FErro; }
 
     // The longest line taken as a setting; longer lines count as missing.
     static constexpr int TamanhoMaximoLinha = 4096;
@@ -34,4 +38,5 @@ public:
 private:
     QString FCaminho;
     QStringList FLinhas;
+    mutable QString FErro;
 };

@@ -208,6 +208,18 @@ QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& pa
 
 QString TextoAparado(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
+QString PadraoLikeContem(const QString& texto)
+{
+    QString escapado;
+    escapado.reserve(texto.size() + 8);
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escapado += QLatin1Char('\\');
+        escapado += c;
+    }
+    return QLatin1Char('%') + escapado + QLatin1Char('%');
+}
+
 QVariant InteiroNulo() { return QVariant(QMetaType::fromType<int>()); }
 QVariant TextoNulo() { return QVariant(QMetaType::fromType<QString>()); }
 

@@ -91,6 +91,12 @@ QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& pa
 // A column's text without surrounding blanks; empty for NULL.
 QString TextoAparado(const QVariant& v);
 
+// A LIKE pattern that finds the text anywhere, typed characters taken as
+// they are: "%", "_" and the escape character itself are escaped. Use it
+// with the clause EscapeLike ("... LIKE :BUSCA ESCAPE '\'").
+QString PadraoLikeContem(const QString& texto);
+inline constexpr const char* EscapeLike = " ESCAPE '\\'";
+
 // A null value of an integer column (a combo with no code chosen).
 QVariant InteiroNulo();
 // A null value of a text column.

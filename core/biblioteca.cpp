@@ -793,18 +793,72 @@ bool TArredondadorControle::eventFilter(QObject* objeto, QEvent* evento)
 
 namespace {
 
+TArredondadorControle* ArredondadorDe(QWidget* controle)
+{
+    for (QObject* filho : controle->children())
+        if (auto* componente = qobject_cast<TArredondadorControle*>(filho))
+            return componente;
+    return nullptr;
+}
+
+// The rounded mask of ArredondarJanela, taken again whenever the control's
+// size changes: a control laid out after the call (a card inside a layout
+// still at its default 100 x 30 when the window is built) gets the mask of
+// the size it is shown with, never a clipped stub of it.
+class MascaraJanela : public QObject
+{
+public:
+    MascaraJanela(QWidget* controle, int tamanho) : QObject(controle), FControle(controle), FTamanho(tamanho)
+    {
+        setObjectName(QStringLiteral("MascaraJanela"));
+        controle->installEventFilter(this);
+    }
+    void Definir(int tamanho)
+    {
+        FTamanho = tamanho;
+        Aplicar();
+    }
+    void Aplicar()
+    {
+        DefinirMascara(FControle, RegiaoArredondada(QRect(0, 0, FControle->width(), FControle->height()), FTamanho));
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == FControle && (evento->type() == QEvent::Resize || evento->type() == QEvent::Show))
+            Aplicar();
+        return false;
+    }
+
+private:
+    QWidget* FControle;
+    int FTamanho;
+};
+
+MascaraJanela* MascaraJanelaDe(QWidget* controle)
+{
+    for (QObject* filho : controle->children())
+        if (filho->objectName() == QLatin1String("MascaraJanela"))
+            return static_cast<MascaraJanela*>(filho);
+    return nullptr;
+}
+
+void DescartarMascaraJanela(QWidget* controle)
+{
+    delete MascaraJanelaDe(controle);
+}
+
 void Arredondar(QWidget* controle, int ARaio, bool AComBorda, int AEspessuraBorda, int ACorBorda)
 {
     if (!controle)
         return;
-    TArredondadorControle* componente = nullptr;
-    for (QObject* filho : controle->children()) {
-        componente = qobject_cast<TArredondadorControle*>(filho);
-        if (componente)
-            break;
-    }
-    if (!componente)
+    TArredondadorControle* componente = ArredondadorDe(controle);
+    if (!componente) {
+        // From now on the component keeps the mask (with the size).
+        DescartarMascaraJanela(controle);
         componente = new TArredondadorControle(controle);
+    }
     componente->Configurar(ARaio, AComBorda, AEspessuraBorda, ACorBorda);
 }
 
@@ -824,7 +878,16 @@ void ArredondarJanela(QWidget* controle, int tamanho)
 {
     if (!controle)
         return;
-    DefinirMascara(controle, RegiaoArredondada(QRect(0, 0, controle->width(), controle->height()), tamanho));
+    if (ArredondadorDe(controle)) {
+        // The rounding component owns this control's mask and takes it again
+        // at the next size change.
+        DefinirMascara(controle, RegiaoArredondada(QRect(0, 0, controle->width(), controle->height()), tamanho));
+        return;
+    }
+    if (MascaraJanela* mascara = MascaraJanelaDe(controle))
+        mascara->Definir(tamanho);
+    else
+        (new MascaraJanela(controle, tamanho))->Aplicar();
 }
 
 void AumentarFonte(QFont& fonte, int pontos)
@@ -833,6 +896,14 @@ void AumentarFonte(QFont& fonte, int pontos)
         fonte.setPointSizeF(fonte.pointSizeF() + pontos);
     else if (fonte.pixelSize() > 0)
         fonte.setPixelSize(fonte.pixelSize() + qRound(pontos * 4.0 / 3.0));
+}
+
+void EscalarFonte(QFont& fonte, double fator)
+{
+    if (fonte.pointSizeF() > 0)
+        fonte.setPointSizeF(fonte.pointSizeF() * fator);
+    else if (fonte.pixelSize() > 0)
+        fonte.setPixelSize(qMax(1, qRound(fonte.pixelSize() * fator)));
 }
 
 void CentrarEm(QWidget* janela, const QRect& area)

@@ -83,7 +83,10 @@ QRegion RegiaoArredondada(const QRect& retangulo, int elipse);
 // widget does nothing.
 void ArredondarForm(QWidget* form, int ARaio, bool AComBorda, int AEspessuraBorda, int ACorBorda);
 void ArredondarPainel(QWidget* painel, int ARaio, bool AComBorda, int AEspessuraBorda, int ACorBorda);
-// Sets a rounded mask once, at the control's present size; no border.
+// Sets a rounded mask (no border) that follows the control's size: taken at
+// once and again whenever the control is resized, so a control laid out
+// later is never clipped to the size it had when this was called. A control
+// rounded by ArredondarForm/ArredondarPainel keeps that rounding's mask.
 void ArredondarJanela(QWidget* controle, int tamanho);
 
 // Each channel c becomes c + round((255 - c) * percentual / 100).
@@ -130,3 +133,6 @@ void CentrarEm(QWidget* janela, const QRect& area);
 // Makes a font larger by a number of points, whether it was given in points
 // or in pixels (a pixel-sized font answers -1 for its point size).
 void AumentarFonte(QFont& fonte, int pontos);
+// Multiplies a font's size by a factor, whether it was given in points or in
+// pixels.
+void EscalarFonte(QFont& fonte, double fator);

@@ -322,7 +322,7 @@ void TFormPrincipal::AlterarImagemCentral(const QString& arquivo)
     ArquivoLinhas logo(Caminhos::Salao(QStringLiteral("templogo.ini")));
     logo.DefinirLinhas({arquivo});
     if (!logo.Salvar())
-        throw ErroSistema(QStringLiteral("Não foi possível gravar %1.").arg(logo.Caminho()));
+        throw ErroSistema(logo.Erro());
 }
 
 bool TFormPrincipal::Exibir()

@@ -332,7 +332,7 @@ void TFormSetupImp::BitBtn1Click()
     arq.DefinirLinhas({Edit1->text(), tipo, Edit2->text()});
     if (!arq.Salvar()) {
         // The settings stay as they were and the window stays open.
-        Dialogos::Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arq.Caminho()));
+        Dialogos::Erro(arq.Erro());
         return;
     }
     ImpressoraTipo = tipo;

@@ -91,3 +91,22 @@ bool LerValorSemMilhar(const QString& texto, Dinheiro& valor)
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return Converter(t, valor);
 }
+
+bool DentroDoLimite(const Dinheiro& valor) { return valor.Abs() <= LimiteValor; }
+
+bool ProdutoDentroDoLimite(const Dinheiro& quantidade, const Dinheiro& valor)
+{
+    if (!DentroDoLimite(quantidade) || !DentroDoLimite(valor))
+        return false;
+    const Dinheiro q = quantidade.Abs();
+    const Dinheiro v = valor.Abs();
+    // q x v <= limite  <=>  v <= limite / q (q above zero); the quotient is
+    // rounded, so the product is checked again once it cannot overflow.
+    if (q.EhZero() || v.EhZero())
+        return true;
+    if (v > LimiteValor / q + Dinheiro::DeBruto(1))
+        return false;
+    return q * v <= LimiteValor;
+}
+
+QString MensagemLimiteValor() { return QStringLiteral("Valor acima do limite permitido (999.999.999,99)."); }

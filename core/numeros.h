@@ -46,3 +46,17 @@ bool LerValorSemMilhar(const QString& texto, Dinheiro& valor);
 
 // The comma/point rule alone on a text already cleaned by the caller.
 bool LerSeparadoresDecimais(QString texto, Dinheiro& valor);
+
+// The largest amount or quantity the program takes from the user:
+// 999.999.999,9999. Kept well below the database's NUMERIC(18,4) range so
+// that the engine's own products and sums (a ticket's quantity x price is
+// summed with eight decimals) never overflow; a larger value is refused
+// with MensagemLimiteValor before any statement runs.
+inline constexpr Dinheiro LimiteValor = Dinheiro::DeBruto(9'999'999'999'999LL);
+// Whether the value's magnitude is within LimiteValor.
+bool DentroDoLimite(const Dinheiro& valor);
+// Whether quantity x unit price stays within LimiteValor (computed without
+// overflowing).
+bool ProdutoDentroDoLimite(const Dinheiro& quantidade, const Dinheiro& valor);
+// "Valor acima do limite permitido (999.999.999,99)."
+QString MensagemLimiteValor();

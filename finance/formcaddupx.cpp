@@ -308,7 +308,7 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), paren
     for (QLabel* l : {lblSituacao, lblTotal}) {
         QFont f = l->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.3);
+        EscalarFonte(f, 1.3);
         l->setFont(f);
     }
     lr->addLayout(situacao, 1);
@@ -316,9 +316,16 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), paren
     grade->addWidget(pnlResumo, 4, 0, 1, 4);
     grade->setRowStretch(5, 1);
 
-    lblStatus = NovoRotulo(pnlEditor, QStringLiteral("Pronto."), QStringLiteral("lblStatus"));
+    // The status line sits on a band of the card colour: its grey and red
+    // are meant for a light background, not for the body's border colour.
+    auto* pnlStatus = NovoPainel(pnlEditor, QStringLiteral("pnlStatus"));
+    auto* status = new QHBoxLayout(pnlStatus);
+    status->setContentsMargins(0, 0, 0, 0);
+    lblStatus = NovoRotulo(pnlStatus, QStringLiteral("Pronto."), QStringLiteral("lblStatus"));
     lblStatus->setContentsMargins(10, 4, 10, 4);
-    LayoutEditor()->addWidget(lblStatus);
+    status->addWidget(lblStatus);
+    LayoutEditor()->addWidget(pnlStatus);
+    AdicionarPainelFundo(pnlStatus);
     Status(QStringLiteral("Pronto."));
 
     // Tab order as the fields stand.

@@ -2,6 +2,7 @@
 
 #include "core/datas.h"
 #include "core/erros.h"
+#include "core/numeros.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -267,6 +268,10 @@ int RecalcularTotal(int mesa, QSqlDatabase db)
 
 int AdicionarItem(const NovoItemAtendimento& item, QSqlDatabase db)
 {
+    // The engine sums quantity x price with eight decimals: values past the
+    // limit would overflow it, so they never reach it.
+    if (!ProdutoDentroDoLimite(item.quantidade, item.valor))
+        throw ErroSistema(MensagemLimiteValor());
     PoliticaEscrita politica;
     politica.tentativas = TentativasItem;
     politica.mensagemConflito = QStringLiteral("O atendimento ") + FormatarNumeroAtendimento(item.mesa)
@@ -280,6 +285,10 @@ int AdicionarItem(const NovoItemAtendimento& item, QSqlDatabase db)
             throw ErroSistema(MensagemAtendimentoEncerrado(item.mesa));
         if (status.toInt() != 0)
             throw ErroSistema(QStringLiteral("Este atendimento esta fechado."));
+        const Dinheiro total = Dinheiro::DeVariant(
+            c.Valor(QStringLiteral("SELECT FIRST 1 COALESCE(VALOR, 0) FROM CABMESA WHERE MESA = :MESA"), {{QStringLiteral("MESA"), item.mesa}}));
+        if (!DentroDoLimite(total + item.quantidade * item.valor))
+            throw ErroSistema(MensagemLimiteValor());
         c.Pausa(PausaComandaItem);
 
         const int id = LerGeradorAtendimento(QStringLiteral("MESA"), db);

@@ -250,6 +250,18 @@ void TFormAbrFec::Recarregar()
     const bool fechado = FCaixaAtual == 0;
     for (QWidget* w : std::initializer_list<QWidget*>{btnAbrir, btnReabrir, dtAbertura, edValor, edNumeroCaixa})
         w->setEnabled(fechado);
+    // While a register is open the opening fields (locked) show its own
+    // opening, not a new one's defaults; once it is closed they offer a new
+    // opening again.
+    if (aberto && abertura.Encontrada) {
+        dtAbertura->setDate(abertura.Data);
+        edValor->setText(abertura.Valor.Formatar(u"0.00"));
+        FMostraAbertura = true;
+    } else if (FMostraAbertura) {
+        dtAbertura->setDate(Relogio::Hoje());
+        edValor->setText(Dinheiro().Formatar(u"0.00"));
+        FMostraAbertura = false;
+    }
     btnFechar->setEnabled(aberto);
     pbStatus->update();
 }

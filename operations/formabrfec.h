@@ -86,5 +86,6 @@ private:
     int FNumerador = 0;
     int FAtendimentosAbertos = 0;
     bool FControleEncontrado = false;
+    bool FMostraAbertura = false; // the opening fields show the open register's opening
     QColor FCorCartao;
 };

@@ -255,7 +255,10 @@ void TFormBalcao::MontarTela()
     ForcarMaiusculas(edCodigo);
     btnPesquisarProduto = NovoBotao(pnlLancamento, QStringLiteral("Produto  F3"), QStringLiteral("btnPesquisarProduto"));
     btnPesquisarKit = NovoBotao(pnlLancamento, QStringLiteral("Composição"), QStringLiteral("btnPesquisarKit"));
-    lblDescricaoItem = NovoRotulo(pnlLancamento, QString(), QStringLiteral("lblDescricaoItem"), {.negrito = true});
+    // The description takes the room its columns leave; its text never moves
+    // the entry row.
+    lblDescricaoItem = NovoRotuloElidido(pnlLancamento, QString(), QStringLiteral("lblDescricaoItem"), {.negrito = true});
+    lblDescricaoItem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lanc->addWidget(edCodigo, 2, 0);
     lanc->addWidget(btnPesquisarProduto, 2, 1);
     lanc->addWidget(btnPesquisarKit, 2, 2);

@@ -12,8 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -314,22 +311,9 @@ bool TFormSetCom::SalvarConfiguracao()
     FConfig[11] = edMensagem2->text();
 
     // 3. The file.
-    const QString caminho = ArquivoSetup();
-    QString erro;
-    const QString pasta = QFileInfo(caminho).absolutePath();
-    if (!QDir().mkpath(pasta)) {
-        erro = QStringLiteral("A pasta %1 não pôde ser criada.").arg(pasta);
-    } else {
-        QSaveFile arquivo(caminho);
-        QByteArray dados;
-        for (const QString& linha : FConfig + FExcedentes) {
-            dados += linha.toUtf8();
-            dados += '\n';
-        }
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
-            erro = arquivo.errorString().isEmpty() ? QStringLiteral("Falha ao gravar %1.").arg(caminho)
-                                                   : arquivo.errorString();
-    }
+    ArquivoLinhas arquivo(ArquivoSetup());
+    arquivo.DefinirLinhas(FConfig + FExcedentes);
+    const QString erro = arquivo.Salvar() ? QString() : arquivo.Erro();
     if (!erro.isEmpty()) {
         Dialogos::Erro(QStringLiteral("Nao foi possivel salvar a configuracao:\n") + erro);
         return false;

@@ -12,6 +12,7 @@
 const QString MensagemComandaInvalida = QStringLiteral("Comanda invalida para fechamento.");
 const QString MensagemAtendimentoNaoLocalizado = QStringLiteral("Atendimento nao localizado para pagamento.");
 const QString MensagemValorInferior = QStringLiteral("Valor informado inferior ao total da conta.");
+const QString MensagemPagamentoNegativo = QStringLiteral("O valor de uma forma de pagamento nao pode ser negativo.");
 const QString MensagemCaixaFechadoVenda = QStringLiteral("O caixa esta fechado. Abra o caixa antes de fechar a venda.");
 const QString MensagemAtendimentoJaFechado =
     QStringLiteral("Este atendimento nao existe mais: ele foi pago ou excluido em outro terminal.");
@@ -346,6 +347,12 @@ VendaPostada PostarVendaAtendimento(const DadosVenda& dados, QSqlDatabase db)
 {
     if (dados.mesa <= 0)
         throw ErroSistema(MensagemComandaInvalida);
+    for (const PagamentoCupom& p : dados.pagamentos) {
+        if (p.valor.Negativo())
+            throw ErroSistema(MensagemPagamentoNegativo);
+        if (!DentroDoLimite(p.valor))
+            throw ErroSistema(MensagemLimiteValor());
+    }
     if (Informado(dados) < dados.totalEsperado)
         throw ErroSistema(MensagemValorInferior);
     // Above 100% the service lines would carry negative values.

@@ -196,6 +196,7 @@ QString MotivoBloqueioExclusaoCliente(QSqlDatabase db, int id)
         {"SELECT FIRST 1 ID FROM HISTORICO WHERE CLIENTE = :CHAVE", "retornos agendados", false},
         {"SELECT FIRST 1 ID FROM FATURA WHERE CODCLIENTE = :CHAVE", "vendas registradas", false},
         {"SELECT FIRST 1 ID FROM AGENDAMENTO WHERE CLIENTE_ID = :CHAVE", "agendamentos", true},
+        {"SELECT FIRST 1 ID FROM CHEQUES WHERE CODCLI = :CHAVE", "cheques registrados", false},
     };
     const int codigo = CodigoDoCliente(db, id);
     for (const Vinculo& v : vinculos) {

@@ -216,8 +216,9 @@ void TFormProd::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
                          "FROM PRODUTOS P LEFT JOIN TIPOS T ON T.CODIGO = P.CLASSE WHERE 1 = 1 ");
     const QString busca = edPesquisa->text().trimmed();
     if (!busca.isEmpty()) {
-        sql += QStringLiteral("AND (UPPER(P.NOME) LIKE :BUSCA OR UPPER(P.CODIGO) LIKE :BUSCA) ");
-        parametros.insert(QStringLiteral("BUSCA"), QLatin1Char('%') + busca.toUpper() + QLatin1Char('%'));
+        sql += QStringLiteral("AND (UPPER(P.NOME) LIKE :BUSCA%1 OR UPPER(P.CODIGO) LIKE :BUSCA%1) ")
+                   .arg(QLatin1String(EscapeLike));
+        parametros.insert(QStringLiteral("BUSCA"), PadraoLikeContem(busca.toUpper()));
     }
     const QString tipo = cbFiltroTipo->currentText();
     if (tipo == TextoVendas || tipo == TextoProdInterno) {

@@ -218,6 +218,20 @@ void CadastroListaEditor::AbrirSelecionado()
     CarregarCadastro(id);
 }
 
+void CadastroListaEditor::ExcluirSelecionado()
+{
+    // Del acts on the row the user sees highlighted: that row is loaded
+    // first, so the editor shows what the question is about. A highlighted
+    // row that could not be loaded (discard declined) deletes nothing.
+    const int id = IdSelecionado();
+    if (id > 0 && (id != FID || FModoNovo)) {
+        AbrirSelecionado();
+        if (FID != id || FModoNovo)
+            return;
+    }
+    ExcluirCadastro();
+}
+
 // ----- the editor's steps through the list -----
 
 void CadastroListaEditor::AbrirInicial()
@@ -313,7 +327,7 @@ bool CadastroListaEditor::TeclasLista(QKeyEvent* evento, QObject* alvo)
         return true;
     }
     if (mods == Qt::NoModifier && tecla == Qt::Key_Delete && naGrade && (teclas & TeclaExcluirGrade)) {
-        ProtegerAcao([this] { ExcluirCadastro(); });
+        ProtegerAcao([this] { ExcluirSelecionado(); });
         return true;
     }
     if (naGrade && mods == Qt::NoModifier && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {

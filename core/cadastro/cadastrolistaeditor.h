@@ -135,6 +135,9 @@ protected:
     // row) and the footer.
     void CarregarLista(int id);
     void AbrirSelecionado();
+    // Del on the list: loads the highlighted row into the editor (when it is
+    // not the one there) and then deletes it, after the usual question.
+    void ExcluirSelecionado();
     // The empty-list rule of a reload.
     void AplicarListaVazia(ListaVazia regra);
     // Key of the list's current row (0 when none).

@@ -414,7 +414,11 @@ void DialogoBusca::AplicarCores()
             ArredondarForm(this, 20, true, 1, 0);
         return;
     }
-    CorDeFundo(pnlHeader, CorDoTexto(CorFormTop));
+    // A header colour text not set yet (the appearance screen not used in
+    // this copy) falls back to the theme's title colour: the header's white
+    // captions always stand on a dark band, never on the plain window grey.
+    const QColor topo = CorDoTexto(CorFormTop);
+    CorDeFundo(pnlHeader, topo.isValid() ? topo : CorParaQColor(TemaCorTitulo));
     CorDeFundo(pnlCorpo, CorDoTexto(CorForm));
     if (FDesc.corCard) {
         // The inner card gets some room around its contents.

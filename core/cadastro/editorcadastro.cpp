@@ -91,7 +91,8 @@ EditorCadastro::EditorCadastro(const Configuracao& configuracao, QWidget* parent
     acoes->addWidget(btnSalvar);
     acoes->addWidget(btnExcluir);
     acoes->addStretch(1);
-    lblModo = NovoRotulo(this, QString(), QStringLiteral("lblModo"), {.negrito = true});
+    // A long name in the mode label must not widen the window.
+    lblModo = NovoRotuloElidido(this, QString(), QStringLiteral("lblModo"), {.negrito = true});
     lblAtalhos = NovoRotulo(this, barra.atalhos, QStringLiteral("lblAtalhos"));
     auto* modo = new QVBoxLayout;
     modo->setSpacing(0);

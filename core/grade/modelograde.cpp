@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtMath>
@@ -258,6 +259,8 @@ public:
         connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
             MedirConteudo();
             Aplicar();
+            // A new list starts at its first column.
+            FGrade->horizontalScrollBar()->setValue(0);
         });
         // A column hidden or shown again changes what the others get.
         // (A section being hidden is resized to 0 before it counts as hidden.)
@@ -322,6 +325,12 @@ private:
         return largura;
     }
 
+    // The room a column title takes in the header.
+    int LarguraTitulo(const QString& titulo) const
+    {
+        return FGrade->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + MargemCelula;
+    }
+
     // Sizes the visible columns (`escondendo`: one about to be hidden).
     void Aplicar(int escondendo = -1)
     {
@@ -338,6 +347,10 @@ private:
             const ColunaGrade& coluna = colunas.at(c);
             const int projetada = coluna.largura > 0 ? coluna.largura : FGrade->horizontalHeader()->defaultSectionSize();
             larguras[c] = qMax(projetada, FConteudo.at(c));
+            // A code, number, amount or date column is never narrower than
+            // its title: the title stays whole even on an empty list.
+            if (coluna.Fixa())
+                larguras[c] = qMax(larguras.at(c), LarguraTitulo(FModelo->headerData(c, Qt::Horizontal).toString()));
             if (!coluna.Fixa() && (elastica < 0 || projetada > larguras.at(elastica)))
                 elastica = c;
             total += larguras.at(c);

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,7 +29,7 @@ void AjustarFonte(QWidget* controle, const FonteRotulo& fonte)
     if (fonte.pontos > 0)
         f.setPointSize(fonte.pontos);
     if (fonte.escala != 1.0)
-        f.setPointSizeF(f.pointSizeF() * fonte.escala);
+        EscalarFonte(f, fonte.escala);
     if (fonte.aumento != 0)
         AumentarFonte(f, fonte.aumento);
     if (fonte.negrito)
@@ -35,14 +37,44 @@ void AjustarFonte(QWidget* controle, const FonteRotulo& fonte)
     controle->setFont(f);
 }
 
-QLabel* NovoRotulo(QWidget* pai, const QString& texto, const QString& nome, const FonteRotulo& fonte)
+QSize RotuloElidido::minimumSizeHint() const
 {
-    auto* l = new QLabel(texto, pai);
+    QSize s = QLabel::minimumSizeHint();
+    s.setWidth(qMin(s.width(), fontMetrics().averageCharWidth() * 6));
+    return s;
+}
+
+void RotuloElidido::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    const QRect area = contentsRect();
+    const QString visivel = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&pintor, area, static_cast<int>(alignment()), palette(), isEnabled(), visivel, foregroundRole());
+}
+
+namespace {
+
+template <typename Rotulo>
+Rotulo* CriarRotulo(QWidget* pai, const QString& texto, const QString& nome, const FonteRotulo& fonte)
+{
+    auto* l = new Rotulo(texto, pai);
     if (!nome.isEmpty())
         l->setObjectName(nome);
     if (fonte.negrito || fonte.pontos > 0 || fonte.escala != 1.0 || fonte.aumento != 0)
         AjustarFonte(l, fonte);
     return l;
+}
+
+} // namespace
+
+RotuloElidido* NovoRotuloElidido(QWidget* pai, const QString& texto, const QString& nome, const FonteRotulo& fonte)
+{
+    return CriarRotulo<RotuloElidido>(pai, texto, nome, fonte);
+}
+
+QLabel* NovoRotulo(QWidget* pai, const QString& texto, const QString& nome, const FonteRotulo& fonte)
+{
+    return CriarRotulo<QLabel>(pai, texto, nome, fonte);
 }
 
 QLabel* NovaLegenda(QWidget* pai, const QString& texto)

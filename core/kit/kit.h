@@ -1,10 +1,10 @@
 #pragma once
 #include <QColor>
+#include <QLabel>
 #include <QString>
 
 class ModeloGrade;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -39,6 +39,23 @@ void AjustarFonte(QWidget* controle, const FonteRotulo& fonte);
 
 // A label, named when `nome` is given.
 QLabel* NovoRotulo(QWidget* pai, const QString& texto, const QString& nome = QString(), const FonteRotulo& fonte = {});
+// A label whose width never follows its text: a text longer than the room
+// it is given ends in "…" instead of widening the window or pushing the
+// controls beside it. It asks for its whole text when there is room.
+class RotuloElidido : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+};
+// Such a label, named when `nome` is given.
+RotuloElidido* NovoRotuloElidido(QWidget* pai, const QString& texto, const QString& nome = QString(),
+                                 const FonteRotulo& fonte = {});
+
 // The small bold caption over a field or a total (85 % of the size).
 QLabel* NovaLegenda(QWidget* pai, const QString& texto);
 // A caption above its control, in a box of their own.

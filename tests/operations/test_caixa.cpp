@@ -460,8 +460,11 @@ void TestCaixa::telaMostraOEstado()
     QCOMPARE(tela.lblTitulo->text(), QStringLiteral("Controle de caixa"));
     QCOMPARE(tela.lblSubtitulo->text(), QStringLiteral("Abertura, fechamento e reabertura em uma tela simples e segura"));
     QCOMPARE(tela.lblOperador->text(), QStringLiteral("Operador conectado: MARIA"));
-    QCOMPARE(tela.dtAbertura->date(), Hoje);
-    QCOMPARE(tela.edValor->text(), QStringLiteral("0,00"));
+    // The locked opening fields show the open register's own opening; a
+    // closed one offers a new opening (today, 0,00).
+    const bool abertoAgora = situacaoTexto == QLatin1String("CAIXA ABERTO");
+    QCOMPARE(tela.dtAbertura->date(), abertoAgora ? QDate(2026, 12, 7) : Hoje);
+    QCOMPARE(tela.edValor->text(), abertoAgora ? QStringLiteral("70,00") : QStringLiteral("0,00"));
     QCOMPARE(tela.lblSituacao->text(), situacaoTexto);
     QCOMPARE(tela.lblNumeroCaixa->text(), numero);
     QCOMPARE(tela.lblUltimaAbertura->text(), ultima);

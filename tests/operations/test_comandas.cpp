@@ -83,6 +83,8 @@ private slots:
     void outroTerminalExcluiDuranteAInclusao();
     void outroTerminalAlteraDuranteAInclusao();
     void totalForaDoLimiteNaoDeixaItem();
+    void itemGrandeDemaisRecusado_data();
+    void itemGrandeDemaisRecusado();
     void excluirItemEAtendimento();
     void trocasEmAtendimentoInexistente();
     void historicoDoCliente();
@@ -367,6 +369,34 @@ void TestComandas::totalForaDoLimiteNaoDeixaItem()
     QCOMPARE(ContarItensAtendimento(1), 0);
     QCOMPARE(Valor(QStringLiteral("SELECT VALOR FROM CABMESA")), Dinheiro());
     QVERIFY(!TransacaoEmAndamento());
+}
+
+void TestComandas::itemGrandeDemaisRecusado_data()
+{
+    QTest::addColumn<QString>("quantidade");
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("quantidade x preco") << "1000" << "100000000";
+    QTest::newRow("preco") << "1" << "1000000000";
+    QTest::newRow("quantidade") << "1000000000" << "1";
+    // The ticket already holds 25,90: this line alone fits, the ticket not.
+    QTest::newRow("total da comanda") << "1" << "999999990";
+}
+
+// Values the engine would overflow on (it sums quantity x price with eight
+// decimals) are refused with a message before any statement runs.
+void TestComandas::itemGrandeDemaisRecusado()
+{
+    QFETCH(QString, quantidade);
+    QFETCH(QString, valor);
+    Cadastros();
+    CriarAtendimento(1, 5, 3);
+    AdicionarItem(Item(1, QStringLiteral("001"), QStringLiteral("SHAMPOO"), "1", "25.9"));
+    const QString erro = Falha([&] {
+        AdicionarItem(Item(1, QStringLiteral("001"), QStringLiteral("SHAMPOO"), qPrintable(quantidade), qPrintable(valor)));
+    });
+    QCOMPARE(erro, QStringLiteral("Valor acima do limite permitido (999.999.999,99)."));
+    QCOMPARE(ContarItensAtendimento(1), 1);
+    QCOMPARE(Valor(QStringLiteral("SELECT VALOR FROM CABMESA")), Dinheiro::DeTexto(u"25.9"));
 }
 
 void TestComandas::excluirItemEAtendimento()

@@ -153,6 +153,9 @@ private slots:
     void telaEnterPercorre();
     void telaFechaVendaComOutroCliente();
     void telaFaltaValor();
+    void telaPagamentoNegativoRecusado();
+    void pagamentoRecusado_data();
+    void pagamentoRecusado();
     void telaItensAlteradosEmOutroTerminal_data();
     void telaItensAlteradosEmOutroTerminal();
     void telaCaixaFechadoEmOutroTerminal();
@@ -677,6 +680,50 @@ void TestPostagem::telaFaltaValor()
     QCOMPARE(dialogos.Registros().at(0).titulo, QStringLiteral("Aviso"));
     QVERIFY(tela.isVisible());
     QVERIFY(tela.BitBtn1->isEnabled());
+    QCOMPARE(Estado(), antes);
+}
+
+// "-80" beside "330" on the ticket of 250,00: the rows add up to the
+// total, but a negative amount is refused and nothing is written.
+void TestPostagem::telaPagamentoNegativoRecusado()
+{
+    CodigoSelecionado = QStringLiteral("5");
+    TFormFecCom tela;
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&tela));
+    for (const auto& [caixa, valor] : {std::pair{tela.Edit3, "330"}, std::pair{tela.Edit4, "-80"}}) {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, QString::fromLatin1(valor));
+    }
+    const QStringList antes = Estado();
+    QTest::mouseClick(tela.BitBtn1, Qt::LeftButton);
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
+             QStringList{Falha + QStringLiteral("O valor de uma forma de pagamento nao pode ser negativo.")});
+    QVERIFY(tela.isVisible() && tela.BitBtn1->isEnabled());
+    QCOMPARE(Estado(), antes);
+}
+
+void TestPostagem::pagamentoRecusado_data()
+{
+    QTest::addColumn<QString>("primeiro");
+    QTest::addColumn<QString>("segundo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("negativo") << "330" << "-80" << "O valor de uma forma de pagamento nao pode ser negativo.";
+    QTest::newRow("negativo primeiro") << "-1" << "300" << "O valor de uma forma de pagamento nao pode ser negativo.";
+    QTest::newRow("grande demais") << "1000000000" << "0" << "Valor acima do limite permitido (999.999.999,99).";
+}
+
+void TestPostagem::pagamentoRecusado()
+{
+    QFETCH(QString, primeiro);
+    QFETCH(QString, segundo);
+    QFETCH(QString, mensagem);
+    const QStringList antes = Estado();
+    const DadosVenda d = Dados("250", {PagamentoCupom{QStringLiteral("01 DINHEIRO"), Dinheiro::DeTexto(primeiro)},
+                                       PagamentoCupom{QStringLiteral("02 CARTAO"), Dinheiro::DeTexto(segundo)},
+                                       P("05 CONTA", "0")});
+    QCOMPARE(FalhaDe([&] { PostarVendaAtendimento(d); }), mensagem);
     QCOMPARE(Estado(), antes);
 }
 

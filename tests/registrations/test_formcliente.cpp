@@ -665,6 +665,8 @@ void TestFormCliente::exclusaoRecusada_data()
                            << "Este cliente possui vendas registradas e não pode ser excluído.";
     QTest::newRow("agendamento pelo ID") << "INSERT INTO AGENDAMENTO (CLIENTE_ID, CLIENTE_NOME) VALUES (#, 'ANA')"
                                          << "Este cliente possui agendamentos e não pode ser excluído.";
+    QTest::newRow("cheque") << "INSERT INTO CHEQUES (ID, CODCLI, VALOR) VALUES (1, 7, 150)"
+                            << "Este cliente possui cheques registrados e não pode ser excluído.";
 }
 
 void TestFormCliente::exclusaoRecusada()

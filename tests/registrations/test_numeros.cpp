@@ -14,6 +14,8 @@ private slots:
     void leitura_data();
     void leitura();
     void falhaNaoAlteraValor();
+    void limite_data();
+    void limite();
 };
 
 // Expected values are written as plain decimal text ("" = the text fails).
@@ -129,6 +131,29 @@ void TestNumeros::falhaNaoAlteraValor()
     QCOMPARE(valor, Dinheiro(7));
     QVERIFY(!LerValorSemMilhar(QStringLiteral("abc"), valor));
     QCOMPARE(valor, Dinheiro(7));
+}
+
+void TestNumeros::limite_data()
+{
+    QTest::addColumn<QString>("quantidade");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("dentro");
+    QTest::newRow("comum") << "2" << "25.5" << true;
+    QTest::newRow("no limite") << "1" << "999999999.9999" << true;
+    QTest::newRow("valor acima") << "1" << "1000000000" << false;
+    QTest::newRow("quantidade acima") << "1000000000" << "0" << false;
+    QTest::newRow("produto no limite") << "1000" << "999999.9999" << true;
+    QTest::newRow("produto acima") << "1000" << "100000000" << false;
+    QTest::newRow("produto acima por pouco") << "3" << "333333333.3334" << false;
+    QTest::newRow("negativo grande") << "1" << "-1000000000" << false;
+}
+
+void TestNumeros::limite()
+{
+    QFETCH(QString, quantidade);
+    QFETCH(QString, valor);
+    QFETCH(bool, dentro);
+    QCOMPARE(ProdutoDentroDoLimite(Dinheiro::DeTexto(quantidade), Dinheiro::DeTexto(valor)), dentro);
 }
 
 QTEST_APPLESS_MAIN(TestNumeros)
