@@ -91,3 +91,11 @@ bool LerValorSemMilhar(const QString& texto, Dinheiro& valor)
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return Converter(t, valor);
 }
+
+bool LerValorContaCorrente(const QString& texto, Dinheiro& valor)
+{
+    const QString t = texto.trimmed();
+    if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.')))
+        return LerValorSemMilhar(t, valor);
+    return LerSeparadoresDecimais(t, valor);
+}
