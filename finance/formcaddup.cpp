@@ -523,24 +523,10 @@ void TFormCadDup::showEvent(QShowEvent* evento)
 {
     if (!FAjustado) {
         FAjustado = true;
-        QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (tela) {
-            const QRect area = tela->availableGeometry();
-            QSize s = QSize(std::min(width(), 1000), std::min(height(), 600)).boundedTo(area.size());
-            if (minimumWidth() > s.width() || minimumHeight() > s.height())
-                setMinimumSize(minimumSize().boundedTo(s));
-            resize(s);
-            move(area.left() + (area.width() - s.width()) / 2, area.top() + (area.height() - s.height()) / 2);
-        }
+        AjustarAreaTrabalho(this, QSize(1000, 600));
     }
     QDialog::showEvent(evento);
-    const QString fundo = CorParaQColor(TemaCorFundo).name();
-    setStyleSheet(QStringLiteral("QFrame#pnlCliente, QFrame#pnlResumo, QFrame#pnlLancamento { background: %1; }"
-                                 "QFrame#pnlBody { background: %2; }"
-                                 "QFrame#pnlHeader { background: %3; }"
-                                 "QFrame#pnlHeader QLabel { color: white; }")
-                      .arg(fundo, CorParaQColor(TemaCorBorda).name(), CorParaQColor(TemaCorTitulo).name()));
-    ArredondarForm(this, 20, true, 1, 0);
+    AplicarTemaTela(this, {QStringLiteral("pnlCliente"), QStringLiteral("pnlResumo"), QStringLiteral("pnlLancamento")});
     edCliente->setFocus();
 }
 

@@ -528,25 +528,11 @@ void TFormFicMovX::showEvent(QShowEvent* evento)
     if (!FAjustado) {
         FAjustado = true;
         // Fitted into the work area of the monitor, centred.
-        QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (tela) {
-            const QRect area = tela->availableGeometry();
-            QSize s = size().boundedTo(area.size());
-            if (minimumWidth() > s.width() || minimumHeight() > s.height())
-                setMinimumSize(minimumSize().boundedTo(s));
-            resize(s);
-            move(area.left() + (area.width() - s.width()) / 2, area.top() + (area.height() - s.height()) / 2);
-        }
+        AjustarAreaTrabalho(this, size());
     }
     QDialog::showEvent(evento);
-    const QString fundo = CorParaQColor(TemaCorFundo).name();
-    setStyleSheet(QStringLiteral("QFrame#pnlListaRodape, QFrame#pnlFiltrosLista, QFrame#pnlFornecedor, QFrame#pnlPeriodo, "
-                                 "QFrame#pnlResumo, QFrame#pnlAcoes { background: %1; }"
-                                 "QFrame#pnlBody { background: %2; }"
-                                 "QFrame#pnlHeader { background: %3; }"
-                                 "QFrame#pnlHeader QLabel { color: white; }")
-                      .arg(fundo, CorParaQColor(TemaCorBorda).name(), CorParaQColor(TemaCorTitulo).name()));
-    ArredondarForm(this, 20, true, 1, 0);
+    AplicarTemaTela(this, {QStringLiteral("pnlListaRodape"), QStringLiteral("pnlFiltrosLista"), QStringLiteral("pnlFornecedor"),
+                           QStringLiteral("pnlPeriodo"), QStringLiteral("pnlResumo"), QStringLiteral("pnlAcoes")});
     AjustarLarguraLista();
     edPesquisa->setFocus();
 }

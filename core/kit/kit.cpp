@@ -2,13 +2,16 @@
 
 #include "core/biblioteca.h"
 #include "core/grade/modelograde.h"
+#include "core/sessao.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -131,3 +134,33 @@ void PrepararGrade(QTableView* grade, ModeloGrade* modelo, const OpcoesGrade& op
 CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
+
+void AplicarTemaTela(QWidget* tela, const QStringList& paineisFundo)
+{
+    QStringList seletores;
+    for (const QString& p : paineisFundo)
+        seletores << QStringLiteral("QFrame#") + p;
+    tela->setStyleSheet(QStringLiteral("%1 { background: %2; }"
+                                       "QFrame#pnlBody { background: %3; }"
+                                       "QFrame#pnlHeader { background: %4; }"
+                                       "QFrame#pnlHeader QLabel { color: white; }")
+                            .arg(seletores.join(QStringLiteral(", ")), CorParaQColor(TemaCorFundo).name(),
+                                 CorParaQColor(TemaCorBorda).name(), CorParaQColor(TemaCorTitulo).name()));
+    ArredondarForm(tela, 20, true, 1, 0);
+}
+
+void AjustarAreaTrabalho(QWidget* tela, const QSize& maximo)
+{
+    QScreen* monitor = tela->screen() ? tela->screen() : QGuiApplication::primaryScreen();
+    QSize s = tela->size().boundedTo(maximo);
+    if (!monitor) {
+        tela->resize(s);
+        return;
+    }
+    const QRect area = monitor->availableGeometry();
+    s = s.boundedTo(area.size());
+    if (tela->minimumWidth() > s.width() || tela->minimumHeight() > s.height())
+        tela->setMinimumSize(tela->minimumSize().boundedTo(s));
+    tela->resize(s);
+    tela->move(area.left() + (area.width() - s.width()) / 2, area.top() + (area.height() - s.height()) / 2);
+}

@@ -409,13 +409,8 @@ void TFormFiltroRelatorio::EmitirRelatorio(bool imprimir)
 void TFormFiltroRelatorio::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    const QString fundo = CorParaQColor(TemaCorFundo).name();
-    setStyleSheet(QStringLiteral("QFrame#pnlFiltros, QFrame#pnlResumo, QFrame#pnlLista, QFrame#pnlAcoes { background: %1; }"
-                                 "QFrame#pnlBody { background: %2; }"
-                                 "QFrame#pnlHeader { background: %3; }"
-                                 "QFrame#pnlHeader QLabel { color: white; }")
-                      .arg(fundo, CorParaQColor(TemaCorBorda).name(), CorParaQColor(TemaCorTitulo).name()));
-    ArredondarForm(this, 20, true, 1, 0);
+    AplicarTemaTela(this, {QStringLiteral("pnlFiltros"), QStringLiteral("pnlResumo"), QStringLiteral("pnlLista"),
+                           QStringLiteral("pnlAcoes")});
     if (QWidget* w = PrimeiroFiltro())
         w->setFocus();
 }
