@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 

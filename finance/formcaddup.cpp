@@ -136,19 +136,24 @@ TFormCadDup::TFormCadDup(QWidget* parent) : QDialog(parent)
     pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"));
     lblListaResumo = NovoRotulo(pnlLista, QStringLiteral("Selecione um cliente para consultar."), QStringLiteral("lblListaResumo"));
     FModelo = new ModeloGrade(this);
-    const auto centro = Qt::AlignHCenter | Qt::AlignVCenter;
-    const auto direita = Qt::AlignRight | Qt::AlignVCenter;
+    // Dates and amounts keep their room; the history takes what is left.
+    const auto coluna = [](const char* campo, const QString& titulo, int largura, TipoColuna tipo,
+                           ColunaGrade::Formatador formatar) {
+        ColunaGrade c(QString::fromLatin1(campo), titulo, largura, tipo);
+        c.formatar = std::move(formatar);
+        return c;
+    };
     FModelo->DefinirColunas({
         {QStringLiteral("ID"), QStringLiteral("ID"), 0},
-        {QStringLiteral("DATA"), QStringLiteral("DATA"), 82, centro, QString(), TextoData},
+        coluna("DATA", QStringLiteral("DATA"), 82, TipoColuna::Data, TextoData),
         {QStringLiteral("HISTORICO"), QStringLiteral("HISTÓRICO"), 380},
-        {QStringLiteral("VENCIMENTO"), QStringLiteral("VENCIMENTO"), 92, centro, QString(), TextoData},
-        {QStringLiteral("DEBITO"), QStringLiteral("DÉBITO"), 100, direita, QString(), TextoMovimento},
-        {QStringLiteral("CREDITO"), QStringLiteral("CRÉDITO"), 100, direita, QString(), TextoMovimento},
-        {QStringLiteral("SALDO"), QStringLiteral("SALDO"), 110, direita, QString(), TextoSaldo},
+        coluna("VENCIMENTO", QStringLiteral("VENCIMENTO"), 92, TipoColuna::Data, TextoData),
+        coluna("DEBITO", QStringLiteral("DÉBITO"), 100, TipoColuna::Moeda, TextoMovimento),
+        coluna("CREDITO", QStringLiteral("CRÉDITO"), 100, TipoColuna::Moeda, TextoMovimento),
+        coluna("SALDO", QStringLiteral("SALDO"), 110, TipoColuna::Moeda, TextoSaldo),
     });
     gridMovimentos = Nomeado(new QTableView(pnlLista), QStringLiteral("gridMovimentos"));
-    PrepararGrade(gridMovimentos, FModelo, {.alturaLinha = 22, .tabulacao = false});
+    PrepararGrade(gridMovimentos, FModelo, {.alturaLinha = 22, .tabulacao = false, .preencher = true});
     gridMovimentos->setColumnHidden(0, true);
     auto* ll = new QVBoxLayout(pnlLista);
     ll->setContentsMargins(0, 0, 0, 0);

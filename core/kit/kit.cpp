@@ -137,15 +137,16 @@ CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
 
 void AplicarTemaTela(QWidget* tela, const QStringList& paineisFundo)
 {
-    QStringList seletores;
-    for (const QString& p : paineisFundo)
-        seletores << QStringLiteral("QFrame#") + p;
-    tela->setStyleSheet(QStringLiteral("%1 { background: %2; }"
-                                       "QFrame#pnlBody { background: %3; }"
-                                       "QFrame#pnlHeader { background: %4; }"
-                                       "QFrame#pnlHeader QLabel { color: white; }")
-                            .arg(seletores.join(QStringLiteral(", ")), CorParaQColor(TemaCorFundo).name(),
-                                 CorParaQColor(TemaCorBorda).name(), CorParaQColor(TemaCorTitulo).name()));
+    // Each panel carries its own rule, so the dialogs the screen opens (their
+    // parent is the screen, not a panel) keep their own look.
+    const auto painel = [tela](const QString& nome) { return tela->findChild<QFrame*>(nome); };
+    for (const QString& nome : paineisFundo)
+        if (QFrame* p = painel(nome))
+            AplicarEstiloFundo(p, TemaCorFundo);
+    if (QFrame* corpo = painel(QStringLiteral("pnlBody")))
+        AplicarEstiloFundo(corpo, TemaCorBorda);
+    if (QFrame* cabecalho = painel(QStringLiteral("pnlHeader")))
+        cabecalho->setStyleSheet(EstiloFundo(cabecalho, TemaCorTitulo) + QStringLiteral(" QLabel { color: white; }"));
     ArredondarForm(tela, 20, true, 1, 0);
 }
 
