@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -108,6 +109,9 @@ int main(int argc, char** argv)
     TLOGON logon;
     try {
         Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), QString());
+        // Filling 200,000 rows with forced writes takes many minutes; the
+        // figures are taken after the fill, on a warm cache either way.
+        QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), banco});
         logon.ConectarDireto(banco);
         Esquema::AplicarEsquema(Conexao());
         Preencher();

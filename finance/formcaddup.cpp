@@ -116,7 +116,7 @@ TFormCadDup::TFormCadDup(QWidget* parent) : QDialog(parent)
 
     // Sums.
     pnlResumo = NovoPainel(pnlBody, QStringLiteral("pnlResumo"));
-    const FonteRotulo destaque{.negrito = true, .escala = 1.3};
+    const FonteRotulo destaque{.negrito = true, .aumento = 3};
     lblDebitos = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblDebitos"), destaque);
     lblCreditos = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblCreditos"), destaque);
     lblSaldo = NovoRotulo(pnlResumo, Reais(Dinheiro()), QStringLiteral("lblSaldo"), destaque);
