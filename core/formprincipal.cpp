@@ -6,6 +6,7 @@
 #include "core/comandos.h"
 #include "core/caminhos.h"
 #include "core/dialogos.h"
+#include "core/encerramento.h"
 #include "core/esquema.h"
 #include "core/formprotecao.h"
 #include "core/janelasauxiliares.h"
@@ -345,7 +346,7 @@ bool TFormPrincipal::Exibir()
 
 void TFormPrincipal::closeEvent(QCloseEvent* e)
 {
-    if (LembrarBackup && FInicializacaoConcluida)
+    if (LembrarBackup && FInicializacaoConcluida && !Encerramento::Pedido())
         MostrarMensagem(QStringLiteral("ATENÇÃO"),
                         QStringLiteral("Faça backup do sistema regularmente\r\nUtilize o aplicativo instalado junto com o programa"),
                         QStringLiteral("1"), QString());
