@@ -87,8 +87,9 @@ int LerTudo(const QString& sql, const QVariantMap& parametros)
         q.bindValue(QLatin1Char(':') + it.key(), it.value());
     Rodar(q);
     int n = 0;
+    const int colunas = q.record().count();
     while (q.next()) {
-        for (int c = 0; c < q.record().count(); ++c)
+        for (int c = 0; c < colunas; ++c)
             (void)q.value(c);
         ++n;
     }
