@@ -8,3 +8,11 @@
 // Every reader of the cash state (the ribbon's guard, sales, expenses,
 // current-account entries) asks here.
 int CaixaAtual(QSqlDatabase db = Conexao());
+
+class ComandosEscrita;
+
+// Inside a write: the cash register open now, held for the rest of the
+// transaction (its control row is touched, so a close by another terminal
+// waits for this write, or this write fails as a conflict when the close
+// came first). Throws ErroSistema(mensagemFechado) when none is open.
+int SegurarCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado);

@@ -110,3 +110,11 @@ bool ProdutoDentroDoLimite(const Dinheiro& quantidade, const Dinheiro& valor)
 }
 
 QString MensagemLimiteValor() { return QStringLiteral("Valor acima do limite permitido (999.999.999,99)."); }
+
+bool LerValorContaCorrente(const QString& texto, Dinheiro& valor)
+{
+    const QString t = texto.trimmed();
+    if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.')))
+        return LerValorSemMilhar(t, valor);
+    return LerSeparadoresDecimais(t, valor);
+}

@@ -44,6 +44,12 @@ bool LerNumeroSimples(const QString& texto, Dinheiro& valor);
 // "1.5" therefore reads 15: a point is never a decimal sign here.
 bool LerValorSemMilhar(const QString& texto, Dinheiro& valor);
 
+// Client current account: trims; a text holding both a comma and a point
+// drops every point and reads the comma as the decimal sign ("2.345,67" ->
+// 2345.67); otherwise a comma or a point alone is the decimal sign ("12,5"
+// and "12.5" -> 12.5, "2.345" -> 2.345).
+bool LerValorContaCorrente(const QString& texto, Dinheiro& valor);
+
 // The comma/point rule alone on a text already cleaned by the caller.
 bool LerSeparadoresDecimais(QString texto, Dinheiro& valor);
 

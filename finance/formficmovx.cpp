@@ -74,35 +74,14 @@ ModeloRelatorio TFormFicPQui::Modelo() const
     // The running balance starts from the opening balance at every
     // generation: each row adds its debit and subtracts its credit.
     const DadosRelatorio* dados = FMovimentos;
-    auto saldos = std::make_shared<QList<Dinheiro>>();
-    if (dados && dados->Aberto()) {
-        Dinheiro saldo = FSaldoInicial;
-        for (int r = 0; r < dados->Quantidade(); ++r) {
-            saldo += ValorCampoMoeda(dados, r, QStringLiteral("DEBITO")) - ValorCampoMoeda(dados, r, QStringLiteral("CREDITO"));
-            saldos->append(saldo);
-        }
-    }
-
     const auto data = [dados](const char* nome, const QString& titulo, double x, const char* campo) {
         return ColunaData(dados, nome, titulo, x, 72, campo);
     };
     // Debit and credit: "-" when zero.
     const auto movimento = [dados](const char* nome, const QString& titulo, double x, const char* campo) {
-        ColunaRelatorio c = ColunaValor(dados, nome, titulo, x, 82, campo);
-        const QString nomeCampo = c.campo;
-        c.texto = [dados, nomeCampo](const LinhaRelatorio& l) {
-            const Dinheiro v = ValorCampoMoeda(dados, l.linha, nomeCampo);
-            return v.EhZero() ? QStringLiteral("-") : v.Formatar(u"#,##0.00");
-        };
-        return c;
+        return ColunaMovimento(dados, nome, titulo, x, 82, campo, QStringLiteral("-"));
     };
-    ColunaRelatorio saldo = ColunaCampo("lblSaldoItem", QStringLiteral("SALDO"), 568, 80, "SALDO", TipoValor::Moeda);
-    saldo.alinhamento = Alinhamento::Direita;
-    saldo.mascara = QStringLiteral("#,##0.00");
-    saldo.destaque = true;
-    saldo.moeda = [saldos](const LinhaRelatorio& l) {
-        return l.linha >= 0 && l.linha < saldos->size() ? saldos->at(l.linha) : Dinheiro();
-    };
+    ColunaRelatorio saldo = ColunaSaldoCorrente(dados, "lblSaldoItem", QStringLiteral("SALDO"), 568, 80, FSaldoInicial);
     m.colunas = {
         data("qrdData", QStringLiteral("DATA"), 8, "DATA"),
         data("qrdVencimento", QStringLiteral("VENCIMENTO"), 80, "VENCIMENTO"),
@@ -113,18 +92,11 @@ ModeloRelatorio TFormFicPQui::Modelo() const
     };
 
     m.resumo.mostrar = true;
-    const auto item = [](const QString& rotulo, const char* nome, const Dinheiro& v) {
-        ItemResumo i;
-        i.rotulo = rotulo;
-        i.nome = QString::fromLatin1(nome);
-        i.valor = v;
-        return i;
-    };
     m.resumo.itens = {
-        item(QStringLiteral("SALDO INICIAL"), "lblResumoSaldoInicial", FSaldoInicial),
-        item(QStringLiteral("DÉBITOS NO PERÍODO"), "lblResumoDebitos", FTotalDebitos),
-        item(QStringLiteral("CRÉDITOS NO PERÍODO"), "lblResumoCreditos", FTotalCreditos),
-        item(QStringLiteral("SALDO FINAL"), "lblResumoSaldoFinal", FSaldoFinal),
+        ItemResumoColuna(QStringLiteral("SALDO INICIAL"), "lblResumoSaldoInicial", "", FSaldoInicial),
+        ItemResumoColuna(QStringLiteral("DÉBITOS NO PERÍODO"), "lblResumoDebitos", "", FTotalDebitos),
+        ItemResumoColuna(QStringLiteral("CRÉDITOS NO PERÍODO"), "lblResumoCreditos", "", FTotalCreditos),
+        ItemResumoColuna(QStringLiteral("SALDO FINAL"), "lblResumoSaldoFinal", "", FSaldoFinal),
     };
     return m;
 }
@@ -556,25 +528,11 @@ void TFormFicMovX::showEvent(QShowEvent* evento)
     if (!FAjustado) {
         FAjustado = true;
         // Fitted into the work area of the monitor, centred.
-        QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (tela) {
-            const QRect area = tela->availableGeometry();
-            QSize s = size().boundedTo(area.size());
-            if (minimumWidth() > s.width() || minimumHeight() > s.height())
-                setMinimumSize(minimumSize().boundedTo(s));
-            resize(s);
-            move(area.left() + (area.width() - s.width()) / 2, area.top() + (area.height() - s.height()) / 2);
-        }
+        AjustarAreaTrabalho(this, size());
     }
     QDialog::showEvent(evento);
-    const QString fundo = CorParaQColor(TemaCorFundo).name();
-    setStyleSheet(QStringLiteral("QFrame#pnlListaRodape, QFrame#pnlFiltrosLista, QFrame#pnlFornecedor, QFrame#pnlPeriodo, "
-                                 "QFrame#pnlResumo, QFrame#pnlAcoes { background: %1; }"
-                                 "QFrame#pnlBody { background: %2; }"
-                                 "QFrame#pnlHeader { background: %3; }"
-                                 "QFrame#pnlHeader QLabel { color: white; }")
-                      .arg(fundo, CorParaQColor(TemaCorBorda).name(), CorParaQColor(TemaCorTitulo).name()));
-    ArredondarForm(this, 20, true, 1, 0);
+    AplicarTemaTela(this, {QStringLiteral("pnlListaRodape"), QStringLiteral("pnlFiltrosLista"), QStringLiteral("pnlFornecedor"),
+                           QStringLiteral("pnlPeriodo"), QStringLiteral("pnlResumo"), QStringLiteral("pnlAcoes")});
     AjustarLarguraLista();
     edPesquisa->setFocus();
 }

@@ -225,12 +225,7 @@ ModeloRelatorio RelatorioTitulosPagar::Modelo() const
     };
     // The amounts add up in the group footers.
     const auto valor = [dados](const char* nome, const QString& titulo, double x, double largura, const char* campo,
-                               const char* subtotal) {
-        ColunaRelatorio c = ColunaValor(dados, nome, titulo, x, largura, campo);
-        c.somar = true;
-        c.nomeSubtotal = QString::fromLatin1(subtotal);
-        return c;
-    };
+                               const char* subtotal) { return ColunaSubtotal(dados, nome, titulo, x, largura, campo, subtotal); };
 
     ColunaRelatorio primeiraData = FTipo == Tipo::Emissao ? data("lblVencimentoItem", QStringLiteral("VENCIMENTO"), 421, "VENCIMENTO")
                                                           : data("lblEmissao", QStringLiteral("EMISSÃO"), 421, "EMISSAO");
@@ -295,12 +290,7 @@ ModeloRelatorio RelatorioTitulosPagar::Modelo() const
     m.resumo.nomeQuantidade = QStringLiteral("lblQuantidadeGeral");
     m.resumo.quantidade = QStringLiteral("%1 título(s) apresentado(s)").arg(FQuantidade);
     const auto item = [](const QString& rotulo, const char* nome, const char* coluna, const Dinheiro& v) {
-        ItemResumo i;
-        i.rotulo = rotulo;
-        i.nome = QString::fromLatin1(nome);
-        i.coluna = QString::fromLatin1(coluna);
-        i.valor = v;
-        return i;
+        return ItemResumoColuna(rotulo, nome, coluna, v);
     };
     ItemResumo geral = baixados ? item(QStringLiteral("TOTAL PAGO"), "lblResumoPago", "lblTotalItem", FTotalGeral)
                                 : item(QStringLiteral("TOTAL GERAL"), "lblResumoTotal", "lblTotalItem", FTotalGeral);

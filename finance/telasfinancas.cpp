@@ -1,10 +1,13 @@
 #include "finance/telasfinancas.h"
 
 #include "core/comandos.h"
+#include "finance/formcaddup.h"
 #include "finance/formcaddupx.h"
 #include "finance/formficmovx.h"
 #include "finance/formtipbaixa.h"
 #include "finance/relpagar.h"
+#include "finance/relreceber.h"
+#include "finance/relreceberantigo.h"
 
 void RegistrarTelasFinancas()
 {
@@ -15,4 +18,11 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormCadDupX>();
     RegistrarTela<TFormFicMovX>();
     RegistrarTela<TFormTipBaixa>();
+    RegistrarTela<TFormCadDup>();
+    RegistrarTela<TFormRelPag>();
+    RegistrarTela<TFormRelBaixa>();
+    RegistrarTela<TFormRelEmi>();
+    RegistrarTela<TFormRelPeriodo>();
+    RegistrarTela<TFormRelPorCli>();
+    RegistrarTela<TFormFicMovRec>();
 }

@@ -1,4 +1,5 @@
 #include "operations/postagem.h"
+#include "core/caixaatual.h"
 
 #include "core/erros.h"
 #include "core/numeros.h"
@@ -142,24 +143,7 @@ int TomarNumeroVenda(ComandosEscrita& c)
     return numero;
 }
 
-int SegurarCaixaVenda(ComandosEscrita& c)
-{
-    QSqlQuery& q = c.Rodar(QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA,0) CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
-    int controle = 0;
-    int caixa = 0;
-    if (q.next()) {
-        controle = Inteiro(q.value(0));
-        caixa = Inteiro(q.value(1));
-    }
-    q.finish();
-    if (caixa <= 0)
-        throw ErroSistema(MensagemCaixaFechadoVenda);
-    if (c.Alterar(QStringLiteral("UPDATE CONTCAIXA SET CAIXA=CAIXA WHERE ID=:ID AND CAIXA=:CAIXA"),
-                  {{QStringLiteral("ID"), controle}, {QStringLiteral("CAIXA"), caixa}})
-        != 1)
-        throw ErroSistema(MensagemCaixaFechadoVenda);
-    return caixa;
-}
+int SegurarCaixaVenda(ComandosEscrita& c) { return SegurarCaixaAberto(c, MensagemCaixaFechadoVenda); }
 
 AtendimentoSeguro SegurarAtendimentoVenda(ComandosEscrita& c, int mesa)
 {

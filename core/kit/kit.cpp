@@ -2,15 +2,18 @@
 
 #include "core/biblioteca.h"
 #include "core/grade/modelograde.h"
+#include "core/sessao.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -163,3 +166,34 @@ void PrepararGrade(QTableView* grade, ModeloGrade* modelo, const OpcoesGrade& op
 CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
+
+void AplicarTemaTela(QWidget* tela, const QStringList& paineisFundo)
+{
+    // Each panel carries its own rule, so the dialogs the screen opens (their
+    // parent is the screen, not a panel) keep their own look.
+    const auto painel = [tela](const QString& nome) { return tela->findChild<QFrame*>(nome); };
+    for (const QString& nome : paineisFundo)
+        if (QFrame* p = painel(nome))
+            AplicarEstiloFundo(p, TemaCorFundo);
+    if (QFrame* corpo = painel(QStringLiteral("pnlBody")))
+        AplicarEstiloFundo(corpo, TemaCorBorda);
+    if (QFrame* cabecalho = painel(QStringLiteral("pnlHeader")))
+        cabecalho->setStyleSheet(EstiloFundo(cabecalho, TemaCorTitulo) + QStringLiteral(" QLabel { color: white; }"));
+    ArredondarForm(tela, 20, true, 1, 0);
+}
+
+void AjustarAreaTrabalho(QWidget* tela, const QSize& maximo)
+{
+    QScreen* monitor = tela->screen() ? tela->screen() : QGuiApplication::primaryScreen();
+    QSize s = tela->size().boundedTo(maximo);
+    if (!monitor) {
+        tela->resize(s);
+        return;
+    }
+    const QRect area = monitor->availableGeometry();
+    s = s.boundedTo(area.size());
+    if (tela->minimumWidth() > s.width() || tela->minimumHeight() > s.height())
+        tela->setMinimumSize(tela->minimumSize().boundedTo(s));
+    tela->resize(s);
+    tela->move(area.left() + (area.width() - s.width()) / 2, area.top() + (area.height() - s.height()) / 2);
+}

@@ -1,7 +1,9 @@
 #pragma once
 #include <QColor>
 #include <QLabel>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 class ModeloGrade;
 class QFrame;
@@ -78,6 +80,13 @@ void AplicarEstiloFundo(QWidget* controle, int cor);
 // The same through the palette (no style sheet: the controls inside keep the
 // faster native style); an invalid colour changes nothing.
 void CorDeFundo(QWidget* controle, const QColor& cor);
+// The theme of a newer screen on showing: the panels named take
+// TemaCorFundo, pnlBody TemaCorBorda, pnlHeader TemaCorTitulo with white
+// captions; then the rounded corners (radius 20, border width 1, black).
+void AplicarTemaTela(QWidget* tela, const QStringList& paineisFundo);
+// Sizes a window to at most `maximo` and the work area of its monitor
+// (a smaller work area wins over its minimum size) and centres it there.
+void AjustarAreaTrabalho(QWidget* tela, const QSize& maximo);
 // White text (and button text) through the palette.
 void TextoBranco(QWidget* controle);
 

@@ -1,5 +1,7 @@
 #include "core/relatorio/filtrorelatorio.h"
 
+#include <memory>
+
 #include "core/banco.h"
 #include "core/biblioteca.h"
 #include "core/dialogos.h"
@@ -120,6 +122,59 @@ ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const
     const QString nomeCampo = c.campo;
     c.moeda = [dados, nomeCampo](const LinhaRelatorio& l) { return ValorCampoMoeda(dados, l.linha, nomeCampo); };
     return c;
+}
+
+ColunaRelatorio ColunaSubtotal(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                               double largura, const char* campo, const char* subtotal)
+{
+    ColunaRelatorio c = ColunaValor(dados, nome, titulo, x, largura, campo);
+    c.somar = true;
+    c.nomeSubtotal = QString::fromLatin1(subtotal);
+    return c;
+}
+
+ColunaRelatorio ColunaMovimento(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                                double largura, const char* campo, const QString& zero)
+{
+    ColunaRelatorio c = ColunaValor(dados, nome, titulo, x, largura, campo);
+    const QString nomeCampo = c.campo;
+    c.texto = [dados, nomeCampo, zero](const LinhaRelatorio& l) {
+        const Dinheiro v = ValorCampoMoeda(dados, l.linha, nomeCampo);
+        return v.EhZero() ? zero : v.Formatar(u"#,##0.00");
+    };
+    return c;
+}
+
+ColunaRelatorio ColunaSaldoCorrente(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                                    double largura, const Dinheiro& inicial)
+{
+    auto saldos = std::make_shared<QList<Dinheiro>>();
+    if (dados && dados->Aberto()) {
+        Dinheiro saldo = inicial;
+        for (int r = 0; r < dados->Quantidade(); ++r) {
+            saldo += ValorCampoMoeda(dados, r, QStringLiteral("DEBITO")) - ValorCampoMoeda(dados, r, QStringLiteral("CREDITO"));
+            saldos->append(saldo);
+        }
+    }
+    ColunaRelatorio c = ColunaCampo(nome, titulo, x, largura, "SALDO", TipoValor::Moeda);
+    c.alinhamento = Alinhamento::Direita;
+    c.mascara = QStringLiteral("#,##0.00");
+    c.destaque = true;
+    c.moeda = [saldos](const LinhaRelatorio& l) {
+        return l.linha >= 0 && l.linha < saldos->size() ? saldos->at(l.linha) : Dinheiro();
+    };
+    return c;
+}
+
+ItemResumo ItemResumoColuna(const QString& rotulo, const char* nome, const char* coluna, const Dinheiro& valor, bool grande)
+{
+    ItemResumo i;
+    i.rotulo = rotulo;
+    i.nome = QString::fromLatin1(nome);
+    i.coluna = QString::fromLatin1(coluna);
+    i.valor = valor;
+    i.grande = grande;
+    return i;
 }
 
 // ---------------------------------------------------------------------------
@@ -329,7 +384,7 @@ void TFormFiltroRelatorio::AtualizarResumo()
     btnVisualizar->setEnabled(FConsultaAtual && temLinhas);
     btnImprimir->setEnabled(FConsultaAtual && temLinhas);
     AtualizarTotais();
-    lblListaResumo->setText(FConsultaAtual ? TextoListaResumo() : TextoFiltrosAlterados());
+    lblListaResumo->setText(FConsultaAtual ? TextoListaResumo() : TextoListaDesatualizada());
 }
 
 QString TFormFiltroRelatorio::TextoListaResumo() const
@@ -376,13 +431,8 @@ void TFormFiltroRelatorio::EmitirRelatorio(bool imprimir)
 void TFormFiltroRelatorio::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    const QString fundo = CorParaQColor(TemaCorFundo).name();
-    setStyleSheet(QStringLiteral("QFrame#pnlFiltros, QFrame#pnlResumo, QFrame#pnlLista, QFrame#pnlAcoes { background: %1; }"
-                                 "QFrame#pnlBody { background: %2; }"
-                                 "QFrame#pnlHeader { background: %3; }"
-                                 "QFrame#pnlHeader QLabel { color: white; }")
-                      .arg(fundo, CorParaQColor(TemaCorBorda).name(), CorParaQColor(TemaCorTitulo).name()));
-    ArredondarForm(this, 20, true, 1, 0);
+    AplicarTemaTela(this, {QStringLiteral("pnlFiltros"), QStringLiteral("pnlResumo"), QStringLiteral("pnlLista"),
+                           QStringLiteral("pnlAcoes")});
     if (QWidget* w = PrimeiroFiltro())
         w->setFocus();
 }

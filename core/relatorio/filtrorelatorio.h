@@ -52,6 +52,19 @@ ColunaRelatorio ColunaData(const DadosRelatorio* dados, const char* nome, const 
 // ... and an amount, "#,##0.00", right aligned.
 ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
                             double largura, const char* campo);
+// ... an amount that adds up in the group footers (label `subtotal`) ...
+ColunaRelatorio ColunaSubtotal(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                               double largura, const char* campo, const char* subtotal);
+// ... a debit or a credit, printed `zero` when it is zero ...
+ColunaRelatorio ColunaMovimento(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                                double largura, const char* campo, const QString& zero);
+// ... and the running balance (semibold): `inicial` plus each row's DEBITO
+// minus its CREDITO, worked out anew at every generation.
+ColunaRelatorio ColunaSaldoCorrente(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
+                                    double largura, const Dinheiro& inicial);
+// One amount of the summary band, in the place of a column.
+ItemResumo ItemResumoColuna(const QString& rotulo, const char* nome, const char* coluna, const Dinheiro& valor,
+                            bool grande = false);
 
 // A summary band: its caption, a count line (named nomeQuantidade) and the
 // amounts, each in the place of a column.
@@ -163,8 +176,10 @@ protected:
     virtual void CarregarConsulta(DadosRelatorio& dados) = 0;
     // Summary panel texts after a refresh or a filter change.
     virtual void AtualizarTotais() {}
-    // The list status when the result is current.
+    // The list status when the result is current ...
     virtual QString TextoListaResumo() const;
+    // ... and when it is stale (TextoFiltrosAlterados()).
+    virtual QString TextoListaDesatualizada() const { return TextoFiltrosAlterados(); }
     // The information shown when a report is asked for and there are no rows.
     virtual QString MensagemSemDados() const;
     // Creates and configures the report form.

@@ -34,7 +34,7 @@ QList<MembroRelatorio> Montar()
         // The open query, the four header texts, the filter texts and the totals.
         M("TFormRelPPerQui", "TFormRelPeriodoX", T::ConsultaCabecalhoTotais, C::Completo, Todos, nao, L),
         M("TFormRelPEmiQui", "TFormRelEmiX", T::ConsultaCabecalhoTotais, C::Completo, Todos, nao, L),
-        M("TFormRelRPCli", "TFormRelPorCliX; TFormRelPorCli", T::ConsultaCabecalhoTotais, C::Completo, Todos, nao, L),
+        M("TFormRelRPCli", "TFormRelPorCliX", T::ConsultaCabecalhoTotais, C::Completo, Todos, nao, L),
         M("TFormRelPBaiQui", "TFormRelBaixaX", T::ConsultaCabecalhoTotais, C::Completo, Todos, nao, L),
         M("TFormRelPagQui", "TFormRelPag", T::ConsultaCabecalhoTotais, C::Completo, Todos, nao, L),
         M("TFormRelRBaiQui", "TFormRelBaixa", T::ConsultaCabecalhoTotais, C::Completo, Todos, nao, nao),
@@ -61,7 +61,7 @@ QList<MembroRelatorio> Montar()
         M("TFormImpRec", "TFormDebCreFunc", T::Chaves, C::LidoPeloRelatorio, Todos, nao, nao, "recibo de um movimento"),
         M("TFormReImpCupom", "TFormContChe", T::Chaves, C::LidoPeloRelatorio, Nada, nao, nao, "cupom da venda"),
         // The older kind, bound to a dataset of its filter screen.
-        M("TFormRelRPerQui", "TFormRelPeriodo", T::Antigo, C::SomenteNome, SemPdf, nao, nao),
+        M("TFormRelRPerQui", "TFormRelPeriodo; TFormRelPorCli", T::Antigo, C::SomenteNome, SemPdf, nao, nao),
         M("TFormApuQui", "TFormApura", T::Antigo, C::TabelaEmpresa, SoTexto, nao, nao),
         M("TFormFecMesQui2", "TFormFecMes", T::Antigo, C::LidoPeloRelatorio, Todos, PDF, L),
         M("TFormMinQui", "TFormEstMin", T::Antigo, C::TabelaEmpresa, SemPdf, nao, nao),

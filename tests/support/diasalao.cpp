@@ -211,6 +211,37 @@ DiaSalao& DiaSalao::TituloPagar(const QString& duplicata, const QVariant& fornec
     return *this;
 }
 
+DiaSalao& DiaSalao::TituloReceber(const QString& duplicata, const QVariant& cliente, const QVariant& nome,
+                                  const QDate& emissao, const QDate& vencimento, const QDate& baixa,
+                                  const QVariant& valor, const QVariant& nfiscal, const QVariant& juros,
+                                  const QVariant& vendedor, const QVariant& tipo)
+{
+    Inserir(QStringLiteral("RECARQ"), {{QStringLiteral("DUPLICATA"), duplicata},
+                                       {QStringLiteral("CODIGO"), cliente},
+                                       {QStringLiteral("NOME"), nome},
+                                       {QStringLiteral("EMISSAO"), Data(emissao)},
+                                       {QStringLiteral("VENCIMENTO"), Data(vencimento)},
+                                       {QStringLiteral("BAIXA"), Data(baixa)},
+                                       {QStringLiteral("VALOR"), Exato(valor)},
+                                       {QStringLiteral("JUROS"), Exato(juros)},
+                                       {QStringLiteral("NFISCAL"), nfiscal},
+                                       {QStringLiteral("VENDEDOR"), vendedor},
+                                       {QStringLiteral("TIPO"), tipo}});
+    return *this;
+}
+
+DiaSalao& DiaSalao::Servico(int controle, int tipo, const QVariant& caixa, const QVariant& valor,
+                            const QVariant& profissional)
+{
+    Inserir(QStringLiteral("SERVICO"), {{QStringLiteral("DATA"), Relogio::Hoje()},
+                                        {QStringLiteral("TIPO"), tipo},
+                                        {QStringLiteral("CODIGO"), profissional},
+                                        {QStringLiteral("VALOR"), Exato(valor)},
+                                        {QStringLiteral("CONTROLE"), controle},
+                                        {QStringLiteral("CAIXA"), caixa}});
+    return *this;
+}
+
 DiaSalao& DiaSalao::MovimentoPagar(int fornecedor, const QString& duplicata, const QDate& data, const QString& dc,
                                    const QVariant& valor, const QVariant& juros, const QDate& vencimento)
 {

@@ -83,6 +83,14 @@ public:
     DiaSalao& TituloPagar(const QString& duplicata, const QVariant& fornecedor, const QVariant& nome, const QDate& emissao,
                           const QDate& vencimento, const QDate& baixa, const QVariant& valor, const QVariant& juros = 0,
                           const QVariant& tipo = {});
+    // Receivables: a RECARQ row (an invalid `baixa` is an open title; a
+    // sale's title carries its sale number in `nfiscal`).
+    DiaSalao& TituloReceber(const QString& duplicata, const QVariant& cliente, const QVariant& nome, const QDate& emissao,
+                            const QDate& vencimento, const QDate& baixa, const QVariant& valor,
+                            const QVariant& nfiscal = {}, const QVariant& juros = {}, const QVariant& vendedor = {},
+                            const QVariant& tipo = {});
+    // A SERVICO line of sale `controle` with its TIPO (7: commission held).
+    DiaSalao& Servico(int controle, int tipo, const QVariant& caixa, const QVariant& valor, const QVariant& profissional = {});
     // A PAGFIC row: a title's debt ("D"), payment ("C") or other movement.
     DiaSalao& MovimentoPagar(int fornecedor, const QString& duplicata, const QDate& data, const QString& dc,
                              const QVariant& valor, const QVariant& juros = {}, const QDate& vencimento = {});
