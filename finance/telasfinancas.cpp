@@ -7,6 +7,7 @@
 #include "finance/formficmovx.h"
 #include "finance/formmovest.h"
 #include "finance/formtipbaixa.h"
+#include "finance/relestoque.h"
 #include "finance/relpagar.h"
 
 void RegistrarTelasFinancas()
@@ -21,4 +22,6 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormMovEst>();
     RegistrarTela<TFormAltLan>();
     RegistrarTela<TFormFicMov2>();
+    RegistrarTela<TFormRelSai>();
+    RegistrarTela<TFormEntrada>();
 }
