@@ -5,6 +5,7 @@
 #include "finance/formaltlan.h"
 #include "finance/formficmov2.h"
 #include "finance/formficmovx.h"
+#include "finance/formimprap.h"
 #include "finance/formmovest.h"
 #include "finance/formtipbaixa.h"
 #include "finance/relestoque.h"
@@ -24,4 +25,5 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormFicMov2>();
     RegistrarTela<TFormRelSai>();
     RegistrarTela<TFormEntrada>();
+    RegistrarTela<TFormImpRap>();
 }
