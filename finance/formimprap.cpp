@@ -160,10 +160,7 @@ TFormImpRap::TFormImpRap(QWidget* parent) : QDialog(parent)
     corpo->addWidget(lblStatus);
     corpo->addStretch(1);
 
-    pnlAcoes = NovoPainel(this, QStringLiteral("pnlAcoes"));
-    auto* acoes = new QHBoxLayout(pnlAcoes);
-    acoes->setContentsMargins(16, 8, 16, 8);
-    acoes->addWidget(NovoRotulo(pnlAcoes, QStringLiteral("Esc fecha  |  Ctrl+Enter gera o relatório")), 1);
+    QHBoxLayout* acoes = BarraAcoes(this, pnlAcoes, QStringLiteral("Esc fecha  |  Ctrl+Enter gera o relatório"));
     btnCancelar = NovoBotao(pnlAcoes, QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"), true);
     btnGerar = NovoBotao(pnlAcoes, QStringLiteral("Gerar relatório"), QStringLiteral("btnGerar"), true);
     btnGerar->setDefault(true);

@@ -135,10 +135,7 @@ void TFormMovEst::MontarTela()
     corpo->addWidget(lblStatus);
     corpo->addStretch(1);
 
-    pnlAcoes = NovoPainel(this, QStringLiteral("pnlAcoes"));
-    auto* acoes = new QHBoxLayout(pnlAcoes);
-    acoes->setContentsMargins(16, 8, 16, 8);
-    acoes->addWidget(NovoRotulo(pnlAcoes, QStringLiteral("F2 pesquisa  |  Ctrl+Enter salva  |  Esc fecha")), 1);
+    QHBoxLayout* acoes = BarraAcoes(this, pnlAcoes, QStringLiteral("F2 pesquisa  |  Ctrl+Enter salva  |  Esc fecha"));
     btnLimpar = NovoBotao(pnlAcoes, QStringLiteral("Limpar"), QStringLiteral("btnLimpar"), true);
     btnCancelar = NovoBotao(pnlAcoes, QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"), true);
     btnSalvar = NovoBotao(pnlAcoes, QStringLiteral("Salvar"), QStringLiteral("btnSalvar"), true);

@@ -181,10 +181,7 @@ TFormFiltroMovimentosEstoque::TFormFiltroMovimentosEstoque(const Opcoes& opcoes,
     corpo->addWidget(lblResumo);
     corpo->addStretch(1);
 
-    pnlAcoes = NovoPainel(this, QStringLiteral("pnlAcoes"));
-    auto* acoes = new QHBoxLayout(pnlAcoes);
-    acoes->setContentsMargins(16, 8, 16, 8);
-    acoes->addWidget(NovoRotulo(pnlAcoes, opcoes.atalhos), 1);
+    QHBoxLayout* acoes = BarraAcoes(this, pnlAcoes, opcoes.atalhos);
     btnCancelar = NovoBotao(pnlAcoes, QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"), true);
     btnVisualizar = NovoBotao(pnlAcoes, QStringLiteral("Visualizar relatório"), QStringLiteral("btnVisualizar"), true);
     btnVisualizar->setDefault(true);

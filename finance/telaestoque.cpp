@@ -4,6 +4,8 @@
 #include "core/kit/kit.h"
 #include "core/sessao.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 
@@ -24,4 +26,13 @@ void MostrarStatus(QLabel* rotulo, const QString& texto, bool erro)
 {
     rotulo->setText(texto);
     rotulo->setStyleSheet(erro ? QStringLiteral("color: #DC0000;") : QStringLiteral("color: #737373;"));
+}
+
+QHBoxLayout* BarraAcoes(QWidget* tela, QFrame*& pnlAcoes, const QString& atalhos)
+{
+    pnlAcoes = NovoPainel(tela, QStringLiteral("pnlAcoes"));
+    auto* acoes = new QHBoxLayout(pnlAcoes);
+    acoes->setContentsMargins(16, 8, 16, 8);
+    acoes->addWidget(NovoRotulo(pnlAcoes, atalhos), 1);
+    return acoes;
 }

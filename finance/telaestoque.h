@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -13,3 +15,6 @@ class QWidget;
 void MostrarTelaEstoque(QWidget* tela, QWidget* cabecalho, QWidget* corpo, QWidget* painel);
 // A status line: grey #737373 for information, red #DC0000 for errors.
 void MostrarStatus(QLabel* rotulo, const QString& texto, bool erro = false);
+// The action bar at the bottom of a stock screen (pnlAcoes): the shortcut
+// line on the left; the screen adds its buttons to the layout answered.
+QHBoxLayout* BarraAcoes(QWidget* tela, QFrame*& pnlAcoes, const QString& atalhos);
