@@ -6,6 +6,7 @@
 #include "finance/formficmov2.h"
 #include "finance/formficmovx.h"
 #include "finance/formimprap.h"
+#include "finance/formlistgeral.h"
 #include "finance/formmovest.h"
 #include "finance/formtipbaixa.h"
 #include "finance/relestoque.h"
@@ -26,4 +27,5 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormRelSai>();
     RegistrarTela<TFormEntrada>();
     RegistrarTela<TFormImpRap>();
+    RegistrarTela<TFormListGeral>();
 }
