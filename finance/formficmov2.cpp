@@ -153,21 +153,14 @@ std::function<bool(QWidget*)> TFormFicMov2::BuscaProduto = [](QWidget* pai) { re
 
 TFormFicMov2::TFormFicMov2(QWidget* parent) : QDialog(parent)
 {
-    if (!TLOGON::Instancia() || !TLOGON::Instancia()->Conectado())
-        throw ErroSistema(QStringLiteral("A conexão principal não está disponível."));
-    setObjectName(QStringLiteral("TFormFicMov2"));
-    setWindowTitle(QStringLiteral("Ficha de movimentação"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    resize(909, 551);
-
-    const CabecalhoTela cabecalho = MontarCabecalhoTela(this, QMargins(20, 12, 12, 12), QStringLiteral("Ficha de movimentação"),
-                                                        QStringLiteral("Consulte entradas, saídas e saldo do produto por período"),
-                                                        pnlHeader, lblTitulo, lblSubtitulo);
-    btnFechar = BotaoFecharCruz(cabecalho);
-    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
-    auto* corpo = new QVBoxLayout(pnlBody);
-    corpo->setContentsMargins(12, 10, 12, 10);
-    cabecalho.raiz->addWidget(pnlBody, 1);
+    const TelaEstoque tela = MontarTelaEstoque(
+        this,
+        {"TFormFicMov2", QStringLiteral("Ficha de movimentação"), QSize(909, 551), QStringLiteral("Ficha de movimentação"),
+         QStringLiteral("Consulte entradas, saídas e saldo do produto por período"),
+         QStringLiteral("A conexão principal não está disponível."), QMargins(12, 10, 12, 10)},
+        pnlHeader, lblTitulo, lblSubtitulo, btnFechar, pnlBody);
+    const CabecalhoTela& cabecalho = tela.cabecalho;
+    QVBoxLayout* corpo = tela.corpo;
 
     pnlFiltros = NovoPainel(pnlBody, QStringLiteral("pnlFiltros"));
     auto* filtros = new QGridLayout(pnlFiltros);
@@ -216,7 +209,6 @@ TFormFicMov2::TFormFicMov2(QWidget* parent) : QDialog(parent)
     Status(QStringLiteral("Informe o produto e o período para consultar."));
     btnVisualizar->setEnabled(false);
 
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnConsultar, &QPushButton::clicked, this, &TFormFicMov2::btnConsultarClick);
     connect(btnPesquisar, &QPushButton::clicked, this, &TFormFicMov2::btnPesquisarClick);
@@ -330,19 +322,9 @@ std::unique_ptr<TFormFicQui> TFormFicMov2::CriarRelatorio()
         Dialogos::Informacao(QStringLiteral("Nenhum movimento encontrado para o período."));
         return nullptr;
     }
-    QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 EMPRESA,ENDERECO,CIDADE,ESTADO,CNPJ,IESTADUAL FROM EMPRESA"));
-    QString empresa, endereco, cidade, documento;
-    if (q.next()) {
-        empresa = q.value(0).toString();
-        endereco = q.value(1).toString();
-        cidade = q.value(2).toString();
-        if (!TextoAparado(q.value(3)).isEmpty())
-            cidade += QStringLiteral(" - ") + q.value(3).toString();
-        documento = QStringLiteral("CNPJ: ") + q.value(4).toString() + QStringLiteral("   IE: ") + q.value(5).toString();
-    }
-    q.finish();
+    const CabecalhoEmpresa c = CabecalhoEmpresaEstoque();
     auto relatorio = std::make_unique<TFormFicQui>();
-    relatorio->Configurar(&FModelo->Dados(), empresa, endereco, cidade, documento, FProdutoNome, FProdutoCodigo,
+    relatorio->Configurar(&FModelo->Dados(), c.Empresa, c.Endereco, c.CidadeEstado, c.Documento, FProdutoNome, FProdutoCodigo,
                           dtInicial->date(), dtFinal->date(), FResumo.saldoInicial, FResumo.entradas, FResumo.saidas);
     return relatorio;
 }

@@ -66,19 +66,7 @@ ModeloRelatorio TFormRapQui::Modelo() const
         ColunaValor(dados, "qrdValorUnitario", QStringLiteral("VALOR UNIT."), 502, 96, "VALOR_UNITARIO"),
         total,
     };
-    GrupoRelatorio g;
-    g.campo = QStringLiteral("CLASSE");
-    g.rotulo = QStringLiteral("GRUPO");
-    g.nomeValor = QStringLiteral("lblGrupoNome");
-    g.texto = [](const LinhaRelatorio& l) {
-        const QVariant classe = l.Valor(QStringLiteral("CLASSE"));
-        const QString nome = l.Texto(QStringLiteral("GRUPO_NOME"));
-        return QStringLiteral("%1  -  %2")
-            .arg(classe.isNull() ? 0 : classe.toInt(), 4, 10, QLatin1Char('0'))
-            .arg(nome.isEmpty() ? QStringLiteral("Sem grupo") : nome);
-    };
-    g.rotuloRodape = QStringLiteral("Subtotal");
-    m.grupos = {g};
+    m.grupos = {GrupoDeProdutos()};
     Dinheiro geral;
     if (dados && dados->Aberto())
         for (int r = 0; r < dados->Quantidade(); ++r)
@@ -101,20 +89,14 @@ std::function<void(const FormRelatorio&)> TFormImpRap::ImprimirDireto = [](const
 
 TFormImpRap::TFormImpRap(QWidget* parent) : QDialog(parent)
 {
-    if (!TLOGON::Instancia() || !TLOGON::Instancia()->Conectado())
-        throw ErroSistema(QStringLiteral("A conexão principal do sistema não está disponível."));
-    setObjectName(QStringLiteral("TFormImpRap"));
-    setWindowTitle(QStringLiteral("Relatório de estoque atual"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    resize(760, 495);
-    const CabecalhoTela cabecalho = MontarCabecalhoTela(this, QMargins(20, 12, 12, 12), QStringLiteral("Relatório de estoque atual"),
-                                                        QStringLiteral("Visão consolidada de produtos, quantidades e valores em estoque"),
-                                                        pnlHeader, lblTitulo, lblSubtitulo);
-    btnFechar = BotaoFecharCruz(cabecalho);
-    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
-    auto* corpo = new QVBoxLayout(pnlBody);
-    corpo->setContentsMargins(16, 12, 16, 12);
-    cabecalho.raiz->addWidget(pnlBody, 1);
+    const TelaEstoque tela = MontarTelaEstoque(
+        this,
+        {"TFormImpRap", QStringLiteral("Relatório de estoque atual"), QSize(760, 495), QStringLiteral("Relatório de estoque atual"),
+         QStringLiteral("Visão consolidada de produtos, quantidades e valores em estoque"), QStringLiteral("A conexão principal do sistema não está disponível."),
+         QMargins(16, 12, 16, 12)},
+        pnlHeader, lblTitulo, lblSubtitulo, btnFechar, pnlBody);
+    const CabecalhoTela& cabecalho = tela.cabecalho;
+    QVBoxLayout* corpo = tela.corpo;
     pnlCard = NovoPainel(pnlBody, QStringLiteral("pnlCard"));
     auto* card = new QGridLayout(pnlCard);
     card->addWidget(NovoRotulo(pnlCard, QStringLiteral("Configure a emissão do relatório"), QString(), {.negrito = true}), 0, 0, 1, 2);
@@ -168,7 +150,6 @@ TFormImpRap::TFormImpRap(QWidget* parent) : QDialog(parent)
     acoes->addWidget(btnGerar);
     cabecalho.raiz->addWidget(pnlAcoes);
 
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnGerar, &QPushButton::clicked, this, &TFormImpRap::btnGerarClick);
     connect(cbGrupo, &QComboBox::currentIndexChanged, this, [this] { AtualizarResumo(true); });

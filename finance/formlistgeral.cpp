@@ -81,19 +81,7 @@ ModeloRelatorio TFormLGeral::Modelo() const
         ColunaValor(dados, "qrdVenda", QStringLiteral("VENDA"), 806, 82, "VALOR"),
         total,
     };
-    GrupoRelatorio g;
-    g.campo = QStringLiteral("CLASSE");
-    g.rotulo = QStringLiteral("GRUPO");
-    g.nomeValor = QStringLiteral("lblGrupoNome");
-    g.texto = [](const LinhaRelatorio& l) {
-        const QVariant classe = l.Valor(QStringLiteral("CLASSE"));
-        const QString nome = l.Texto(QStringLiteral("GRUPO_NOME"));
-        return QStringLiteral("%1  -  %2")
-            .arg(classe.isNull() ? 0 : classe.toInt(), 4, 10, QLatin1Char('0'))
-            .arg(nome.isEmpty() ? QStringLiteral("Sem grupo") : nome);
-    };
-    g.rotuloRodape = QStringLiteral("Subtotal");
-    m.grupos = {g};
+    m.grupos = {GrupoDeProdutos()};
     m.resumo.mostrar = true;
     ItemResumo produtos = ItemDoResumo(QStringLiteral("PRODUTOS"), "lblResumoProdutos", Dinheiro());
     produtos.texto = QString::number(FQuantidade);
@@ -113,20 +101,13 @@ ModeloRelatorio TFormLGeral::Modelo() const
 
 TFormListGeral::TFormListGeral(QWidget* parent) : QDialog(parent)
 {
-    if (!TLOGON::Instancia() || !TLOGON::Instancia()->Conectado())
-        throw ErroSistema(QStringLiteral("A conexão principal não está disponível."));
-    setObjectName(QStringLiteral("TFormListGeral"));
-    setWindowTitle(QStringLiteral("Listagem geral de produtos"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    resize(898, 560);
-    const CabecalhoTela cabecalho = MontarCabecalhoTela(this, QMargins(20, 12, 12, 12), QStringLiteral("Listagem geral de produtos"),
-                                                        QStringLiteral("Visão consolidada de cadastro, estoque e valores"),
-                                                        pnlHeader, lblTitulo, lblSubtitulo);
-    btnFechar = BotaoFecharCruz(cabecalho);
-    pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
-    auto* corpo = new QVBoxLayout(pnlBody);
-    corpo->setContentsMargins(12, 10, 12, 10);
-    cabecalho.raiz->addWidget(pnlBody, 1);
+    const TelaEstoque tela = MontarTelaEstoque(
+        this,
+        {"TFormListGeral", QStringLiteral("Listagem geral de produtos"), QSize(898, 560), QStringLiteral("Listagem geral de produtos"),
+         QStringLiteral("Visão consolidada de cadastro, estoque e valores"), QStringLiteral("A conexão principal não está disponível."),
+         QMargins(12, 10, 12, 10)},
+        pnlHeader, lblTitulo, lblSubtitulo, btnFechar, pnlBody);
+    QVBoxLayout* corpo = tela.corpo;
     pnlFiltros = NovoPainel(pnlBody, QStringLiteral("pnlFiltros"));
     auto* filtros = new QHBoxLayout(pnlFiltros);
     cbGrupo = Nomeado(new QComboBox(pnlFiltros), QStringLiteral("cbGrupo"));
@@ -170,7 +151,6 @@ TFormListGeral::TFormListGeral(QWidget* parent) : QDialog(parent)
     corpo->addLayout(rodape);
     MostrarStatus(lblStatus, QStringLiteral("Selecione um grupo e clique em Consultar."));
 
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnFecharTela, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnConsultar, &QPushButton::clicked, this, &TFormListGeral::btnConsultarClick);
     connect(btnVisualizar, &QPushButton::clicked, this, &TFormListGeral::btnVisualizarClick);
@@ -244,19 +224,10 @@ void TFormListGeral::btnVisualizarClick()
             Dialogos::Informacao(QStringLiteral("Nenhum produto encontrado para gerar o relatório."));
             return;
         }
-        QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL FROM EMPRESA"));
-        QString empresa, endereco, cidade, documento;
-        if (q.next()) {
-            empresa = q.value(0).toString();
-            endereco = q.value(1).toString();
-            cidade = q.value(2).toString();
-            if (!TextoAparado(q.value(3)).isEmpty())
-                cidade += QStringLiteral(" - ") + q.value(3).toString();
-            documento = QStringLiteral("CNPJ: ") + q.value(4).toString() + QStringLiteral("   IE: ") + q.value(5).toString();
-        }
-        q.finish();
+        const CabecalhoEmpresa c = CabecalhoEmpresaEstoque();
         TFormLGeral relatorio;
-        relatorio.Configurar(&FModelo->Dados(), empresa, endereco, cidade, documento, cbGrupo->currentText(), FQuantidade, FEstoque, FValor);
+        relatorio.Configurar(&FModelo->Dados(), c.Empresa, c.Endereco, c.CidadeEstado, c.Documento, cbGrupo->currentText(),
+                             FQuantidade, FEstoque, FValor);
         relatorio.Visualizar(this);
     });
 }

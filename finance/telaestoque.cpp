@@ -1,13 +1,19 @@
 #include "finance/telaestoque.h"
 
+#include "core/banco.h"
 #include "core/biblioteca.h"
+#include "core/erros.h"
 #include "core/kit/kit.h"
 #include "core/sessao.h"
 
+#include <QDialog>
 #include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QSqlQuery>
 
 void MostrarTelaEstoque(QWidget* tela, QWidget* cabecalho, QWidget* corpo, QWidget* painel)
 {
@@ -35,4 +41,57 @@ QHBoxLayout* BarraAcoes(QWidget* tela, QFrame*& pnlAcoes, const QString& atalhos
     acoes->setContentsMargins(16, 8, 16, 8);
     acoes->addWidget(NovoRotulo(pnlAcoes, atalhos), 1);
     return acoes;
+}
+
+CabecalhoEmpresa CabecalhoEmpresaEstoque()
+{
+    QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL FROM EMPRESA"));
+    CabecalhoEmpresa c;
+    if (q.next()) {
+        c.Empresa = q.value(0).toString();
+        c.Endereco = q.value(1).toString();
+        c.CidadeEstado = q.value(2).toString();
+        if (!TextoAparado(q.value(3)).isEmpty())
+            c.CidadeEstado += QStringLiteral(" - ") + q.value(3).toString();
+        c.Documento = QStringLiteral("CNPJ: ") + q.value(4).toString() + QStringLiteral("   IE: ") + q.value(5).toString();
+    }
+    q.finish();
+    return c;
+}
+
+GrupoRelatorio GrupoDeProdutos()
+{
+    GrupoRelatorio g;
+    g.campo = QStringLiteral("CLASSE");
+    g.rotulo = QStringLiteral("GRUPO");
+    g.nomeValor = QStringLiteral("lblGrupoNome");
+    g.texto = [](const LinhaRelatorio& l) {
+        const QVariant classe = l.Valor(QStringLiteral("CLASSE"));
+        const QString nome = l.Texto(QStringLiteral("GRUPO_NOME"));
+        return QStringLiteral("%1  -  %2")
+            .arg(classe.isNull() ? 0 : classe.toInt(), 4, 10, QLatin1Char('0'))
+            .arg(nome.isEmpty() ? QStringLiteral("Sem grupo") : nome);
+    };
+    g.rotuloRodape = QStringLiteral("Subtotal");
+    return g;
+}
+
+TelaEstoque MontarTelaEstoque(QDialog* tela, const DescricaoTelaEstoque& d, QFrame*& pnlHeader, QLabel*& lblTitulo,
+                              QLabel*& lblSubtitulo, QPushButton*& btnFechar, QFrame*& pnlBody)
+{
+    if (!TLOGON::Instancia() || !TLOGON::Instancia()->Conectado())
+        throw ErroSistema(d.semConexao);
+    tela->setObjectName(QString::fromLatin1(d.nome));
+    tela->setWindowTitle(d.legenda);
+    tela->setWindowFlag(Qt::FramelessWindowHint);
+    tela->resize(d.tamanho);
+    TelaEstoque t;
+    t.cabecalho = MontarCabecalhoTela(tela, QMargins(20, 12, 12, 12), d.titulo, d.subtitulo, pnlHeader, lblTitulo, lblSubtitulo);
+    btnFechar = BotaoFecharCruz(t.cabecalho);
+    QObject::connect(btnFechar, &QPushButton::clicked, tela, &QDialog::reject);
+    pnlBody = NovoPainel(tela, QStringLiteral("pnlBody"));
+    t.corpo = new QVBoxLayout(pnlBody);
+    t.corpo->setContentsMargins(d.margensCorpo);
+    t.cabecalho.raiz->addWidget(pnlBody, 1);
+    return t;
 }
