@@ -180,7 +180,7 @@ void TFormAltLan2::MontarTela()
 void TFormAltLan2::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    MostrarTelaEstoque(this, pnlHeader, findChild<QFrame*>(QStringLiteral("pnlBody")), pnlBotoes);
+    MostrarTelaEstoque(this, pnlHeader, findChild<QFrame*>(QStringLiteral("pnlBody")), {pnlBotoes, pnlLista, pnlEditor});
 }
 
 void TFormAltLan2::ConfigurarProduto(const QString& ACodigo, const QString& ANome)
@@ -494,7 +494,7 @@ TFormAltLan::TFormAltLan(QWidget* parent) : QDialog(parent)
 void TFormAltLan::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    MostrarTelaEstoque(this, pnlHeader, findChild<QFrame*>(QStringLiteral("pnlBody")), pnlCard);
+    MostrarTelaEstoque(this, pnlHeader, findChild<QFrame*>(QStringLiteral("pnlBody")), {pnlCard});
     edCodigo->setFocus();
 }
 

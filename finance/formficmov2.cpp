@@ -222,7 +222,7 @@ TFormFicMov2::TFormFicMov2(QWidget* parent) : QDialog(parent)
 void TFormFicMov2::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    MostrarTelaEstoque(this, pnlHeader, pnlBody, pnlFiltros);
+    MostrarTelaEstoque(this, pnlHeader, pnlBody, {pnlFiltros});
     edCodigo->setFocus();
 }
 

@@ -165,7 +165,7 @@ TFormImpRap::TFormImpRap(QWidget* parent) : QDialog(parent)
 void TFormImpRap::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    MostrarTelaEstoque(this, pnlHeader, pnlBody, pnlAcoes);
+    MostrarTelaEstoque(this, pnlHeader, pnlBody, {pnlAcoes});
     cbGrupo->setFocus();
 }
 

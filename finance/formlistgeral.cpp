@@ -164,7 +164,7 @@ TFormListGeral::TFormListGeral(QWidget* parent) : QDialog(parent)
 void TFormListGeral::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    MostrarTelaEstoque(this, pnlHeader, pnlBody, pnlFiltros);
+    MostrarTelaEstoque(this, pnlHeader, pnlBody, {pnlFiltros});
     cbGrupo->setFocus();
 }
 

@@ -128,11 +128,14 @@ void TFormMovEst::MontarTela()
     ent->setColumnStretch(3, 1);
     corpo->addWidget(pnlEntrada);
 
-    corpo->addWidget(NovaLegenda(pnlBody, QStringLiteral("Resumo da operação")));
-    lblResumo = NovoRotulo(pnlBody, QString(), QStringLiteral("lblResumo"), {.negrito = true});
-    corpo->addWidget(lblResumo);
-    lblStatus = NovoRotulo(pnlBody, QString(), QStringLiteral("lblStatus"));
-    corpo->addWidget(lblStatus);
+    auto* pnlResumo = NovoPainel(pnlBody, QStringLiteral("pnlResumo"));
+    auto* resumo = new QVBoxLayout(pnlResumo);
+    resumo->addWidget(NovaLegenda(pnlResumo, QStringLiteral("Resumo da operação")));
+    lblResumo = NovoRotulo(pnlResumo, QString(), QStringLiteral("lblResumo"), {.negrito = true});
+    resumo->addWidget(lblResumo);
+    lblStatus = NovoRotulo(pnlResumo, QString(), QStringLiteral("lblStatus"));
+    resumo->addWidget(lblStatus);
+    corpo->addWidget(pnlResumo);
     corpo->addStretch(1);
 
     QHBoxLayout* acoes = BarraAcoes(this, pnlAcoes, QStringLiteral("F2 pesquisa  |  Ctrl+Enter salva  |  Esc fecha"));
@@ -175,7 +178,7 @@ void TFormMovEst::MontarTela()
 void TFormMovEst::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    MostrarTelaEstoque(this, pnlHeader, pnlBody, pnlAcoes);
+    MostrarTelaEstoque(this, pnlHeader, pnlBody, {pnlAcoes, pnlItem, pnlMovimento, pnlEntrada, findChild<QFrame*>(QStringLiteral("pnlResumo"))});
     edCodigo->setFocus();
 }
 

@@ -146,7 +146,11 @@ TFormFiltroMovimentosEstoque::TFormFiltroMovimentosEstoque(const Opcoes& opcoes,
         MontarCabecalhoTela(this, QMargins(20, 12, 12, 12), opcoes.titulo, opcoes.subtitulo, pnlHeader, lblTitulo, lblSubtitulo);
     btnFechar = BotaoFecharCruz(cabecalho);
     pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
-    auto* corpo = new QVBoxLayout(pnlBody);
+    auto* margem = new QVBoxLayout(pnlBody);
+    margem->setContentsMargins(10, 10, 10, 10);
+    QFrame* conteudo = NovoPainel(pnlBody, QStringLiteral("pnlConteudo"));
+    margem->addWidget(conteudo);
+    auto* corpo = new QVBoxLayout(conteudo);
     corpo->setContentsMargins(16, 12, 16, 12);
     cabecalho.raiz->addWidget(pnlBody, 1);
     auto* nota = NovoRotulo(pnlBody, opcoes.nota);
@@ -200,7 +204,7 @@ TFormFiltroMovimentosEstoque::TFormFiltroMovimentosEstoque(const Opcoes& opcoes,
 void TFormFiltroMovimentosEstoque::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    MostrarTelaEstoque(this, pnlHeader, pnlBody, pnlAcoes);
+    MostrarTelaEstoque(this, pnlHeader, pnlBody, {pnlAcoes});
     if (edProduto)
         edProduto->setFocus();
     else

@@ -15,11 +15,15 @@
 #include <QScreen>
 #include <QSqlQuery>
 
-void MostrarTelaEstoque(QWidget* tela, QWidget* cabecalho, QWidget* corpo, QWidget* painel)
+void MostrarTelaEstoque(QWidget* tela, QWidget* cabecalho, QWidget* corpo, std::initializer_list<QWidget*> paineis)
 {
     AplicarEstiloFundo(cabecalho, TemaCorTitulo);
     AplicarEstiloFundo(corpo, TemaCorBorda);
-    AplicarEstiloFundo(painel, TemaCorFundo);
+    if (QWidget* conteudo = tela->findChild<QWidget*>(QStringLiteral("pnlConteudo")))
+        AplicarEstiloFundo(conteudo, TemaCorFundo);
+    for (QWidget* painel : paineis)
+        if (painel)
+            AplicarEstiloFundo(painel, TemaCorFundo);
     if (const QScreen* monitor = tela->screen()) {
         const QRect area = monitor->availableGeometry();
         tela->resize(qMin(tela->width(), area.width()), qMin(tela->height(), area.height()));
@@ -90,7 +94,11 @@ TelaEstoque MontarTelaEstoque(QDialog* tela, const DescricaoTelaEstoque& d, QFra
     btnFechar = BotaoFecharCruz(t.cabecalho);
     QObject::connect(btnFechar, &QPushButton::clicked, tela, &QDialog::reject);
     pnlBody = NovoPainel(tela, QStringLiteral("pnlBody"));
-    t.corpo = new QVBoxLayout(pnlBody);
+    auto* margem = new QVBoxLayout(pnlBody);
+    margem->setContentsMargins(10, 10, 10, 10);
+    QFrame* conteudo = NovoPainel(pnlBody, QStringLiteral("pnlConteudo"));
+    margem->addWidget(conteudo);
+    t.corpo = new QVBoxLayout(conteudo);
     t.corpo->setContentsMargins(d.margensCorpo);
     t.cabecalho.raiz->addWidget(pnlBody, 1);
     return t;

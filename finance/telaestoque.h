@@ -2,6 +2,7 @@
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <initializer_list>
 
 #include "core/cabecalhotela.h"
 #include "core/relatorio/relatoriomodelo.h"
@@ -16,11 +17,12 @@ class QWidget;
 
 // What the stock screens share in their look and their fields.
 
-// When shown: the header in TemaCorTitulo, the body in TemaCorBorda and one
-// panel (the action bar, the filters, the card) in TemaCorFundo; the
+// When shown: the header in TemaCorTitulo, the body in TemaCorBorda and the
+// panels that hold the fields and texts (the content card pnlConteudo when
+// there is one, the action bar, the filters...) in TemaCorFundo; the
 // designed size kept within the monitor's work area, centred; rounded
 // corners (radius 20, black border of 1).
-void MostrarTelaEstoque(QWidget* tela, QWidget* cabecalho, QWidget* corpo, QWidget* painel);
+void MostrarTelaEstoque(QWidget* tela, QWidget* cabecalho, QWidget* corpo, std::initializer_list<QWidget*> paineis);
 // A status line: grey #737373 for information, red #DC0000 for errors.
 void MostrarStatus(QLabel* rotulo, const QString& texto, bool erro = false);
 // The action bar at the bottom of a stock screen (pnlAcoes): the shortcut
@@ -42,7 +44,7 @@ GrupoRelatorio GrupoDeProdutos();
 // closing it) and the body pnlBody under it.
 struct TelaEstoque {
     CabecalhoTela cabecalho;
-    QVBoxLayout* corpo = nullptr; // pnlBody's layout
+    QVBoxLayout* corpo = nullptr; // the content card's layout
 };
 struct DescricaoTelaEstoque {
     const char* nome;
