@@ -3,8 +3,14 @@
 #include "core/comandos.h"
 #include "finance/formcaddup.h"
 #include "finance/formcaddupx.h"
+#include "finance/formaltlan.h"
+#include "finance/formficmov2.h"
 #include "finance/formficmovx.h"
+#include "finance/formimprap.h"
+#include "finance/formlistgeral.h"
+#include "finance/formmovest.h"
 #include "finance/formtipbaixa.h"
+#include "finance/relestoque.h"
 #include "finance/relpagar.h"
 #include "finance/relreceber.h"
 #include "finance/relreceberantigo.h"
@@ -25,4 +31,11 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormRelPeriodo>();
     RegistrarTela<TFormRelPorCli>();
     RegistrarTela<TFormFicMovRec>();
+    RegistrarTela<TFormMovEst>();
+    RegistrarTela<TFormAltLan>();
+    RegistrarTela<TFormFicMov2>();
+    RegistrarTela<TFormRelSai>();
+    RegistrarTela<TFormEntrada>();
+    RegistrarTela<TFormImpRap>();
+    RegistrarTela<TFormListGeral>();
 }

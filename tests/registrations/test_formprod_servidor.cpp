@@ -22,7 +22,7 @@ private slots:
     void cleanup();
     void novoComCodigoGravadoPorOutroTerminalERecusado();
     void segundoTerminalEsperaERecusaMesmoCodigo();
-    void ajustesEmSequenciaSomamNoSaldo();
+    void ajusteSobreSaldoMovidoPorOutroTerminalRecusado();
     void ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar();
 
 private:
@@ -131,18 +131,25 @@ void TestFormProdServidor::segundoTerminalEsperaERecusaMesmoCodigo()
     QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 1);
 }
 
-void TestFormProdServidor::ajustesEmSequenciaSomamNoSaldo()
+void TestFormProdServidor::ajusteSobreSaldoMovidoPorOutroTerminalRecusado()
 {
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("10")));
-    // Both terminals loaded the product with 10 on hand.
+    // Both terminals loaded the product with 10 on hand; A stores 12 first.
     const Dinheiro carregado = Dinheiro(10);
     GravarProduto(a, id, QStringLiteral("Z1"), carregado, Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("12")));
-    GravarProduto(b, id, QStringLiteral("Z1"), carregado, Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("7")));
-    // +2 from A and -3 from B: nothing of either is lost.
-    ConferirRazao(a, QStringLiteral("Z1"), "9");
-    QCOMPARE(Numero(a, QStringLiteral("SELECT ESTOQUE FROM PRODUTOS")), Dinheiro(9));
+    // B typed 7 over the 10 it saw: refused, nothing written, never a value
+    // nobody typed.
+    try {
+        GravarProduto(b, id, QStringLiteral("Z1"), carregado, Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("7")));
+        QFAIL("gravou sobre um saldo movido por outro terminal");
+    } catch (const RecusaCadastro& e) {
+        QCOMPARE(e.Mensagem(), QStringLiteral("O estoque deste produto foi alterado por outro terminal desde que foi carregado. "
+                                              "Recarregue o produto e informe o estoque novamente."));
+    }
+    ConferirRazao(a, QStringLiteral("Z1"), "12");
+    QCOMPARE(Numero(a, QStringLiteral("SELECT ESTOQUE FROM PRODUTOS")), Dinheiro(12));
 }
 
 void TestFormProdServidor::ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar()
