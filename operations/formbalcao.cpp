@@ -13,6 +13,7 @@
 #include "operations/formabrfec.h"
 #include "operations/formfeccom.h"
 #include "operations/formsetcom.h"
+#include "operations/frmagenda.h"
 #include "registrations/buscas.h"
 
 #include <QApplication>
@@ -937,7 +938,13 @@ void TFormBalcao::BitBtn1Click()
 
 void TFormBalcao::RotinaIndisponivel() { Dialogos::Informacao(TextoRotinaIndisponivel()); }
 
-void TFormBalcao::btnAgendaClick() { RotinaIndisponivel(); }
+void TFormBalcao::btnAgendaClick()
+{
+    ProtegerAcao([this] {
+        TfrmAgenda agenda(this);
+        Dialogos::Executar(agenda);
+    });
+}
 
 void TFormBalcao::btnReimprimirClick() { RotinaIndisponivel(); }
 

@@ -562,6 +562,9 @@ CREATE TABLE AGENDAMENTO (
   CONSTRAINT PK_AGENDAMENTO PRIMARY KEY (ID)
 );
 
+-- The day grid reads one day; the overlap check one professional's day.
+CREATE INDEX IX_AGENDAMENTO_DATA ON AGENDAMENTO (DATA, FUNCIONARIO_ID);
+
 -- ------------------------------------------------------------------
 -- Older tables kept for compatibility with existing databases.
 -- ------------------------------------------------------------------

@@ -870,9 +870,13 @@ void TestBalcao::outrasTelas()
     QTest::mouseClick(f.btnConfigCupom, Qt::LeftButton);
     QCOMPARE(Classes(*FDialogos), QStringList{"TFormSetCom"});
     FDialogos->Limpar();
-    for (QPushButton* b : {f.btnAgenda, f.btnReimprimir, f.btnFichaCliente})
+    for (QPushButton* b : {f.btnReimprimir, f.btnFichaCliente})
         QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList(3, TextoRotinaIndisponivel()));
+    QCOMPARE(FDialogos->Textos(), QStringList(2, TextoRotinaIndisponivel()));
+    // The appointment book opens.
+    FDialogos->Limpar();
+    QTest::mouseClick(f.btnAgenda, Qt::LeftButton);
+    QCOMPARE(Classes(*FDialogos), QStringList{"TfrmAgenda"});
     QTest::mouseClick(f.btnSair, Qt::LeftButton);
     QVERIFY(!f.isVisible());
     QCOMPARE(f.result(), int(QDialog::Rejected));
