@@ -44,6 +44,10 @@ struct IndiceNovo {
 
 const IndiceNovo Indices[] = {
     {"IX_AGENDAMENTO_DATA", "AGENDAMENTO", "DATA, FUNCIONARIO_ID"},
+    {"IX_SERVICO_CODIGO_CAIXA", "SERVICO", "CODIGO, CAIXA"},
+    {"IX_RECARQ_NFISCAL_CAIXA", "RECARQ", "NFISCAL, CAIXA"},
+    {"IX_PRODUTOS_NOME", "PRODUTOS", "NOME"},
+    {"IX_VALES_CODIGO_DATA", "VALES", "CODIGO, DATA"},
 };
 
 template <size_t N>

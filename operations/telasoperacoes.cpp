@@ -3,6 +3,8 @@
 #include "core/comandos.h"
 #include "operations/formabrfec.h"
 #include "operations/formbalcao.h"
+#include "operations/formcomissao.h"
+#include "operations/formdebcrefunc.h"
 #include "operations/frmagenda.h"
 
 void RegistrarTelasOperacoes()
@@ -10,4 +12,6 @@ void RegistrarTelasOperacoes()
     RegistrarTela<TFormAbrFec>();
     RegistrarTela<TFormBalcao>();
     RegistrarTela<TfrmAgenda>();
+    RegistrarTela<TFormComissao>();
+    RegistrarTela<TFormDebCreFunc>();
 }
