@@ -60,6 +60,18 @@ inline double Mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Peak resident memory of the process, in MB.
+inline double PicoMemoriaMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
 inline void Imprimir(const char* nome, double valor) { std::printf("%s: %.1f\n", nome, valor); std::fflush(stdout); }
 
 } // namespace Bench

@@ -2,6 +2,7 @@
 // rows laid out and written to PDF (A4 landscape, grouped by due date, with
 // subtotals and summary) and to a spreadsheet, in a fresh embedded database.
 // Also the peak memory of the process after the PDF.
+#include "apoio_bench.h"
 #include "core/banco.h"
 #include "core/caminhos.h"
 #include "core/escrita.h"
@@ -89,17 +90,6 @@ void Preencher()
     });
 }
 
-// Peak resident memory of the process, in MB.
-double PicoMemoriaMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& linha : f.readAll().split('\n'))
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
 
 } // namespace
 
@@ -166,7 +156,7 @@ int main(int argc, char** argv)
         Falhar(QString::fromUtf8(e.what()));
     }
     const double tempoPdf = relogio.nsecsElapsed() / 1e9;
-    const double pico = PicoMemoriaMb();
+    const double pico = Bench::PicoMemoriaMb();
 
     const QString xlsx = pasta.filePath(QStringLiteral("titulos.xlsx"));
     relogio.restart();

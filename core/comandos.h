@@ -28,6 +28,7 @@ struct ComandoRibbon {
     QString tela;     // the screen's class, or one of the main window's own commands
     RegraAcesso regra = RegraAcesso::Livre;
     int bit = 0;
+    QString icone; // the button's picture: an icon name of the icon theme
 };
 
 // Main-window commands that are not screens.

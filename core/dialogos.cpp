@@ -1,5 +1,7 @@
 #include "core/dialogos.h"
 
+#include "core/encerramento.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +17,9 @@ bool TemTratador() { return static_cast<bool>(g_tratador); }
 
 int Executar(QDialog& dialogo)
 {
+    // The program is ending on a signal: nothing more is asked or shown.
+    if (Encerramento::Pedido())
+        return QDialog::Rejected;
     if (g_tratador)
         return g_tratador(dialogo);
     return dialogo.exec();

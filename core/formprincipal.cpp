@@ -1,4 +1,5 @@
 #include "core/formprincipal.h"
+#include "core/inicio.h"
 
 #include "core/arquivolinhas.h"
 #include "core/banco.h"
@@ -6,6 +7,7 @@
 #include "core/comandos.h"
 #include "core/caminhos.h"
 #include "core/dialogos.h"
+#include "core/encerramento.h"
 #include "core/esquema.h"
 #include "core/formprotecao.h"
 #include "core/janelasauxiliares.h"
@@ -99,7 +101,8 @@ void TFormPrincipal::MontarRibbon()
     const QList<ComandoRibbon>& comandos = ComandosRibbon();
     for (int i = 0; i < comandos.size(); ++i) {
         const ComandoRibbon& c = comandos.at(i);
-        QToolButton* b = dxRibbon->AdicionarBotao(c.aba, c.grupo, c.legenda, QStringLiteral("btnComando%1").arg(i + 1));
+        QToolButton* b = dxRibbon->AdicionarBotao(c.aba, c.grupo, c.legenda, QStringLiteral("btnComando%1").arg(i + 1),
+                                                  c.icone);
         connect(b, &QToolButton::clicked, this, [this, i] { ExecutarComando(ComandosRibbon().at(i), *this); });
     }
 
@@ -114,7 +117,7 @@ void TFormPrincipal::MontarRibbon()
     menu->setObjectName(QStringLiteral("mnuOutrasRotinas"));
     const QList<ComandoRibbon>& rotinas = ComandosMenu();
     for (int i = 0; i < rotinas.size(); ++i) {
-        QAction* a = menu->addAction(rotinas.at(i).legenda);
+        QAction* a = menu->addAction(IconeTema(rotinas.at(i).icone), rotinas.at(i).legenda);
         a->setObjectName(QStringLiteral("mnuComando%1").arg(i + 1));
         connect(a, &QAction::triggered, this, [this, i] { ExecutarComando(ComandosMenu().at(i), *this); });
     }
@@ -346,7 +349,7 @@ bool TFormPrincipal::Exibir()
 
 void TFormPrincipal::closeEvent(QCloseEvent* e)
 {
-    if (LembrarBackup && FInicializacaoConcluida)
+    if (LembrarBackup && FInicializacaoConcluida && !Encerramento::Pedido())
         MostrarMensagem(QStringLiteral("ATENÇÃO"),
                         QStringLiteral("Faça backup do sistema regularmente\r\nUtilize o aplicativo instalado junto com o programa"),
                         QStringLiteral("1"), QString());

@@ -7,6 +7,17 @@ class QApplication;
 // Portuguese formats whatever the machine's locale, names, fonts.
 void PrepararAplicacao(QApplication& app);
 
+// Qt's own texts (file, print and colour dialogs, standard buttons) in
+// Brazilian Portuguese, from Qt's installed translations. Answers false
+// when they are not installed (the dialogs then stay in English).
+bool CarregarTraducoesQt(QApplication& app);
+
+// The icon theme of the ribbon's pictures (installed by the set-up), and
+// one of its icons by name (a null icon when the theme lacks it).
+extern const char* const TemaIcones;
+class QIcon;
+QIcon IconeTema(const QString& nome);
+
 class QLockFile;
 
 // The single-copy guard's lock file, in the user's runtime folder.

@@ -1,7 +1,9 @@
 #include "core/ribbon.h"
+#include "core/inicio.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -64,7 +66,7 @@ QString LegendaEmDuasLinhas(const QString& legenda)
 }
 
 QToolButton* TRibbon::AdicionarBotao(const QString& aba, const QString& grupo, const QString& legenda,
-                                     const QString& nomeObjeto)
+                                     const QString& nomeObjeto, const QString& icone)
 {
     QWidget* pagina = Aba(aba);
     auto* layout = static_cast<QHBoxLayout*>(pagina->layout());
@@ -86,6 +88,9 @@ QToolButton* TRibbon::AdicionarBotao(const QString& aba, const QString& grupo, c
     botao->setProperty("legenda", legenda);
     botao->setToolTip(legenda.trimmed());
     botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao->setProperty("icone", icone);
+    botao->setIcon(IconeTema(icone));
+    botao->setIconSize(QSize(LadoIcone, LadoIcone));
     botao->setMinimumSize(72, 64);
     botao->setAutoRaise(true);
     caixa->layout()->addWidget(botao);

@@ -15,10 +15,13 @@ public:
     void DefinirDestaque(Destaque destaque);
     Destaque DestaqueAtual() const { return FDestaque; }
 
-    // Adds (or finds) a tab and a group, and a large button in it.
+    // Adds (or finds) a tab and a group, and a large button in it, with
+    // the picture of that name from the icon theme above its caption.
     QWidget* Aba(const QString& titulo);
     QToolButton* AdicionarBotao(const QString& aba, const QString& grupo, const QString& legenda,
-                                const QString& nomeObjeto);
+                                const QString& nomeObjeto, const QString& icone = QString());
+
+    static constexpr int LadoIcone = 32;
 
     static QColor CorDestaque(Destaque destaque);
 

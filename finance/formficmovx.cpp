@@ -531,7 +531,7 @@ void TFormFicMovX::EmitirRelatorio(bool imprimir)
                                  FEmpresa.Documento, FCodigoFornecedor, lblFornecedor->text(), dtInicial->date(),
                                  dtFinal->date(), FSaldoInicial, FTotalDebitos, FTotalCreditos, FSaldoFinal);
             if (imprimir)
-                relatorio.Imprimir();
+                relatorio.ImprimirOuVisualizar(this, QStringLiteral("Não foi possível imprimir o relatório."));
             else
                 relatorio.Visualizar(this);
         },

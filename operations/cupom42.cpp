@@ -56,8 +56,6 @@ void EmitirPara(const QString& destino, const Cupom42& cupom, const QString& tit
         Visualizar(cupom, titulo);
         return;
     }
-    if (Impressao::Localizar(destino) < 0)
-        throw ErroSistema(QStringLiteral("Impressora nao encontrada: ") + destino);
     Impressao::ImprimirLinhas(destino, cupom.Linhas(), titulo, Impressao::FonteCupom(8));
 }
 

@@ -10,11 +10,15 @@
 #include "core/formacessos.h"
 #include "core/kit/kit.h"
 #include "core/sessao.h"
+#include "core/datas.h"
+#include "core/relogio.h"
 #include "operations/formabrfec.h"
+#include "operations/formficcli.h"
 #include "operations/formfeccom.h"
 #include "operations/formsetcom.h"
 #include "operations/frmagenda.h"
 #include "registrations/buscas.h"
+#include "registrations/retorno.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -774,8 +778,18 @@ void TFormBalcao::btnAdicionarItemClick()
 
 void TFormBalcao::AgendarRetorno()
 {
-    // The return-scheduling dialog is not part of this version.
-    RotinaIndisponivel();
+    TFormInsHisto retorno(this);
+    retorno.Label4->setText(FormatarData(Relogio::Hoje()));
+    retorno.Label5->setText(lblDescricaoItem->text());
+    retorno.Label6->setText(lblProfissionalAtual->text());
+    const int mesa = AtendimentoAtual();
+    int cliente = 0;
+    for (const Atendimento& a : FAtendimentos)
+        if (a.mesa == mesa)
+            cliente = a.cliente;
+    retorno.Label9->setText(QString::number(cliente));
+    retorno.Label10->setText(lblClienteAtual->text());
+    Dialogos::Executar(retorno);
 }
 
 void TFormBalcao::LimparLancamento()
@@ -948,7 +962,13 @@ void TFormBalcao::btnAgendaClick()
 
 void TFormBalcao::btnReimprimirClick() { RotinaIndisponivel(); }
 
-void TFormBalcao::btnFichaClienteClick() { RotinaIndisponivel(); }
+void TFormBalcao::btnFichaClienteClick()
+{
+    ProtegerAcao([this] {
+        TFormFicCli ficha(this);
+        Dialogos::Executar(ficha);
+    });
+}
 
 void TFormBalcao::btnConfigCupomClick()
 {

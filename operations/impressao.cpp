@@ -1,14 +1,16 @@
 #include "operations/impressao.h"
 
 #include "core/erros.h"
+#include "core/filasimpressao.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -62,6 +64,51 @@ QFont AjustarFonte(const QFont& fonte, QPaintDevice* dispositivo, int largura)
     return f;
 }
 
+// Paints the lines on the device, page after page, the font fitted to the
+// printable width.
+void PintarLinhas(QPdfWriter& dispositivo, const QStringList& linhas, const QFont& fonte, const QString& nome)
+{
+    QPainter pintor;
+    if (!pintor.begin(&dispositivo))
+        throw ErroSistema(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(nome));
+    try {
+        // The painter's origin is the printable area's top-left corner.
+        const QRect area = dispositivo.pageLayout().paintRectPixels(dispositivo.resolution());
+        const int m = Impressao::MargemPixels(dispositivo.resolution());
+        const QFont f = AjustarFonte(fonte, &dispositivo, area.width() - 2 * m);
+        pintor.setFont(f);
+        const QFontMetrics medidas(f, &dispositivo);
+        const int h = medidas.height(); // the printed height of "Ag"
+        g_ultimo.fonte = f;
+
+        const QList<Impressao::PosicaoLinha> posicoes = Impressao::PaginarLinhas(linhas.size(), area.height(), m, h);
+        int pagina = 0;
+        for (int i = 0; i < linhas.size(); ++i) {
+            if (posicoes.at(i).pagina != pagina) {
+                if (!dispositivo.newPage())
+                    throw ErroSistema(QStringLiteral("A impressora %1 recusou uma nova página.").arg(nome));
+                pagina = posicoes.at(i).pagina;
+            }
+            pintor.drawText(QPoint(m, posicoes.at(i).y + medidas.ascent()), linhas.at(i));
+        }
+        if (!pintor.end())
+            throw ErroSistema(QStringLiteral("A impressora %1 não concluiu o trabalho.").arg(nome));
+        g_ultimo.paginas = pagina + 1;
+        g_ultimo.linhas = linhas.size();
+    } catch (...) {
+        if (pintor.isActive())
+            pintor.end();
+        throw;
+    }
+}
+
+// The page size and unprintable margins of the PDF.
+void PrepararPdf(QPdfWriter& dispositivo, const QSizeF& paginaMm, const QMarginsF& margensMm)
+{
+    dispositivo.setPageSize(QPageSize(paginaMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    dispositivo.setPageMargins(margensMm, QPageLayout::Millimeter);
+}
+
 } // namespace
 
 namespace Impressao {
@@ -70,7 +117,7 @@ QStringList Impressoras()
 {
     if (g_teste)
         return SemRepeticao(g_impressorasTeste);
-    return SemRepeticao(QPrinterInfo::availablePrinterNames());
+    return SemRepeticao(FilasImpressao::ConsultarSemErro().nomes);
 }
 
 int IndicePadrao()
@@ -79,21 +126,10 @@ int IndicePadrao()
         const int n = Impressoras().size();
         return g_padraoTeste >= 0 && g_padraoTeste < n ? g_padraoTeste : -1;
     }
-    const QString padrao = QPrinterInfo::defaultPrinterName();
-    return padrao.isEmpty() ? -1 : Localizar(padrao);
+    return FilasImpressao::ConsultarSemErro().padrao;
 }
 
-int Localizar(const QString& nome)
-{
-    const QString procurado = nome.trimmed();
-    if (procurado.isEmpty())
-        return -1;
-    const QStringList nomes = Impressoras();
-    for (int i = 0; i < nomes.size(); ++i)
-        if (nomes.at(i).trimmed().compare(procurado, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int Localizar(const QString& nome) { return FilasImpressao::Filas{Impressoras(), -1}.Indice(nome); }
 
 QFont FonteCupom(int tamanho)
 {
@@ -134,66 +170,45 @@ QList<PosicaoLinha> PaginarLinhas(int quantidade, int alturaPagina, int margem, 
 void ImprimirLinhas(const QString& impressora, const QStringList& linhas, const QString& titulo,
                     const QFont& fonte)
 {
-    const int indice = Localizar(impressora);
+    // The print system is asked once: its queues, then the chosen one's page.
+    const QStringList nomes = g_teste ? Impressoras() : FilasImpressao::Consultar().nomes;
+    const int indice = FilasImpressao::Filas{nomes, -1}.Indice(impressora);
     if (indice < 0)
         throw ErroSistema(QStringLiteral("Impressora nao encontrada: ") + impressora.trimmed());
     if (linhas.isEmpty())
         throw ErroSistema(QStringLiteral("Não há conteúdo para imprimir."));
-    const QString nome = Impressoras().at(indice);
+    const QString nome = nomes.at(indice);
 
     g_ultimo = UltimoTrabalho();
     g_ultimo.impressora = nome;
     g_ultimo.titulo = titulo;
 
-    QPrinter dispositivo(QPrinter::HighResolution);
-    if (g_teste) {
-        if (g_pdfTeste.isEmpty())
-            throw ErroSistema(QStringLiteral("A impressora %1 não respondeu.").arg(nome));
-        dispositivo.setOutputFormat(QPrinter::PdfFormat);
-        dispositivo.setOutputFileName(g_pdfTeste);
-        dispositivo.setPageSize(QPageSize(g_paginaTeste, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-        dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    } else {
-        dispositivo.setPrinterName(nome);
-        if (!dispositivo.isValid() || dispositivo.printerName().compare(nome, Qt::CaseInsensitive) != 0)
-            throw ErroSistema(QStringLiteral("A impressora %1 não está disponível.").arg(nome));
+    // The document is painted into a PDF (never through Qt's printer, which
+    // would ask the print system without a time limit): for a test printer
+    // straight into the test's file; otherwise on the printer's own default
+    // page (the roll of a thermal printer), then handed over to its queue.
+    if (g_teste && g_pdfTeste.isEmpty())
+        throw ErroSistema(QStringLiteral("A impressora %1 não respondeu.").arg(nome));
+    FilasImpressao::Pagina pagina;
+    if (g_teste)
+        pagina.tamanhoMm = g_paginaTeste;
+    else
+        pagina = FilasImpressao::PaginaPadrao(nome);
+    QTemporaryDir pasta;
+    if (!g_teste && !pasta.isValid())
+        throw ErroSistema(QStringLiteral("Não foi possível preparar o documento para a impressora %1.").arg(nome));
+    const QString arquivo = g_teste ? g_pdfTeste : pasta.filePath(QStringLiteral("documento.pdf"));
+    {
+        QPdfWriter dispositivo(arquivo);
+        dispositivo.setTitle(titulo);
+        dispositivo.setCreator(QStringLiteral("LumivaQuirvel26"));
+        PrepararPdf(dispositivo, pagina.tamanhoMm, pagina.margensMm);
+        PintarLinhas(dispositivo, linhas, fonte, nome);
     }
-    dispositivo.setDocName(titulo);
-    dispositivo.setCreator(QStringLiteral("LumivaQuirvel26"));
-
-    QPainter pintor;
-    if (!pintor.begin(&dispositivo))
-        throw ErroSistema(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(nome));
-    try {
-        // The painter's origin is the printable area's top-left corner.
-        const QRect area = dispositivo.pageRect(QPrinter::DevicePixel).toRect();
-        const int m = MargemPixels(dispositivo.resolution());
-        const QFont f = AjustarFonte(fonte, &dispositivo, area.width() - 2 * m);
-        pintor.setFont(f);
-        const QFontMetrics medidas(f, &dispositivo);
-        const int h = medidas.height(); // the printed height of "Ag"
-        g_ultimo.fonte = f;
-
-        const QList<PosicaoLinha> posicoes = PaginarLinhas(linhas.size(), area.height(), m, h);
-        int pagina = 0;
-        for (int i = 0; i < linhas.size(); ++i) {
-            if (posicoes.at(i).pagina != pagina) {
-                if (!dispositivo.newPage())
-                    throw ErroSistema(QStringLiteral("A impressora %1 recusou uma nova página.").arg(nome));
-                pagina = posicoes.at(i).pagina;
-            }
-            pintor.drawText(QPoint(m, posicoes.at(i).y + medidas.ascent()), linhas.at(i));
-        }
-        if (!pintor.end() || dispositivo.printerState() == QPrinter::Error)
-            throw ErroSistema(QStringLiteral("A impressora %1 não concluiu o trabalho.").arg(nome));
-        g_ultimo.paginas = pagina + 1;
-        g_ultimo.linhas = linhas.size();
-    } catch (...) {
-        dispositivo.abort();
-        if (pintor.isActive())
-            pintor.end();
-        throw;
-    }
+    if (!QFileInfo(arquivo).isFile() || QFileInfo(arquivo).size() == 0)
+        throw ErroSistema(QStringLiteral("Não foi possível preparar o documento para a impressora %1.").arg(nome));
+    if (!g_teste)
+        FilasImpressao::Enviar(nome, arquivo, titulo, pagina.nome);
 }
 
 UltimoTrabalho Ultimo() { return g_ultimo; }

@@ -7,8 +7,9 @@
 
 // Printing of text documents (receipts, closing coupons) on a printer chosen
 // by name: one printed line per text line, in a monospaced font that keeps
-// 42 columns inside a 78-mm roll. A failure is thrown as ErroSistema and the
-// job is aborted; nothing here waits for the printer to answer.
+// 42 columns on the printer's own default page (its roll). A failure is
+// thrown as ErroSistema and the job is aborted; the print system is never
+// waited on for more than a few seconds (core/filasimpressao.h).
 namespace Impressao {
 
 // The installed printers, in the platform's order, each name once.
@@ -36,9 +37,10 @@ struct PosicaoLinha {
 QList<PosicaoLinha> PaginarLinhas(int quantidade, int alturaPagina, int margem, int alturaLinha);
 
 // Prints the lines on the named printer (found as Localizar finds it) as a
-// job with that title. The font is reduced when 42 columns would not fit
-// between the margins. Throws ErroSistema when the printer is not installed
-// or the job fails (the job is then aborted).
+// job with that title, on the printer's default page size. The font is
+// reduced when 42 columns would not fit between the margins. Throws
+// ErroSistema when the printer is not installed, the print system does not
+// answer, or the job fails or is refused (the job is then aborted).
 void ImprimirLinhas(const QString& impressora, const QStringList& linhas, const QString& titulo,
                     const QFont& fonte);
 

@@ -6,6 +6,7 @@
 #include "operations/formcomissao.h"
 #include "operations/formdebcrefunc.h"
 #include "operations/frmagenda.h"
+#include "operations/formficcli.h"
 
 void RegistrarTelasOperacoes()
 {
@@ -14,4 +15,5 @@ void RegistrarTelasOperacoes()
     RegistrarTela<TfrmAgenda>();
     RegistrarTela<TFormComissao>();
     RegistrarTela<TFormDebCreFunc>();
+    RegistrarTela<TFormFicCli>();
 }

@@ -7,7 +7,10 @@
 #include "registrations/formprod.h"
 #include "registrations/formtipos.h"
 #include "registrations/formvendedor.h"
+#include "registrations/etiquetas.h"
 #include "registrations/frmcomposicoes.h"
+#include "registrations/precos.h"
+#include "registrations/retorno.h"
 
 void RegistrarTelasCadastros()
 {
@@ -18,4 +21,15 @@ void RegistrarTelasCadastros()
     RegistrarTela<TFormVendedor>();
     RegistrarTela<TFormFPaga>();
     RegistrarTela<TfrmComposicoes>();
+    RegistrarTela<TFormVenda>();
+    RegistrarTela<TFormAtuPreco>();
+    RegistrarTela<TFormCouver>();
+    RegistrarTela<TFormVisHisto>();
+    RegistrarTela<TFormHistEtiq>();
+    RegistrarTela<TFormHistemail>();
+    RegistrarTela<TFormEtiqueta5>();
+    RegistrarTela<TFormEtiqsimples>();
+    RegistrarTela<TFormMalaDir>();
+    RegistrarTela<TFormAniv>();
+    RegistrarTela<TFormEmails>();
 }

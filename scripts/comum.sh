@@ -20,8 +20,30 @@ morrer() { erro "$@"; exit 1; }
 
 exigir_root() {
   if [[ ${EUID:-$(id -u)} -ne 0 ]]; then
-    morrer "this command must run as root, for example: sudo bash $1"
+    morrer "this command must run as root (or with sudo): bash $1"
   fi
+}
+
+# iniciar_programa <program>: starts the graphical program as the user who
+# called sudo (SUDO_USER, a member of the salon group), never as root. Run
+# by root without sudo, it only says how to start the program.
+iniciar_programa() {
+  local programa=$1
+  local usuario=${SUDO_USER:-}
+  if [[ -z $usuario || $usuario == root ]] || ! id -u "$usuario" >/dev/null 2>&1 ||
+    [[ $(id -u "$usuario") -eq 0 ]]; then
+    echo
+    msg "Set-up complete. The program is not started as root."
+    echo "    Start it from the desktop session of a member of the group $GRUPO_SALAO:  $programa"
+    echo "    or run this command with sudo from that user's session."
+    return 0
+  fi
+  local ambiente=()
+  if [[ -n ${WAYLAND_DISPLAY:-} && -z ${XDG_RUNTIME_DIR:-} ]]; then
+    ambiente+=("XDG_RUNTIME_DIR=/run/user/$(id -u "$usuario")")
+  fi
+  msg "Starting $programa as $usuario"
+  exec runuser -u "$usuario" -- env "${ambiente[@]}" "$programa"
 }
 
 # Number of parallel build jobs.

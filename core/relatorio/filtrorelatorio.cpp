@@ -89,6 +89,28 @@ ColunaRelatorio ColunaData(const DadosRelatorio* dados, const char* nome, const 
     return c;
 }
 
+ResumoRelatorio ResumoContagem(const QString& titulo, const QString& quantidade, const QList<ItemResumo>& itens,
+                               const QString& nomeQuantidade)
+{
+    ResumoRelatorio r;
+    r.mostrar = true;
+    r.titulo = titulo;
+    r.quantidade = quantidade;
+    r.nomeQuantidade = nomeQuantidade;
+    r.itens = itens;
+    return r;
+}
+
+ItemResumo ItemResumoValor(const QString& rotulo, const char* nome, const char* coluna, const Dinheiro& valor)
+{
+    ItemResumo i;
+    i.rotulo = rotulo;
+    i.nome = QString::fromLatin1(nome);
+    i.coluna = QString::fromLatin1(coluna);
+    i.valor = valor;
+    return i;
+}
+
 ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
                             double largura, const char* campo)
 {
@@ -344,7 +366,7 @@ void TFormFiltroRelatorio::EmitirRelatorio(bool imprimir)
         [&] {
             const std::unique_ptr<FormRelatorio> relatorio = CriarRelatorio();
             if (imprimir)
-                relatorio->Imprimir();
+                relatorio->ImprimirOuVisualizar(this, PrimeiraLinhaErroRelatorio(true));
             else
                 relatorio->Visualizar(this);
         },

@@ -53,6 +53,12 @@ ColunaRelatorio ColunaData(const DadosRelatorio* dados, const char* nome, const 
 ColunaRelatorio ColunaValor(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
                             double largura, const char* campo);
 
+// A summary band: its caption, a count line (named nomeQuantidade) and the
+// amounts, each in the place of a column.
+ResumoRelatorio ResumoContagem(const QString& titulo, const QString& quantidade, const QList<ItemResumo>& itens = {},
+                               const QString& nomeQuantidade = QStringLiteral("lblTotal"));
+ItemResumo ItemResumoValor(const QString& rotulo, const char* nome, const char* coluna, const Dinheiro& valor);
+
 // The filter screen of a newer report pair: filters, the matching rows in a
 // grid with their totals, and the report. The result on screen is either
 // current or stale: any filter change makes it stale ("Filtros alterados.

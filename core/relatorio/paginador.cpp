@@ -34,6 +34,8 @@ QFont FonteRelatorio(FonteItem fonte)
         fontes[static_cast<size_t>(FonteItem::ResumoTitulo)] = montar(13, true);
         fontes[static_cast<size_t>(FonteItem::ResumoValor)] = montar(14, true);
         fontes[static_cast<size_t>(FonteItem::ResumoGrande)] = montar(23, true);
+        fontes[static_cast<size_t>(FonteItem::Etiqueta9)] = montar(9, false);
+        fontes[static_cast<size_t>(FonteItem::Etiqueta12)] = montar(12, false);
         prontas = true;
     }
     const auto i = static_cast<size_t>(fonte);

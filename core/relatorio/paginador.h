@@ -36,6 +36,8 @@ enum class FonteItem : quint8 {
     ResumoTitulo, // 13 px semibold
     ResumoValor,  // 14 px semibold
     ResumoGrande, // 23 px semibold
+    Etiqueta9,    // 9 px, label sheets
+    Etiqueta12,   // 12 px, label sheets
     Quantidade    // number of kinds
 };
 

@@ -2,19 +2,23 @@
 
 #include "core/dialogos.h"
 #include "core/erros.h"
+#include "core/filasimpressao.h"
+#include "core/relogio.h"
 #include "core/relatorio/relatoriosaida.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -141,6 +145,7 @@ TFormPreviaRelatorio::TFormPreviaRelatorio(const DocumentoRelatorio& documento, 
     areaPagina->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     areaPagina->setBackgroundRole(QPalette::Dark);
     areaPagina->setWidget(folhaPrevia);
+    areaPagina->viewport()->installEventFilter(this);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -276,7 +281,8 @@ void TFormPreviaRelatorio::btnSalvarClick()
     dialogo.setFileMode(QFileDialog::AnyFile);
     dialogo.setNameFilters(filtros);
     dialogo.selectNameFilter(filtros.first());
-    dialogo.selectFile(FMembro->formulario + QLatin1Char('.') + ExtensaoTipoSalvar(tipos.first()));
+    dialogo.selectFile(NomeArquivoRelatorio(FDocumento.folha.titulo, Relogio::Hoje()) + QLatin1Char('.')
+                       + ExtensaoTipoSalvar(tipos.first()));
     if (Dialogos::Executar(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     TipoSalvar tipo = tipos.first();
@@ -289,11 +295,25 @@ void TFormPreviaRelatorio::btnSalvarClick()
     ProtegerAcao([&] { Salvar(tipo, arquivo); });
 }
 
-void TFormPreviaRelatorio::resizeEvent(QResizeEvent* evento)
+void TFormPreviaRelatorio::showEvent(QShowEvent* evento)
 {
-    QDialog::resizeEvent(evento);
-    if (cbZoom && cbZoom->currentIndex() <= 1)
+    // Maximised: the whole work area of its screen, also where no window
+    // manager applies the maximised state.
+    if (QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    QDialog::showEvent(evento);
+    if (cbZoom->currentIndex() <= 1)
         AtualizarZoom();
+}
+
+bool TFormPreviaRelatorio::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The zoom that follows the window is worked out from the sheet's real
+    // room, each time that room changes.
+    if (objeto == areaPagina->viewport() && evento->type() == QEvent::Resize && cbZoom->currentIndex() <= 1)
+        AtualizarZoom();
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFormPreviaRelatorio::keyPressEvent(QKeyEvent* evento)
@@ -304,6 +324,27 @@ void TFormPreviaRelatorio::keyPressEvent(QKeyEvent* evento)
     default: break;
     }
     QDialog::keyPressEvent(evento);
+}
+
+QString NomeArquivoRelatorio(const QString& titulo, const QDate& data)
+{
+    QStringList partes;
+    for (const QString& parte : titulo.split(QLatin1Char('|'))) {
+        QString p;
+        for (const QChar c : parte) {
+            if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+                p += QLatin1Char('-');
+            else if (c.isPrint() && !QStringLiteral(":*?\"<>").contains(c))
+                p += c;
+        }
+        p = p.simplified();
+        if (std::any_of(p.cbegin(), p.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            partes.append(p);
+    }
+    QString nome = partes.join(QStringLiteral(" - "));
+    if (nome.isEmpty())
+        nome = QStringLiteral("Relatório");
+    return nome + QLatin1Char(' ') + data.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 // ---------------------------------------------------------------------------
@@ -317,11 +358,10 @@ TFormEscolherImpressora::TFormEscolherImpressora(QWidget* parent) : QDialog(pare
     cbImpressora = new QComboBox(this);
     cbImpressora->setObjectName(QStringLiteral("cbImpressora"));
     cbImpressora->setMinimumWidth(280);
-    const QString padrao = QPrinterInfo::defaultPrinterName();
-    const QStringList nomes = QPrinterInfo::availablePrinterNames();
-    cbImpressora->addItems(nomes);
-    if (!padrao.isEmpty() && nomes.contains(padrao))
-        cbImpressora->setCurrentText(padrao);
+    const FilasImpressao::Filas filas = FilasImpressao::ConsultarSemErro();
+    cbImpressora->addItems(filas.nomes);
+    if (filas.padrao >= 0)
+        cbImpressora->setCurrentIndex(filas.padrao);
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);

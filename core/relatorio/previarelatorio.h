@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDialog>
 #include <QWidget>
 
@@ -58,6 +59,8 @@ public:
     QScrollArea* areaPagina = nullptr;
     FolhaPrevia* folhaPrevia = nullptr;
 
+    // The pages shown (tests read what a screen previewed).
+    const DocumentoRelatorio& Documento() const { return FDocumento; }
     int PaginaAtual() const { return FPagina; } // 0-based
     int Paginas() const;
     void IrPara(int pagina);
@@ -75,8 +78,9 @@ public:
     void Salvar(TipoSalvar tipo, const QString& arquivo);
 
 protected:
-    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void AtualizarZoom();
@@ -91,6 +95,12 @@ private:
     int FAchadaPagina = -1;
     int FAchadoItem = -1;
 };
+
+// The file name the save dialog proposes: the report's title (its parts
+// joined by " - ", slashes made dashes, the other characters a file name
+// cannot hold on common systems left out) and the
+// day's date, without extension; "Relatório" when there is no title.
+QString NomeArquivoRelatorio(const QString& titulo, const QDate& data);
 
 // "Imprimir": the printer, chosen by name among those installed (the
 // default one first selected).

@@ -1,6 +1,7 @@
 #include "core/relatorio/relatorio.h"
 
 #include "core/dialogos.h"
+#include "core/erros.h"
 #include "core/relatorio/previarelatorio.h"
 
 FormRelatorio::FormRelatorio(const QString& nome) : FNome(nome) {}
@@ -33,6 +34,18 @@ void FormRelatorio::Imprimir(const QString& impressora) const
 {
     const ModeloRelatorio m = Modelo();
     SaidaRelatorio::Imprimir(FontePaginas::De(m, Dados()), impressora);
+}
+
+bool FormRelatorio::ImprimirOuVisualizar(QWidget* pai, const QString& primeiraLinha) const
+{
+    try {
+        Imprimir();
+        return true;
+    } catch (const std::exception& e) {
+        Dialogos::Erro(primeiraLinha.isEmpty() ? MensagemDe(e) : primeiraLinha + QLatin1Char('\n') + MensagemDe(e));
+    }
+    Visualizar(pai);
+    return false;
 }
 
 void FormRelatorio::Salvar(TipoSalvar tipo, const QString& arquivo) const

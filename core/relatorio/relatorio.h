@@ -38,6 +38,11 @@ public:
     // Prints without a preview, on the named printer (the default one when
     // empty). Throws ErroSistema.
     void Imprimir(const QString& impressora = QString()) const;
+    // Prints on the default printer; when that fails (no printer, a queue
+    // that refuses the job, a print system that does not answer) says why,
+    // after primeiraLinha, and opens the preview, so the report is not lost.
+    // Answers true when it printed.
+    bool ImprimirOuVisualizar(QWidget* pai, const QString& primeiraLinha) const;
     // Writes a file of that type without keeping every page. Throws ErroSistema.
     void Salvar(TipoSalvar tipo, const QString& arquivo) const;
 

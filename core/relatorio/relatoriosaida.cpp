@@ -1,6 +1,7 @@
 #include "core/relatorio/relatoriosaida.h"
 
 #include "core/erros.h"
+#include "core/filasimpressao.h"
 #include "core/relatorio/pdfrelatorio.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QSaveFile>
 
 #include <xlsxwriter.h>
@@ -276,6 +277,22 @@ void PintarPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const FontePagin
     });
 }
 
+// Every page through Qt's PDF device, into an open file.
+void PintarPdfQt(const FontePaginas& fonte, QIODevice& destino, const QString& arquivo)
+{
+    QPdfWriter pdf(&destino);
+    pdf.setResolution(1200);
+    pdf.setCreator(QStringLiteral("Lumiva Quirvel"));
+    pdf.setTitle(fonte.folha.titulo);
+    pdf.setPageLayout(LayoutPagina(fonte.folha));
+    QPainter p;
+    if (!p.begin(&pdf))
+        FalhaGravacao(arquivo);
+    PintarPaginas(p, pdf, fonte, pdf.resolution() / 96.0);
+    if (!p.end())
+        FalhaGravacao(arquivo);
+}
+
 } // namespace
 
 void GravarPdf(const FontePaginas& fonte, const QString& arquivo)
@@ -290,20 +307,8 @@ void GravarPdf(const FontePaginas& fonte, const QString& arquivo)
         f.cancelWriting();
         FalhaGravacao(arquivo, e.Mensagem());
     }
-    if (!proprio) {
-        // A report font without TrueType outlines: painted through Qt's PDF device.
-        QPdfWriter pdf(&f);
-        pdf.setResolution(1200);
-        pdf.setCreator(QStringLiteral("Lumiva Quirvel"));
-        pdf.setTitle(fonte.folha.titulo);
-        pdf.setPageLayout(LayoutPagina(fonte.folha));
-        QPainter p;
-        if (!p.begin(&pdf))
-            FalhaGravacao(arquivo);
-        PintarPaginas(p, pdf, fonte, pdf.resolution() / 96.0);
-        if (!p.end())
-            FalhaGravacao(arquivo);
-    }
+    if (!proprio) // a report font without TrueType outlines
+        PintarPdfQt(fonte, f, arquivo);
     if (!f.commit())
         FalhaGravacao(arquivo, f.errorString());
 }
@@ -318,7 +323,8 @@ void ImprimirEm(QPrinter& impressora, const FontePaginas& fonte)
     if (!p.begin(&impressora))
         throw ErroSistema(QStringLiteral("Não foi possível iniciar a impressão."));
     PintarPaginas(p, impressora, fonte, impressora.resolution() / 96.0);
-    p.end();
+    if (!p.end() || impressora.printerState() == QPrinter::Error)
+        throw ErroSistema(QStringLiteral("Não foi possível concluir a impressão."));
 }
 
 void Imprimir(const FontePaginas& fonte, const QString& nomeImpressora)
@@ -327,15 +333,36 @@ void Imprimir(const FontePaginas& fonte, const QString& nomeImpressora)
         g_impressao(fonte, nomeImpressora);
         return;
     }
-    const QPrinterInfo info =
-        nomeImpressora.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nomeImpressora);
-    if (info.isNull()) {
-        if (nomeImpressora.isEmpty())
+    // The print system is asked once, with a time limit; the pages go to
+    // it as one PDF on the report's own paper.
+    const FilasImpressao::Filas filas = FilasImpressao::Consultar();
+    QString nome;
+    if (nomeImpressora.trimmed().isEmpty()) {
+        if (filas.padrao < 0)
             throw ErroSistema(QStringLiteral("Nenhuma impressora padrão está instalada."));
-        throw ErroSistema(QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(nomeImpressora));
+        nome = filas.nomes.at(filas.padrao);
+    } else {
+        const int indice = filas.Indice(nomeImpressora);
+        if (indice >= 0)
+            nome = filas.nomes.at(indice);
+        else
+            throw ErroSistema(QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(nomeImpressora));
     }
-    QPrinter impressora(info, QPrinter::HighResolution);
-    ImprimirEm(impressora, fonte);
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        throw ErroSistema(QStringLiteral("Não foi possível preparar o relatório para a impressora %1.").arg(nome));
+    // Painted through Qt's PDF device (never through Qt's printer, which
+    // would ask the print system without a time limit): its embedded fonts
+    // keep their text through the print system's PostScript filters.
+    const QString arquivo = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly))
+            FalhaGravacao(arquivo, f.errorString());
+        PintarPdfQt(fonte, f, arquivo);
+    }
+    FilasImpressao::Enviar(nome, arquivo, fonte.folha.titulo.isEmpty() ? QStringLiteral("Relatório") : fonte.folha.titulo,
+                           LayoutPagina(fonte.folha).pageSize().key());
 }
 
 void DefinirImpressao(Impressao impressao) { g_impressao = std::move(impressao); }

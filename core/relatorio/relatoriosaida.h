@@ -66,8 +66,10 @@ QList<LinhaImpressa> Linhas(const PaginaRelatorio& pagina);
 
 // Prints every page on a printer already set up (also a PDF printer).
 void ImprimirEm(QPrinter& impressora, const FontePaginas& fonte);
-// Prints on the printer of that name (the default printer when empty).
-// Throws ErroSistema when there is no such printer.
+// Prints on the printer of that name (the default printer when empty): the
+// pages go to its queue as one PDF on the report's paper. Throws
+// ErroSistema when there is no such printer, the print system does not
+// answer in time, or the queue refuses the job.
 void Imprimir(const FontePaginas& fonte, const QString& nomeImpressora = QString());
 
 // For tests: receives what would go to a printer instead (an empty

@@ -6,6 +6,7 @@
 #include "core/formacessos.h"
 #include "core/formprincipal.h"
 #include "core/formprotecao.h"
+#include "core/inicio.h"
 #include "core/ribbon.h"
 #include "core/sessao.h"
 #include "support/ambienteteste.h"
@@ -34,6 +35,7 @@ private slots:
     void verificarAcesso_data();
     void verificarAcesso();
     void ribbonMontadaNaJanela();
+    void iconesDosComandos();
     void menuOutrasRotinas();
     void menuAbreOuAvisa_data();
     void menuAbreOuAvisa();
@@ -374,6 +376,31 @@ void TestComandos::naoAutorizadoNaoAbre()
     QCOMPARE(FAmbiente->Dialogos->Registros().at(0).classe, QStringLiteral("TFormAcessos"));
     QCOMPARE(FAmbiente->Dialogos->Registros().at(1).titulo, QStringLiteral("ATENÇÃO"));
     QCOMPARE(FAmbiente->Dialogos->Registros().at(1).texto, QStringLiteral("Usuário não autorizado."));
+}
+
+// Every command has its own picture from the icon theme, shown large on its
+// ribbon button and beside its menu caption.
+void TestComandos::iconesDosComandos()
+{
+    for (const ComandoRibbon& c : TodosComandos()) {
+        QVERIFY2(!c.icone.isEmpty(), qPrintable(c.legenda));
+        const QIcon icone = IconeTema(c.icone);
+        QVERIFY2(!icone.isNull() && !icone.pixmap(TRibbon::LadoIcone).isNull(),
+                 qPrintable(c.legenda + QStringLiteral(": ") + c.icone));
+    }
+    QCOMPARE(QIcon::themeName(), QString::fromLatin1(TemaIcones));
+    TFormPrincipal principal;
+    const QList<ComandoRibbon>& comandos = ComandosRibbon();
+    for (const ComandoRibbon& c : comandos) {
+        QToolButton* b = principal.BotaoComando(c.aba, c.legenda);
+        QVERIFY2(b, qPrintable(c.legenda));
+        QCOMPARE(b->property("icone").toString(), c.icone);
+        QVERIFY2(!b->icon().isNull(), qPrintable(c.legenda));
+        QCOMPARE(b->iconSize(), QSize(TRibbon::LadoIcone, TRibbon::LadoIcone));
+        QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+    for (QAction* a : principal.findChild<QMenu*>(QStringLiteral("mnuOutrasRotinas"))->actions())
+        QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
 }
 
 void TestComandos::backupEImagemCentral()

@@ -7,6 +7,7 @@
 #include "core/esquema.h"
 #include "core/formprincipal.h"
 #include "core/formprotecao.h"
+#include "core/inicio.h"
 #include "core/janelasauxiliares.h"
 #include "core/ribbon.h"
 #include "core/senha.h"
@@ -15,7 +16,11 @@
 #include "support/apoioconsulta.h"
 #include "support/passosdialogos.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTextDocumentFragment>
 #include <QToolButton>
@@ -49,6 +54,7 @@ private slots:
     void cleanup();
 
     void gerenteEntraComPadroes();
+    void dialogosDoQtEmPortugues();
     void tema_data();
     void tema();
     void arquivosDeConfiguracaoEstragados();
@@ -356,3 +362,28 @@ void TestInicio::imagemCentralGravaTemplogo()
 
 QTEST_MAIN(TestInicio)
 #include "test_inicio.moc"
+
+// Qt's own dialogs (save, open, colour) speak Portuguese once the program's
+// start-up has loaded Qt's translations.
+void TestInicio::dialogosDoQtEmPortugues()
+{
+    QVERIFY(CarregarTraducoesQt(*qApp));
+    QFileDialog arquivo(nullptr, QStringLiteral("Salvar"));
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    arquivo.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList textos;
+    for (QDialogButtonBox* caixa : arquivo.findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* b : caixa->buttons())
+            textos << b->text().remove(QLatin1Char('&'));
+    QVERIFY2(textos.contains(QStringLiteral("Salvar")), qPrintable(textos.join(',')));
+    QVERIFY2(textos.contains(QStringLiteral("Cancelar")), qPrintable(textos.join(',')));
+    for (QLabel* l : arquivo.findChildren<QLabel*>())
+        QVERIFY2(!l->text().contains(QStringLiteral("File name")) && !l->text().contains(QStringLiteral("Look in")),
+                 qPrintable(l->text()));
+    QColorDialog cor;
+    cor.setOption(QColorDialog::DontUseNativeDialog);
+    QStringList rotulos;
+    for (QLabel* l : cor.findChildren<QLabel*>())
+        rotulos << l->text();
+    QVERIFY2(!rotulos.join(' ').contains(QStringLiteral("Basic colors")), qPrintable(rotulos.join(',')));
+}

@@ -1,6 +1,7 @@
 #include "core/banco.h"
 #include "core/dialogos.h"
 #include "core/erros.h"
+#include "core/filasimpressao.h"
 #include "core/relatorio/filtrorelatorio.h"
 #include "core/relatorio/previarelatorio.h"
 #include "core/relatorio/relatorio.h"
@@ -15,6 +16,9 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -284,6 +288,9 @@ private slots:
     void previaNavegaEZoom();
     void previaLocaliza();
     void previaSalva();
+    void previaAbreMaximizada();
+    void nomeArquivoProposto_data();
+    void nomeArquivoProposto();
     void previaImprime();
     void previaSemSalvar();
 
@@ -875,16 +882,25 @@ void TestRelatorio::impressoraPdf()
 
 void TestRelatorio::impressoraInexistente()
 {
+    // A print system that does not answer (here: none at that address) is
+    // reported as such, at once; a printer the print system does not know
+    // is tested against a queue of its own in test_impressao_cups.
     DadosRelatorio dados;
     Preencher(dados, TitulosPequenos());
     const auto r = Relatorio(dados, 5, Dinheiro(), Dinheiro(), Dinheiro());
+    QTemporaryDir semCups;
+    qputenv("CUPS_SERVER", QFile::encodeName(semCups.filePath(QStringLiteral("nenhum.sock"))));
+    const auto restaurar = qScopeGuard([] {
+        qunsetenv("CUPS_SERVER");
+        FilasImpressao::EsquecerFalha();
+    });
     QString msg;
     try {
         r->Imprimir(QStringLiteral("Impressora Que Não Existe"));
     } catch (const ErroSistema& e) {
         msg = e.Mensagem();
     }
-    QCOMPARE(msg, QStringLiteral("A impressora \"Impressora Que Não Existe\" não foi encontrada."));
+    QVERIFY2(msg.contains(QStringLiteral("não está respondendo")), qPrintable(msg));
     // The test seam receives the pages and the printer name instead.
     QString nome = QStringLiteral("<nada>");
     int paginas = 0;
@@ -1096,8 +1112,10 @@ void TestRelatorio::previaSalva()
     QStringList filtros;
     QString filtroInicial;
     const QString semExtensao = pasta.filePath(QStringLiteral("lista"));
+    QString proposto;
     registro.Depois([&](QDialog& d) {
         auto& fd = static_cast<QFileDialog&>(d);
+        proposto = QFileInfo(fd.selectedFiles().value(0)).fileName();
         filtros = fd.nameFilters();
         filtroInicial = fd.selectedNameFilter();
         fd.selectFile(semExtensao);
@@ -1105,6 +1123,8 @@ void TestRelatorio::previaSalva()
     });
     QTest::mouseClick(previa.btnSalvar, Qt::LeftButton);
     QCOMPARE(registro.Registros().first().classe, QStringLiteral("QFileDialog"));
+    QCOMPARE(proposto, NomeArquivoRelatorio(doc.folha.titulo, Relogio::Hoje()) + QStringLiteral(".pdf"));
+    QVERIFY(proposto.startsWith(QStringLiteral("CONTAS A PAGAR - TÍTULOS POR PERÍODO ")));
     QCOMPARE(filtroInicial, QStringLiteral("Arquivo PDF (*.pdf)"));
     QCOMPARE(filtros.size(), 4);
     // The extension of the chosen type is added.
@@ -1122,6 +1142,50 @@ void TestRelatorio::previaSalva()
     registro.Depois([](QDialog&) { return int(QDialog::Rejected); });
     QTest::mouseClick(previa.btnSalvar, Qt::LeftButton);
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files).size(), 2);
+}
+
+// Opened maximised over the work area and zoomed to the page width, which
+// follows the window's real size.
+void TestRelatorio::previaAbreMaximizada()
+{
+    DadosRelatorio dados;
+    Preencher(dados, TitulosMuitos(30, 10));
+    const auto r = Relatorio(dados, 40, Dinheiro(), Dinheiro(), Dinheiro());
+    const DocumentoRelatorio doc = r->Gerar();
+    TFormPreviaRelatorio previa(doc, r->Membro());
+    previa.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&previa));
+    QVERIFY(previa.windowState() & Qt::WindowMaximized);
+    const QRect area = previa.screen()->availableGeometry();
+    QVERIFY2(previa.frameGeometry().width() >= area.width() - 8 && previa.frameGeometry().height() >= area.height() - 8,
+             qPrintable(QStringLiteral("%1x%2").arg(previa.frameGeometry().width()).arg(previa.frameGeometry().height())));
+    QCOMPARE(previa.cbZoom->currentText(), QStringLiteral("Largura da página"));
+    QTRY_VERIFY(qAbs(previa.folhaPrevia->width() - previa.areaPagina->viewport()->width()) <= 4);
+    QVERIFY(previa.Zoom() > 0.5);
+    // A window restored to a smaller size keeps the sheet at its width.
+    previa.setWindowState(Qt::WindowNoState);
+    previa.resize(640, 480);
+    QTRY_VERIFY(qAbs(previa.folhaPrevia->width() - previa.areaPagina->viewport()->width()) <= 4);
+}
+
+// The save dialog proposes the report's title and the day, not the form's
+// class name.
+void TestRelatorio::nomeArquivoProposto_data()
+{
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("partes") << "CONTAS A PAGAR  |  TÍTULOS POR PERÍODO" << "CONTAS A PAGAR - TÍTULOS POR PERÍODO 17-12-2026";
+    QTest::newRow("simples") << "FICHA DO FORNECEDOR" << "FICHA DO FORNECEDOR 17-12-2026";
+    QTest::newRow("barras e dois pontos") << "Saída p/Fornecedor: 12/2026" << "Saída p-Fornecedor 12-2026 17-12-2026";
+    QTest::newRow("sem titulo") << "" << "Relatório 17-12-2026";
+    QTest::newRow("so separadores") << " | / " << "Relatório 17-12-2026";
+}
+
+void TestRelatorio::nomeArquivoProposto()
+{
+    QFETCH(QString, titulo);
+    QFETCH(QString, nome);
+    QCOMPARE(NomeArquivoRelatorio(titulo, QDate(2026, 12, 17)), nome);
 }
 
 void TestRelatorio::previaImprime()

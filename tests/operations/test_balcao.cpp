@@ -10,7 +10,9 @@
 #include "operations/caixa.h"
 #include "operations/comandas.h"
 #include "operations/formabrfec.h"
+#include "core/datas.h"
 #include "operations/formbalcao.h"
+#include "registrations/retorno.h"
 #include "operations/formfeccom.h"
 #include "registrations/buscas.h"
 #include "support/apoioconsulta.h"
@@ -856,10 +858,24 @@ void TestBalcao::retornoAgendado()
     Enter(f.edCodigo);
     QTest::mouseClick(f.chkRetorno, Qt::LeftButton);
     QVERIFY(f.chkRetorno->isChecked());
+    // The return-scheduling dialog comes with the item, the professional and
+    // the client filled in.
+    FDialogos->Depois([](QDialog& d) {
+        auto* h = Esperado<TFormInsHisto>(d);
+        if (!h)
+            return 0;
+        if (h->Label9->text() != QLatin1String("5") || h->Label4->text() != FormatarData(Hoje))
+            return 0;
+        Digitar(h->MaskEdit1, QStringLiteral("200127"));
+        Digitar(h->Edit1, QStringLiteral("retoque"));
+        QTest::mouseClick(h->BitBtn1, Qt::LeftButton);
+        return h->result();
+    });
     QTest::mouseClick(f.btnAdicionarItem, Qt::LeftButton);
     QCOMPARE(Linhas(QStringLiteral("SELECT CODIGO, RETORNO FROM MESA")), QStringList{"S10|S"});
-    // The return-scheduling dialog is not part of this version: one message.
-    QCOMPARE(FDialogos->Textos(), QStringList{TextoRotinaIndisponivel()});
+    QCOMPARE(Classes(*FDialogos), QStringList{"TFormInsHisto"});
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT DATA, VALIDADE, CLIENTE, OBS1 FROM HISTORICO"), {}, ApoioConsulta::TextoComData),
+             QStringList{Hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("|20/01/2027|5|retoque")});
     QVERIFY(!f.chkRetorno->isChecked());
 }
 
@@ -870,9 +886,11 @@ void TestBalcao::outrasTelas()
     QTest::mouseClick(f.btnConfigCupom, Qt::LeftButton);
     QCOMPARE(Classes(*FDialogos), QStringList{"TFormSetCom"});
     FDialogos->Limpar();
-    for (QPushButton* b : {f.btnReimprimir, f.btnFichaCliente})
-        QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList(2, TextoRotinaIndisponivel()));
+    QTest::mouseClick(f.btnFichaCliente, Qt::LeftButton);
+    QCOMPARE(Classes(*FDialogos), QStringList{"TFormFicCli"});
+    FDialogos->Limpar();
+    QTest::mouseClick(f.btnReimprimir, Qt::LeftButton);
+    QCOMPARE(FDialogos->Textos(), QStringList{TextoRotinaIndisponivel()});
     // The appointment book opens.
     FDialogos->Limpar();
     QTest::mouseClick(f.btnAgenda, Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "operations/formfeccom.h"
 #include "operations/formsetcom.h"
 #include "operations/formvisao.h"
+#include "operations/impressao.h"
 #include "operations/postagem.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
@@ -27,6 +28,7 @@
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
@@ -779,6 +781,10 @@ void TestPostagem::telaCupomNaVisualizacao()
 
 void TestPostagem::telaImpressoraInexistenteNaoDesfazVenda()
 {
+    // The machine's printers are not asked: the receipt's printer is not
+    // among those installed.
+    Impressao::DefinirImpressorasTeste({QStringLiteral("Termica 78")}, 0);
+    const auto restaurar = qScopeGuard([] { Impressao::RestaurarImpressao(); });
     Destino(QStringLiteral("IMPRESSORA_QUE_NAO_EXISTE"));
     CodigoSelecionado = QStringLiteral("5");
     RegistroDialogos& dialogos = *FAmbiente->Dialogos;

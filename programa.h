@@ -1,0 +1,8 @@
+#pragma once
+
+class QApplication;
+
+// The whole run of the program after its application object exists: the
+// single-copy guard, the connection, the login, the main window and, at the
+// end, the close of the database. Answers the exit code.
+int ExecutarPrograma(QApplication& app);

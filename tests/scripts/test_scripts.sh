@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Checks of the set-up scripts and the README: the graphical program is
+# started as the user who called sudo and never as root; the README's
+# commands do not start with sudo; the backup command makes and restores a
+# database copy through gbak (with a stand-in gbak that records its calls).
+set -uo pipefail
+
+RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+TEMP=$(mktemp -d)
+trap 'rm -rf "$TEMP"' EXIT
+falhas=0
+passou=0
+verificar() { # <description> <condition...>
+  local descricao=$1
+  shift
+  if "$@"; then
+    passou=$((passou + 1))
+  else
+    echo "FAIL: $descricao"
+    falhas=$((falhas + 1))
+  fi
+}
+
+# --- starting the program -------------------------------------------------
+mkdir -p "$TEMP/bin"
+cat >"$TEMP/bin/runuser" <<'FIM'
+#!/usr/bin/env bash
+printf '%s\n' "$@" >"$REGISTRO"
+FIM
+chmod +x "$TEMP/bin/runuser"
+
+iniciar() { # <SUDO_USER or empty>
+  rm -f "$TEMP/runuser.txt"
+  (
+    export PATH="$TEMP/bin:$PATH" REGISTRO="$TEMP/runuser.txt"
+    if [[ -n $1 ]]; then export SUDO_USER=$1; else unset SUDO_USER; fi
+    # shellcheck source=scripts/comum.sh
+    source "$RAIZ/scripts/comum.sh"
+    iniciar_programa /caminho/LumivaQuirvel26v003
+  ) >"$TEMP/saida.txt" 2>&1
+}
+
+iniciar nobody
+verificar "started as the sudo caller" grep -qx -- "-u" "$TEMP/runuser.txt"
+verificar "the caller's name passed to runuser" grep -qx nobody "$TEMP/runuser.txt"
+verificar "the program passed to runuser" grep -qx /caminho/LumivaQuirvel26v003 "$TEMP/runuser.txt"
+
+for quem in "" root; do
+  iniciar "$quem"
+  verificar "not started as root (SUDO_USER='$quem')" test ! -e "$TEMP/runuser.txt"
+  verificar "says how to start it (SUDO_USER='$quem')" grep -q "not started as root" "$TEMP/saida.txt"
+done
+verificar "no direct exec of the program in executar" \
+  bash -c "! grep -Eq '^[[:space:]]*exec \"\\\$PROGRAMA\"' '$RAIZ/scripts/executar'"
+
+# --- README -----------------------------------------------------------------
+verificar "no README command starts with sudo" bash -c "! grep -Eq '^[[:space:]]*sudo ' '$RAIZ/README.md'"
+verificar "README says root or sudo" grep -q "Como root (ou com sudo)" "$RAIZ/README.md"
+verificar "README names the backup command" grep -q "quirvel-backup" "$RAIZ/README.md"
+verificar "executar installs the backup command" grep -q "quirvel-backup\" /usr/local/bin/quirvel-backup" "$RAIZ/scripts/executar"
+
+# --- backup command ---------------------------------------------------------
+cat >"$TEMP/bin/gbak" <<'FIM'
+#!/usr/bin/env bash
+# Records the call and the credentials it received; -b writes the backup.
+{ printf 'ARGS %s\n' "$*"; printf 'USER %s PASS %s\n' "${ISC_USER:-}" "${ISC_PASSWORD:-}"; } >>"$REGISTRO"
+if [[ $1 == -b ]]; then
+  [[ ${FALHAR:-0} == 1 ]] && { printf 'parte' >"${!#}"; exit 1; }
+  printf 'copia de %s' "$3" >"${!#}"
+fi
+exit 0
+FIM
+chmod +x "$TEMP/bin/gbak"
+printf 'senha_sysdba=Segredo42\n' >"$TEMP/salao.conf"
+backup() {
+  QUIRVEL_CONF="$TEMP/salao.conf" QUIRVEL_BANCO=127.0.0.1:/x/QIRVSALAOF26.FDB QUIRVEL_BACKUPS="$TEMP/copias" \
+    QUIRVEL_GBAK="$TEMP/bin/gbak" REGISTRO="$TEMP/gbak.txt" bash "$RAIZ/scripts/quirvel-backup" "$@"
+}
+backup copiar "$TEMP/um.fbk" >"$TEMP/saida.txt" 2>&1
+verificar "backup written" grep -q "copia de 127.0.0.1:/x/QIRVSALAOF26.FDB" "$TEMP/um.fbk"
+verificar "password given in the environment" grep -q "USER SYSDBA PASS Segredo42" "$TEMP/gbak.txt"
+verificar "password never on the command line" bash -c "! grep '^ARGS' '$TEMP/gbak.txt' | grep -q Segredo42"
+verificar "password never shown" bash -c "! grep -q Segredo42 '$TEMP/saida.txt'"
+backup copiar "$TEMP/um.fbk" >"$TEMP/saida.txt" 2>&1
+verificar "an existing backup is not overwritten" grep -q "já existe" "$TEMP/saida.txt"
+FALHAR=1 backup copiar "$TEMP/dois.fbk" >"$TEMP/saida.txt" 2>&1
+verificar "a failed backup leaves no file" test ! -e "$TEMP/dois.fbk" -a ! -e "$TEMP/dois.fbk.parcial"
+rm -f "$TEMP/gbak.txt"
+backup restaurar "$TEMP/um.fbk" >"$TEMP/saida.txt" 2>&1
+verificar "restore keeps a copy of the current database first" \
+  bash -c "ls '$TEMP'/copias/QIRVSALAOF26-antes-da-restauracao-*.fbk >/dev/null"
+verificar "restore replaces the database from the file" grep -q "ARGS -rep $TEMP/um.fbk 127.0.0.1:/x/QIRVSALAOF26.FDB" "$TEMP/gbak.txt"
+
+echo "$passou passed, $falhas failed"
+[[ $falhas -eq 0 ]]

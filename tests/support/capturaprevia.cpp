@@ -1,0 +1,50 @@
+#include "support/capturaprevia.h"
+
+#include "core/relatorio/previarelatorio.h"
+#include "core/relatorio/relatoriosaida.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace CapturaPrevia {
+
+RegistroDialogos::Passo Guardar(DocumentoRelatorio& destino)
+{
+    return [&destino](QDialog& d) {
+        auto* previa = qobject_cast<TFormPreviaRelatorio*>(&d);
+        if (!previa) {
+            qWarning("expected the report preview, got %s", d.metaObject()->className());
+            return 0;
+        }
+        destino = previa->Documento();
+        return 0;
+    };
+}
+
+QStringList Textos(const DocumentoRelatorio& documento)
+{
+    QStringList r;
+    for (const PaginaRelatorio& p : documento.paginas)
+        r += p.Textos();
+    return r;
+}
+
+QStringList DecodificarBarras(const DocumentoRelatorio& documento, int pagina)
+{
+    if (pagina >= documento.paginas.size())
+        return {};
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pagina.png"));
+    SaidaRelatorio::Imagem(documento.folha, documento.paginas.at(pagina), 300).save(arquivo);
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), arquivo});
+    zbar.waitForFinished(60000);
+    QStringList r = QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.sort();
+    return r;
+}
+
+} // namespace CapturaPrevia
