@@ -34,6 +34,22 @@ const ColunaNova SegundaLista[] = {
     {"EMPRESA", "DIGITAL", "VARCHAR(200)"},
 };
 
+// Indexes of the schema that older databases may lack: name, table and
+// columns, the program's own words.
+struct IndiceNovo {
+    const char* nome;
+    const char* tabela;
+    const char* colunas;
+};
+
+const IndiceNovo Indices[] = {
+    {"IX_AGENDAMENTO_DATA", "AGENDAMENTO", "DATA, FUNCIONARIO_ID"},
+    {"IX_SERVICO_CODIGO_CAIXA", "SERVICO", "CODIGO, CAIXA"},
+    {"IX_RECARQ_NFISCAL_CAIXA", "RECARQ", "NFISCAL, CAIXA"},
+    {"IX_PRODUTOS_NOME", "PRODUTOS", "NOME"},
+    {"IX_VALES_CODIGO_DATA", "VALES", "CODIGO, DATA"},
+};
+
 template <size_t N>
 int Passagem(QSqlDatabase db, const ColunaNova (&lista)[N], const QString& textoVerifica)
 {
@@ -149,6 +165,28 @@ bool ColunaExiste(QSqlDatabase db, const QString& tabela, const QString& coluna)
     q.bindValue(0, tabela);
     q.bindValue(1, coluna);
     return q.exec() && q.next();
+}
+
+int CriarIndices(QSqlDatabase db)
+{
+    int criados = 0;
+    for (const IndiceNovo& i : Indices) {
+        QSqlQuery verifica(db);
+        verifica.setForwardOnly(true);
+        if (!verifica.prepare(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?")))
+            continue;
+        verifica.bindValue(0, QString::fromLatin1(i.nome));
+        if (!verifica.exec() || verifica.next())
+            continue;
+        verifica.finish();
+        if (!ColunaExiste(db, QString::fromLatin1(i.tabela), QStringLiteral("ID")))
+            continue; // a table this database does not have
+        QSqlQuery cria(db);
+        if (cria.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                          .arg(QLatin1String(i.nome), QLatin1String(i.tabela), QLatin1String(i.colunas))))
+            ++criados;
+    }
+    return criados;
 }
 
 bool AlargarSenha(QSqlDatabase db)

@@ -21,6 +21,11 @@ void AplicarEsquema(QSqlDatabase db);
 int PrimeiraPassagem(QSqlDatabase db);
 int SegundaPassagem(QSqlDatabase db);
 
+// Creates the indexes that the program's queries need and an older
+// database lacks (the same ones a new database gets from its schema).
+// Errors are swallowed; answers how many it created.
+int CriarIndices(QSqlDatabase db);
+
 // Widens QUIRVEL.SENHA to hold the password hash when an older database
 // has it narrower. Errors are swallowed; answers whether it changed it.
 bool AlargarSenha(QSqlDatabase db);

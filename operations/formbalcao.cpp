@@ -16,6 +16,7 @@
 #include "operations/formficcli.h"
 #include "operations/formfeccom.h"
 #include "operations/formsetcom.h"
+#include "operations/frmagenda.h"
 #include "registrations/buscas.h"
 #include "registrations/retorno.h"
 
@@ -954,7 +955,13 @@ void TFormBalcao::BitBtn1Click()
 
 void TFormBalcao::RotinaIndisponivel() { Dialogos::Informacao(TextoRotinaIndisponivel()); }
 
-void TFormBalcao::btnAgendaClick() { RotinaIndisponivel(); }
+void TFormBalcao::btnAgendaClick()
+{
+    ProtegerAcao([this] {
+        TfrmAgenda agenda(this);
+        Dialogos::Executar(agenda);
+    });
+}
 
 void TFormBalcao::btnReimprimirClick() { RotinaIndisponivel(); }
 

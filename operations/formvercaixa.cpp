@@ -1,5 +1,6 @@
 #include "operations/formvercaixa.h"
 
+#include "core/areatrabalho.h"
 #include "core/banco.h"
 #include "core/biblioteca.h"
 #include "core/cabecalhotela.h"
@@ -183,11 +184,7 @@ void TFormVerCaixa::btnCancelarClick()
 void TFormVerCaixa::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (const QScreen* tela = screen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(width(), area.width()), qMin(height(), area.height()));
-        CentrarEm(this, area);
-    }
+    CaberNaAreaDeTrabalho(this);
     AplicarEstiloFundo(pnlHeader, TemaCorTitulo);
     AplicarEstiloFundo(pnlBody, TemaCorBorda);
     AplicarEstiloFundo(pnlFiltros, TemaCorFundo);

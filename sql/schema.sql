@@ -566,6 +566,17 @@ CREATE TABLE AGENDAMENTO (
   CONSTRAINT PK_AGENDAMENTO PRIMARY KEY (ID)
 );
 
+-- The day grid reads one day; the overlap check one professional's day.
+CREATE INDEX IX_AGENDAMENTO_DATA ON AGENDAMENTO (DATA, FUNCIONARIO_ID);
+
+-- The commission report: one professional's lines of a cash range, the
+-- titles of each line's sale, the product of older lines by name; the
+-- professionals' accounts by professional.
+CREATE INDEX IX_SERVICO_CODIGO_CAIXA ON SERVICO (CODIGO, CAIXA);
+CREATE INDEX IX_RECARQ_NFISCAL_CAIXA ON RECARQ (NFISCAL, CAIXA);
+CREATE INDEX IX_PRODUTOS_NOME ON PRODUTOS (NOME);
+CREATE INDEX IX_VALES_CODIGO_DATA ON VALES (CODIGO, DATA);
+
 -- ------------------------------------------------------------------
 -- Older tables kept for compatibility with existing databases.
 -- ------------------------------------------------------------------

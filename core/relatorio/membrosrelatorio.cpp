@@ -53,7 +53,7 @@ QList<MembroRelatorio> Montar()
         M("TFormVisHistQui", "TFormVisHisto", T::ConsultaFiltros, C::CurtoVariante, Todos, PDF, nao),
         M("TFormAnivQui", "TFormAniv", T::ConsultaFiltros, C::CurtoVariante, Todos, PDF, nao),
         M("TFormVenQui", "TFormVenda", T::ConsultaFiltros, C::CurtoVariante, Todos, PDF, nao),
-        M("TFormComissaoQui", "TFormComissao", T::ConsultaFiltros, C::Curto, Todos, PDF, nao),
+        M("TFormComissaoQui", "TFormComissao", T::ConsultaFiltros, C::Curto, Todos, PDF, L),
         M("TFormVenDiaQui", "TFormVenDia", T::ConsultaFiltros, C::Curto, Todos, nao, nao),
         M("TFormImpRet", "TFormRetornam", T::ConsultaFiltros, C::Curto, Todos, PDF, nao),
         // Only keys; the report form runs its own queries.

@@ -162,6 +162,7 @@ private slots:
     void empresaTemUmaLinhaComNumeradorZero();
     void agendamentoNumeraSuasLinhas();
     void passagensDeInicioEncontramTodasAsColunas();
+    void indicesDoEsquemaRecriadosNoInicio();
 };
 
 void TestEsquema::tabela_data()
@@ -374,6 +375,22 @@ void TestEsquema::passagensDeInicioEncontramTodasAsColunas()
     AmbienteTeste ambiente;
     QCOMPARE(Esquema::PrimeiraPassagem(Conexao()), 0);
     QCOMPARE(Esquema::SegundaPassagem(Conexao()), 0);
+}
+
+void TestEsquema::indicesDoEsquemaRecriadosNoInicio()
+{
+    AmbienteTeste ambiente;
+    const auto indices = [] {
+        return ValorUnico("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_AGENDAMENTO_DATA'").toInt();
+    };
+    // A new database has them; the start-up step finds nothing to do.
+    QCOMPARE(indices(), 1);
+    QCOMPARE(Esquema::CriarIndices(Conexao()), 0);
+    // An older database without them gets them at start-up.
+    Executar(QStringLiteral("DROP INDEX IX_AGENDAMENTO_DATA"));
+    QCOMPARE(indices(), 0);
+    QVERIFY(Esquema::CriarIndices(Conexao()) >= 1);
+    QCOMPARE(indices(), 1);
 }
 
 QTEST_MAIN(TestEsquema)

@@ -968,7 +968,10 @@ void TestRelatorio::membros()
     QCOMPARE(porTipo.value(TipoMembro::Chaves), 3);
     QCOMPARE(porTipo.value(TipoMembro::Antigo), 8);
     QCOMPARE(pdf, 11);
-    QCOMPARE(paisagem, 7);
+    // The commission report is printed across the page: its nine columns and
+    // its filter line do not fit a portrait sheet.
+    QCOMPARE(paisagem, 8);
+    QVERIFY(MembroRelatorioDe(QStringLiteral("TFormComissaoQui"))->paisagem);
     // Every form with Configurar offers all four types, except the sale coupon.
     for (const MembroRelatorio& r : m)
         if (r.tipo != TipoMembro::Antigo && r.formulario != QLatin1String("TFormReImpCupom"))

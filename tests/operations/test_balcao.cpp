@@ -889,9 +889,12 @@ void TestBalcao::outrasTelas()
     QTest::mouseClick(f.btnFichaCliente, Qt::LeftButton);
     QCOMPARE(Classes(*FDialogos), QStringList{"TFormFicCli"});
     FDialogos->Limpar();
-    for (QPushButton* b : {f.btnAgenda, f.btnReimprimir})
-        QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList(2, TextoRotinaIndisponivel()));
+    QTest::mouseClick(f.btnReimprimir, Qt::LeftButton);
+    QCOMPARE(FDialogos->Textos(), QStringList{TextoRotinaIndisponivel()});
+    // The appointment book opens.
+    FDialogos->Limpar();
+    QTest::mouseClick(f.btnAgenda, Qt::LeftButton);
+    QCOMPARE(Classes(*FDialogos), QStringList{"TfrmAgenda"});
     QTest::mouseClick(f.btnSair, Qt::LeftButton);
     QVERIFY(!f.isVisible());
     QCOMPARE(f.result(), int(QDialog::Rejected));
