@@ -165,6 +165,7 @@ bool TFormPrincipal::Inicializar()
         }
         Esquema::PrimeiraPassagem(Conexao());
         Esquema::AlargarSenha(Conexao());
+        Esquema::CriarIndices(Conexao());
         QApplication::setApplicationDisplayName(QString());
         qApp->setProperty("tituloAplicacao", QStringLiteral("Lumiva Salão de Beleza"));
         CarregarConfiguracoes();

@@ -2,9 +2,12 @@
 
 #include "core/comandos.h"
 #include "finance/formcaddupx.h"
+#include "finance/formdesp.h"
 #include "finance/formficmovx.h"
+#include "finance/listagens.h"
 #include "finance/formtipbaixa.h"
 #include "finance/relpagar.h"
+#include "finance/retornos.h"
 
 void RegistrarTelasFinancas()
 {
@@ -15,4 +18,9 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormCadDupX>();
     RegistrarTela<TFormFicMovX>();
     RegistrarTela<TFormTipBaixa>();
+    RegistrarTela<TFormDesp>();
+    RegistrarTela<TFormRelDesp>();
+    RegistrarTela<TFormRelCli>();
+    RegistrarTela<TFormRelNewFor>();
+    RegistrarTela<TFormRetornam>();
 }
