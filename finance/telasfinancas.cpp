@@ -1,11 +1,14 @@
 #include "finance/telasfinancas.h"
 
 #include "core/comandos.h"
+#include "finance/formaltlan.h"
 #include "finance/formcaddupx.h"
 #include "finance/formdesp.h"
+#include "finance/formficmov2.h"
 #include "finance/formficmovx.h"
-#include "finance/listagens.h"
+#include "finance/formmovest.h"
 #include "finance/formtipbaixa.h"
+#include "finance/listagens.h"
 #include "finance/relpagar.h"
 #include "finance/retornos.h"
 
@@ -23,4 +26,7 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormRelCli>();
     RegistrarTela<TFormRelNewFor>();
     RegistrarTela<TFormRetornam>();
+    RegistrarTela<TFormMovEst>();
+    RegistrarTela<TFormAltLan>();
+    RegistrarTela<TFormFicMov2>();
 }

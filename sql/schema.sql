@@ -442,6 +442,10 @@ CREATE INDEX IX_ESTFIC_CLIENTE_DATA ON ESTFIC (CLIENTE, DATA);
 
 CREATE GENERATOR ESTFIC;
 
+-- A product's movements by date: the stock card, the corrections and the
+-- product screen's history read them this way.
+CREATE INDEX IX_ESTFIC_CODIGO_DATA ON ESTFIC (CODIGO, DATA);
+
 -- ------------------------------------------------------------------
 -- Cash register control.
 -- ------------------------------------------------------------------
