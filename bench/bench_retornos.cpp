@@ -4,12 +4,14 @@
 // the same SQL alone (prepare with the same parameters, execute, fetch every
 // value of every row). Dates: the screen's defaults (today - 180 to today,
 // limit today - 30).
-// Optional argument: repetitions (default 5).
+// Afterwards the data wipe's stock group runs once over the same rows (its
+// time on stderr). Optional argument: repetitions (default 5).
 #include "core/banco.h"
 #include "core/caminhos.h"
 #include "core/dialogos.h"
 #include "core/esquema.h"
 #include "core/relogio.h"
+#include "core/formlimpa.h"
 #include "finance/retornos.h"
 
 #include "apoio_bench.h"
@@ -123,6 +125,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%d lines listed\n", linhas);
         Bench::Imprimir("clients_without_return_100k_ms", Bench::Mediana(programa));
         Bench::Imprimir("clients_without_return_100k_sql_ms", Bench::Mediana(sql));
+
+        // Told apart on stderr: the data wipe's stock group over the same
+        // million ledger rows, in its one transaction.
+        QElapsedTimer limpeza;
+        limpeza.start();
+        LimpezaArquivos::Grupos estoque;
+        estoque.estoque = true;
+        LimpezaArquivos::Executar(estoque);
+        std::fprintf(stderr, "data wipe of the stock group (1M ledger rows): %.1f s\n", limpeza.elapsed() / 1000.0);
     } catch (const std::exception& e) {
         Falhar(QString::fromLocal8Bit(e.what()));
     }
