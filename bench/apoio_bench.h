@@ -52,6 +52,19 @@ inline QString CriarBanco(QTemporaryDir& pasta)
     return pasta.path();
 }
 
+// The machine-wide folder and the installation settings of a benchmark in
+// a temporary folder; answers the path of its database file.
+inline QString PrepararPasta(const QTemporaryDir& pasta)
+{
+    if (!pasta.isValid()) {
+        std::fprintf(stderr, "pasta temporaria\n");
+        std::exit(1);
+    }
+    Caminhos::DefinirRaiz(pasta.path());
+    Caminhos::DefinirArquivoInstalacao(pasta.filePath(QStringLiteral("salao.conf")));
+    return pasta.filePath(QStringLiteral("bench.fdb"));
+}
+
 inline double Mediana(std::vector<double> v)
 {
     if (v.empty())

@@ -36,3 +36,14 @@ bool TeclasNomeSenha(QObject* alvo, QEvent* evento, QLineEdit* nome, QLineEdit* 
     }
     return false;
 }
+
+bool CaractereRecusado(const QKeyEvent* tecla, const QString& outros)
+{
+    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = tecla->text();
+    if (t.isEmpty() || !t.at(0).isPrint())
+        return false;
+    const QChar c = t.at(0);
+    return !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !outros.contains(c);
+}

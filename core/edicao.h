@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 
 class QEvent;
@@ -13,3 +14,10 @@ void ForcarMaiusculas(QLineEdit* edit);
 // cancels. Answers true when the key was handled (and is then consumed).
 bool TeclasNomeSenha(QObject* alvo, QEvent* evento, QLineEdit* nome, QLineEdit* senha,
                      const std::function<void()>& confirmar, const std::function<void()>& cancelar);
+
+class QKeyEvent;
+// The rule of the edits that take only some characters: answers true when
+// the key types a printable character that is neither a digit nor one of
+// `outros` (the filter then drops it). Control keys (Backspace, arrows, Tab,
+// Enter) and shortcuts with Ctrl or Alt are never refused.
+bool CaractereRecusado(const QKeyEvent* tecla, const QString& outros = QString());

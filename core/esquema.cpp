@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 #include <ibase.h>
 
 namespace {
@@ -34,21 +35,30 @@ const ColunaNova SegundaLista[] = {
     {"EMPRESA", "DIGITAL", "VARCHAR(200)"},
 };
 
-// Indexes of the schema that older databases may lack: name, table and
-// columns, the program's own words.
-struct IndiceNovo {
-    const char* nome;
-    const char* tabela;
-    const char* colunas;
-};
+// Runs a check of the schema (its parameters in order): whether it found a
+// row, or nothing when the check cannot run (the change is then left alone).
+std::optional<bool> Achou(QSqlQuery& verifica, const QString& sql, const QStringList& valores)
+{
+    verifica.finish();
+    verifica.setForwardOnly(true);
+    if (!verifica.prepare(sql))
+        return std::nullopt;
+    for (int i = 0; i < valores.size(); ++i)
+        verifica.bindValue(i, valores.at(i));
+    if (!verifica.exec())
+        return std::nullopt;
+    const bool achou = verifica.next();
+    verifica.finish();
+    return achou;
+}
 
-const IndiceNovo Indices[] = {
-    {"IX_AGENDAMENTO_DATA", "AGENDAMENTO", "DATA, FUNCIONARIO_ID"},
-    {"IX_SERVICO_CODIGO_CAIXA", "SERVICO", "CODIGO, CAIXA"},
-    {"IX_RECARQ_NFISCAL_CAIXA", "RECARQ", "NFISCAL, CAIXA"},
-    {"IX_PRODUTOS_NOME", "PRODUTOS", "NOME"},
-    {"IX_VALES_CODIGO_DATA", "VALES", "CODIGO, DATA"},
-};
+// Runs a schema change the program wrote; answers whether it ran.
+bool Alterar(QSqlQuery& altera, const QString& ddl)
+{
+    const bool ok = altera.exec(ddl);
+    altera.finish();
+    return ok;
+}
 
 template <size_t N>
 int Passagem(QSqlDatabase db, const ColunaNova (&lista)[N], const QString& textoVerifica)
@@ -56,28 +66,37 @@ int Passagem(QSqlDatabase db, const ColunaNova (&lista)[N], const QString& texto
     int adicionadas = 0;
     QSqlQuery verifica(db);
     QSqlQuery altera(db);
-    verifica.setForwardOnly(true);
     for (const ColunaNova& c : lista) {
-        verifica.finish();
-        if (!verifica.prepare(textoVerifica))
-            continue;
-        verifica.bindValue(0, QString::fromLatin1(c.tabela));
-        verifica.bindValue(1, QString::fromLatin1(c.coluna));
-        if (!verifica.exec())
-            continue;
-        const bool existe = verifica.next();
-        verifica.finish();
-        if (existe)
+        if (Achou(verifica, textoVerifica, {QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna)}).value_or(true))
             continue;
         // Table, column and type are the program's own words.
-        const QString alter = QStringLiteral("ALTER TABLE %1 ADD %2 %3")
-                                  .arg(QLatin1String(c.tabela), QLatin1String(c.coluna), QLatin1String(c.tipo));
-        if (altera.exec(alter))
+        if (Alterar(altera, QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                                .arg(QLatin1String(c.tabela), QLatin1String(c.coluna), QLatin1String(c.tipo))))
             ++adicionadas;
-        altera.finish();
     }
     return adicionadas;
 }
+
+// The indexes the program's queries need, created at start-up in a
+// database made before they were part of the schema (a new database gets
+// them from sql/schema.sql).
+struct IndiceNovo {
+    const char* nome;
+    const char* tabela;
+    const char* colunas;
+};
+
+const IndiceNovo Indices[] = {
+    // Clients without return: a client's exit rows by date.
+    {"IX_ESTFIC_CLIENTE_DATA", "ESTFIC", "CLIENTE, DATA"},
+    // The appointment grid of a day.
+    {"IX_AGENDAMENTO_DATA", "AGENDAMENTO", "DATA, FUNCIONARIO_ID"},
+    // Commissions and professionals' accounts.
+    {"IX_SERVICO_CODIGO_CAIXA", "SERVICO", "CODIGO, CAIXA"},
+    {"IX_RECARQ_NFISCAL_CAIXA", "RECARQ", "NFISCAL, CAIXA"},
+    {"IX_PRODUTOS_NOME", "PRODUTOS", "NOME"},
+    {"IX_VALES_CODIGO_DATA", "VALES", "CODIGO, DATA"},
+};
 
 QString Citado(const QString& texto)
 {
@@ -170,20 +189,18 @@ bool ColunaExiste(QSqlDatabase db, const QString& tabela, const QString& coluna)
 int CriarIndices(QSqlDatabase db)
 {
     int criados = 0;
+    QSqlQuery verifica(db);
+    QSqlQuery cria(db);
     for (const IndiceNovo& i : Indices) {
-        QSqlQuery verifica(db);
-        verifica.setForwardOnly(true);
-        if (!verifica.prepare(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?")))
+        if (Achou(verifica, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?"),
+                  {QString::fromLatin1(i.nome)})
+                .value_or(true))
             continue;
-        verifica.bindValue(0, QString::fromLatin1(i.nome));
-        if (!verifica.exec() || verifica.next())
-            continue;
-        verifica.finish();
         if (!ColunaExiste(db, QString::fromLatin1(i.tabela), QStringLiteral("ID")))
             continue; // a table this database does not have
-        QSqlQuery cria(db);
-        if (cria.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                          .arg(QLatin1String(i.nome), QLatin1String(i.tabela), QLatin1String(i.colunas))))
+        // Index, table and columns are the program's own words.
+        if (Alterar(cria, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                              .arg(QLatin1String(i.nome), QLatin1String(i.tabela), QLatin1String(i.colunas))))
             ++criados;
     }
     return criados;

@@ -30,6 +30,10 @@ int CriarIndices(QSqlDatabase db);
 // has it narrower. Errors are swallowed; answers whether it changed it.
 bool AlargarSenha(QSqlDatabase db);
 
+// Creates the indexes of the program's queries that an older database
+// lacks. Errors are swallowed; answers how many it created.
+int CriarIndices(QSqlDatabase db);
+
 // Whether a column exists (fixed program names only).
 bool ColunaExiste(QSqlDatabase db, const QString& tabela, const QString& coluna);
 

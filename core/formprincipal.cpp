@@ -245,6 +245,11 @@ void TFormPrincipal::CarregarConfiguracoes()
     }
 }
 
+void TFormPrincipal::AplicarCorJanela(int cor)
+{
+    setStyleSheet(QStringLiteral("QMainWindow#TFormPrincipal { background: %1; }").arg(CorParaQColor(cor).name()));
+}
+
 void TFormPrincipal::CarregarTema()
 {
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CORBORDA, CORFUNDO, CORTITULO, CORMENU FROM EMPRESA"));
@@ -260,7 +265,7 @@ void TFormPrincipal::CarregarTema()
         TemaDestaqueMenu = QStringLiteral("0");
     }
     q.finish();
-    setStyleSheet(QStringLiteral("QMainWindow#TFormPrincipal { background: %1; }").arg(CorParaQColor(TemaCorFundo).name()));
+    AplicarCorJanela(TemaCorFundo);
     AplicarDestaqueMenu();
 }
 
@@ -283,7 +288,7 @@ void TFormPrincipal::SegundaCargaTema()
         TemaDestaqueMenu = QStringLiteral("rcsaBlue");
     }
     q.finish();
-    setStyleSheet(QStringLiteral("QMainWindow#TFormPrincipal { background: %1; }").arg(CorParaQColor(TemaCorFundo).name()));
+    AplicarCorJanela(TemaCorFundo);
     // Here the accent follows the exact text.
     TRibbon::Destaque d = TRibbon::Azul;
     if (TemaDestaqueMenu == QLatin1String("1"))

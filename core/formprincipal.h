@@ -49,6 +49,8 @@ public:
     void CarregarTema();
     void SegundaCargaTema();
     void AplicarDestaqueMenu();
+    // The window's background colour (a colour number of the theme).
+    void AplicarCorJanela(int cor);
     void AtualizarStatus();
     void AlterarImagemCentral(const QString& arquivo);
     // "Altera Imagem Central do Sistema": asks for a picture and keeps it.

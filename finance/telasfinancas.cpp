@@ -1,19 +1,22 @@
 #include "finance/telasfinancas.h"
 
 #include "core/comandos.h"
+#include "finance/formaltlan.h"
 #include "finance/formcaddup.h"
 #include "finance/formcaddupx.h"
-#include "finance/formaltlan.h"
+#include "finance/formdesp.h"
 #include "finance/formficmov2.h"
 #include "finance/formficmovx.h"
 #include "finance/formimprap.h"
 #include "finance/formlistgeral.h"
 #include "finance/formmovest.h"
 #include "finance/formtipbaixa.h"
+#include "finance/listagens.h"
 #include "finance/relestoque.h"
 #include "finance/relpagar.h"
 #include "finance/relreceber.h"
 #include "finance/relreceberantigo.h"
+#include "finance/retornos.h"
 
 void RegistrarTelasFinancas()
 {
@@ -31,6 +34,11 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormRelPeriodo>();
     RegistrarTela<TFormRelPorCli>();
     RegistrarTela<TFormFicMovRec>();
+    RegistrarTela<TFormDesp>();
+    RegistrarTela<TFormRelDesp>();
+    RegistrarTela<TFormRelCli>();
+    RegistrarTela<TFormRelNewFor>();
+    RegistrarTela<TFormRetornam>();
     RegistrarTela<TFormMovEst>();
     RegistrarTela<TFormAltLan>();
     RegistrarTela<TFormFicMov2>();

@@ -437,6 +437,9 @@ CREATE TABLE ESTFIC (
   CONSTRAINT PK_ESTFIC PRIMARY KEY (ID)
 );
 
+-- Clients without return: a client's exit rows by date.
+CREATE INDEX IX_ESTFIC_CLIENTE_DATA ON ESTFIC (CLIENTE, DATA);
+
 CREATE GENERATOR ESTFIC;
 
 -- A product's movements by date: the stock card, the corrections and the

@@ -1,0 +1,55 @@
+#include "core/kit/janela.h"
+
+#include "core/banco.h"
+#include "core/biblioteca.h"
+#include "core/cabecalhotela.h"
+#include "core/erros.h"
+#include "core/kit/kit.h"
+#include "core/sessao.h"
+
+#include <QFrame>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+void ExigirConexao(const QString& semConexao)
+{
+    if (!TLOGON::Instancia() || !Conexao().isOpen())
+        throw ErroSistema(semConexao);
+}
+
+QVBoxLayout* CorpoTela(const CabecalhoTela& cabecalho, QFrame*& pnlBody, int margem)
+{
+    pnlBody = NovoPainel(cabecalho.painel->parentWidget(), QStringLiteral("pnlBody"));
+    auto* corpo = new QVBoxLayout(pnlBody);
+    corpo->setContentsMargins(margem, margem, margem, margem);
+    cabecalho.raiz->addWidget(pnlBody, 1);
+    return corpo;
+}
+
+void PreverTeclas(QWidget* janela)
+{
+    for (QWidget* w : janela->findChildren<QWidget*>())
+        w->installEventFilter(janela);
+}
+
+void AjustarAreaTrabalho(QWidget* janela, const QSize& limite)
+{
+    const QScreen* tela = janela->screen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    QSize s = janela->size().boundedTo(area.size());
+    if (limite.isValid())
+        s = s.boundedTo(limite);
+    janela->resize(s);
+    CentrarEm(janela, area);
+}
+
+void AplicarTemaTela(QWidget* cabecalho, QWidget* corpo, int corCorpo, std::initializer_list<QWidget*> paineis)
+{
+    AplicarEstiloFundo(cabecalho, TemaCorTitulo);
+    AplicarEstiloFundo(corpo, corCorpo);
+    for (QWidget* p : paineis)
+        AplicarEstiloFundo(p, TemaCorFundo);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QSize>
+#include <QString>
+#include <initializer_list>
+
+struct CabecalhoTela;
+class QFrame;
+class QVBoxLayout;
+class QWidget;
+
+// Pieces of the frameless screens built in code, beside the kit: the
+// connection they need, the body under their header band, their key
+// preview and their fitting into the work area.
+
+// Throws ErroSistema(semConexao) unless the connection module and its
+// connection exist: the screen does not open.
+void ExigirConexao(const QString& semConexao);
+
+// The body under the header band: pnlBody, stretched, with a vertical
+// layout of these margins.
+QVBoxLayout* CorpoTela(const CabecalhoTela& cabecalho, QFrame*& pnlBody, int margem = 12);
+
+// The window sees every key of its controls first (its eventFilter).
+void PreverTeclas(QWidget* janela);
+
+// At most the monitor's work area (and `limite`, when given), centred in
+// that area.
+void AjustarAreaTrabalho(QWidget* janela, const QSize& limite = QSize());
+
+// The theme of a screen: its header band in TemaCorTitulo, its body in
+// `corCorpo` and its inner panels in TemaCorFundo.
+void AplicarTemaTela(QWidget* cabecalho, QWidget* corpo, int corCorpo, std::initializer_list<QWidget*> paineis);
