@@ -1,5 +1,7 @@
 #include "core/kit/janela.h"
 
+#include <QGuiApplication>
+
 #include "core/banco.h"
 #include "core/biblioteca.h"
 #include "core/cabecalhotela.h"
@@ -35,13 +37,19 @@ void PreverTeclas(QWidget* janela)
 
 void AjustarAreaTrabalho(QWidget* janela, const QSize& limite)
 {
-    const QScreen* tela = janela->screen();
-    if (!tela)
-        return;
-    const QRect area = tela->availableGeometry();
-    QSize s = janela->size().boundedTo(area.size());
+    const QScreen* tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+    QSize s = janela->size();
     if (limite.isValid())
         s = s.boundedTo(limite);
+    if (!tela) {
+        janela->resize(s);
+        return;
+    }
+    const QRect area = tela->availableGeometry();
+    s = s.boundedTo(area.size());
+    // A smaller work area wins over the window's minimum size.
+    if (janela->minimumWidth() > s.width() || janela->minimumHeight() > s.height())
+        janela->setMinimumSize(janela->minimumSize().boundedTo(s));
     janela->resize(s);
     CentrarEm(janela, area);
 }

@@ -24,7 +24,7 @@ QVBoxLayout* CorpoTela(const CabecalhoTela& cabecalho, QFrame*& pnlBody, int mar
 void PreverTeclas(QWidget* janela);
 
 // At most the monitor's work area (and `limite`, when given), centred in
-// that area.
+// that area; a smaller work area wins over the window's minimum size.
 void AjustarAreaTrabalho(QWidget* janela, const QSize& limite = QSize());
 
 // The theme of a screen: its header band in TemaCorTitulo, its body in

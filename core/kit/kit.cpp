@@ -182,18 +182,3 @@ void AplicarTemaTela(QWidget* tela, const QStringList& paineisFundo)
     ArredondarForm(tela, 20, true, 1, 0);
 }
 
-void AjustarAreaTrabalho(QWidget* tela, const QSize& maximo)
-{
-    QScreen* monitor = tela->screen() ? tela->screen() : QGuiApplication::primaryScreen();
-    QSize s = tela->size().boundedTo(maximo);
-    if (!monitor) {
-        tela->resize(s);
-        return;
-    }
-    const QRect area = monitor->availableGeometry();
-    s = s.boundedTo(area.size());
-    if (tela->minimumWidth() > s.width() || tela->minimumHeight() > s.height())
-        tela->setMinimumSize(tela->minimumSize().boundedTo(s));
-    tela->resize(s);
-    tela->move(area.left() + (area.width() - s.width()) / 2, area.top() + (area.height() - s.height()) / 2);
-}

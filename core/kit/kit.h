@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/kit/janela.h"
+
 class ModeloGrade;
 class QFrame;
 class QLineEdit;
@@ -84,9 +86,6 @@ void CorDeFundo(QWidget* controle, const QColor& cor);
 // TemaCorFundo, pnlBody TemaCorBorda, pnlHeader TemaCorTitulo with white
 // captions; then the rounded corners (radius 20, border width 1, black).
 void AplicarTemaTela(QWidget* tela, const QStringList& paineisFundo);
-// Sizes a window to at most `maximo` and the work area of its monitor
-// (a smaller work area wins over its minimum size) and centres it there.
-void AjustarAreaTrabalho(QWidget* tela, const QSize& maximo);
 // White text (and button text) through the palette.
 void TextoBranco(QWidget* controle);
 
