@@ -9,6 +9,12 @@ QString TextoConexaoPerdida()
                           "gravada; a próxima ação conecta de novo.");
 }
 
+QString TextoTempoBloqueio()
+{
+    return QStringLiteral("Os dados estão em uso por outro terminal há mais tempo que o limite de espera. "
+                          "Tente novamente em instantes.");
+}
+
 namespace {
 
 ErroBanco::Tipo TipoDe(const QSqlError& erro, int codigo, const QString& texto)
@@ -18,13 +24,15 @@ ErroBanco::Tipo TipoDe(const QSqlError& erro, int codigo, const QString& texto)
         return T::ConexaoPerdida;
     const QString baixo = texto.toLower();
     // A lock that was not released within the transaction's lock time-out
-    // ("lock time-out on wait transaction").
-    if (baixo.contains(QLatin1String("lock time-out")))
+    // (told by the driver, or "lock time-out on wait transaction").
+    if (erro.driverText() == TextoTempoBloqueio() || baixo.contains(QLatin1String("lock time-out")))
         return T::TempoEsgotado;
     // -913: deadlock / update conflicts with concurrent update; -901 with
-    // "lock conflict": a lock held by another transaction.
+    // "lock conflict": a lock held by another transaction; a row that the
+    // transaction waited for and that the other one deleted.
     if (codigo == -913 || baixo.contains(QLatin1String("update conflicts"))
-        || baixo.contains(QLatin1String("lock conflict")) || baixo.contains(QLatin1String("deadlock")))
+        || baixo.contains(QLatin1String("lock conflict")) || baixo.contains(QLatin1String("deadlock"))
+        || baixo.contains(QLatin1String("cannot update erased record")))
         return T::Conflito;
     if (codigo == -803 || baixo.contains(QLatin1String("violation of primary or unique key")))
         return T::Unica;
@@ -39,9 +47,7 @@ QString TextoTipo(ErroBanco::Tipo tipo)
     switch (tipo) {
     case T::Conflito:
         return QStringLiteral("Outro terminal alterou os mesmos dados ao mesmo tempo. Tente novamente.");
-    case T::TempoEsgotado:
-        return QStringLiteral("Os dados estão em uso por outro terminal há mais tempo que o limite de espera. "
-                              "Tente novamente em instantes.");
+    case T::TempoEsgotado: return TextoTempoBloqueio();
     case T::Unica: return QStringLiteral("Já existe um registro com este valor, que não pode se repetir.");
     case T::Estouro: return QStringLiteral("Um valor numérico ficou fora do limite permitido.");
     case T::ConexaoPerdida: return TextoConexaoPerdida();

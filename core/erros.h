@@ -20,6 +20,9 @@ private:
 // What the database driver reports when the connection to the server was
 // lost (the work in flight was not written; the next action connects again).
 QString TextoConexaoPerdida();
+// What the database driver reports when a write waited for another
+// terminal's lock for the whole lock time-out.
+QString TextoTempoBloqueio();
 
 // A database failure, carrying the engine's error.
 class ErroBanco : public ErroSistema

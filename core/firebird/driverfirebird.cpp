@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -216,6 +217,8 @@ struct DriverFirebird::Privado {
     // A transaction was running when the connection was lost: statements
     // fail until it is ended (commit fails, rollback succeeds).
     bool transacaoInterrompida = false;
+    // The transaction begun through the driver is the read-only snapshot.
+    bool transacaoSoLeitura = false;
 
     std::vector<char> TpbEscrita() const
     {
@@ -341,6 +344,9 @@ private:
     void FecharCursor(bool confirmar);
     bool Executar(const QVariantList& valores);
     bool Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo = QSqlError::StatementError);
+    // A failed execution: an update conflict that came only after the whole
+    // lock time-out is the time-out (the engine reports both alike).
+    bool FalhaExecucao(const ISC_STATUS* st, const QElapsedTimer& espera);
     bool Vincular(const QVariantList& valores, isc_tr_handle& tr, std::vector<std::vector<char>>& memoria,
                   std::vector<ISC_SHORT>& indicadores);
     bool LerLinha(QVariantList& linha, isc_tr_handle& tr);
@@ -383,6 +389,23 @@ bool ResultadoFirebird::Falha(const ISC_STATUS* st, const QString& contexto, QSq
     }
     setLastError(ErroDe(st, contexto, tipo));
     return false;
+}
+
+bool ResultadoFirebird::FalhaExecucao(const ISC_STATUS* st, const QElapsedTimer& espera)
+{
+    const QString contexto = QStringLiteral("Não foi possível executar o comando.");
+    bool conflito = false;
+    for (ISC_STATUS c : Codigos(st))
+        if (c == isc_update_conflict || c == isc_deadlock || c == isc_lock_conflict || c == isc_lock_timeout)
+            conflito = true;
+    const int limite = P().esperaBloqueio;
+    const bool leitura = !FTransPropria && P().transacaoSoLeitura;
+    if (conflito && limite > 0 && !leitura && espera.elapsed() >= limite * 1000 - 100) {
+        setLastError(QSqlError(TextoTempoBloqueio(), TextoMotor(st), QSqlError::StatementError,
+                               QString::number(isc_sqlcode(st))));
+        return false;
+    }
+    return Falha(st, contexto);
 }
 
 void ResultadoFirebird::FecharCursor(bool confirmar)
@@ -726,9 +749,11 @@ bool ResultadoFirebird::Executar(const QVariantList& valores)
     }
     XSQLDA* entrada = FEntrada.Quantidade() > 0 ? FEntrada.Da() : nullptr;
     const bool cursor = FTipo == isc_info_sql_stmt_select || FTipo == isc_info_sql_stmt_select_for_upd;
+    QElapsedTimer espera;
+    espera.start();
     if (cursor) {
         if (isc_dsql_execute(st, &tr, &FComando, Dialeto, entrada)) {
-            Falha(st, QStringLiteral("Não foi possível executar o comando."));
+            FalhaExecucao(st, espera);
             FecharCursor(false);
             return false;
         }
@@ -736,7 +761,7 @@ bool ResultadoFirebird::Executar(const QVariantList& valores)
     } else {
         XSQLDA* saida = FSaida.Quantidade() > 0 ? FSaida.Da() : nullptr;
         if (isc_dsql_execute2(st, &tr, &FComando, Dialeto, entrada, saida)) {
-            Falha(st, QStringLiteral("Não foi possível executar o comando."));
+            FalhaExecucao(st, espera);
             FecharCursor(false);
             return false;
         }
@@ -1110,7 +1135,19 @@ void DriverFirebird::close()
 
 QSqlResult* DriverFirebird::createResult() const { return new ResultadoFirebird(this); }
 
-bool DriverFirebird::beginTransaction()
+void DriverFirebird::FalhaTransacao(const void* status, const QString& contexto)
+{
+    const auto* st = static_cast<const ISC_STATUS*>(status);
+    if (ErroDeRede(st)) {
+        const QString detalhe = TextoMotor(st);
+        FP->MarcarPerdida();
+        FP->transacaoInterrompida = false;
+        setLastError(ErroPerdida(detalhe));
+    } else
+        setLastError(ErroDe(st, contexto, QSqlError::TransactionError));
+}
+
+bool DriverFirebird::IniciarTransacao(bool leitura)
 {
     setLastError(QSqlError());
     if (!isOpen() || FP->transacao || FP->transacaoInterrompida)
@@ -1121,40 +1158,17 @@ bool DriverFirebird::beginTransaction()
         return false;
     }
     ISC_STATUS_ARRAY st;
-    if (!FP->Iniciar(FP->transacao, FP->TpbEscrita(), st)) {
-        if (ErroDeRede(st)) {
-            FP->MarcarPerdida();
-            FP->transacaoInterrompida = false;
-            setLastError(ErroPerdida(TextoMotor(st)));
-        } else
-            setLastError(ErroDe(st, QStringLiteral("Não foi possível iniciar a transação."), QSqlError::TransactionError));
+    if (!FP->Iniciar(FP->transacao, leitura ? Privado::TpbInstantaneo() : FP->TpbEscrita(), st)) {
+        FalhaTransacao(st, QStringLiteral("Não foi possível iniciar a transação."));
         return false;
     }
+    FP->transacaoSoLeitura = leitura;
     return true;
 }
 
-bool DriverFirebird::IniciarLeitura()
-{
-    setLastError(QSqlError());
-    if (!isOpen() || FP->transacao || FP->transacaoInterrompida)
-        return false;
-    QSqlError erro;
-    if (!FP->Retomar(&erro)) {
-        setLastError(erro);
-        return false;
-    }
-    ISC_STATUS_ARRAY st;
-    if (!FP->Iniciar(FP->transacao, Privado::TpbInstantaneo(), st)) {
-        if (ErroDeRede(st)) {
-            FP->MarcarPerdida();
-            FP->transacaoInterrompida = false;
-            setLastError(ErroPerdida(TextoMotor(st)));
-        } else
-            setLastError(ErroDe(st, QStringLiteral("Não foi possível iniciar a transação."), QSqlError::TransactionError));
-        return false;
-    }
-    return true;
-}
+bool DriverFirebird::beginTransaction() { return IniciarTransacao(false); }
+
+bool DriverFirebird::IniciarLeitura() { return IniciarTransacao(true); }
 
 bool DriverFirebird::commitTransaction()
 {
@@ -1167,12 +1181,7 @@ bool DriverFirebird::commitTransaction()
         return false;
     ISC_STATUS_ARRAY st;
     if (isc_commit_transaction(st, &FP->transacao)) {
-        if (ErroDeRede(st)) {
-            FP->MarcarPerdida();
-            FP->transacaoInterrompida = false;
-            setLastError(ErroPerdida(TextoMotor(st)));
-        } else
-            setLastError(ErroDe(st, QStringLiteral("Não foi possível confirmar a transação."), QSqlError::TransactionError));
+        FalhaTransacao(st, QStringLiteral("Não foi possível confirmar a transação."));
         return false;
     }
     FP->transacao = 0;

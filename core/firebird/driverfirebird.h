@@ -68,6 +68,9 @@ public:
 
 private:
     friend class ResultadoFirebird;
+    bool IniciarTransacao(bool leitura);
+    // A failed begin or commit: a network error marks the connection lost.
+    void FalhaTransacao(const void* status, const QString& contexto);
     std::unique_ptr<Privado> FP;
 };
 

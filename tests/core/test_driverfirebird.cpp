@@ -10,6 +10,7 @@
 #include "core/firebird/driverfirebird.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
+#include "support/transacaoaberta.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +37,7 @@ private slots:
     void errosDoMotorEmPortugues_data();
     void errosDoMotorEmPortugues();
     void transacaoDeEscritaEInstantaneo();
+    void esperaDeBloqueioTermina();
     void servidorMudoNaoTravaAEntrada();
 
 private:
@@ -259,6 +261,45 @@ void TestDriverFirebird::transacaoDeEscritaEInstantaneo()
         QCOMPARE(c.Valor(QStringLiteral("SELECT COUNT(*) FROM T_DEC")).toInt(), 3);
     });
     QVERIFY(!DriverDe(Conexao().driver())->EmTransacao());
+}
+
+void TestDriverFirebird::esperaDeBloqueioTermina()
+{
+    {
+        QFile conf(Caminhos::ArquivoInstalacao());
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("espera_bloqueio=1\n");
+    }
+    Executar(QStringLiteral("DELETE FROM T_DEC"));
+    Executar(QStringLiteral("INSERT INTO T_DEC (ID, V) VALUES (1, 10)"));
+    QSqlDatabase segura = FAmbiente->Terminal(QStringLiteral("segura"));
+    QSqlDatabase espera = FAmbiente->Terminal(QStringLiteral("espera"));
+    QCOMPARE(DriverDe(espera.driver())->EsperaBloqueio(), 1);
+    // One terminal holds the row and does not end its transaction (a frozen
+    // machine); the other's write gives up after the lock time-out, at once
+    // and without running again.
+    int execucoes = 0;
+    ErroBanco::Tipo tipo = ErroBanco::Tipo::Outro;
+    QString mensagem;
+    DentroDeTransacao(segura, [&] {
+        Executar(segura, QStringLiteral("UPDATE T_DEC SET V = 11 WHERE ID = 1"));
+        PoliticaEscrita politica = PoliticaJuntar();
+        politica.tentativas = 5;
+        try {
+            Escrever(espera, politica, [&](ComandosEscrita& c) {
+                ++execucoes;
+                c.Rodar(QStringLiteral("UPDATE T_DEC SET V = 12 WHERE ID = 1"));
+            });
+        } catch (const ErroBanco& e) {
+            tipo = e.TipoErro();
+            mensagem = e.Mensagem();
+        }
+    });
+    QCOMPARE(int(tipo), int(ErroBanco::Tipo::TempoEsgotado));
+    QVERIFY2(mensagem.startsWith(TextoTempoBloqueio()), qPrintable(mensagem));
+    QCOMPARE(execucoes, 1);
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT V FROM T_DEC")).toString(), QStringLiteral("10"));
+    QFile::remove(Caminhos::ArquivoInstalacao());
 }
 
 void TestDriverFirebird::servidorMudoNaoTravaAEntrada()

@@ -221,6 +221,12 @@ struct Processo {
         while (p.canReadLine())
             relatos << QString::fromUtf8(p.readLine()).trimmed();
     }
+    // After it ended: what is left of its output.
+    void LerResto()
+    {
+        Ler();
+        relatos << QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
     int Contar(const QString& inicio) const
     {
         return static_cast<int>(std::count_if(relatos.cbegin(), relatos.cend(),
@@ -245,6 +251,17 @@ bool Acompanhar(std::vector<std::unique_ptr<Processo>>& processos, const std::fu
         if (relogio.elapsed() > limiteMs)
             return false;
     }
+}
+
+// `quantos` terminals, the i-th paying tickets i*porTerminal+1 .. (i+1)*porTerminal.
+std::vector<std::unique_ptr<Processo>> IniciarTerminais(const QString& banco, int quantos, int porTerminal)
+{
+    std::vector<std::unique_ptr<Processo>> terminais;
+    for (int i = 0; i < quantos; ++i) {
+        terminais.push_back(std::make_unique<Processo>());
+        terminais.back()->Iniciar(banco, i * porTerminal + 1, (i + 1) * porTerminal);
+    }
+    return terminais;
 }
 
 bool TodosTerminaram(const std::vector<std::unique_ptr<Processo>>& processos)
@@ -362,10 +379,11 @@ void TestPostagemServidor::outroTerminalNoMeio()
         QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM SERVICO")), 4);
         QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 3);
     } else if (acaoB == QLatin1String("outra")) {
-        // Both posted, with consecutive numbers; A ran again after the conflict.
+        // Both posted, with consecutive numbers; A took its number after B
+        // committed (read committed), at its first attempt.
         QCOMPARE(vendaB, 123);
         QCOMPARE(vendaA.venda, 124);
-        QCOMPARE(vendaA.tentativas, 2);
+        QCOMPARE(vendaA.tentativas, 1);
         ConferirConsistencia(a, 2, 2);
     } else {
         // Nothing of A's sale; the ticket as B left it.
@@ -498,15 +516,11 @@ void TestPostagemServidor::oitoProcessosCemVendasCada()
     const int porProcesso = 100;
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     Preparar(a, processos * porProcesso);
-    std::vector<std::unique_ptr<Processo>> terminais;
-    for (int i = 0; i < processos; ++i) {
-        terminais.push_back(std::make_unique<Processo>());
-        terminais.back()->Iniciar(FAmbiente->Servidor->TextoBanco(), i * porProcesso + 1, (i + 1) * porProcesso);
-    }
+    auto terminais = IniciarTerminais(FAmbiente->Servidor->TextoBanco(), processos, porProcesso);
     QVERIFY(Acompanhar(terminais, [&] { return TodosTerminaram(terminais); }, 400000));
     QStringList falhas;
     for (auto& t : terminais) {
-        t->relatos << QString::fromUtf8(t->p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        t->LerResto();
         QCOMPARE(t->p.exitCode(), 0);
         QCOMPARE(t->Contar(QStringLiteral("POSTADA")), porProcesso);
         for (const QString& l : t->relatos)
@@ -555,11 +569,7 @@ void TestPostagemServidor::fecharCaixaComQuatroVendendo()
     const int porProcesso = 60;
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     Preparar(a, processos * porProcesso);
-    std::vector<std::unique_ptr<Processo>> terminais;
-    for (int i = 0; i < processos; ++i) {
-        terminais.push_back(std::make_unique<Processo>());
-        terminais.back()->Iniciar(FAmbiente->Servidor->TextoBanco(), i * porProcesso + 1, (i + 1) * porProcesso);
-    }
+    auto terminais = IniciarTerminais(FAmbiente->Servidor->TextoBanco(), processos, porProcesso);
     // Every terminal is selling.
     QVERIFY(Acompanhar(terminais, [&] {
         return std::all_of(terminais.cbegin(), terminais.cend(),
@@ -575,7 +585,7 @@ void TestPostagemServidor::fecharCaixaComQuatroVendendo()
     // the closed register after it.
     int postadas = 0;
     for (auto& t : terminais) {
-        t->relatos << QString::fromUtf8(t->p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        t->LerResto();
         postadas += t->Contar(QStringLiteral("POSTADA"));
         QVERIFY2(t->relatos.last() == QStringLiteral("ERRO ") + MensagemCaixaFechadoVenda,
                  qPrintable(t->relatos.join(QLatin1Char('\n'))));

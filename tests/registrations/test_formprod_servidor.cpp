@@ -23,7 +23,7 @@ private slots:
     void novoComCodigoGravadoPorOutroTerminalERecusado();
     void segundoTerminalEsperaERecusaMesmoCodigo();
     void ajustesEmSequenciaSomamNoSaldo();
-    void ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar();
+    void ajusteDuranteATransacaoDeOutroSomaNoSaldo();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -145,23 +145,21 @@ void TestFormProdServidor::ajustesEmSequenciaSomamNoSaldo()
     QCOMPARE(Numero(a, QStringLiteral("SELECT ESTOQUE FROM PRODUTOS")), Dinheiro(9));
 }
 
-void TestFormProdServidor::ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar()
+void TestFormProdServidor::ajusteDuranteATransacaoDeOutroSomaNoSaldo()
 {
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("10")));
+    // B's transaction began before A's adjustment committed; B's own
+    // adjustment (-3 from what it loaded) goes onto the balance A left, as
+    // in sequence: nothing of either is lost, the ledger adds up.
     DentroDeTransacao(b, [&] {
-        Executar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).finish(); // B's snapshot is taken
+        Executar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).finish();
         GravarProduto(a, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("12")));
-        try {
-            GravarProduto(b, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("7")));
-            QFAIL("gravou sobre uma alteracao concorrente");
-        } catch (const ErroBanco& e) {
-            QVERIFY2(e.Conflito(), qPrintable(e.Mensagem()));
-        }
+        GravarProduto(b, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("7")));
     });
-    ConferirRazao(a, QStringLiteral("W1"), "12");
-    QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 2);
+    ConferirRazao(a, QStringLiteral("W1"), "9");
+    QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 3);
 }
 
 QTEST_MAIN(TestFormProdServidor)
