@@ -400,7 +400,9 @@ bool ResultadoFirebird::FalhaExecucao(const ISC_STATUS* st, const QElapsedTimer&
             conflito = true;
     const int limite = P().esperaBloqueio;
     const bool leitura = !FTransPropria && P().transacaoSoLeitura;
-    if (conflito && limite > 0 && !leitura && espera.elapsed() >= limite * 1000 - 100) {
+    // The engine's lock manager ends a wait up to about a second early.
+    const qint64 minimo = qMax<qint64>(limite * 1000 - 1000, limite * 500);
+    if (conflito && limite > 0 && !leitura && espera.elapsed() >= minimo) {
         setLastError(QSqlError(TextoTempoBloqueio(), TextoMotor(st), QSqlError::StatementError,
                                QString::number(isc_sqlcode(st))));
         return false;

@@ -268,13 +268,13 @@ void TestDriverFirebird::esperaDeBloqueioTermina()
     {
         QFile conf(Caminhos::ArquivoInstalacao());
         QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("espera_bloqueio=1\n");
+        conf.write("espera_bloqueio=2\n");
     }
     Executar(QStringLiteral("DELETE FROM T_DEC"));
     Executar(QStringLiteral("INSERT INTO T_DEC (ID, V) VALUES (1, 10)"));
     QSqlDatabase segura = FAmbiente->Terminal(QStringLiteral("segura"));
     QSqlDatabase espera = FAmbiente->Terminal(QStringLiteral("espera"));
-    QCOMPARE(DriverDe(espera.driver())->EsperaBloqueio(), 1);
+    QCOMPARE(DriverDe(espera.driver())->EsperaBloqueio(), 2);
     // One terminal holds the row and does not end its transaction (a frozen
     // machine); the other's write gives up after the lock time-out, at once
     // and without running again.

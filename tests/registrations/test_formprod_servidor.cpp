@@ -153,7 +153,7 @@ void TestFormProdServidor::ajusteDuranteATransacaoDeOutroSomaNoSaldo()
     // B's transaction began before A's adjustment committed; B's own
     // adjustment (-3 from what it loaded) goes onto the balance A left, as
     // in sequence: nothing of either is lost, the ledger adds up.
-    DentroDeTransacao(b, [&] {
+    DentroDeTransacao(b, FimTransacao::Confirmar, [&] {
         Executar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).finish();
         GravarProduto(a, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("12")));
         GravarProduto(b, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("7")));
