@@ -32,11 +32,8 @@ inline QString CriarBanco(QTemporaryDir& pasta)
     const QString arquivo = salao + QStringLiteral("/QIRVSALAOF26.FDB");
     Esquema::CriarBanco(arquivo, QStringLiteral("SYSDBA"), QString());
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench_criacao"));
-        db.setDatabaseName(arquivo);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open()) {
+        QSqlDatabase db = AbrirConexao(QStringLiteral("bench_criacao"), arquivo, QString());
+        if (!db.isOpen()) {
             std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
             std::exit(1);
         }

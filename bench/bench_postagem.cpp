@@ -7,6 +7,13 @@
 //
 //   posting_10_items_embedded_ms, posting_10_items_sql_embedded_ms,
 //   posting_10_items_server_ms, posting_10_items_sql_server_ms
+//
+// Then eight terminals (processes of this program) each post a hundred
+// tickets back to back through the server, all selling the same products:
+// the sales that failed after the last attempt and the sales per second of
+// the eight together.
+//
+//   posting_8x100_server_failures, posting_8x100_server_sales_per_s
 #include "apoio_bench.h"
 
 #include "core/dinheiro.h"
@@ -14,6 +21,7 @@
 #include "operations/postagem.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -22,6 +30,8 @@ namespace {
 constexpr int Aquecimento = 5;
 constexpr int Medidas = 40;
 constexpr int Comandas = 2 * (Aquecimento + Medidas);
+constexpr int Terminais = 8;
+constexpr int VendasPorTerminal = 100;
 
 void Falhar(const QString& texto)
 {
@@ -53,9 +63,9 @@ const ItemBench Itens[] = {
     {"*12", "HIDRATACAO COMPLETA", 1, 120, 3},
 };
 
-// A salon with an open cash register, two payment forms and Comandas
+// A salon with an open cash register, two payment forms and `comandas`
 // tickets of the ten items above.
-void Preparar(QSqlDatabase db)
+void Preparar(QSqlDatabase db, int comandas = Comandas)
 {
     if (!db.transaction())
         Falhar(db.lastError().text());
@@ -82,7 +92,7 @@ void Preparar(QSqlDatabase db)
                                "VALUES (GEN_ID(CABMESA, 1), ?, 10, 3, 0, 0, 0)"));
     item.prepare(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
                                 "VALUES (GEN_ID(MESA, 1), ?, ?, ?, ?, ?, ?, 'N')"));
-    for (int mesa = 1; mesa <= Comandas; ++mesa) {
+    for (int mesa = 1; mesa <= comandas; ++mesa) {
         cab.bindValue(0, mesa);
         if (!cab.exec())
             Falhar(cab.lastError().text());
@@ -111,8 +121,7 @@ Dinheiro TotalComanda()
     return t;
 }
 
-// The program's posting of one ticket.
-double PeloPrograma(QSqlDatabase db, int mesa)
+DadosVenda DadosComanda(int mesa)
 {
     DadosVenda d;
     d.mesa = mesa;
@@ -121,6 +130,13 @@ double PeloPrograma(QSqlDatabase db, int mesa)
     d.totalEsperado = TotalComanda();
     d.pagamentos[0] = PagamentoCupom{QStringLiteral("01 DINHEIRO"), Dinheiro(200)};
     d.pagamentos[1] = PagamentoCupom{QStringLiteral("02 CARTAO"), TotalComanda() - Dinheiro(200)};
+    return d;
+}
+
+// The program's posting of one ticket.
+double PeloPrograma(QSqlDatabase db, int mesa)
+{
+    const DadosVenda d = DadosComanda(mesa);
     QElapsedTimer t;
     t.start();
     try {
@@ -253,11 +269,78 @@ std::pair<double, double> Medir(const QString& banco)
     return {Bench::Mediana(programa), Bench::Mediana(sql)};
 }
 
+// One terminal of the eight: posts its tickets and prints how many failed.
+int Terminal(const QString& banco, int primeira, int ultima)
+{
+    TLOGON logon;
+    try {
+        logon.ConectarDireto(banco);
+    } catch (const std::exception& e) {
+        Falhar(banco + QStringLiteral(": ") + MensagemDe(e));
+    }
+    int falhas = 0;
+    for (int mesa = primeira; mesa <= ultima; ++mesa) {
+        try {
+            PostarVendaAtendimento(DadosComanda(mesa), Conexao());
+        } catch (const std::exception& e) {
+            ++falhas;
+            std::fprintf(stderr, "bench_postagem: comanda %d: %s\n", mesa, qPrintable(MensagemDe(e)));
+        }
+    }
+    std::printf("FALHAS %d\n", falhas);
+    return 0;
+}
+
+// Eight terminals at once; answers {failed sales, sales per second}.
+std::pair<int, double> MedirTerminais(const QString& banco)
+{
+    {
+        TLOGON logon;
+        try {
+            logon.ConectarDireto(banco);
+        } catch (const std::exception& e) {
+            Falhar(banco + QStringLiteral(": ") + MensagemDe(e));
+        }
+        Preparar(Conexao(), Terminais * VendasPorTerminal);
+    }
+    std::vector<std::unique_ptr<QProcess>> processos;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < Terminais; ++i) {
+        processos.push_back(std::make_unique<QProcess>());
+        processos.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processos.back()->start(QCoreApplication::applicationFilePath(),
+                                {QStringLiteral("--terminal"), banco, QString::number(i * VendasPorTerminal + 1),
+                                 QString::number((i + 1) * VendasPorTerminal)});
+    }
+    int falhas = 0;
+    for (auto& p : processos) {
+        if (!p->waitForFinished(600000) || p->exitCode() != 0)
+            Falhar(QStringLiteral("um terminal nao terminou"));
+        const QString saida = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+        falhas += saida.section(QLatin1Char(' '), 1).toInt();
+    }
+    const double segundos = t.nsecsElapsed() / 1e9;
+    TLOGON logon;
+    logon.ConectarDireto(banco);
+    const int vendas = Primeiro(Conexao(), QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt();
+    const int numeros = Primeiro(Conexao(), QStringLiteral("SELECT COUNT(DISTINCT NOTA) FROM FATURA")).toInt();
+    const int maior = Primeiro(Conexao(), QStringLiteral("SELECT MAX(NOTA) FROM FATURA")).toInt();
+    const int estoque = Primeiro(Conexao(), QStringLiteral("SELECT CAST(ESTGERAL AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'ES03'")).toInt();
+    if (vendas + falhas != Terminais * VendasPorTerminal || numeros != vendas || maior != vendas
+        || estoque != 100000 - 3 * vendas)
+        Falhar(QStringLiteral("vendas %1, falhas %2, numeros %3, maior %4, estoque %5")
+                   .arg(vendas).arg(falhas).arg(numeros).arg(maior).arg(estoque));
+    return {falhas, vendas / segundos};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--terminal")
+        return Terminal(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
     QTemporaryDir pastaEmbutido(QStringLiteral("/tmp/salao-bench-XXXXXX"));
     QTemporaryDir pastaServidor(QStringLiteral("/tmp/salao-bench-XXXXXX"));
     const QString embutido = Bench::CriarBanco(pastaEmbutido) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
@@ -269,5 +352,11 @@ int main(int argc, char* argv[])
     const auto [programaServidor, sqlServidor] = Medir(QStringLiteral("127.0.0.1:") + servidor);
     Bench::Imprimir("posting_10_items_server_ms", programaServidor);
     Bench::Imprimir("posting_10_items_sql_server_ms", sqlServidor);
+
+    QTemporaryDir pastaTerminais(QStringLiteral("/tmp/salao-bench-XXXXXX"));
+    const QString terminais = Bench::CriarBanco(pastaTerminais) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
+    const auto [falhas, vendasPorSegundo] = MedirTerminais(QStringLiteral("127.0.0.1:") + terminais);
+    Bench::Imprimir("posting_8x100_server_failures", falhas);
+    Bench::Imprimir("posting_8x100_server_sales_per_s", vendasPorSegundo);
     return 0;
 }

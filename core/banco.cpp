@@ -4,6 +4,7 @@
 #include "core/caminhos.h"
 #include "core/dialogos.h"
 #include "core/escrita.h"
+#include "core/firebird/driverfirebird.h"
 #include "core/sessao.h"
 
 #include <QFile>
@@ -46,17 +47,44 @@ TLOGON::~TLOGON()
         g_instancia = nullptr;
 }
 
-QString TLOGON::SenhaAdministrador()
+QString ConfiguracaoInstalacao(const QString& chave)
 {
     ArquivoLinhas arq(Caminhos::ArquivoInstalacao());
     arq.Carregar();
+    const QString prefixo = chave + QLatin1Char('=');
     for (const QString& linha : arq.Linhas()) {
         const QString l = linha.trimmed();
-        if (l.startsWith(QLatin1String("senha_sysdba=")))
-            return l.mid(13);
+        if (l.startsWith(prefixo))
+            return l.mid(prefixo.size()).trimmed();
     }
     return QString();
 }
+
+QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QString& senha)
+{
+    RegistrarDriverFirebird();
+    QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
+                                                   : QSqlDatabase::addDatabase(NomeDriverFirebird, nome);
+    db.close();
+    QString opcoes = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
+    const auto segundos = [](const QString& chave, const char* opcao, QString& destino) {
+        bool ok = false;
+        const int n = ConfiguracaoInstalacao(chave).toInt(&ok);
+        if (ok && n > 0)
+            destino += QStringLiteral(";%1=%2").arg(QLatin1String(opcao)).arg(n);
+    };
+    segundos(QStringLiteral("espera_bloqueio"), "ISC_TPB_LOCK_TIMEOUT", opcoes);
+    segundos(QStringLiteral("espera_conexao"), "ISC_DPB_CONNECT_TIMEOUT", opcoes);
+    db.setDatabaseName(banco);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setPassword(senha);
+    db.setConnectOptions(opcoes);
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    db.open();
+    return db;
+}
+
+QString TLOGON::SenhaAdministrador() { return ConfiguracaoInstalacao(QStringLiteral("senha_sysdba")); }
 
 QString TLOGON::EnderecoServidor()
 {
@@ -80,16 +108,9 @@ QString TLOGON::TextoBanco(const QString& endereco)
 bool TLOGON::Conectar(const QString& bancoTexto, QString* erro)
 {
     FConsultas.clear();
-    QSqlDatabase db = QSqlDatabase::contains(NomeConexao) ? QSqlDatabase::database(NomeConexao, false)
-                                                          : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), NomeConexao);
-    db.close();
-    db.setDatabaseName(bancoTexto);
-    db.setUserName(QStringLiteral("SYSDBA"));
-    db.setPassword(SenhaAdministrador());
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     FBancoAtual = bancoTexto;
-    if (db.open())
+    QSqlDatabase db = AbrirConexao(NomeConexao, bancoTexto, SenhaAdministrador());
+    if (db.isOpen())
         return true;
     if (erro)
         *erro = db.lastError().text();
@@ -133,7 +154,16 @@ bool TLOGON::DataModuleCreate()
 
 QSqlDatabase TLOGON::Logon() const { return QSqlDatabase::database(NomeConexao, false); }
 
-bool TLOGON::Conectado() const { return QSqlDatabase::contains(NomeConexao) && Logon().isOpen(); }
+bool TLOGON::Conectado() const
+{
+    if (!QSqlDatabase::contains(NomeConexao))
+        return false;
+    QSqlDatabase db = Logon();
+    if (!db.isOpen())
+        return false;
+    DriverFirebird* driver = DriverDe(db.driver());
+    return !driver || driver->Verificar();
+}
 
 QSqlQuery& TLOGON::Consulta(const QString& nome)
 {

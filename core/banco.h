@@ -73,6 +73,18 @@ private:
 // The connection used by every screen.
 QSqlDatabase Conexao();
 
+// A value of the installation settings file ("chave=valor" lines), trimmed;
+// empty when the file or the key is missing.
+QString ConfiguracaoInstalacao(const QString& chave);
+
+// Opens (or reopens) a connection of the program's database driver under a
+// name: user SYSDBA with the given password, texts in UTF8, NUMERIC read as
+// exact decimal text, and the installation's time-outs ("espera_bloqueio":
+// seconds a write waits for another terminal's lock, default 5;
+// "espera_conexao": seconds to reach the server, default 5). Answers the
+// connection, open or holding the error in lastError().
+QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QString& senha);
+
 // Runs a statement whose parameters are named (":NOME") and come from a map;
 // each name may occur more than once. Throws ErroBanco. The answer is
 // positioned before its first row; call finish() once the rows are read.

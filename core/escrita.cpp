@@ -1,5 +1,7 @@
 #include "core/escrita.h"
 
+#include "core/firebird/driverfirebird.h"
+
 #include <QAtomicInt>
 #include <QHash>
 #include <QMutex>
@@ -136,7 +138,7 @@ void RodarDentro(QSqlDatabase db, const PoliticaEscrita& politica, const std::fu
     } catch (const ErroBanco& e) {
         if (!e.Conflito() || politica.mensagemConflito.isEmpty())
             throw;
-        throw ErroBanco(politica.mensagemConflito, e.CodigoNativo(), true);
+        throw ErroBanco(politica.mensagemConflito, e.CodigoNativo(), e.TipoErro());
     }
 }
 
@@ -260,13 +262,41 @@ void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
         } catch (const ErroBanco& e) {
             if (!e.Conflito())
                 throw;
-            if (tentativa >= tentativas) {
+            // A lock time-out: the other terminal holds its lock for long
+            // (it may be frozen); running again would only wait again.
+            if (tentativa >= tentativas || e.TempoEsgotado()) {
                 if (politica.mensagemConflito.isEmpty())
                     throw;
                 throw ErroSistema(politica.mensagemConflito);
             }
         }
         EsperarNovaTentativa(tentativa, politica.pausaPorTentativaMs);
+    }
+}
+
+void LerInstantaneo(QSqlDatabase db, const std::function<void()>& corpo)
+{
+    DriverFirebird* driver = DriverDe(db.driver());
+    if (EmAndamento(db) || !driver || !db.isOpen()) {
+        corpo();
+        return;
+    }
+    if (!driver->IniciarLeitura()) {
+        if (driver->lastError().isValid())
+            throw ErroBanco::De(driver->lastError());
+        corpo(); // a transaction begun outside the runner: read in it
+        return;
+    }
+    try {
+        corpo();
+    } catch (...) {
+        driver->rollbackTransaction();
+        throw;
+    }
+    if (!driver->commitTransaction()) {
+        const ErroBanco erro = ErroBanco::De(driver->lastError());
+        driver->rollbackTransaction();
+        throw erro;
     }
 }
 

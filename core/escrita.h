@@ -132,6 +132,12 @@ auto Escrever(QSqlDatabase db, const PoliticaEscrita& politica, Corpo&& corpo)
     }
 }
 
+// Runs a body that only reads in one read-only snapshot transaction, so that
+// every query of it sees the database as it was when the body began (a
+// report's list and its totals agree). Inside a write's transaction the body
+// runs in that one. The body must finish its queries before it returns.
+void LerInstantaneo(QSqlDatabase db, const std::function<void()>& corpo);
+
 // For tests of several terminals and of failures: the function runs once, the
 // next time any write on any connection reaches the named point, and
 // receives that write's connection. An empty function removes a pending one.

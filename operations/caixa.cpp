@@ -19,6 +19,9 @@ PoliticaEscrita PoliticaCaixa()
     PoliticaEscrita p;
     p.seOutra = SeOutraTransacao::PontoSalvamento;
     p.mensagemConflito = MensagemCaixaAlterado;
+    // Sales lock the control row while they post: an action on the register
+    // waits for the sale in flight and, when that commits, runs again.
+    p.tentativas = 20;
     p.pontoPausa = PausaAcaoCaixa;
     return p;
 }

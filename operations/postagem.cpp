@@ -137,6 +137,10 @@ bool EhProdutoVenda(const QString& codigo)
 
 int TomarNumeroVenda(ComandosEscrita& c)
 {
+    // The company row is locked before its number is read: under read
+    // committed a number read first could be taken by another terminal that
+    // commits in between. Waiting here also puts the sales in a queue.
+    c.Alterar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR=NUMERADOR"));
     const QVariant ultimo = c.Valor(QStringLiteral("SELECT FIRST 1 COALESCE(NUMERADOR,0) N FROM EMPRESA"));
     if (!ultimo.isValid())
         throw ErroSistema(MensagemEmpresaAusente);

@@ -1,6 +1,7 @@
 #include "core/relatorio/filtrorelatorio.h"
 
 #include <memory>
+#include "core/escrita.h"
 
 #include "core/banco.h"
 #include "core/biblioteca.h"
@@ -363,7 +364,10 @@ bool TFormFiltroRelatorio::AtualizarConsulta()
         CursorEspera cursor;
         grade->setEnabled(false);
         try {
-            FModeloGrade->Preencher([this](DadosRelatorio& dados) { CarregarConsulta(dados); });
+            // The list and the totals are read in one snapshot, so they agree
+            // even while other terminals post.
+            FModeloGrade->Preencher(
+                [this](DadosRelatorio& dados) { LerInstantaneo(Conexao(), [&] { CarregarConsulta(dados); }); });
             FConsultaAtual = true;
         } catch (const std::exception& e) {
             erro = MensagemDe(e);

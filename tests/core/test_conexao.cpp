@@ -164,12 +164,20 @@ void TestConexao::conflitosDoBanco_data()
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("conflito");
-    QTest::newRow("update conflict") << "-913" << "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 51" << true;
-    QTest::newRow("lock conflict") << "-901" << "lock conflict on no wait transaction\nAcquire lock for relation (CONTCAIXA) failed" << true;
-    QTest::newRow("lock time-out") << "-901" << "lock time-out on wait transaction\ndeadlock" << true;
-    QTest::newRow("sem codigo") << "" << "Unable to execute query: update conflicts with concurrent update" << true;
-    QTest::newRow("tabela desconhecida") << "-204" << "Dynamic SQL Error\nTable unknown\nXYZ" << false;
-    QTest::newRow("chave duplicada") << "-803" << "violation of PRIMARY or UNIQUE KEY constraint \"UQ_CLIENTES\"" << false;
+    // The user reads a Portuguese text first; the engine's text follows as
+    // detail (empty: the engine's text as it stands).
+    QTest::addColumn<QString>("portugues");
+    const QString conflito = QStringLiteral("Outro terminal alterou os mesmos dados ao mesmo tempo.");
+    QTest::newRow("update conflict") << "-913" << "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 51" << true << conflito;
+    QTest::newRow("lock conflict") << "-901" << "lock conflict on no wait transaction\nAcquire lock for relation (CONTCAIXA) failed" << true << conflito;
+    QTest::newRow("lock time-out") << "-901" << "lock time-out on wait transaction\ndeadlock" << true
+                                   << "Os dados estão em uso por outro terminal há mais tempo que o limite de espera.";
+    QTest::newRow("sem codigo") << "" << "Unable to execute query: update conflicts with concurrent update" << true << conflito;
+    QTest::newRow("tabela desconhecida") << "-204" << "Dynamic SQL Error\nTable unknown\nXYZ" << false << "";
+    QTest::newRow("chave duplicada") << "-803" << "violation of PRIMARY or UNIQUE KEY constraint \"UQ_CLIENTES\"" << false
+                                     << "Já existe um registro com este valor, que não pode se repetir.";
+    QTest::newRow("estouro") << "-802" << "arithmetic exception, numeric overflow, or string truncation\nnumeric value is out of range" << false
+                             << "Um valor numérico ficou fora do limite permitido.";
 }
 
 void TestConexao::conflitosDoBanco()
@@ -177,9 +185,15 @@ void TestConexao::conflitosDoBanco()
     QFETCH(QString, codigo);
     QFETCH(QString, texto);
     QFETCH(bool, conflito);
+    QFETCH(QString, portugues);
     const ErroBanco e = ErroBanco::De(QSqlError(texto, texto, QSqlError::StatementError, codigo));
     QCOMPARE(e.Conflito(), conflito);
-    QCOMPARE(e.Mensagem(), texto);
+    if (portugues.isEmpty())
+        QCOMPARE(e.Mensagem(), texto);
+    else {
+        QVERIFY2(e.Mensagem().startsWith(portugues), qPrintable(e.Mensagem()));
+        QVERIFY(e.Mensagem().endsWith(QStringLiteral("Detalhe: ") + texto));
+    }
     QCOMPARE(e.CodigoNativo(), codigo.toInt());
 }
 

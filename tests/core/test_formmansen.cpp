@@ -509,8 +509,9 @@ void TestFormManSen::doisGerentesSeRebaixamAoMesmoTempo()
     TFormManSen f;
     f.show();
     QCOMPARE(f.edNome->text(), QStringLiteral("ANA"));
-    // Terminal B began before this screen demoted ANA; in B's view ANA is
-    // still a manager, yet B's demotion of BIA must not go through.
+    // Terminal B began before this screen demoted ANA, yet B's demotion of
+    // BIA must not go through: B reads ANA's committed demotion (read
+    // committed) and refuses, or meets the conflict.
     DentroDeTransacao(b.Db(), [&] {
         Escolher(f.rbFuncionario);
         Clicar(f.btnSalvar);
@@ -518,8 +519,8 @@ void TestFormManSen::doisGerentesSeRebaixamAoMesmoTempo()
         try {
             GravarUsuario(b.Db(), bia, DadosUsuario{QStringLiteral("BIA"), QString(), false, 0});
             QFAIL("os dois gerentes não podem sair ao mesmo tempo");
-        } catch (const RecusaCadastro&) {
-            QFAIL("esperado o conflito entre terminais");
+        } catch (const RecusaCadastro& r) {
+            QCOMPARE(r.Mensagem(), QStringLiteral("Este é o último usuário de gerência e não pode ser rebaixado."));
         } catch (const ErroSistema& e) {
             QCOMPARE(e.Mensagem(), QStringLiteral("Os usuários foram alterados em outro terminal ao mesmo tempo. "
                                                   "Nada foi gravado; atualize a lista e repita a operação."));
@@ -541,8 +542,8 @@ void TestFormManSen::doisGerentesSeRebaixamAoMesmoTempo()
         try {
             ExcluirUsuario(b.Db(), bia);
             QFAIL("as duas gerentes não podem ser excluídas ao mesmo tempo");
-        } catch (const RecusaCadastro&) {
-            QFAIL("esperado o conflito entre terminais");
+        } catch (const RecusaCadastro& r) {
+            QVERIFY2(r.Mensagem().startsWith(QStringLiteral("Este é o último usuário de gerência")), qPrintable(r.Mensagem()));
         } catch (const ErroSistema& e) {
             QVERIFY(e.Mensagem().startsWith(QStringLiteral("Os usuários foram alterados em outro terminal")));
         }

@@ -106,20 +106,24 @@ void TestCaixaServidor::corrida_data()
     QTest::addColumn<QStringList>("acoesB");
     QTest::addColumn<QStringList>("controles");
     QTest::addColumn<QStringList>("aberturas");
+    // What A is told; empty: MensagemCaixaAlterado. A reads what B committed
+    // (read committed): an opening finds the register B opened.
+    QTest::addColumn<QString>("falhaA");
+    const QString aberto = QStringLiteral("O caixa ja esta aberto.");
     QTest::newRow("abrir x abrir, tabela vazia") << "vazio" << "abrir" << QStringList{"abrir"} << QStringList{"1|1"}
-                                                  << QStringList{"1|20"};
+                                                  << QStringList{"1|20"} << aberto;
     QTest::newRow("abrir x abrir") << "fechado" << "abrir" << QStringList{"abrir"} << QStringList{"2|2"}
-                                   << QStringList{"1|1", "2|20"};
+                                   << QStringList{"1|1", "2|20"} << aberto;
     QTest::newRow("abrir x reabrir") << "fechado" << "abrir" << QStringList{"reabrir"} << QStringList{"1|1"}
-                                     << QStringList{"1|1"};
+                                     << QStringList{"1|1"} << aberto;
     QTest::newRow("reabrir x abrir") << "fechado" << "reabrir" << QStringList{"abrir"} << QStringList{"2|2"}
-                                     << QStringList{"1|1", "2|20"};
+                                     << QStringList{"1|1", "2|20"} << QString();
     QTest::newRow("reabrir x reabrir") << "fechado" << "reabrir" << QStringList{"reabrir"} << QStringList{"1|1"}
-                                       << QStringList{"1|1"};
+                                       << QStringList{"1|1"} << QString();
     QTest::newRow("fechar x fechar") << "aberto" << "fechar" << QStringList{"fechar"} << QStringList{"0|1"}
-                                     << QStringList{"1|1"};
+                                     << QStringList{"1|1"} << QString();
     QTest::newRow("fechar x fechar e abrir") << "aberto" << "fechar" << QStringList{"fechar", "abrir"}
-                                             << QStringList{"2|2"} << QStringList{"1|1", "2|20"};
+                                             << QStringList{"2|2"} << QStringList{"1|1", "2|20"} << QString();
 }
 
 void TestCaixaServidor::corrida()
@@ -129,6 +133,7 @@ void TestCaixaServidor::corrida()
     QFETCH(QStringList, acoesB);
     QFETCH(QStringList, controles);
     QFETCH(QStringList, aberturas);
+    QFETCH(QString, falhaA);
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     QVERIFY(a.isOpen() && b.isOpen());
@@ -147,7 +152,7 @@ void TestCaixaServidor::corrida()
     QVERIFY(pausou);
     for (const QString& f : falhasDeB)
         QVERIFY2(f.isEmpty(), qPrintable(f));
-    QCOMPARE(falhaDeA, MensagemCaixaAlterado);
+    QCOMPARE(falhaDeA, falhaA.isEmpty() ? MensagemCaixaAlterado : falhaA);
     QVERIFY(!TransacaoEmAndamento(a));
 
     // Both terminals see the state B left, with nothing of A's.
@@ -189,7 +194,7 @@ void TestCaixaServidor::telaPerdeACorridaDaAbertura()
         dialogos.ResponderCaixa(QMessageBox::Yes);
         QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
         QCOMPARE(dialogos.Textos(), (QStringList{"Abrir um novo caixa com valor inicial de R$ 0,00?",
-                                                 "Nao foi possivel abrir o caixa.\nO estado do caixa foi alterado por outro terminal."}));
+                                                 "Nao foi possivel abrir o caixa.\nO caixa ja esta aberto."}));
         QCOMPARE(dialogos.Registros().at(1).titulo, QStringLiteral("Aviso"));
         QVERIFY(!TransacaoEmAndamento());
         // The screen shows B's opening.

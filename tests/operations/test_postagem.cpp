@@ -276,6 +276,9 @@ void TestPostagem::titulos_data()
     const QStringList formas{"01 DINHEIRO", "02 CARTAO", "05 CONTA"};
     QTest::newRow("troco nao fica no titulo") << "80" << formas << QStringList{"100", "0", "0"}
                                               << QStringList{"01-000123|17/12/2026|80.0000"};
+    // A round amount of six digits posts whole (not 0, not "1e+05").
+    QTest::newRow("cem mil") << "100000" << formas << QStringList{"100000", "0", "0"}
+                             << QStringList{"01-000123|17/12/2026|100000.0000"};
     QTest::newRow("cartao e conta") << "100" << QStringList{"02 CARTAO", "05 CONTA", "01 DINHEIRO"}
                                     << QStringList{"60", "60", "0"}
                                     << QStringList{"02-000123|17/12/2026|60.0000", "05-000123|null|40.0000"};

@@ -8,6 +8,7 @@
 #include "core/dinheiro.h"
 #include "core/erros.h"
 #include "core/escrita.h"
+#include "core/firebird/driverfirebird.h"
 #include "operations/caixa.h"
 #include "operations/postagem.h"
 #include "support/ambienteteste.h"
@@ -22,6 +23,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -151,13 +154,8 @@ struct Terminal {
 void RodarTerminal(const QString& banco, const QString& senha, Terminal& t, std::atomic<int>& prontos)
 {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), t.nome);
-        db.setDatabaseName(banco);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setPassword(senha);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!db.open())
+        QSqlDatabase db = AbrirConexao(t.nome, banco, senha);
+        if (!db.isOpen())
             t.erroConexao = db.lastError().text();
         // Both terminals start together.
         ++prontos;
@@ -206,6 +204,71 @@ QString ProgramaPostaVendas()
     return QString::fromLocal8Bit(qgetenv("SALAO_BINARIOS")) + QStringLiteral("/tests/posta_vendas");
 }
 
+// A terminal of its own process (tests/programas/posta_vendas) and what it
+// reported so far.
+struct Processo {
+    QProcess p;
+    QStringList relatos;
+
+    void Iniciar(const QString& banco, int primeira, int ultima, int pausarEm = 0)
+    {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(ProgramaPostaVendas(), {banco, Caminhos::ArquivoInstalacao(), QString::number(primeira),
+                                        QString::number(ultima), QString::number(pausarEm)});
+    }
+    void Ler()
+    {
+        while (p.canReadLine())
+            relatos << QString::fromUtf8(p.readLine()).trimmed();
+    }
+    // After it ended: what is left of its output.
+    void LerResto()
+    {
+        Ler();
+        relatos << QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    int Contar(const QString& inicio) const
+    {
+        return static_cast<int>(std::count_if(relatos.cbegin(), relatos.cend(),
+                                              [&](const QString& l) { return l.startsWith(inicio); }));
+    }
+    bool Terminou() const { return p.state() == QProcess::NotRunning; }
+};
+
+// Reads every process's reports until `pronto` answers true or the time is up.
+bool Acompanhar(std::vector<std::unique_ptr<Processo>>& processos, const std::function<bool()>& pronto,
+                int limiteMs)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
+        for (auto& pr : processos) {
+            pr->p.waitForReadyRead(20);
+            pr->Ler();
+        }
+        if (pronto())
+            return true;
+        if (relogio.elapsed() > limiteMs)
+            return false;
+    }
+}
+
+// `quantos` terminals, the i-th paying tickets i*porTerminal+1 .. (i+1)*porTerminal.
+std::vector<std::unique_ptr<Processo>> IniciarTerminais(const QString& banco, int quantos, int porTerminal)
+{
+    std::vector<std::unique_ptr<Processo>> terminais;
+    for (int i = 0; i < quantos; ++i) {
+        terminais.push_back(std::make_unique<Processo>());
+        terminais.back()->Iniciar(banco, i * porTerminal + 1, (i + 1) * porTerminal);
+    }
+    return terminais;
+}
+
+bool TodosTerminaram(const std::vector<std::unique_ptr<Processo>>& processos)
+{
+    return std::all_of(processos.cbegin(), processos.cend(), [](const auto& pr) { return pr->Terminou(); });
+}
+
 } // namespace
 
 class TestPostagemServidor : public QObject
@@ -221,6 +284,9 @@ private slots:
     void doisTerminaisDuzentasComandasCada();
     void terminalMortoNoMeioDaVenda_data();
     void terminalMortoNoMeioDaVenda();
+    void oitoProcessosCemVendasCada();
+    void terminalParadoNoMeioDaVenda();
+    void fecharCaixaComQuatroVendendo();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -313,10 +379,11 @@ void TestPostagemServidor::outroTerminalNoMeio()
         QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM SERVICO")), 4);
         QCOMPARE(Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 3);
     } else if (acaoB == QLatin1String("outra")) {
-        // Both posted, with consecutive numbers; A ran again after the conflict.
+        // Both posted, with consecutive numbers; A took its number after B
+        // committed (read committed), at its first attempt.
         QCOMPARE(vendaB, 123);
         QCOMPARE(vendaA.venda, 124);
-        QCOMPARE(vendaA.tentativas, 2);
+        QCOMPARE(vendaA.tentativas, 1);
         ConferirConsistencia(a, 2, 2);
     } else {
         // Nothing of A's sale; the ticket as B left it.
@@ -439,6 +506,93 @@ void TestPostagemServidor::terminalMortoNoMeioDaVenda()
     const VendaPostada v = PostarVendaAtendimento(Dados(vendas + 1), a);
     QCOMPARE(v.venda, 123 + vendas);
     ConferirConsistencia(a, vendas + 1, comandas);
+}
+
+void TestPostagemServidor::oitoProcessosCemVendasCada()
+{
+    // Eight terminals, each paying its own hundred tickets back to back; all
+    // of them sell the same products.
+    const int processos = 8;
+    const int porProcesso = 100;
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    Preparar(a, processos * porProcesso);
+    auto terminais = IniciarTerminais(FAmbiente->Servidor->TextoBanco(), processos, porProcesso);
+    QVERIFY(Acompanhar(terminais, [&] { return TodosTerminaram(terminais); }, 400000));
+    QStringList falhas;
+    for (auto& t : terminais) {
+        t->LerResto();
+        QCOMPARE(t->p.exitCode(), 0);
+        QCOMPARE(t->Contar(QStringLiteral("POSTADA")), porProcesso);
+        for (const QString& l : t->relatos)
+            if (l.startsWith(QLatin1String("ERRO")))
+                falhas << l;
+    }
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    ConferirConsistencia(a, processos * porProcesso, processos * porProcesso);
+}
+
+void TestPostagemServidor::terminalParadoNoMeioDaVenda()
+{
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    Preparar(a, 10);
+    // The other terminal stops (SIGSTOP: a frozen machine or network) with
+    // its sale written and not committed: it holds the company's number.
+    std::vector<std::unique_ptr<Processo>> terminais;
+    terminais.push_back(std::make_unique<Processo>());
+    Processo& parado = *terminais.back();
+    parado.Iniciar(FAmbiente->Servidor->TextoBanco(), 1, 5, 3);
+    QVERIFY(Acompanhar(terminais, [&] { return parado.Contar(QStringLiteral("MEIO 3")) == 1; }, 60000));
+    ::kill(static_cast<pid_t>(parado.p.processId()), SIGSTOP);
+
+    // This terminal's sale gets the conflict message after the lock
+    // time-out, and does not wait for the frozen one.
+    const int espera = DriverDe(a.driver())->EsperaBloqueio();
+    QElapsedTimer relogio;
+    relogio.start();
+    const QString falha = FalhaDe([&] { PostarVendaAtendimento(Dados(8), a); });
+    const qint64 decorrido = relogio.elapsed();
+    QCOMPARE(falha, MensagemConcorrencia);
+    QVERIFY2(decorrido < espera * 1000 + 1000, qPrintable(QString::number(decorrido)));
+    QVERIFY(!TransacaoEmAndamento(a));
+
+    ::kill(static_cast<pid_t>(parado.p.processId()), SIGKILL);
+    QVERIFY(parado.p.waitForFinished(10000));
+    // Only the frozen terminal's two committed sales; this terminal sells again.
+    ConferirConsistencia(a, 2, 10);
+    QCOMPARE(PostarVendaAtendimento(Dados(8), a).venda, 125);
+    ConferirConsistencia(a, 3, 10);
+}
+
+void TestPostagemServidor::fecharCaixaComQuatroVendendo()
+{
+    const int processos = 4;
+    const int porProcesso = 60;
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    Preparar(a, processos * porProcesso);
+    auto terminais = IniciarTerminais(FAmbiente->Servidor->TextoBanco(), processos, porProcesso);
+    // Every terminal is selling.
+    QVERIFY(Acompanhar(terminais, [&] {
+        return std::all_of(terminais.cbegin(), terminais.cend(),
+                           [](const auto& t) { return t->Contar(QStringLiteral("POSTADA")) >= 3; });
+    }, 120000));
+    // The close waits for the sales in flight and succeeds.
+    const ControleCaixa c = LerControleCaixa(a);
+    QCOMPARE(c.Caixa, 7);
+    QCOMPARE(FalhaDe([&] { FecharCaixa(c.ID, c.Caixa, a); }), QString());
+    QCOMPARE(LerControleCaixa(a).Caixa, 0);
+    QVERIFY(Acompanhar(terminais, [&] { return TodosTerminaram(terminais); }, 120000));
+    // After the close each terminal's next sale was refused; nothing landed in
+    // the closed register after it.
+    int postadas = 0;
+    for (auto& t : terminais) {
+        t->LerResto();
+        postadas += t->Contar(QStringLiteral("POSTADA"));
+        QVERIFY2(t->relatos.last() == QStringLiteral("ERRO ") + MensagemCaixaFechadoVenda,
+                 qPrintable(t->relatos.join(QLatin1Char('\n'))));
+    }
+    const int vendasNoFechamento = Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM FATURA"));
+    QCOMPARE(vendasNoFechamento, postadas);
+    ConferirConsistencia(a, postadas, processos * porProcesso);
 }
 
 QTEST_MAIN(TestPostagemServidor)

@@ -23,7 +23,7 @@ private slots:
     void novoComCodigoGravadoPorOutroTerminalERecusado();
     void segundoTerminalEsperaERecusaMesmoCodigo();
     void ajusteSobreSaldoMovidoPorOutroTerminalRecusado();
-    void ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar();
+    void ajusteDuranteATransacaoDeOutroRecusado();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -152,19 +152,22 @@ void TestFormProdServidor::ajusteSobreSaldoMovidoPorOutroTerminalRecusado()
     QCOMPARE(Numero(a, QStringLiteral("SELECT ESTOQUE FROM PRODUTOS")), Dinheiro(12));
 }
 
-void TestFormProdServidor::ajusteSobreSaldoAlteradoDuranteATransacaoFalhaSemGravar()
+void TestFormProdServidor::ajusteDuranteATransacaoDeOutroRecusado()
 {
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
     const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("10")));
+    // B's transaction began before A's adjustment committed; B's save, over
+    // the 10 it loaded, finds the 12 A left and writes nothing.
     DentroDeTransacao(b, [&] {
-        Executar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).finish(); // B's snapshot is taken
+        Executar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).finish();
         GravarProduto(a, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("12")));
         try {
             GravarProduto(b, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("7")));
             QFAIL("gravou sobre uma alteracao concorrente");
-        } catch (const ErroBanco& e) {
-            QVERIFY2(e.Conflito(), qPrintable(e.Mensagem()));
+        } catch (const RecusaCadastro& e) {
+            QCOMPARE(e.Mensagem(), QStringLiteral("O estoque deste produto foi alterado por outro terminal desde que foi carregado. "
+                                                  "Recarregue o produto e informe o estoque novamente."));
         }
     });
     ConferirRazao(a, QStringLiteral("W1"), "12");

@@ -679,8 +679,8 @@ void TestFrmComposicoes::doisTerminaisNoMesmoItem()
     TfrmComposicoes f;
     f.show();
     Digitar(f.edProduto, QStringLiteral("P3"));
-    // Terminal B began before the screen added P3 to K1: its own check
-    // cannot see the screen's item, the composition's lock stops it.
+    // Terminal B began before the screen added P3 to K1: its check reads
+    // the screen's committed item (read committed) and refuses.
     DentroDeTransacao(b.Db(), [&] {
         Clicar(f.btnSalvarItem);
         QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Item salvo com sucesso.")});
@@ -688,8 +688,7 @@ void TestFrmComposicoes::doisTerminaisNoMesmoItem()
             GravarItemComposicao(b.Db(), QStringLiteral("K1"), 0, QStringLiteral("P3"), Dinheiro(2));
             QFAIL("o segundo P3 deveria ser recusado");
         } catch (const ErroSistema& e) {
-            QCOMPARE(e.Mensagem(), QStringLiteral("A composição foi alterada em outro terminal ao mesmo tempo. "
-                                                  "Nada foi gravado; carregue-a novamente e repita a operação."));
+            QCOMPARE(e.Mensagem(), QStringLiteral("Este produto já faz parte da composição."));
         }
     });
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM KITPROD WHERE CODIGO = 'K1' AND CODPROD = 'P3'")), 1);

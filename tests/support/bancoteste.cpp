@@ -24,11 +24,8 @@ QString ModeloBanco()
         const QString caminho = g_pastaModelo->filePath(QStringLiteral("modelo.fdb"));
         Esquema::CriarBanco(caminho, QStringLiteral("SYSDBA"), QString());
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("modelo"));
-            db.setDatabaseName(caminho);
-            db.setUserName(QStringLiteral("SYSDBA"));
-            db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-            if (!db.open())
+            QSqlDatabase db = AbrirConexao(QStringLiteral("modelo"), caminho, QString());
+            if (!db.isOpen())
                 qFatal("modelo: %s", qPrintable(db.lastError().text()));
             Esquema::AplicarEsquema(db);
             db.close();
@@ -69,15 +66,7 @@ void BancoTeste::CriarUsuario(const QString& nome, const QString& senha, const Q
 
 QSqlDatabase AbrirTerminal(const QString& nome, const QString& banco, const QString& senha)
 {
-    QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-    db.setDatabaseName(banco);
-    db.setUserName(QStringLiteral("SYSDBA"));
-    db.setPassword(senha);
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    db.open();
-    return db;
+    return AbrirConexao(nome, banco, senha);
 }
 
 void FecharTerminal(const QString& nome)

@@ -1,0 +1,78 @@
+#pragma once
+// The program's Qt SQL driver on the Firebird client library. Every
+// connection of the program, the set-up tool, the tests and the benchmarks
+// goes through it (QSqlDatabase::addDatabase(NomeDriverFirebird, ...)).
+//
+// What it does beyond a plain driver:
+// - NUMERIC/DECIMAL are read from their scaled integers as exact decimal
+//   text ("100000", "0.0001", "-80") under QSql::HighPrecision, and a text or
+//   a Dinheiro bound to such a parameter reaches the engine without a double.
+// - A transaction begun through QSqlDatabase::transaction() is read
+//   committed (record version, wait) with a lock time-out; a statement run
+//   outside it commits at once in a transaction of its own. A read-only
+//   snapshot transaction is begun with IniciarLeitura().
+// - Connection options (QSqlDatabase::setConnectOptions, separated by ';'):
+//   "ISC_DPB_LC_CTYPE=<charset>", "ISC_DPB_CONNECT_TIMEOUT=<seconds>",
+//   "ISC_TPB_LOCK_TIMEOUT=<seconds>".
+// - A connection lost on the network is recognised from the engine's
+//   network errors: the statement that meets it fails once with
+//   TextoConexaoPerdida(), a transaction running then is gone (the server
+//   rolls it back), and the next statement outside it attaches again.
+#include <QSqlDriver>
+#include <QSqlResult>
+#include <QString>
+
+#include <memory>
+
+inline const QString NomeDriverFirebird = QStringLiteral("QFBSALAO");
+
+// Registers the driver under NomeDriverFirebird (once; later calls do nothing).
+void RegistrarDriverFirebird();
+
+// The program's clean end of the database layer: closes every connection of
+// this thread (rolling back the transactions running on them) and every
+// attachment left on other threads, then shuts the client library down.
+// After it no connection may be opened.
+void EncerrarClienteFirebird();
+
+class DriverFirebird : public QSqlDriver
+{
+    Q_OBJECT
+public:
+    explicit DriverFirebird(QObject* parent = nullptr);
+    ~DriverFirebird() override;
+
+    bool hasFeature(DriverFeature f) const override;
+    bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
+              const QString& connOpts) override;
+    void close() override;
+    QSqlResult* createResult() const override;
+    bool beginTransaction() override;
+    bool commitTransaction() override;
+    bool rollbackTransaction() override;
+    QVariant handle() const override;
+
+    // Begins a read-only snapshot transaction on the connection (false, with
+    // no error, when a transaction already runs). commitTransaction ends it.
+    bool IniciarLeitura();
+    // Whether a transaction begun through the driver runs.
+    bool EmTransacao() const;
+    // Whether the connection is attached and answers: asks the server, and
+    // when the connection was lost, attaches again. False when it is closed
+    // or cannot be reached.
+    bool Verificar();
+    // The lock time-out of write transactions, in seconds.
+    int EsperaBloqueio() const;
+
+    struct Privado;
+
+private:
+    friend class ResultadoFirebird;
+    bool IniciarTransacao(bool leitura);
+    // A failed begin or commit: a network error marks the connection lost.
+    void FalhaTransacao(const void* status, const QString& contexto);
+    std::unique_ptr<Privado> FP;
+};
+
+// The driver of a connection when it is this one, else nullptr.
+DriverFirebird* DriverDe(const QSqlDriver* driver);
