@@ -1,15 +1,15 @@
 #include "core/encerramento.h"
 
+#include "core/firebird/driverfirebird.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
-#include <QSqlDatabase>
 #include <QWidget>
 
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
-#include <ibase.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -79,19 +79,6 @@ void Pedir()
     QCoreApplication::exit(0);
 }
 
-void FecharBanco()
-{
-    for (const QString& nome : QSqlDatabase::connectionNames()) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(nome, false);
-            if (db.isOpen()) {
-                db.rollback();
-                db.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(nome);
-    }
-    fb_shutdown(0, fb_shutrsn_app_stopped);
-}
+void FecharBanco() { EncerrarClienteFirebird(); }
 
 } // namespace Encerramento
