@@ -245,3 +245,5 @@ bool EmitirCupomOuVisualizar(const Cupom42& cupom, const QString& titulo, const 
         return false;
     }
 }
+
+void VisualizarCupom(const Cupom42& cupom, const QString& titulo) { Visualizar(cupom, titulo); }

@@ -112,3 +112,7 @@ void EmitirCupom(const Cupom42& cupom, const QString& titulo);
 // offered in the preview so that it can be printed elsewhere or saved.
 // Answers true when the document went out without failure.
 bool EmitirCupomOuVisualizar(const Cupom42& cupom, const QString& titulo, const QString& primeiraLinha);
+
+// Shows the document in the receipt preview, modally, with the title; from
+// there it can be printed or saved. Never routed by setup.INI.
+void VisualizarCupom(const Cupom42& cupom, const QString& titulo);

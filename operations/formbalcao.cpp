@@ -11,6 +11,7 @@
 #include "core/kit/kit.h"
 #include "core/sessao.h"
 #include "operations/formabrfec.h"
+#include "operations/formfecha.h"
 #include "operations/formfeccom.h"
 #include "operations/formsetcom.h"
 #include "registrations/buscas.h"
@@ -930,8 +931,10 @@ void TFormBalcao::BitBtn1Click()
 {
     if (!AutorizarCaixa())
         return;
-    // The closing coupon screen is not part of this version.
-    RotinaIndisponivel();
+    ProtegerAcao([this] {
+        TFormFecha tela(this);
+        Dialogos::Executar(tela);
+    });
     RecarregarDepoisDeTela();
 }
 

@@ -3,9 +3,11 @@
 #include "core/comandos.h"
 #include "operations/formabrfec.h"
 #include "operations/formbalcao.h"
+#include "operations/formfecha.h"
 
 void RegistrarTelasOperacoes()
 {
     RegistrarTela<TFormAbrFec>();
     RegistrarTela<TFormBalcao>();
+    RegistrarTela<TFormFecha>();
 }

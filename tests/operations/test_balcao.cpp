@@ -782,8 +782,7 @@ void TestBalcao::botoesDoCaixa()
     } else if (botao == QLatin1String("btnCaixa")) {
         esperadas << QStringLiteral("TFormAbrFec");
     } else {
-        esperadas << QStringLiteral("QMessageBox"); // the closing coupon: not in this version
-        QCOMPARE(FDialogos->Textos().last(), TextoRotinaIndisponivel());
+        esperadas << QStringLiteral("TFormFecha");
     }
     QCOMPARE(Classes(*FDialogos), esperadas);
 }
