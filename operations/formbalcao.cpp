@@ -12,6 +12,7 @@
 #include "core/sessao.h"
 #include "operations/formabrfec.h"
 #include "operations/formfecha.h"
+#include "operations/formrecupom.h"
 #include "operations/formfeccom.h"
 #include "operations/formsetcom.h"
 #include "registrations/buscas.h"
@@ -942,7 +943,13 @@ void TFormBalcao::RotinaIndisponivel() { Dialogos::Informacao(TextoRotinaIndispo
 
 void TFormBalcao::btnAgendaClick() { RotinaIndisponivel(); }
 
-void TFormBalcao::btnReimprimirClick() { RotinaIndisponivel(); }
+void TFormBalcao::btnReimprimirClick()
+{
+    ProtegerAcao([this] {
+        TFormReCupom tela(this);
+        Dialogos::Executar(tela);
+    });
+}
 
 void TFormBalcao::btnFichaClienteClick() { RotinaIndisponivel(); }
 

@@ -4,10 +4,12 @@
 #include "operations/formabrfec.h"
 #include "operations/formbalcao.h"
 #include "operations/formfecha.h"
+#include "operations/formrecupom.h"
 
 void RegistrarTelasOperacoes()
 {
     RegistrarTela<TFormAbrFec>();
     RegistrarTela<TFormBalcao>();
     RegistrarTela<TFormFecha>();
+    RegistrarTela<TFormReCupom>();
 }

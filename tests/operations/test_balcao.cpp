@@ -869,9 +869,12 @@ void TestBalcao::outrasTelas()
     QTest::mouseClick(f.btnConfigCupom, Qt::LeftButton);
     QCOMPARE(Classes(*FDialogos), QStringList{"TFormSetCom"});
     FDialogos->Limpar();
-    for (QPushButton* b : {f.btnAgenda, f.btnReimprimir, f.btnFichaCliente})
+    QTest::mouseClick(f.btnReimprimir, Qt::LeftButton);
+    QCOMPARE(Classes(*FDialogos), QStringList{"TFormReCupom"});
+    FDialogos->Limpar();
+    for (QPushButton* b : {f.btnAgenda, f.btnFichaCliente})
         QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList(3, TextoRotinaIndisponivel()));
+    QCOMPARE(FDialogos->Textos(), QStringList(2, TextoRotinaIndisponivel()));
     QTest::mouseClick(f.btnSair, Qt::LeftButton);
     QVERIFY(!f.isVisible());
     QCOMPARE(f.result(), int(QDialog::Rejected));
