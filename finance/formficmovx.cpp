@@ -113,18 +113,11 @@ ModeloRelatorio TFormFicPQui::Modelo() const
     };
 
     m.resumo.mostrar = true;
-    const auto item = [](const QString& rotulo, const char* nome, const Dinheiro& v) {
-        ItemResumo i;
-        i.rotulo = rotulo;
-        i.nome = QString::fromLatin1(nome);
-        i.valor = v;
-        return i;
-    };
     m.resumo.itens = {
-        item(QStringLiteral("SALDO INICIAL"), "lblResumoSaldoInicial", FSaldoInicial),
-        item(QStringLiteral("DÉBITOS NO PERÍODO"), "lblResumoDebitos", FTotalDebitos),
-        item(QStringLiteral("CRÉDITOS NO PERÍODO"), "lblResumoCreditos", FTotalCreditos),
-        item(QStringLiteral("SALDO FINAL"), "lblResumoSaldoFinal", FSaldoFinal),
+        ItemDoResumo(QStringLiteral("SALDO INICIAL"), "lblResumoSaldoInicial", FSaldoInicial),
+        ItemDoResumo(QStringLiteral("DÉBITOS NO PERÍODO"), "lblResumoDebitos", FTotalDebitos),
+        ItemDoResumo(QStringLiteral("CRÉDITOS NO PERÍODO"), "lblResumoCreditos", FTotalCreditos),
+        ItemDoResumo(QStringLiteral("SALDO FINAL"), "lblResumoSaldoFinal", FSaldoFinal),
     };
     return m;
 }

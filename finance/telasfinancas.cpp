@@ -2,7 +2,10 @@
 
 #include "core/comandos.h"
 #include "finance/formcaddupx.h"
+#include "finance/formaltlan.h"
+#include "finance/formficmov2.h"
 #include "finance/formficmovx.h"
+#include "finance/formmovest.h"
 #include "finance/formtipbaixa.h"
 #include "finance/relpagar.h"
 
@@ -15,4 +18,7 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormCadDupX>();
     RegistrarTela<TFormFicMovX>();
     RegistrarTela<TFormTipBaixa>();
+    RegistrarTela<TFormMovEst>();
+    RegistrarTela<TFormAltLan>();
+    RegistrarTela<TFormFicMov2>();
 }

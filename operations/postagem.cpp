@@ -1,5 +1,7 @@
 #include "operations/postagem.h"
 
+#include "core/estoque/livroestoque.h"
+
 #include "core/erros.h"
 #include "core/numeros.h"
 #include "core/relogio.h"
@@ -250,21 +252,19 @@ void GravarItensEEstoqueVenda(ComandosEscrita& c, const VendaPostada& venda, con
                  {QStringLiteral("SERVICO"), item.codigo.left(14)}});
         if (!EhProdutoVenda(item.codigo))
             continue;
-        c.Rodar(QStringLiteral("INSERT INTO ESTFIC (ID,DATA,HISTORICO,SAIDA,NFISCAL,VENDEDOR,VALOR,COMANDA,CAIXA,CLIENTE,CODIGO) "
-                               "VALUES (:ID,:DATA,:HIST,:SAIDA,:NF,:VEND,:VALOR,:COMANDA,:CAIXA,:CLIENTE,:CODIGO)"),
-                {{QStringLiteral("ID"), c.NovoId(QStringLiteral("ESTFIC"))},
-                 {QStringLiteral("DATA"), venda.data},
-                 {QStringLiteral("HIST"), (historicoCliente + item.unitario.Formatar(u"0.00")).left(50)},
-                 {QStringLiteral("SAIDA"), item.quantidade.ParaVariant()},
-                 {QStringLiteral("NF"), venda.venda},
-                 {QStringLiteral("VEND"), venda.vendedor},
-                 {QStringLiteral("VALOR"), item.unitario.ParaVariant()},
-                 {QStringLiteral("COMANDA"), comanda},
-                 {QStringLiteral("CAIXA"), venda.caixa},
-                 {QStringLiteral("CLIENTE"), dados.cliente},
-                 {QStringLiteral("CODIGO"), item.codigo}});
-        c.Alterar(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL=COALESCE(ESTGERAL,0)-:Q WHERE CODIGO=:C"),
-                  {{QStringLiteral("Q"), item.quantidade.ParaVariant()}, {QStringLiteral("C"), item.codigo}});
+        // The stock ledger: the row and the balance lowered, with no floor.
+        LivroEstoque::Movimento m;
+        m.codigo = item.codigo;
+        m.data = venda.data;
+        m.historico = historicoCliente + item.unitario.Formatar(u"0.00");
+        m.saida = item.quantidade;
+        m.valor = item.unitario;
+        m.nfiscal = venda.venda;
+        m.vendedor = venda.vendedor;
+        m.cliente = dados.cliente;
+        m.caixa = venda.caixa;
+        m.comanda = comanda;
+        LivroEstoque::Lancar(c, m);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "registrations/produtos.h"
 
 #include "core/escrita.h"
+#include "core/estoque/livroestoque.h"
 #include "core/relogio.h"
 
 #include <QSqlQuery>
@@ -66,7 +67,7 @@ bool CodigoProdutoDuplicado(QSqlDatabase db, const QString& codigo, int id)
 int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const Dinheiro& estoqueOriginal,
                   const DadosProduto& dados)
 {
-    return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+    return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
         const bool novo = id <= 0;
         const int chave = novo ? GerarIdProduto(db, QStringLiteral("PRODUTOS")) : id;
         const QString codigo = CodigoProdutoFinal(dados.codigo, chave);
@@ -80,18 +81,21 @@ int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const 
         p.insert(QStringLiteral("ID"), chave);
         try {
             if (novo) {
+                // The balance starts at 0; the ledger's opening row brings it
+                // to the typed stock.
                 p.insert(QStringLiteral("ESTOQUE"), dados.estoque.ParaVariant());
-                p.insert(QStringLiteral("ESTGERAL"), dados.estoque.ParaVariant());
                 p.insert(QStringLiteral("MEDIO"), dados.custo.ParaVariant());
                 ExecutarNomeadoSemLinhas(db,
                               QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, PESO, CUBAGEM, IPI, CLAS, CLASSE, VALOR, UNIDADE, "
                                              "ESTOQUE, CUSTO, MEDIO, FORNECEDOR, MINIMO, COMPOSICAO, IMPFISCAL, TIPO, LOCACAO, MEMO, "
                                              "ESTGERAL, TIPOPROD, CONTROLE, ENTRADA, SAIDA) VALUES (:ID, :CODIGO, :NOME, :PESO, "
                                              ":CUBAGEM, :IPI, :CLAS, :CLASSE, :VALOR, :UNIDADE, :ESTOQUE, :CUSTO, :MEDIO, "
-                                             ":FORNECEDOR, :MINIMO, :COMPOSICAO, :IMPFISCAL, :TIPO, :LOCACAO, :MEMO, :ESTGERAL, "
+                                             ":FORNECEDOR, :MINIMO, :COMPOSICAO, :IMPFISCAL, :TIPO, :LOCACAO, :MEMO, 0, "
                                              ":TIPOPROD, 0, 0, 0)"),
                               p);
             } else {
+                // The update locks the product row; the ledger then checks
+                // the stored balance against the one loaded.
                 p.insert(QStringLiteral("DIFERENCA"), diferenca.ParaVariant());
                 QSqlQuery q = ExecutarNomeado(
                     db,
@@ -99,8 +103,7 @@ int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const 
                                    "IPI = :IPI, CLAS = :CLAS, CLASSE = :CLASSE, VALOR = :VALOR, UNIDADE = :UNIDADE, "
                                    "ESTOQUE = COALESCE(ESTGERAL, 0) + :DIFERENCA, CUSTO = :CUSTO, FORNECEDOR = :FORNECEDOR, "
                                    "MINIMO = :MINIMO, COMPOSICAO = :COMPOSICAO, IMPFISCAL = :IMPFISCAL, TIPO = :TIPO, "
-                                   "LOCACAO = :LOCACAO, MEMO = :MEMO, ESTGERAL = COALESCE(ESTGERAL, 0) + :DIFERENCA, "
-                                   "TIPOPROD = :TIPOPROD WHERE ID = :ID"),
+                                   "LOCACAO = :LOCACAO, MEMO = :MEMO, TIPOPROD = :TIPOPROD WHERE ID = :ID"),
                     p);
                 const int alteradas = q.numRowsAffected();
                 q.finish();
@@ -111,7 +114,7 @@ int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const 
                 if (!codigoOriginal.isEmpty() && codigo != codigoOriginal) {
                     const QVariantMap troca{{QStringLiteral("NOVO_CODIGO"), codigo},
                                             {QStringLiteral("CODIGO_ANTIGO"), codigoOriginal}};
-                    ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE ESTFIC SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
+                    LivroEstoque::RenomearProduto(c, codigoOriginal, codigo);
                     ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE KITPROD SET CODPROD = :NOVO_CODIGO WHERE CODPROD = :CODIGO_ANTIGO"), troca);
                     ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE MESA SET CODIGO = :NOVO_CODIGO WHERE CODIGO = :CODIGO_ANTIGO"), troca);
                     ExecutarNomeadoSemLinhas(db, QStringLiteral("UPDATE SERVICO SET SERVICO = :NOVO_CODIGO WHERE SERVICO = :CODIGO_ANTIGO"), troca);
@@ -122,30 +125,17 @@ int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const 
                 throw RecusaCadastro(TextosProduto::CodigoDuplicado, QStringLiteral("edCodigo"));
             throw;
         }
-        RegistrarMovimentoEstoque(db, codigo, novo ? TextosProduto::EstoqueInicial : TextosProduto::AjusteCadastro, dados.custo,
-                                  diferenca);
+        if (novo)
+            LivroEstoque::LancarEstoqueInicial(c, chave, codigo, dados.estoque, TextosProduto::EstoqueInicial, dados.custo);
+        else
+            try {
+                LivroEstoque::AjustarSaldoCadastro(c, chave, codigo, estoqueOriginal, dados.estoque,
+                                                   TextosProduto::AjusteCadastro, dados.custo);
+            } catch (const LivroEstoque::SaldoAlterado& e) {
+                throw RecusaCadastro(e.Mensagem(), QStringLiteral("edEstoqueAtual"));
+            }
         return chave;
     });
-}
-
-void RegistrarMovimentoEstoque(QSqlDatabase db, const QString& codigo, const QString& historico,
-                               const Dinheiro& valorUnitario, const Dinheiro& diferenca)
-{
-    // Amounts hold four decimals: a difference below 0.000001 is zero here.
-    if (diferenca.EhZero())
-        return;
-    const int id = GerarIdProduto(db, QStringLiteral("ESTFIC"));
-    const bool entrada = !diferenca.Negativo();
-    ExecutarNomeadoSemLinhas(db,
-                  QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR) "
-                                 "VALUES (:ID, :CODIGO, :DATA, :HISTORICO, :ENTRADA, :SAIDA, :VALOR)"),
-                  {{QStringLiteral("ID"), id},
-                   {QStringLiteral("CODIGO"), codigo},
-                   {QStringLiteral("DATA"), Relogio::Hoje()},
-                   {QStringLiteral("HISTORICO"), historico},
-                   {QStringLiteral("ENTRADA"), (entrada ? diferenca : Dinheiro()).ParaVariant()},
-                   {QStringLiteral("SAIDA"), (entrada ? Dinheiro() : diferenca.Abs()).ParaVariant()},
-                   {QStringLiteral("VALOR"), valorUnitario.ParaVariant()}});
 }
 
 QString MotivoBloqueioExclusaoProduto(QSqlDatabase db, const QString& codigo)
@@ -168,12 +158,12 @@ QString MotivoBloqueioExclusaoProduto(QSqlDatabase db, const QString& codigo)
 
 void ExcluirProduto(QSqlDatabase db, int id, const QString& codigo)
 {
-    Escrever(db, PoliticaJuntar(), [&](ComandosEscrita&) {
+    Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
         const QString motivo = MotivoBloqueioExclusaoProduto(db, codigo);
         if (!motivo.isEmpty())
             throw RecusaCadastro(motivo);
         if (!codigo.isEmpty())
-            ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), codigo}});
+            LivroEstoque::ExcluirMovimentosProduto(c, codigo);
         ExecutarNomeadoSemLinhas(db, QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     });
 }

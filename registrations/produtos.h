@@ -57,12 +57,15 @@ bool CodigoProdutoDuplicado(QSqlDatabase db, const QString& codigo, int id);
 //  id = 0: a new product; its key comes from the generator PRODUTOS, MEDIO
 //    is its cost, ESTOQUE and ESTGERAL its typed stock, and a non-zero stock
 //    writes an "Estoque inicial" ledger row.
-//  id > 0: the stored product; MEDIO, CONTROLE, ENTRADA and SAIDA stay. The
-//    stock typed is taken as a change against `estoqueOriginal` (the balance
-//    as loaded): that difference is written to the ledger ("Ajuste pelo
-//    cadastro") and added to the balance in the database (ESTGERAL =
-//    ESTGERAL + difference), so movements made by other terminals since the
-//    product was loaded are kept and the ledger always sums to ESTGERAL.
+//  id > 0: the stored product; MEDIO, CONTROLE, ENTRADA and SAIDA stay. A
+//    typed stock equal to `estoqueOriginal` (the balance as loaded; the
+//    field not edited) leaves the stored balance alone, whatever other
+//    terminals did meanwhile. A typed stock that differs becomes the
+//    balance through the stock ledger ("Ajuste pelo cadastro" row of the
+//    difference), but only when the stored balance is still the one loaded:
+//    when another terminal moved the stock since, the save is refused with
+//    RecusaCadastro(LivroEstoque::TextoSaldoCadastroAlterado(), field
+//    "edEstoqueAtual") and nothing is written.
 //    A changed code carries the product's ledger rows, composition items,
 //    open ticket items and service lines along.
 // A taken code raises RecusaCadastro (field "edCodigo"), also when another
@@ -70,11 +73,6 @@ bool CodigoProdutoDuplicado(QSqlDatabase db, const QString& codigo, int id);
 // a product deleted meanwhile raises ErroSistema. Answers the key.
 int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const Dinheiro& estoqueOriginal,
                   const DadosProduto& dados);
-
-// One ledger row of a stock difference (nothing for a zero difference):
-// an entry when positive, an exit of its absolute value when negative.
-void RegistrarMovimentoEstoque(QSqlDatabase db, const QString& codigo, const QString& historico,
-                               const Dinheiro& valorUnitario, const Dinheiro& diferenca);
 
 // Why a product cannot be deleted: it was sold (ledger rows with a sale
 // number, or service lines naming it), it is an item of a composition, or

@@ -439,6 +439,10 @@ CREATE TABLE ESTFIC (
 
 CREATE GENERATOR ESTFIC;
 
+-- A product's movements by date: the stock card, the corrections and the
+-- product screen's history read them this way.
+CREATE INDEX IX_ESTFIC_CODIGO_DATA ON ESTFIC (CODIGO, DATA);
+
 -- ------------------------------------------------------------------
 -- Cash register control.
 -- ------------------------------------------------------------------

@@ -235,3 +235,13 @@ QString LinhaRelatorio::Texto(const QString& campo) const
         t.chop(1);
     return t;
 }
+
+ItemResumo ItemDoResumo(const QString& rotulo, const char* nome, const Dinheiro& valor, const QString& mascara)
+{
+    ItemResumo i;
+    i.rotulo = rotulo;
+    i.nome = QString::fromLatin1(nome);
+    i.valor = valor;
+    i.mascara = mascara;
+    return i;
+}

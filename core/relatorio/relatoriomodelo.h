@@ -192,6 +192,10 @@ struct ItemResumo {
     bool somarColuna = false; // the engine adds the column up instead of valor
 };
 
+// An amount of the summary band with its caption and label name.
+ItemResumo ItemDoResumo(const QString& rotulo, const char* nome, const Dinheiro& valor,
+                        const QString& mascara = QStringLiteral("#,##0.00"));
+
 struct ResumoRelatorio {
     bool mostrar = false;
     QString titulo;          // "RESUMO DOS TÍTULOS"

@@ -46,6 +46,7 @@ private slots:
     void semMudarEstoqueNaoGravaMovimento_data();
     void semMudarEstoqueNaoGravaMovimento();
     void estoqueMovidoPorOutroTerminalNaoSePerde();
+    void estoqueDigitadoAposVendaEmOutroTerminalRecusado();
     void medioDefinidoSoNaCriacao();
     void renomearLevaMovimentosComposicoesEComandas();
     void codigoAntigoMinusculoLevaMovimentos();
@@ -486,19 +487,44 @@ void TestFormProd::estoqueMovidoPorOutroTerminalNaoSePerde()
     QCOMPARE(Numero(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS")), D("8"));
     QCOMPARE(f.edEstoqueAtual->text(), QStringLiteral("8"));
 
-    // Sold again meanwhile; the user adds 2 to the 8 shown: the adjustment
-    // of +2 is applied to the balance as it stands.
-    vender();
-    Digitar(f.edEstoqueAtual, QStringLiteral("10"));
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE HISTORICO = 'Ajuste pelo cadastro'")), 0);
+}
+
+void TestFormProd::estoqueDigitadoAposVendaEmOutroTerminalRecusado()
+{
+    // Loaded with 10; another terminal sells 1 (9); the user types 6.
+    InserirProduto({QStringLiteral("P1"), QStringLiteral("Gel"), QStringLiteral("10"), QStringLiteral("10")});
+    InserirMovimento(QStringLiteral("P1"), QStringLiteral("Estoque inicial"), QStringLiteral("10"), QStringLiteral("0"));
+    TFormProd f;
+    f.show();
+    InserirMovimento(QStringLiteral("P1"), QStringLiteral("Cli: 1 Valor: 10,00"), QStringLiteral("0"), QStringLiteral("1"), 1);
+    Executar(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) - 1 WHERE CODIGO = 'P1'"));
+    Digitar(f.edEstoqueAtual, QStringLiteral("6"));
     Clicar(f.btnSalvar);
-    QCOMPARE(Numero(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS")), D("8"));
-    QCOMPARE(Numero(QStringLiteral("SELECT ESTOQUE FROM PRODUTOS")), D("8"));
-    const Dinheiro razao = Numero(QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC WHERE CODIGO = 'P1'"));
-    QCOMPARE(razao, D("8"));
+    // Refused, asking to reload; nothing written (never the 5 nobody typed).
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
+             QStringList{QStringLiteral("O estoque deste produto foi alterado por outro terminal desde que foi carregado. "
+                                        "Recarregue o produto e informe o estoque novamente.")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(Numero(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS")), D("9"));
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 2);
+    QVERIFY(f.Alterado());
+    QCOMPARE(f.edEstoqueAtual->text(), QStringLiteral("6"));
+
+    // Opened again (the typed change discarded), the 9 shows and the 6
+    // typed now is stored with an exit of 3.
+    FAmbiente->Dialogos->Limpar();
+    FAmbiente->Dialogos->ResponderCaixa(QMessageBox::Yes);
+    AbrirLinha(f.gridProdutos, 0);
+    QCOMPARE(f.edEstoqueAtual->text(), QStringLiteral("9"));
+    Digitar(f.edEstoqueAtual, QStringLiteral("6"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(Numero(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS")), D("6"));
+    QCOMPARE(Numero(QStringLiteral("SELECT ESTOQUE FROM PRODUTOS")), D("6"));
     const QList<Movimento> m = Movimentos(QStringLiteral("P1"));
     QCOMPARE(m.last().historico, QStringLiteral("Ajuste pelo cadastro"));
-    QCOMPARE(m.last().entrada, D("2"));
-    QCOMPARE(f.edEstoqueAtual->text(), QStringLiteral("8"));
+    QCOMPARE(m.last().saida, D("3"));
+    QCOMPARE(Numero(QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC")), D("6"));
 }
 
 void TestFormProd::medioDefinidoSoNaCriacao()

@@ -1,0 +1,142 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "core/dinheiro.h"
+#include "core/erros.h"
+
+class ComandosEscrita;
+
+// The stock ledger: the table ESTFIC (one row per movement of one product)
+// and the product balance PRODUTOS.ESTGERAL that follows it. Every write of
+// either goes through these functions, inside a write body (core/escrita.h),
+// and each one changes ESTGERAL by exactly the net amount (entries minus
+// exits) of the ledger rows it inserts, changes or deletes, in the same
+// transaction. So for every product ESTGERAL - sum(ENTRADA - SAIDA) never
+// changes, whoever writes: the product registration, the sale posting, the
+// stock movements and their corrections, the sale reversal and the data
+// wipe. A missing ESTGERAL counts as 0.
+namespace LivroEstoque {
+
+// A guarded exit found less stock than it takes (or the product gone): the
+// movement wrote nothing. Also the refusal of a stock movement that lost the
+// race with another terminal.
+class SemEstoque : public ErroSistema
+{
+public:
+    using ErroSistema::ErroSistema;
+};
+
+// A correction or deletion of a ledger row that another terminal changed or
+// deleted since it was loaded: nothing was written.
+class LancamentoAlterado : public ErroSistema
+{
+public:
+    using ErroSistema::ErroSistema;
+};
+
+// The product registration found the stored balance moved by another
+// terminal since the product was loaded: nothing was written.
+class SaldoAlterado : public ErroSistema
+{
+public:
+    using ErroSistema::ErroSistema;
+};
+
+// "O estoque foi alterado por outro usuário. Recarregue o produto."
+QString TextoEstoqueAlterado();
+// "O lancamento foi alterado ou excluido por outro terminal. Recarregue os movimentos."
+QString TextoLancamentoAlterado();
+// "O estoque deste produto foi alterado por outro terminal desde que foi
+// carregado. Recarregue o produto e informe o estoque novamente."
+QString TextoSaldoCadastroAlterado();
+
+// One movement of one product. Columns left empty are stored as NULL; so is
+// the zero ENTRADA of a sale row.
+struct Movimento {
+    QString codigo;    // PRODUTOS.CODIGO (never a composition's)
+    QDate data;
+    QString historico; // cut to 50 characters
+    Dinheiro entrada;
+    Dinheiro saida;
+    std::optional<Dinheiro> valor; // unit value; none: NULL
+    // The columns of a sale row.
+    std::optional<int> nfiscal; // sale number
+    std::optional<int> vendedor;
+    std::optional<int> cliente;
+    std::optional<int> caixa;
+    QString comanda;
+};
+
+// How low an exit may take the balance.
+enum class Piso {
+    Livre,       // no floor (sales, registration adjustments)
+    NaoNegativo, // the balance must stay at or above zero, checked by the
+                 // database in the update itself; else SemEstoque
+};
+
+// Inserts the row and changes the balance of the product by entrada - saida.
+// The product is found by produtoId when it is above 0, else by its code.
+// With Piso::NaoNegativo, or with a produtoId, an update that changes no
+// product row throws SemEstoque(semEstoque; TextoEstoqueAlterado() when
+// empty) and nothing is written. Answers the new row's ID.
+int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso = Piso::Livre, int produtoId = 0,
+           const QString& semEstoque = QString());
+
+// The values of a ledger row that a correction may change.
+struct ValoresLancamento {
+    QDate data;
+    QString historico;
+    Dinheiro entrada;
+    Dinheiro saida;
+    Dinheiro valor;
+
+    bool operator==(const ValoresLancamento&) const = default;
+};
+
+// The stored values of the row (empty ENTRADA, SAIDA, VALOR read as 0);
+// none when the row of that ID and code is gone.
+std::optional<ValoresLancamento> LerLancamento(ComandosEscrita& c, int id, const QString& codigo);
+
+// Corrects one row of a product. The stored row is locked first; when it is
+// gone, or differs from `carregado` (what the user saw), LancamentoAlterado
+// is thrown and nothing is written. The balance changes by the stored
+// difference: (new entry - new exit) - (stored entry - stored exit), however
+// small (quantities hold four decimals, so any change is a real one). The other columns (NFISCAL, CAIXA...) stay.
+void CorrigirLancamento(ComandosEscrita& c, int id, const QString& codigo, const ValoresLancamento& carregado,
+                        const ValoresLancamento& novo);
+// Deletes one row of a product, locked and checked as above, and changes
+// the balance by (stored exit - stored entry).
+void ExcluirLancamento(ComandosEscrita& c, int id, const QString& codigo, const ValoresLancamento& carregado);
+
+// The product registration: the balance of a stored product becomes what the
+// user typed. The product row must already be locked by the caller's
+// update. When the stored balance differs from `carregado` (another terminal
+// moved the stock since the product was loaded) SaldoAlterado
+// (TextoSaldoCadastroAlterado()) is thrown; otherwise the difference is written as one row (an entry when
+// positive, else an exit; none when zero) and added to the balance.
+void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const Dinheiro& carregado,
+                          const Dinheiro& digitado, const QString& historico, const Dinheiro& valorUnitario);
+// The opening stock of a product just inserted with balance 0: one entry
+// (or exit, for a negative stock) of `estoque`, added to the balance.
+void LancarEstoqueInicial(ComandosEscrita& c, int produtoId, const QString& codigo, const Dinheiro& estoque,
+                          const QString& historico, const Dinheiro& valorUnitario);
+
+// A product's code changed: its rows follow it (the balance does not change).
+void RenomearProduto(ComandosEscrita& c, const QString& codigoAntigo, const QString& codigoNovo);
+// A product is deleted by the caller: its rows go with it.
+void ExcluirMovimentosProduto(ComandosEscrita& c, const QString& codigo);
+
+// The sale reversal: deletes every row of the sale number and gives the
+// net quantity of each product back to its balance. Answers how many rows
+// went.
+int EstornarVenda(ComandosEscrita& c, int nota);
+
+// The data wipe: every row deleted and every product's balance set to 0.
+void ZerarEstoque(ComandosEscrita& c);
+// The data wipe that deletes the products too: every row deleted (the
+// caller deletes the products in the same transaction).
+void ApagarLivro(ComandosEscrita& c);
+
+} // namespace LivroEstoque
