@@ -3,6 +3,7 @@
 #include "core/comandos.h"
 #include "operations/formabrfec.h"
 #include "operations/formbalcao.h"
+#include "operations/formcancel.h"
 #include "operations/formfecha.h"
 #include "operations/formrecupom.h"
 
@@ -10,6 +11,7 @@ void RegistrarTelasOperacoes()
 {
     RegistrarTela<TFormAbrFec>();
     RegistrarTela<TFormBalcao>();
+    RegistrarTela<TFormCancel>();
     RegistrarTela<TFormFecha>();
     RegistrarTela<TFormReCupom>();
 }
