@@ -6,6 +6,7 @@
 #include "operations/formcancel.h"
 #include "operations/formfecha.h"
 #include "operations/formrecupom.h"
+#include "operations/relvendas.h"
 
 void RegistrarTelasOperacoes()
 {
@@ -14,4 +15,6 @@ void RegistrarTelasOperacoes()
     RegistrarTela<TFormCancel>();
     RegistrarTela<TFormFecha>();
     RegistrarTela<TFormReCupom>();
+    RegistrarTela<TFormFecMes>();
+    RegistrarTela<TFormVenDia>();
 }
