@@ -5,6 +5,7 @@
 #include "operations/formbalcao.h"
 #include "operations/formcancel.h"
 #include "operations/formfecha.h"
+#include "operations/formgraficos.h"
 #include "operations/formrecupom.h"
 #include "operations/relvendas.h"
 
@@ -14,6 +15,7 @@ void RegistrarTelasOperacoes()
     RegistrarTela<TFormBalcao>();
     RegistrarTela<TFormCancel>();
     RegistrarTela<TFormFecha>();
+    RegistrarTela<TFormGraficos>();
     RegistrarTela<TFormReCupom>();
     RegistrarTela<TFormFecMes>();
     RegistrarTela<TFormVenDia>();
