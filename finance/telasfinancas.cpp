@@ -2,6 +2,7 @@
 
 #include "core/comandos.h"
 #include "finance/formcaddupx.h"
+#include "finance/formcontche.h"
 #include "finance/formaltlan.h"
 #include "finance/formficmov2.h"
 #include "finance/formficmovx.h"
@@ -16,6 +17,7 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormRelEmiX>();
     RegistrarTela<TFormRelPorCliX>();
     RegistrarTela<TFormCadDupX>();
+    RegistrarTela<TFormContChe>();
     RegistrarTela<TFormFicMovX>();
     RegistrarTela<TFormTipBaixa>();
     RegistrarTela<TFormMovEst>();
