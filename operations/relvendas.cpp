@@ -529,3 +529,150 @@ void TFormVenDia::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     MostrarJanela(this, pnlHeader, pnlBody, {pnlCard, pnlAcoes});
 }
+
+// ---------------------------------------------------------------------------
+// Result over a cash range
+
+namespace {
+
+// Sale and cost of a line, each rounded to two decimals as printed; the
+// margin is computed from the printed values.
+Dinheiro VendaLinha(const LinhaRelatorio& l)
+{
+    return (l.Moeda(QStringLiteral("SAIDA")) * l.Moeda(QStringLiteral("VALOR"))).Arredondar(2);
+}
+Dinheiro CustoLinha(const LinhaRelatorio& l)
+{
+    return (l.Moeda(QStringLiteral("SAIDA")) * l.Moeda(QStringLiteral("CUSTO"))).Arredondar(2);
+}
+
+} // namespace
+
+TFormApuQui::TFormApuQui(const DadosRelatorio* movimentos, int inicial, int final, QSqlDatabase db)
+    : FormRelatorio(QStringLiteral("TFormApuQui")), FMovimentos(movimentos),
+      FFaixa(QStringLiteral("Caixas de numeros %1 a %2").arg(inicial).arg(final)),
+      FEmpresa(CabecalhoEmpresa::LerCurto(db))
+{
+}
+
+ModeloRelatorio TFormApuQui::Modelo() const
+{
+    ModeloRelatorio m = ModeloBase();
+    m.empresa = FEmpresa;
+    m.titulo = QStringLiteral("Controle de Estoque - Apuração de Resultado");
+    m.filtros = {FFaixa};
+    m.nomesFiltros = {QStringLiteral("QRLabel11")};
+    const auto moeda = [this](const char* nome, const QString& titulo, double x, const char* subtotal,
+                              std::function<Dinheiro(const LinhaRelatorio&)> calculo) {
+        ColunaRelatorio c = ColunaValor(FMovimentos, nome, titulo, x, 90, "VALOR");
+        c.mascara = QStringLiteral("##,##0.00");
+        c.moeda = std::move(calculo);
+        c.somar = true;
+        c.nomeSubtotal = QString::fromLatin1(subtotal);
+        return c;
+    };
+    ColunaRelatorio quantidade = moeda("qrdQuant", QStringLiteral("Quant Vendas"), 620, "lblGrupoQuant",
+                                       [](const LinhaRelatorio& l) { return l.Moeda(QStringLiteral("SAIDA")); });
+    quantidade.mascara = QStringLiteral("##,##0.0");
+    m.colunas = {
+        ColunaData(FMovimentos, "qrdData", QStringLiteral("Data"), 0, 78, "DATA"),
+        ColunaCampo("qrdCodigo", QStringLiteral("CODIGO  PRODUTO"), 82, 250, "CODIGO"),
+        moeda("qrdCusto", QStringLiteral("Custo"), 336, "lblGrupoCusto", CustoLinha),
+        moeda("qrdVenda", QStringLiteral("Venda"), 430, "lblGrupoVenda", VendaLinha),
+        moeda("qrdApurado", QStringLiteral("Apurado"), 524, "lblGrupoApurado",
+              [](const LinhaRelatorio& l) { return VendaLinha(l) - CustoLinha(l); }),
+        quantidade,
+    };
+    m.colunas[1].texto = [](const LinhaRelatorio& l) {
+        return l.Texto(QStringLiteral("CODIGO")) + QStringLiteral("  ") + l.Texto(QStringLiteral("NOME"));
+    };
+    GrupoRelatorio grupo;
+    grupo.campo = QStringLiteral("CLASSE");
+    grupo.rotulo = QStringLiteral("CENTRO DE CUSTO : ");
+    grupo.nomeValor = QStringLiteral("qrdClasse");
+    grupo.rotuloRodape = QStringLiteral("Total do centro de custo");
+    m.grupos = {grupo};
+    m.resumo.mostrar = true;
+    for (const auto& [rotulo, nome, coluna, mascara] :
+         {std::tuple{"Apurado", "lblTotalApurado", "qrdApurado", "##,##0.00"}, std::tuple{"Venda", "lblTotalVenda", "qrdVenda", "##,##0.00"},
+          std::tuple{"Custo", "lblTotalCusto", "qrdCusto", "##,##0.00"}, std::tuple{"Quant Vendas", "lblTotalQuant", "qrdQuant", "##,##0.0"}}) {
+        ItemResumo i;
+        i.rotulo = QString::fromUtf8(rotulo);
+        i.nome = QString::fromLatin1(nome);
+        i.coluna = QString::fromLatin1(coluna);
+        i.mascara = QString::fromLatin1(mascara);
+        i.somarColuna = true;
+        m.resumo.itens << i;
+    }
+    return m;
+}
+
+TFormApura::TFormApura(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFormApura"));
+    setWindowTitle(QStringLiteral("Apura Resultado"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* linha = new QHBoxLayout;
+    Edit1 = NovaEdicao(this, QStringLiteral("Edit1"), 9);
+    Edit2 = NovaEdicao(this, QStringLiteral("Edit2"), 9);
+    Edit1->setText(QStringLiteral("0"));
+    Edit2->setText(QStringLiteral("0"));
+    SpeedButton1 = NovoBotao(this, QStringLiteral("..."), QStringLiteral("SpeedButton1"));
+    SpeedButton2 = NovoBotao(this, QStringLiteral("..."), QStringLiteral("SpeedButton2"));
+    linha->addWidget(NovoRotulo(this, QStringLiteral("Caixa de numeros ")));
+    linha->addWidget(Edit1);
+    linha->addWidget(SpeedButton1);
+    linha->addWidget(NovoRotulo(this, QStringLiteral("a")));
+    linha->addWidget(Edit2);
+    linha->addWidget(SpeedButton2);
+    raiz->addLayout(linha);
+    auto* botoes = new QHBoxLayout;
+    BitBtn1 = NovoBotao(this, QStringLiteral("&Imprimir"), QStringLiteral("BitBtn1"));
+    BitBtn2 = NovoBotao(this, QStringLiteral("&Retornar"), QStringLiteral("BitBtn2"));
+    botoes->addStretch();
+    botoes->addWidget(BitBtn1);
+    botoes->addWidget(BitBtn2);
+    raiz->addLayout(botoes);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormApura::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    // The pickers copy the choice even when it is empty.
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { Edit1->setText(TFormVerCaixa::Escolher(this)); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { Edit2->setText(TFormVerCaixa::Escolher(this)); });
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+}
+
+void TFormApura::BitBtn1Click()
+{
+    Edit1->setText(Edit1->text().trimmed());
+    Edit2->setText(Edit2->text().trimmed());
+    bool ok1 = false, ok2 = false;
+    const int inicial = Edit1->text().toInt(&ok1);
+    const int final = Edit2->text().toInt(&ok2);
+    if (!ok1 || !ok2)
+        return;
+    try {
+        FMovimentos.CarregarSql(
+            Conexao(),
+            QStringLiteral("SELECT E.SAIDA, E.CAIXA, E.CODIGO, E.DATA, E.HISTORICO, E.ENTRADA, E.VALOR, E.NFISCAL, P.NOME, "
+                           "P.CUSTO, P.CLASSE FROM ESTFIC E LEFT JOIN PRODUTOS P ON P.CODIGO = E.CODIGO WHERE E.CAIXA "
+                           "BETWEEN :CAIXA_INICIAL AND :CAIXA_FINAL AND E.SAIDA IS NOT NULL ORDER BY P.CLASSE, E.DATA"),
+            {{QStringLiteral("CAIXA_INICIAL"), inicial}, {QStringLiteral("CAIXA_FINAL"), final}});
+        TFormApuQui relatorio(&FMovimentos, inicial, final);
+        relatorio.Visualizar(this);
+    } catch (const std::exception&) {
+        MostrarMensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("|     Erro no relatório, verifique as datas     |"),
+                        QStringLiteral("1"));
+        return;
+    }
+    accept();
+}
+
+bool TFormApura::eventFilter(QObject* o, QEvent* e)
+{
+    if (EhEnter(e)) {
+        (o == Edit1 ? static_cast<QWidget*>(Edit2) : static_cast<QWidget*>(BitBtn1))->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}

@@ -124,3 +124,44 @@ private:
     void Normalizar();
     DadosRelatorio FFaturas;
 };
+
+// Sale value, cost and margin of the products sold over a cash range,
+// grouped by product group (A4 portrait).
+class TFormApuQui : public FormRelatorio
+{
+public:
+    TFormApuQui(const DadosRelatorio* movimentos, int inicial, int final, QSqlDatabase db = Conexao());
+    ModeloRelatorio Modelo() const override;
+    const DadosRelatorio* Dados() const override { return FMovimentos; }
+
+private:
+    const DadosRelatorio* FMovimentos;
+    QString FFaixa;
+    CabecalhoEmpresa FEmpresa;
+};
+
+// "Apura Resultado": the cash range of TFormApuQui.
+class TFormApura : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormApura(QWidget* parent = nullptr);
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QPushButton* SpeedButton1;
+    QPushButton* SpeedButton2;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    const DadosRelatorio& Movimentos() const { return FMovimentos; }
+
+public Q_SLOTS:
+    void BitBtn1Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    DadosRelatorio FMovimentos;
+};

@@ -19,4 +19,5 @@ void RegistrarTelasOperacoes()
     RegistrarTela<TFormReCupom>();
     RegistrarTela<TFormFecMes>();
     RegistrarTela<TFormVenDia>();
+    RegistrarTela<TFormApura>();
 }

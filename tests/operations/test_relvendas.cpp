@@ -58,6 +58,7 @@ private slots:
     void faturamentoValidacoes_data();
     void faturamentoValidacoes();
     void vendasPorCaixa();
+    void apuracaoDeResultado();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -177,6 +178,39 @@ void TestRelVendas::vendasPorCaixa()
     QVERIFY(texto.indexOf(QStringLiteral("123")) < texto.indexOf(QStringLiteral("124"))); // by sale number
     QVERIFY(!texto.contains(QStringLiteral("ANA\n")));
     QVERIFY_THROWS_EXCEPTION(ErroSistema, relatorio.Configurar(nullptr, 3));
+}
+
+void TestRelVendas::apuracaoDeResultado()
+{
+    DiaSalao().Empresa(QStringLiteral("SALAO BELEZA PURA"));
+    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, CUSTO, CLASSE) VALUES (GEN_ID(PRODUTOS, 1), 'SH01', "
+                            "'SHAMPOO', 10.333, 1)"));
+    Executar(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, CUSTO, CLASSE) VALUES (GEN_ID(PRODUTOS, 1), 'CR02', "
+                            "'CREME', 12, 2)"));
+    for (const auto& [codigo, caixa, saida, valor] : {std::tuple{"SH01", 3, "3", "25"}, std::tuple{"CR02", 4, "1", "30"},
+                                                      std::tuple{"SH01", 9, "1", "25"}})
+        Executar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, CAIXA, SAIDA, VALOR, DATA) VALUES (GEN_ID(ESTFIC, 1), ?, ?, ?, ?, "
+                                "DATE '2026-12-10')"),
+                 {QString::fromLatin1(codigo), caixa, QString::fromLatin1(saida), QString::fromLatin1(valor)});
+    TFormApura tela;
+    Mostrar(tela);
+    tela.Edit1->clear();
+    Digitar(tela.Edit1, QStringLiteral("3"));
+    QTest::keyClick(tela.Edit1, Qt::Key_Return);
+    tela.Edit2->clear();
+    Digitar(tela.Edit2, QStringLiteral("4"));
+    FAmbiente->Dialogos->Depois([](QDialog& d) {
+        Esperado<TFormPreviaRelatorio>(d);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(tela.BitBtn1, Qt::LeftButton);
+    QCOMPARE(tela.Movimentos().Quantidade(), 2);
+    TFormApuQui relatorio(&tela.Movimentos(), 3, 4);
+    const QString texto = SaidaRelatorio::Texto(FontePaginas::De(relatorio.Gerar()));
+    // 3 x 25,00 = 75,00 against 3 x 10,333 = 31,00 (printed): 44,00.
+    for (const char* esperado : {"Controle de Estoque - Apuração de Resultado", "Caixas de numeros 3 a 4", "CENTRO DE CUSTO",
+                                 "SH01  SHAMPOO", "75,00", "31,00", "44,00", "CR02  CREME", "62,00", "105,00", "43,00", "4,0"})
+        QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
 }
 
 QTEST_MAIN(TestRelVendas)
