@@ -4,6 +4,7 @@
 #include "finance/formaltlan.h"
 #include "finance/formcaddup.h"
 #include "finance/formcaddupx.h"
+#include "finance/formcontche.h"
 #include "finance/formdesp.h"
 #include "finance/formficmov2.h"
 #include "finance/formficmovx.h"
@@ -25,6 +26,7 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormRelEmiX>();
     RegistrarTela<TFormRelPorCliX>();
     RegistrarTela<TFormCadDupX>();
+    RegistrarTela<TFormContChe>();
     RegistrarTela<TFormFicMovX>();
     RegistrarTela<TFormTipBaixa>();
     RegistrarTela<TFormCadDup>();

@@ -204,15 +204,19 @@ Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db)
             resto -= valor;
         }
     }
-    const Dinheiro troco = recebido - venda.total;
-    c.Valor(QStringLiteral("Recebido R$"), recebido);
-    c.Valor(QStringLiteral("Troco R$"), troco.Negativo() ? Dinheiro() : troco);
-
-    c.ReguaDupla();
-    c.Centralizada(QStringLiteral("Obrigado pela preferencia!"));
-    c.Centralizada(QStringLiteral("Documento sem valor fiscal"));
-    c.Encerrar();
+    RodapeCupomVenda(c, recebido, venda.total);
     return c;
+}
+
+void RodapeCupomVenda(Cupom42& cupom, const Dinheiro& recebido, const Dinheiro& total)
+{
+    const Dinheiro troco = recebido - total;
+    cupom.Valor(QStringLiteral("Recebido R$"), recebido);
+    cupom.Valor(QStringLiteral("Troco R$"), troco.Negativo() ? Dinheiro() : troco);
+    cupom.ReguaDupla();
+    cupom.Centralizada(QStringLiteral("Obrigado pela preferencia!"));
+    cupom.Centralizada(QStringLiteral("Documento sem valor fiscal"));
+    cupom.Encerrar();
 }
 
 QString DestinoCupom()
@@ -243,3 +247,5 @@ bool EmitirCupomOuVisualizar(const Cupom42& cupom, const QString& titulo, const 
         return false;
     }
 }
+
+void VisualizarCupom(const Cupom42& cupom, const QString& titulo) { Visualizar(cupom, titulo); }

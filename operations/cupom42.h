@@ -94,6 +94,10 @@ void CabecalhoEmpresaCupom(Cupom42& cupom, QSqlDatabase db = Conexao());
 // are thrown.
 Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db = Conexao());
 
+// The end of a sale receipt: what was received, the change (never below
+// zero) and the closing lines.
+void RodapeCupomVenda(Cupom42& cupom, const Dinheiro& recebido, const Dinheiro& total);
+
 // Where receipts go, from line 16 of "setup.INI": "Visualizar" by default
 // (no file, fewer than 16 lines, an empty line 16), "Nao Imprimir", or a
 // printer name. Answered trimmed.
@@ -112,3 +116,7 @@ void EmitirCupom(const Cupom42& cupom, const QString& titulo);
 // offered in the preview so that it can be printed elsewhere or saved.
 // Answers true when the document went out without failure.
 bool EmitirCupomOuVisualizar(const Cupom42& cupom, const QString& titulo, const QString& primeiraLinha);
+
+// Shows the document in the receipt preview, modally, with the title; from
+// there it can be printed or saved. Never routed by setup.INI.
+void VisualizarCupom(const Cupom42& cupom, const QString& titulo);

@@ -4,17 +4,19 @@
 #include "core/biblioteca.h"
 #include "core/cabecalhotela.h"
 #include "core/comandos.h"
+#include "core/datas.h"
 #include "core/dialogos.h"
 #include "core/edicao.h"
 #include "core/erros.h"
 #include "core/formacessos.h"
 #include "core/kit/kit.h"
-#include "core/sessao.h"
-#include "core/datas.h"
 #include "core/relogio.h"
+#include "core/sessao.h"
 #include "operations/formabrfec.h"
-#include "operations/formficcli.h"
 #include "operations/formfeccom.h"
+#include "operations/formfecha.h"
+#include "operations/formficcli.h"
+#include "operations/formrecupom.h"
 #include "operations/formsetcom.h"
 #include "operations/frmagenda.h"
 #include "registrations/buscas.h"
@@ -948,8 +950,10 @@ void TFormBalcao::BitBtn1Click()
 {
     if (!AutorizarCaixa())
         return;
-    // The closing coupon screen is not part of this version.
-    RotinaIndisponivel();
+    ProtegerAcao([this] {
+        TFormFecha tela(this);
+        Dialogos::Executar(tela);
+    });
     RecarregarDepoisDeTela();
 }
 
@@ -963,7 +967,13 @@ void TFormBalcao::btnAgendaClick()
     });
 }
 
-void TFormBalcao::btnReimprimirClick() { RotinaIndisponivel(); }
+void TFormBalcao::btnReimprimirClick()
+{
+    ProtegerAcao([this] {
+        TFormReCupom tela(this);
+        Dialogos::Executar(tela);
+    });
+}
 
 void TFormBalcao::btnFichaClienteClick()
 {

@@ -3,10 +3,15 @@
 #include "core/comandos.h"
 #include "operations/formabrfec.h"
 #include "operations/formbalcao.h"
+#include "operations/formcancel.h"
 #include "operations/formcomissao.h"
 #include "operations/formdebcrefunc.h"
-#include "operations/frmagenda.h"
+#include "operations/formfecha.h"
 #include "operations/formficcli.h"
+#include "operations/formgraficos.h"
+#include "operations/formrecupom.h"
+#include "operations/frmagenda.h"
+#include "operations/relvendas.h"
 
 void RegistrarTelasOperacoes()
 {
@@ -16,4 +21,11 @@ void RegistrarTelasOperacoes()
     RegistrarTela<TFormComissao>();
     RegistrarTela<TFormDebCreFunc>();
     RegistrarTela<TFormFicCli>();
+    RegistrarTela<TFormCancel>();
+    RegistrarTela<TFormFecha>();
+    RegistrarTela<TFormGraficos>();
+    RegistrarTela<TFormReCupom>();
+    RegistrarTela<TFormFecMes>();
+    RegistrarTela<TFormVenDia>();
+    RegistrarTela<TFormApura>();
 }

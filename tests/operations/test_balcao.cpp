@@ -784,8 +784,7 @@ void TestBalcao::botoesDoCaixa()
     } else if (botao == QLatin1String("btnCaixa")) {
         esperadas << QStringLiteral("TFormAbrFec");
     } else {
-        esperadas << QStringLiteral("QMessageBox"); // the closing coupon: not in this version
-        QCOMPARE(FDialogos->Textos().last(), TextoRotinaIndisponivel());
+        esperadas << QStringLiteral("TFormFecha");
     }
     QCOMPARE(Classes(*FDialogos), esperadas);
 }
@@ -890,7 +889,7 @@ void TestBalcao::outrasTelas()
     QCOMPARE(Classes(*FDialogos), QStringList{"TFormFicCli"});
     FDialogos->Limpar();
     QTest::mouseClick(f.btnReimprimir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{TextoRotinaIndisponivel()});
+    QCOMPARE(Classes(*FDialogos), QStringList{"TFormReCupom"});
     // The appointment book opens.
     FDialogos->Limpar();
     QTest::mouseClick(f.btnAgenda, Qt::LeftButton);
