@@ -40,6 +40,8 @@ struct Analise {
     const char* sql;
 };
 
+// Sales of codes that are no registered professional make one bar
+// ("SEM IDENTIFICACAO"), whatever code they carry.
 const Analise Analises[4] = {
     {"Faturamento por caixa", "Faturamento por caixa", "Caixa", "Valor (R$)", true,
      "SELECT CAST(F.CAIXA AS VARCHAR(20)) AS ROTULO, SUM(F.VALOR) AS VALOR FROM FATURA F WHERE F.CAIXA BETWEEN "
@@ -53,7 +55,7 @@ const Analise Analises[4] = {
      ":CAIXA_INICIAL AND :CAIXA_FINAL AND E.CODIGO = :CODIGO AND E.SAIDA > 0 GROUP BY E.CAIXA ORDER BY E.CAIXA"},
     {"Faturamento por atendente", "Faturamento por atendente", "Atendente", "Valor (R$)", true,
      "SELECT FIRST 12 COALESCE(V.NOME, 'SEM IDENTIFICACAO') AS ROTULO, SUM(F.VALOR) AS VALOR FROM FATURA F LEFT JOIN "
-     "VENDEDOR V ON V.CODIGO = F.VENDEDOR WHERE F.CAIXA BETWEEN :CAIXA_INICIAL AND :CAIXA_FINAL GROUP BY F.VENDEDOR, "
+     "VENDEDOR V ON V.CODIGO = F.VENDEDOR WHERE F.CAIXA BETWEEN :CAIXA_INICIAL AND :CAIXA_FINAL GROUP BY V.CODIGO, "
      "V.NOME ORDER BY 2 DESC"},
 };
 

@@ -9,7 +9,6 @@
 #include "operations/formfecha.h"
 #include "operations/formficcli.h"
 #include "operations/formgraficos.h"
-#include "operations/formrecupom.h"
 #include "operations/frmagenda.h"
 #include "operations/relvendas.h"
 
@@ -24,7 +23,6 @@ void RegistrarTelasOperacoes()
     RegistrarTela<TFormCancel>();
     RegistrarTela<TFormFecha>();
     RegistrarTela<TFormGraficos>();
-    RegistrarTela<TFormReCupom>();
     RegistrarTela<TFormFecMes>();
     RegistrarTela<TFormVenDia>();
     RegistrarTela<TFormApura>();
