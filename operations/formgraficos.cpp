@@ -140,7 +140,10 @@ void TFormGraficos::MontarTela()
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setMaximumWidth(90);
         botao = NovoBotao(pnlFiltros, QStringLiteral("..."), nomeBotao);
-        filtros->addWidget(CampoComLegenda(pnlFiltros, legenda, edit));
+        botao->setFixedWidth(34);
+        QWidget* campo = CampoComLegenda(pnlFiltros, legenda, edit);
+        campo->setMaximumWidth(100);
+        filtros->addWidget(campo);
         filtros->addWidget(botao, 0, Qt::AlignBottom);
     };
     caixa(QStringLiteral("edCaixaInicial"), QStringLiteral("Caixa inicial"), edCaixaInicial, btnCaixaInicial,

@@ -256,6 +256,8 @@ TFormFecMes::TFormFecMes(QWidget* parent) : QDialog(parent)
     edCaixaFinal = EdicaoCaixa(pnlCard, QStringLiteral("edCaixaFinal"));
     btnBuscaInicial = NovoBotao(pnlCard, QStringLiteral("..."), QStringLiteral("btnBuscaInicial"));
     btnBuscaFinal = NovoBotao(pnlCard, QStringLiteral("..."), QStringLiteral("btnBuscaFinal"));
+    btnBuscaInicial->setFixedWidth(34);
+    btnBuscaFinal->setFixedWidth(34);
     auto* faixa = new QHBoxLayout;
     faixa->addWidget(CampoComLegenda(pnlCard, QStringLiteral("Caixa inicial"), edCaixaInicial), 1);
     faixa->addWidget(btnBuscaInicial, 0, Qt::AlignBottom);
@@ -425,6 +427,7 @@ TFormVenDia::TFormVenDia(QWidget* parent) : QDialog(parent)
                      lblSubtitulo, btnFechar, pnlBody, pnlCard);
     Edit1 = EdicaoCaixa(pnlCard, QStringLiteral("Edit1"));
     btnBuscaCaixa = NovoBotao(pnlCard, QStringLiteral("..."), QStringLiteral("btnBuscaCaixa"));
+    btnBuscaCaixa->setFixedWidth(34);
     auto* linha = new QHBoxLayout;
     linha->addWidget(CampoComLegenda(pnlCard, QStringLiteral("Numero do caixa"), Edit1), 1);
     linha->addWidget(btnBuscaCaixa, 0, Qt::AlignBottom);
