@@ -397,15 +397,9 @@ bool TFormGraficos::eventFilter(QObject* o, QEvent* e)
 void TFormGraficos::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (const QScreen* tela = screen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(width(), area.width()), qMin(height(), area.height()));
-        CentrarEm(this, area);
-    }
-    AplicarEstiloFundo(pnlHeader, TemaCorTitulo);
-    AplicarEstiloFundo(pnlBody, TemaCorBorda);
-    for (QFrame* w : {pnlFiltros, pnlGrafico, pnlRodape, cardTotal, cardMedia, cardPontos, cardMelhor})
-        AplicarEstiloFundo(w, TemaCorFundo);
+    AjustarAreaTrabalho(this);
+    AplicarTemaTela(pnlHeader, pnlBody, TemaCorBorda,
+                    {pnlFiltros, pnlGrafico, pnlRodape, cardTotal, cardMedia, cardPontos, cardMelhor});
     ArredondarForm(this, 20, true, 1, CorPreta);
     cbTipo->setFocus();
 }

@@ -84,15 +84,8 @@ QVBoxLayout* MontarJanela(QDialog* tela, const QString& titulo, const QString& s
 
 void MostrarJanela(QDialog* tela, QFrame* header, QFrame* body, std::initializer_list<QWidget*> claros)
 {
-    if (const QScreen* s = tela->screen()) {
-        const QRect area = s->availableGeometry();
-        tela->resize(qMin(tela->width(), area.width()), qMin(tela->height(), area.height()));
-        CentrarEm(tela, area);
-    }
-    AplicarEstiloFundo(header, TemaCorTitulo);
-    AplicarEstiloFundo(body, TemaCorBorda);
-    for (QWidget* w : claros)
-        AplicarEstiloFundo(w, TemaCorFundo);
+    AjustarAreaTrabalho(tela);
+    AplicarTemaTela(header, body, TemaCorBorda, claros);
     ArredondarForm(tela, 20, true, 1, CorPreta);
 }
 
