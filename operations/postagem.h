@@ -31,7 +31,7 @@
 // The posting is one write of the runner (core/escrita.h); its steps below
 // take the write's statements, so that other writes of sales can reuse them.
 
-constexpr int TentativasPostagem = 100;
+constexpr int TentativasPostagem = 1000;
 
 // Messages of the posting.
 extern const QString MensagemComandaInvalida;      // "Comanda invalida para fechamento."
