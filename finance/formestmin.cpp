@@ -48,12 +48,16 @@ TFormMinQui::TFormMinQui(const DadosRelatorio* produtos, QSqlDatabase db)
 ModeloRelatorio TFormMinQui::Modelo() const
 {
     ModeloRelatorio m = ModeloBase();
-    m.empresa = FEmpresa;
+    // The company lines stand under the title, which takes the page's width.
+    m.mostrarEmpresa = false;
     m.titulo = QStringLiteral("Controle de Estoque - Estoque Minimo");
+    m.filtros = FEmpresa.Linhas();
+    m.nomesFiltros = {QStringLiteral("lblEmpresa"), QStringLiteral("lblEnderecoEmpresa"), QStringLiteral("lblCidadeEmpresa"),
+                      QStringLiteral("lblDocumentoEmpresa")};
     m.mostrarEmitidoEm = false;
     m.linhasAlternadas = false;
     const DadosRelatorio* dados = FProdutos;
-    ColunaRelatorio fornecedor = ColunaCampo("qrdFornecedor", QStringLiteral("FORNECEDOR"), 350, 70, "FORNECEDOR", TipoValor::Inteiro);
+    ColunaRelatorio fornecedor = ColunaCampo("qrdFornecedor", QStringLiteral("FORNECEDOR"), 316, 104, "FORNECEDOR", TipoValor::Inteiro);
     fornecedor.texto = [](const LinhaRelatorio& l) {
         bool ok = false;
         const qint64 n = l.Valor(QStringLiteral("FORNECEDOR")).toLongLong(&ok);
@@ -63,7 +67,7 @@ ModeloRelatorio TFormMinQui::Modelo() const
     custo.mascara = QStringLiteral("##,##0.00");
     m.colunas = {
         ColunaCampo("qrdCodigo", QStringLiteral("CODIGO"), 0, 90, "CODIGO"),
-        ColunaCampo("qrdNome", QStringLiteral("PRODUTO"), 92, 256, "NOME"),
+        ColunaCampo("qrdNome", QStringLiteral("PRODUTO"), 92, 222, "NOME"),
         fornecedor,
         ColunaQuantidade(dados, "qrdAtual", QStringLiteral("ATUAL"), 424, "ESTGERAL"),
         custo,
