@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <grp.h>
 #include <pwd.h>
@@ -60,6 +61,25 @@ inline QString PrepararPasta(const QTemporaryDir& pasta)
     Caminhos::DefinirRaiz(pasta.path());
     Caminhos::DefinirArquivoInstalacao(pasta.filePath(QStringLiteral("salao.conf")));
     return pasta.filePath(QStringLiteral("bench.fdb"));
+}
+
+// The embedded database of a benchmark: a fresh file of that name in the
+// folder, the program's connection open on it with the whole schema, then
+// filled by `preencher`. A failure ends the benchmark with its text.
+inline void AbrirBancoEmbutido(TLOGON& logon, const QTemporaryDir& pasta, const QString& arquivo,
+                               const std::function<void()>& preencher)
+{
+    Caminhos::DefinirRaiz(pasta.path());
+    const QString banco = pasta.filePath(arquivo);
+    try {
+        Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), QString());
+        logon.ConectarDireto(banco);
+        Esquema::AplicarEsquema(Conexao());
+        preencher();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        std::exit(1);
+    }
 }
 
 inline double Mediana(std::vector<double> v)

@@ -3,6 +3,7 @@
 // same card written to PDF with the peak memory of the process, and one
 // entry through the ledger; each beside the plain SQL that does the same
 // work on the same embedded database.
+#include "apoio_bench.h"
 #include "core/banco.h"
 #include "core/caminhos.h"
 #include "core/escrita.h"
@@ -133,17 +134,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-estoque-XXXXXX"));
-    Caminhos::DefinirRaiz(pasta.path());
-    const QString banco = pasta.filePath(QStringLiteral("ESTOQUE.FDB"));
     TLOGON logon;
-    try {
-        Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), QString());
-        logon.ConectarDireto(banco);
-        Esquema::AplicarEsquema(Conexao());
-        Preencher();
-    } catch (const std::exception& e) {
-        Falhar(QString::fromUtf8(e.what()));
-    }
+    Bench::AbrirBancoEmbutido(logon, pasta, QStringLiteral("ESTOQUE.FDB"), Preencher);
     const QDate de(2026, 1, 1), ate(2026, 12, 31);
 
     // The card on its screen, three times each, the plain SQL alike.

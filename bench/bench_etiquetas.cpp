@@ -63,17 +63,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-etiquetas-XXXXXX"));
-    Caminhos::DefinirRaiz(pasta.path());
-    const QString banco = pasta.filePath(QStringLiteral("ETIQUETAS.FDB"));
     TLOGON logon;
-    try {
-        Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), QString());
-        logon.ConectarDireto(banco);
-        Esquema::AplicarEsquema(Conexao());
-        Preencher();
-    } catch (const std::exception& e) {
-        Falhar(QString::fromUtf8(e.what()));
-    }
+    Bench::AbrirBancoEmbutido(logon, pasta, QStringLiteral("ETIQUETAS.FDB"), Preencher);
 
     // Labels: the range of every product, laid out and written to PDF.
     QElapsedTimer relogio;

@@ -100,17 +100,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-relatorio-XXXXXX"));
-    Caminhos::DefinirRaiz(pasta.path());
-    const QString banco = pasta.filePath(QStringLiteral("RELATORIO.FDB"));
     TLOGON logon;
-    try {
-        Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), QString());
-        logon.ConectarDireto(banco);
-        Esquema::AplicarEsquema(Conexao());
-        Preencher();
-    } catch (const std::exception& e) {
-        Falhar(QString::fromUtf8(e.what()));
-    }
+    Bench::AbrirBancoEmbutido(logon, pasta, QStringLiteral("RELATORIO.FDB"), Preencher);
 
     // The whole year, every situation and supplier: the list query of the
     // titles-by-period screen.

@@ -3,6 +3,7 @@
 // stock rows (chart drawn), and billing by period over 365 cash registers
 // with 200,000 titles; each beside the plain SQL that reads the same rows,
 // on the same embedded database.
+#include "apoio_bench.h"
 #include "core/banco.h"
 #include "core/caminhos.h"
 #include "core/esquema.h"
@@ -119,17 +120,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-vendas-XXXXXX"));
-    Caminhos::DefinirRaiz(pasta.path());
-    const QString banco = pasta.filePath(QStringLiteral("VENDAS.FDB"));
     TLOGON logon;
-    try {
-        Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), QString());
-        logon.ConectarDireto(banco);
-        Esquema::AplicarEsquema(Conexao());
-        Preencher();
-    } catch (const std::exception& e) {
-        Falhar(QString::fromUtf8(e.what()));
-    }
+    Bench::AbrirBancoEmbutido(logon, pasta, QStringLiteral("VENDAS.FDB"), Preencher);
 
     try {
         // The closing coupon: its queries against the whole document built.

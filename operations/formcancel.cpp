@@ -283,15 +283,8 @@ bool TFormCancel::eventFilter(QObject* o, QEvent* e)
 void TFormCancel::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (const QScreen* tela = screen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(width(), area.width()), qMin(height(), area.height()));
-        CentrarEm(this, area);
-    }
-    AplicarEstiloFundo(pnlHeader, TemaCorTitulo);
-    AplicarEstiloFundo(pnlBody, TemaCorBorda);
-    for (QWidget* p : {pnlPesquisa, pnlDetalhes, pnlVendas, pnlLinhaEspaco, pnlColunaEspaco})
-        AplicarEstiloFundo(p, TemaCorFundo);
+    AjustarAreaTrabalho(this);
+    AplicarTemaTela(pnlHeader, pnlBody, TemaCorBorda, {pnlPesquisa, pnlDetalhes, pnlVendas, pnlLinhaEspaco, pnlColunaEspaco});
     ArredondarForm(this, 16, false, 0, CorPreta);
     CarregarVendas();
     edVenda->setFocus();

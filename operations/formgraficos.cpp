@@ -140,7 +140,10 @@ void TFormGraficos::MontarTela()
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setMaximumWidth(90);
         botao = NovoBotao(pnlFiltros, QStringLiteral("..."), nomeBotao);
-        filtros->addWidget(CampoComLegenda(pnlFiltros, legenda, edit));
+        botao->setFixedWidth(34);
+        QWidget* campo = CampoComLegenda(pnlFiltros, legenda, edit);
+        campo->setMaximumWidth(100);
+        filtros->addWidget(campo);
         filtros->addWidget(botao, 0, Qt::AlignBottom);
     };
     caixa(QStringLiteral("edCaixaInicial"), QStringLiteral("Caixa inicial"), edCaixaInicial, btnCaixaInicial,
@@ -394,15 +397,9 @@ bool TFormGraficos::eventFilter(QObject* o, QEvent* e)
 void TFormGraficos::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (const QScreen* tela = screen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(width(), area.width()), qMin(height(), area.height()));
-        CentrarEm(this, area);
-    }
-    AplicarEstiloFundo(pnlHeader, TemaCorTitulo);
-    AplicarEstiloFundo(pnlBody, TemaCorBorda);
-    for (QFrame* w : {pnlFiltros, pnlGrafico, pnlRodape, cardTotal, cardMedia, cardPontos, cardMelhor})
-        AplicarEstiloFundo(w, TemaCorFundo);
+    AjustarAreaTrabalho(this);
+    AplicarTemaTela(pnlHeader, pnlBody, TemaCorBorda,
+                    {pnlFiltros, pnlGrafico, pnlRodape, cardTotal, cardMedia, cardPontos, cardMelhor});
     ArredondarForm(this, 20, true, 1, CorPreta);
     cbTipo->setFocus();
 }

@@ -209,15 +209,8 @@ bool TFormReCupom::eventFilter(QObject* o, QEvent* e)
 void TFormReCupom::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (const QScreen* tela = screen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(width(), area.width()), qMin(height(), area.height()));
-        CentrarEm(this, area);
-    }
-    AplicarEstiloFundo(pnlHeader, TemaCorTitulo);
-    AplicarEstiloFundo(pnlBody, TemaCorBorda);
-    for (QWidget* p : {pnlFiltros, pnlRodape, pnlAcoes})
-        AplicarEstiloFundo(p, TemaCorFundo);
+    AjustarAreaTrabalho(this);
+    AplicarTemaTela(pnlHeader, pnlBody, TemaCorBorda, {pnlFiltros, pnlRodape, pnlAcoes});
     ArredondarForm(this, 20, true, 1, CorPreta);
     CarregarLista();
     edPesquisa->setFocus();

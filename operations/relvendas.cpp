@@ -84,15 +84,8 @@ QVBoxLayout* MontarJanela(QDialog* tela, const QString& titulo, const QString& s
 
 void MostrarJanela(QDialog* tela, QFrame* header, QFrame* body, std::initializer_list<QWidget*> claros)
 {
-    if (const QScreen* s = tela->screen()) {
-        const QRect area = s->availableGeometry();
-        tela->resize(qMin(tela->width(), area.width()), qMin(tela->height(), area.height()));
-        CentrarEm(tela, area);
-    }
-    AplicarEstiloFundo(header, TemaCorTitulo);
-    AplicarEstiloFundo(body, TemaCorBorda);
-    for (QWidget* w : claros)
-        AplicarEstiloFundo(w, TemaCorFundo);
+    AjustarAreaTrabalho(tela);
+    AplicarTemaTela(header, body, TemaCorBorda, claros);
     ArredondarForm(tela, 20, true, 1, CorPreta);
 }
 
@@ -256,6 +249,8 @@ TFormFecMes::TFormFecMes(QWidget* parent) : QDialog(parent)
     edCaixaFinal = EdicaoCaixa(pnlCard, QStringLiteral("edCaixaFinal"));
     btnBuscaInicial = NovoBotao(pnlCard, QStringLiteral("..."), QStringLiteral("btnBuscaInicial"));
     btnBuscaFinal = NovoBotao(pnlCard, QStringLiteral("..."), QStringLiteral("btnBuscaFinal"));
+    btnBuscaInicial->setFixedWidth(34);
+    btnBuscaFinal->setFixedWidth(34);
     auto* faixa = new QHBoxLayout;
     faixa->addWidget(CampoComLegenda(pnlCard, QStringLiteral("Caixa inicial"), edCaixaInicial), 1);
     faixa->addWidget(btnBuscaInicial, 0, Qt::AlignBottom);
@@ -425,6 +420,7 @@ TFormVenDia::TFormVenDia(QWidget* parent) : QDialog(parent)
                      lblSubtitulo, btnFechar, pnlBody, pnlCard);
     Edit1 = EdicaoCaixa(pnlCard, QStringLiteral("Edit1"));
     btnBuscaCaixa = NovoBotao(pnlCard, QStringLiteral("..."), QStringLiteral("btnBuscaCaixa"));
+    btnBuscaCaixa->setFixedWidth(34);
     auto* linha = new QHBoxLayout;
     linha->addWidget(CampoComLegenda(pnlCard, QStringLiteral("Numero do caixa"), Edit1), 1);
     linha->addWidget(btnBuscaCaixa, 0, Qt::AlignBottom);

@@ -296,10 +296,47 @@ private:
             // A zero-filled code is as wide as its mask, also on an empty list.
             if (coluna.tipo == TipoColuna::Codigo && !coluna.mascara.isEmpty())
                 maior = Largura(coluna.mascara);
-            for (int linha = 0; linha < FModelo->Linhas(); ++linha)
+            for (int linha : LinhasAMedir(coluna, c))
                 maior = qMax(maior, Largura(FModelo->Texto(linha, c)));
             FConteudo[c] = maior > 0 ? qCeil(maior) + MargemCelula : 0;
         }
+    }
+
+    // The rows whose texts can be the widest of a column. A long list of
+    // amounts or of masked numbers is as wide as its largest or its smallest
+    // value (the most digits, or the sign); a long list of dates is as wide
+    // as any of its dates. Everything else, and every short list, is
+    // measured row by row.
+    QList<int> LinhasAMedir(const ColunaGrade& coluna, int c) const
+    {
+        const int linhas = FModelo->Linhas();
+        QList<int> todas;
+        const bool valores = coluna.tipo == TipoColuna::Moeda
+            || (coluna.tipo == TipoColuna::Numero && !coluna.mascara.isEmpty());
+        if (linhas <= 2000 || coluna.formatar || !(valores || coluna.tipo == TipoColuna::Data)) {
+            todas.reserve(linhas);
+            for (int linha = 0; linha < linhas; ++linha)
+                todas << linha;
+            return todas;
+        }
+        if (coluna.tipo == TipoColuna::Data)
+            return {0, linhas / 2, linhas - 1};
+        const QString campo = FModelo->Colunas().at(c).campo;
+        const int indice = FModelo->IndiceCampo(campo);
+        int maior = 0, menor = 0;
+        Dinheiro vMaior = Dinheiro::DeVariant(FModelo->Valor(0, indice));
+        Dinheiro vMenor = vMaior;
+        for (int linha = 1; linha < linhas; ++linha) {
+            const Dinheiro v = Dinheiro::DeVariant(FModelo->Valor(linha, indice));
+            if (v > vMaior) {
+                vMaior = v;
+                maior = linha;
+            } else if (v < vMenor) {
+                vMenor = v;
+                menor = linha;
+            }
+        }
+        return {0, maior, menor};
     }
 
     // A text's width in the grid's font, added up from the widths of its

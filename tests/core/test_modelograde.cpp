@@ -27,6 +27,7 @@ private slots:
     void falhaDeixaModeloVazio();
     void colunasNuncaCortadas_data();
     void colunasNuncaCortadas();
+    void listaLongaMedeOsExtremos();
 };
 
 namespace {
@@ -270,6 +271,32 @@ void TestModeloGrade::colunasNuncaCortadas()
     if (preencher)
         QCOMPARE(grade.columnWidth(1), grade.viewport()->width() - grade.columnWidth(0) - grade.columnWidth(3)
                                            - grade.columnWidth(4));
+}
+
+void TestModeloGrade::listaLongaMedeOsExtremos()
+{
+    // A long list: its widest amount, its negative one and its masked
+    // number stand in the middle, and still fit.
+    QTableView grade;
+    ModeloGrade m;
+    m.DefinirColunas({ColunaGrade(QStringLiteral("NOME"), QStringLiteral("NOME"), 100),
+                      ColunaGrade(QStringLiteral("VALOR"), QStringLiteral("V"), 10, TipoColuna::Moeda),
+                      ColunaGrade(QStringLiteral("SALDO"), QStringLiteral("S"), 10, TipoColuna::Moeda),
+                      ColunaGrade(QStringLiteral("QUANT"), QStringLiteral("Q"), 10, TipoColuna::Numero,
+                                  QStringLiteral("#,##0.###"))});
+    grade.setModel(&m);
+    DimensionarColunas(&grade);
+    m.Preencher([](DadosRelatorio& d) {
+        d.Abrir({QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("SALDO"), QStringLiteral("QUANT")});
+        for (int i = 0; i < 5000; ++i)
+            d.Adicionar({QStringLiteral("X"), i == 2500 ? QStringLiteral("1234567.5") : QStringLiteral("3"),
+                         i == 3100 ? QStringLiteral("-98765.25") : QStringLiteral("10"),
+                         i == 1700 ? QStringLiteral("123456.125") : QStringLiteral("1")});
+    });
+    const QFontMetrics fm = grade.fontMetrics();
+    QVERIFY(grade.columnWidth(1) > fm.horizontalAdvance(QStringLiteral("1.234.567,50")));
+    QVERIFY(grade.columnWidth(2) > fm.horizontalAdvance(QStringLiteral("-98.765,25")));
+    QVERIFY(grade.columnWidth(3) > fm.horizontalAdvance(QStringLiteral("123.456,125")));
 }
 
 QTEST_MAIN(TestModeloGrade)
