@@ -6,6 +6,7 @@
 #include "finance/formcaddupx.h"
 #include "finance/formcontche.h"
 #include "finance/formdesp.h"
+#include "finance/formestmin.h"
 #include "finance/formficmov2.h"
 #include "finance/formficmovx.h"
 #include "finance/formimprap.h"
@@ -48,4 +49,5 @@ void RegistrarTelasFinancas()
     RegistrarTela<TFormEntrada>();
     RegistrarTela<TFormImpRap>();
     RegistrarTela<TFormListGeral>();
+    RegistrarTela<TFormEstMin>();
 }

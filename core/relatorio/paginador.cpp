@@ -408,10 +408,12 @@ private:
         Retangulo(Banda::CabecalhoGrupo, QRectF(L, topo, W, alto), CoresRelatorio::Grupo).marcas = marca;
         double x = L + 8;
         if (!g.rotulo.isEmpty()) {
-            Texto(Banda::CabecalhoGrupo, QRectF(x, topo, 112, alto), g.rotulo, FonteItem::PequenaSemi,
+            // A caption longer than the usual room keeps its whole text.
+            const double largura = std::max(112.0, LarguraTextoRelatorio(FonteItem::PequenaSemi, g.rotulo) + 6);
+            Texto(Banda::CabecalhoGrupo, QRectF(x, topo, largura, alto), g.rotulo, FonteItem::PequenaSemi,
                   CoresRelatorio::Secundario)
                 .marcas = marca;
-            x += 112;
+            x += largura;
         }
         Texto(Banda::CabecalhoGrupo, QRectF(x, topo, L + W - x - 8, alto), TextoGrupo(j, linhaGrupo.at(j)),
               FonteItem::Semi, CoresRelatorio::Escuro, Alinhamento::Esquerda, g.nomeValor)
