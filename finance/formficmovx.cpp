@@ -26,8 +26,6 @@
 
 namespace {
 
-QString DataTexto(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-"); }
-
 QString Reais(const Dinheiro& valor) { return QStringLiteral("R$ ") + valor.Formatar(u"#,##0.00"); }
 
 QString Codigo6(int codigo) { return QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')); }
@@ -37,68 +35,17 @@ QString Codigo6(int codigo) { return QStringLiteral("%1").arg(codigo, 6, 10, QLa
 // ---------------------------------------------------------------------------
 // TFormFicPQui
 // ---------------------------------------------------------------------------
-TFormFicPQui::TFormFicPQui() : FormRelatorio(QStringLiteral("TFormFicPQui")) {}
-
-void TFormFicPQui::Configurar(const DadosRelatorio* AMovimentos, const QString& AEmpresa, const QString& AEndereco,
-                              const QString& ACidadeEstado, const QString& ADocumento, int ACodigoFornecedor,
-                              const QString& AFornecedor, const QDate& ADataInicial, const QDate& ADataFinal,
-                              const Dinheiro& ASaldoInicial, const Dinheiro& ATotalDebitos,
-                              const Dinheiro& ATotalCreditos, const Dinheiro& ASaldoFinal)
+TFormFicPQui::TFormFicPQui()
+    : FormFichaFinanceira(QStringLiteral("TFormFicPQui"), QStringLiteral("FICHA DO FORNECEDOR"),
+                          QStringLiteral("FORNECEDOR"), QStringLiteral("lblFornecedor"))
 {
-    if (!AMovimentos)
-        throw ErroSistema(QStringLiteral("A consulta de movimentos não foi informada."));
-    if (!AMovimentos->Aberto())
-        throw ErroSistema(QStringLiteral("A consulta de movimentos não está aberta."));
-    FMovimentos = AMovimentos;
-    FEmpresa.Empresa = AEmpresa.trimmed().isEmpty() ? QStringLiteral("Empresa não informada") : AEmpresa;
-    FEmpresa.Endereco = AEndereco;
-    FEmpresa.CidadeEstado = ACidadeEstado;
-    FEmpresa.Documento = ADocumento;
-    FFornecedor = Codigo6(ACodigoFornecedor) + QStringLiteral("  -  ") + AFornecedor.trimmed();
-    FPeriodo = QStringLiteral("Período: ") + DataTexto(ADataInicial) + QStringLiteral(" a ") + DataTexto(ADataFinal);
-    FSaldoInicial = ASaldoInicial;
-    FTotalDebitos = ATotalDebitos;
-    FTotalCreditos = ATotalCreditos;
-    FSaldoFinal = ASaldoFinal;
 }
 
-ModeloRelatorio TFormFicPQui::Modelo() const
+QList<ColunaRelatorio> TFormFicPQui::ColunasMovimento(const DadosRelatorio* dados) const
 {
-    ModeloRelatorio m = ModeloBase();
-    m.empresa = FEmpresa;
-    m.titulo = QStringLiteral("FICHA DO FORNECEDOR");
-    m.filtros = {QStringLiteral("FORNECEDOR"), FFornecedor, FPeriodo};
-    m.nomesFiltros = {QString(), QStringLiteral("lblFornecedor"), QStringLiteral("lblPeriodo")};
-    m.rodape = QStringLiteral("Ficha financeira gerada pelo sistema Lumiva Quirvel");
-
-    // The running balance starts from the opening balance at every
-    // generation: each row adds its debit and subtracts its credit.
-    const DadosRelatorio* dados = FMovimentos;
-    const auto data = [dados](const char* nome, const QString& titulo, double x, const char* campo) {
-        return ColunaData(dados, nome, titulo, x, 72, campo);
-    };
-    // Debit and credit: "-" when zero.
-    const auto movimento = [dados](const char* nome, const QString& titulo, double x, const char* campo) {
-        return ColunaMovimento(dados, nome, titulo, x, 82, campo, QStringLiteral("-"));
-    };
-    ColunaRelatorio saldo = ColunaSaldoCorrente(dados, "lblSaldoItem", QStringLiteral("SALDO"), 568, 80, FSaldoInicial);
-    m.colunas = {
-        data("qrdData", QStringLiteral("DATA"), 8, "DATA"),
-        data("qrdVencimento", QStringLiteral("VENCIMENTO"), 80, "VENCIMENTO"),
-        ColunaCampo("qrdDuplicata", QStringLiteral("DUPLICATA / HISTÓRICO"), 152, 252, "DUPLICATA", TipoValor::Texto),
-        movimento("lblDebitoItem", QStringLiteral("DÉBITO"), 404, "DEBITO"),
-        movimento("lblCreditoItem", QStringLiteral("CRÉDITO"), 486, "CREDITO"),
-        saldo,
-    };
-
-    m.resumo.mostrar = true;
-    m.resumo.itens = {
-        ItemResumoColuna(QStringLiteral("SALDO INICIAL"), "lblResumoSaldoInicial", "", FSaldoInicial),
-        ItemResumoColuna(QStringLiteral("DÉBITOS NO PERÍODO"), "lblResumoDebitos", "", FTotalDebitos),
-        ItemResumoColuna(QStringLiteral("CRÉDITOS NO PERÍODO"), "lblResumoCreditos", "", FTotalCreditos),
-        ItemResumoColuna(QStringLiteral("SALDO FINAL"), "lblResumoSaldoFinal", "", FSaldoFinal),
-    };
-    return m;
+    return {ColunaData(dados, "qrdData", QStringLiteral("DATA"), 8, 72, "DATA"),
+            ColunaData(dados, "qrdVencimento", QStringLiteral("VENCIMENTO"), 80, 72, "VENCIMENTO"),
+            ColunaCampo("qrdDuplicata", QStringLiteral("DUPLICATA / HISTÓRICO"), 152, 252, "DUPLICATA", TipoValor::Texto)};
 }
 
 // ---------------------------------------------------------------------------

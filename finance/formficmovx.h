@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDialog>
 
+#include "core/relatorio/fichafinanceira.h"
 #include "core/relatorio/filtrorelatorio.h"
 #include "core/relatorio/relatorio.h"
 
@@ -16,33 +17,13 @@ class QTimer;
 // "Ficha financeira de fornecedor": one supplier's movements of a period
 // with the running balance, between the opening balance and the final one.
 // A4 portrait.
-class TFormFicPQui : public FormRelatorio
+class TFormFicPQui : public FormFichaFinanceira
 {
 public:
     TFormFicPQui();
 
-    // Keeps the movements (not owned, never changed) and what the header and
-    // the summary print. Throws ErroSistema "A consulta de movimentos não
-    // foi informada." without movements and "A consulta de movimentos não
-    // está aberta." when they are closed.
-    void Configurar(const DadosRelatorio* AMovimentos, const QString& AEmpresa, const QString& AEndereco,
-                    const QString& ACidadeEstado, const QString& ADocumento, int ACodigoFornecedor,
-                    const QString& AFornecedor, const QDate& ADataInicial, const QDate& ADataFinal,
-                    const Dinheiro& ASaldoInicial, const Dinheiro& ATotalDebitos, const Dinheiro& ATotalCreditos,
-                    const Dinheiro& ASaldoFinal);
-
-    ModeloRelatorio Modelo() const override;
-    const DadosRelatorio* Dados() const override { return FMovimentos; }
-
-private:
-    const DadosRelatorio* FMovimentos = nullptr;
-    CabecalhoEmpresa FEmpresa;
-    QString FFornecedor;
-    QString FPeriodo;
-    Dinheiro FSaldoInicial;
-    Dinheiro FTotalDebitos;
-    Dinheiro FTotalCreditos;
-    Dinheiro FSaldoFinal;
+protected:
+    QList<ColunaRelatorio> ColunasMovimento(const DadosRelatorio* dados) const override;
 };
 
 // The supplier financial card: a supplier list on the left; on the right

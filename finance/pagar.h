@@ -7,6 +7,7 @@
 
 #include "core/banco.h"
 #include "core/dinheiro.h"
+#include "core/relatorio/fichafinanceira.h"
 
 // The rules of the payables: titles owed to suppliers (PAGARQ), their
 // financial movements (PAGFIC: "D" the debt written when a title is
@@ -109,10 +110,4 @@ QString TextoTipoBaixa(int codigo, const QString& nome);
 // other DC counts for nothing. The opening balance covers the movements
 // dated before the first day; debits and credits those from the first to
 // the last day, both included.
-struct SaldosFicha {
-    Dinheiro saldoInicial;
-    Dinheiro debitos;
-    Dinheiro creditos;
-    Dinheiro SaldoFinal() const { return saldoInicial + debitos - creditos; }
-};
 SaldosFicha LerSaldosFicha(QSqlDatabase db, int codigo, const QDate& inicial, const QDate& final);

@@ -263,12 +263,7 @@ void TFormDebCreFunc::CarregarFuncionarios()
         QVariantMap parametros;
         const QString sql = Vales::SqlProfissionais(edPesquisa->text(), parametros);
         FModeloFuncionarios->Carregar(Conexao(), sql, parametros);
-        int linha = -1;
-        for (int r = 0; r < FModeloFuncionarios->Linhas() && FCodigoFuncionario > 0; ++r)
-            if (FModeloFuncionarios->Valor(r, QStringLiteral("CODIGO")).toInt() == FCodigoFuncionario)
-                linha = r;
-        if (linha < 0 && FModeloFuncionarios->Linhas() > 0)
-            linha = 0;
+        const int linha = Vales::LinhaEscolhida(*FModeloFuncionarios, FCodigoFuncionario);
         if (linha >= 0)
             gridFuncionarios->setCurrentIndex(FModeloFuncionarios->index(linha, 0));
         lblListaResumo->setText(FModeloFuncionarios->Linhas() > 0
@@ -280,17 +275,8 @@ void TFormDebCreFunc::CarregarFuncionarios()
 
 void TFormDebCreFunc::SelecionarFuncionario()
 {
-    const QModelIndex atual = gridFuncionarios->currentIndex();
-    if (atual.isValid() && atual.row() < FModeloFuncionarios->Linhas()) {
-        FCodigoFuncionario = FModeloFuncionarios->Valor(atual.row(), QStringLiteral("CODIGO")).toInt();
-        const QString nome = FModeloFuncionarios->Texto(atual.row(), QStringLiteral("NOME"));
-        lblCodigo->setText(Codigo6(FCodigoFuncionario));
-        lblFuncionario->setText(nome.isEmpty() ? QStringLiteral("Funcionário sem nome informado") : nome);
-    } else {
-        FCodigoFuncionario = 0;
-        lblCodigo->setText(QStringLiteral("-"));
-        lblFuncionario->setText(QStringLiteral("Nenhum funcionário selecionado"));
-    }
+    FCodigoFuncionario = Vales::MostrarEscolhido(*FModeloFuncionarios, gridFuncionarios->currentIndex(), lblCodigo,
+                                                 lblFuncionario);
     AtualizarFuncionario();
 }
 

@@ -9,6 +9,7 @@
 #include "operations/formfecha.h"
 #include "operations/formficcli.h"
 #include "operations/formgraficos.h"
+#include "operations/formvalefic.h"
 #include "operations/frmagenda.h"
 #include "operations/relvendas.h"
 
@@ -19,6 +20,7 @@ void RegistrarTelasOperacoes()
     RegistrarTela<TfrmAgenda>();
     RegistrarTela<TFormComissao>();
     RegistrarTela<TFormDebCreFunc>();
+    RegistrarTela<TFormValeFic>();
     RegistrarTela<TFormFicCli>();
     RegistrarTela<TFormCancel>();
     RegistrarTela<TFormFecha>();

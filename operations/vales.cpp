@@ -4,6 +4,11 @@
 #include "core/escrita.h"
 #include "core/numeros.h"
 
+#include "core/grade/modelograde.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+
 namespace Vales {
 
 QString SqlProfissionais(const QString& busca, QVariantMap& parametros)
@@ -23,6 +28,28 @@ QString SqlProfissionais(const QString& busca, QVariantMap& parametros)
         sql += QStringLiteral(") ");
     }
     return sql + QStringLiteral("ORDER BY V.NOME, V.CODIGO");
+}
+
+int LinhaEscolhida(const ModeloGrade& lista, int codigo)
+{
+    for (int r = 0; r < lista.Linhas() && codigo > 0; ++r)
+        if (lista.Valor(r, QStringLiteral("CODIGO")).toInt() == codigo)
+            return r;
+    return lista.Linhas() > 0 ? 0 : -1;
+}
+
+int MostrarEscolhido(const ModeloGrade& lista, const QModelIndex& atual, QLabel* codigo, QLabel* nome)
+{
+    if (!atual.isValid() || atual.row() >= lista.Linhas()) {
+        codigo->setText(QStringLiteral("-"));
+        nome->setText(QStringLiteral("Nenhum funcionário selecionado"));
+        return 0;
+    }
+    const int escolhido = lista.Valor(atual.row(), QStringLiteral("CODIGO")).toInt();
+    const QString texto = lista.Texto(atual.row(), QStringLiteral("NOME"));
+    codigo->setText(QStringLiteral("%1").arg(escolhido, 6, 10, QLatin1Char('0')));
+    nome->setText(texto.isEmpty() ? QStringLiteral("Funcionário sem nome informado") : texto);
+    return escolhido;
 }
 
 Dinheiro Saldo(QSqlDatabase db, int codigo)
@@ -48,6 +75,38 @@ QString SqlRecentes()
                           "'DÉBITO' ELSE 'CRÉDITO' END AS TIPO, CASE WHEN COALESCE(V.DEBITO, 0) <> 0 THEN V.DEBITO ELSE "
                           "COALESCE(V.CREDITO, 0) END AS VALOR FROM VALES V WHERE V.CODIGO = :CODIGO ORDER BY V.DATA "
                           "DESC, V.ID DESC");
+}
+
+SaldosFicha SaldosPeriodo(QSqlDatabase db, int codigo, const QDate& inicial, const QDate& final)
+{
+    QSqlQuery q = ExecutarNomeado(
+        db,
+        QStringLiteral("SELECT "
+                       "COALESCE(SUM(CASE WHEN V.DATA < :DATA_INICIAL THEN COALESCE(V.DEBITO, 0) - COALESCE(V.CREDITO, 0) "
+                       "ELSE 0 END), 0) AS SALDO_INICIAL, "
+                       "COALESCE(SUM(CASE WHEN V.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL THEN COALESCE(V.DEBITO, 0) "
+                       "ELSE 0 END), 0) AS TOTAL_DEBITO, "
+                       "COALESCE(SUM(CASE WHEN V.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL THEN COALESCE(V.CREDITO, 0) "
+                       "ELSE 0 END), 0) AS TOTAL_CREDITO "
+                       "FROM VALES V WHERE V.CODIGO = :CODIGO"),
+        {{QStringLiteral("CODIGO"), codigo},
+         {QStringLiteral("DATA_INICIAL"), inicial},
+         {QStringLiteral("DATA_FINAL"), final}});
+    SaldosFicha s;
+    if (q.next()) {
+        s.saldoInicial = Dinheiro::DeVariant(q.value(0));
+        s.debitos = Dinheiro::DeVariant(q.value(1));
+        s.creditos = Dinheiro::DeVariant(q.value(2));
+    }
+    q.finish();
+    return s;
+}
+
+QString SqlMovimentosPeriodo()
+{
+    return QStringLiteral("SELECT V.ID, V.DATA, V.HISTORICO, COALESCE(V.DEBITO, 0) AS DEBITO, COALESCE(V.CREDITO, 0) AS "
+                          "CREDITO FROM VALES V WHERE V.CODIGO = :CODIGO AND V.DATA BETWEEN :DATA_INICIAL AND "
+                          ":DATA_FINAL ORDER BY V.DATA, V.ID");
 }
 
 bool LerValor(const QString& texto, Dinheiro& valor) { return LerValorSemPercentual(texto, valor); }

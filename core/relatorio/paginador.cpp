@@ -193,8 +193,8 @@ public:
 
     void Executar()
     {
-        if (!d || !d->Aberto() || d->Vazio())
-            return; // an empty dataset prints nothing
+        if (!d || !d->Aberto() || (d->Vazio() && !m.imprimirVazio))
+            return; // an empty dataset prints nothing, unless the report asks
         const int linhas = d->Quantidade();
         const int n = static_cast<int>(m.grupos.size());
         NovaPagina();

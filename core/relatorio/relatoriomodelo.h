@@ -221,6 +221,7 @@ struct ModeloRelatorio {
     QList<ColunaRelatorio> colunas;
     QList<GrupoRelatorio> grupos; // outermost first
     bool linhasAlternadas = true;
+    bool imprimirVazio = false; // without rows: still the header and the summary (else nothing)
 
     ResumoRelatorio resumo;
     QString rodape;          // left text of the page footer
