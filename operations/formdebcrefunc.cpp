@@ -11,6 +11,7 @@
 #include "core/relogio.h"
 #include "core/relatorio/filtrorelatorio.h"
 #include "core/sessao.h"
+#include "operations/listafuncionarios.h"
 #include "operations/vales.h"
 
 #include <QApplication>
@@ -110,34 +111,15 @@ TFormDebCreFunc::TFormDebCreFunc(QWidget* parent) : QDialog(parent)
     pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
 
     // The professionals.
-    pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"));
-    pnlFiltros = NovoPainel(pnlLista, QStringLiteral("pnlFiltros"));
-    edPesquisa = NovaEdicao(pnlFiltros, QStringLiteral("edPesquisa"), 60);
-    edPesquisa->setPlaceholderText(QStringLiteral("Digite o nome ou código"));
-    btnAtualizar = NovoBotao(pnlFiltros, QStringLiteral("Atualizar"), QStringLiteral("btnAtualizar"));
-    auto* lf = new QVBoxLayout(pnlFiltros);
-    lf->setContentsMargins(10, 8, 10, 8);
-    lf->addWidget(NovaLegenda(pnlFiltros, QStringLiteral("LOCALIZAR FUNCIONÁRIO")));
-    auto* pesquisa = new QHBoxLayout;
-    pesquisa->addWidget(edPesquisa, 1);
-    pesquisa->addWidget(btnAtualizar);
-    lf->addLayout(pesquisa);
-    FModeloFuncionarios = new ModeloGrade(this);
-    FModeloFuncionarios->DefinirColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 72, TipoColuna::Codigo},
-                                         {QStringLiteral("NOME"), QStringLiteral("Funcionário"), 220}});
-    gridFuncionarios = Nomeado(new QTableView(pnlLista), QStringLiteral("gridFuncionarios"));
-    PrepararGrade(gridFuncionarios, FModeloFuncionarios, {.preencher = true});
-    pnlListaRodape = NovoPainel(pnlLista, QStringLiteral("pnlListaRodape"));
-    lblListaResumo = NovoRotulo(pnlListaRodape, QString(), QStringLiteral("lblListaResumo"));
-    lblListaResumo->setWordWrap(true);
-    auto* lr = new QHBoxLayout(pnlListaRodape);
-    lr->setContentsMargins(10, 4, 10, 4);
-    lr->addWidget(lblListaResumo);
-    auto* lista = new QVBoxLayout(pnlLista);
-    lista->setContentsMargins(0, 0, 0, 0);
-    lista->addWidget(pnlFiltros);
-    lista->addWidget(gridFuncionarios, 1);
-    lista->addWidget(pnlListaRodape);
+    const ListaFuncionarios lista = MontarListaFuncionarios(pnlBody, QStringLiteral("pnlFiltros"), QStringLiteral("btnAtualizar"));
+    pnlLista = lista.painel;
+    pnlFiltros = lista.filtros;
+    edPesquisa = lista.pesquisa;
+    btnAtualizar = lista.atualizar;
+    FModeloFuncionarios = lista.modelo;
+    gridFuncionarios = lista.grade;
+    pnlListaRodape = lista.rodape;
+    lblListaResumo = lista.resumo;
 
     // The chosen professional.
     auto* direita = new QWidget(pnlBody);

@@ -10,6 +10,7 @@
 #include "core/kit/kit.h"
 #include "core/relatorio/filtrorelatorio.h"
 #include "core/sessao.h"
+#include "operations/listafuncionarios.h"
 #include "operations/vales.h"
 
 #include <QApplication>
@@ -85,34 +86,15 @@ TFormValeFic::TFormValeFic(QWidget* parent) : QDialog(parent)
     pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
 
     // The professionals.
-    pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"));
-    pnlFiltrosLista = NovoPainel(pnlLista, QStringLiteral("pnlFiltrosLista"));
-    edPesquisa = NovaEdicao(pnlFiltrosLista, QStringLiteral("edPesquisa"), 60);
-    edPesquisa->setPlaceholderText(QStringLiteral("Digite o nome ou código"));
-    btnAtualizarLista = NovoBotao(pnlFiltrosLista, QStringLiteral("Atualizar"), QStringLiteral("btnAtualizarLista"));
-    auto* lf = new QVBoxLayout(pnlFiltrosLista);
-    lf->setContentsMargins(10, 8, 10, 8);
-    lf->addWidget(NovaLegenda(pnlFiltrosLista, QStringLiteral("LOCALIZAR FUNCIONÁRIO")));
-    auto* pesquisa = new QHBoxLayout;
-    pesquisa->addWidget(edPesquisa, 1);
-    pesquisa->addWidget(btnAtualizarLista);
-    lf->addLayout(pesquisa);
-    FModeloFuncionarios = new ModeloGrade(this);
-    FModeloFuncionarios->DefinirColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 72, TipoColuna::Codigo},
-                                         {QStringLiteral("NOME"), QStringLiteral("Funcionário"), 220}});
-    gridFuncionarios = Nomeado(new QTableView(pnlLista), QStringLiteral("gridFuncionarios"));
-    PrepararGrade(gridFuncionarios, FModeloFuncionarios, {.preencher = true});
-    pnlListaRodape = NovoPainel(pnlLista, QStringLiteral("pnlListaRodape"));
-    lblListaResumo = NovoRotulo(pnlListaRodape, QString(), QStringLiteral("lblListaResumo"));
-    lblListaResumo->setWordWrap(true);
-    auto* lr = new QHBoxLayout(pnlListaRodape);
-    lr->setContentsMargins(10, 4, 10, 4);
-    lr->addWidget(lblListaResumo);
-    auto* lista = new QVBoxLayout(pnlLista);
-    lista->setContentsMargins(0, 0, 0, 0);
-    lista->addWidget(pnlFiltrosLista);
-    lista->addWidget(gridFuncionarios, 1);
-    lista->addWidget(pnlListaRodape);
+    const ListaFuncionarios lista = MontarListaFuncionarios(pnlBody, QStringLiteral("pnlFiltrosLista"), QStringLiteral("btnAtualizarLista"));
+    pnlLista = lista.painel;
+    pnlFiltrosLista = lista.filtros;
+    edPesquisa = lista.pesquisa;
+    btnAtualizarLista = lista.atualizar;
+    FModeloFuncionarios = lista.modelo;
+    gridFuncionarios = lista.grade;
+    pnlListaRodape = lista.rodape;
+    lblListaResumo = lista.resumo;
 
     // The right side: actions, the professional, the period, the figures and
     // the movements.
