@@ -1,14 +1,20 @@
 #include "programa.h"
 
-#include "core/banco.h"
-#include "core/encerramento.h"
-#include "core/erros.h"
-#include "core/formprincipal.h"
-#include "core/inicio.h"
-#include "core/tabela.h"
+#include "core/banco/banco.h"
+#include "core/aplicacao/encerramento.h"
+#include "core/base/erros.h"
+#include "system/formprincipal.h"
+#include "core/aplicacao/inicio.h"
+#include "core/banco/tabela.h"
+#include "agenda/telasagenda.h"
+#include "clients/telasclientes.h"
+#include "counter/telasbalcao.h"
 #include "finance/telasfinancas.h"
-#include "operations/telasoperacoes.h"
 #include "registrations/telascadastros.h"
+#include "reports/telasrelatorios.h"
+#include "staff/telasequipe.h"
+#include "stock/telasestoque.h"
+#include "system/telassistema.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -33,10 +39,7 @@ int Sessao(QApplication& app)
         return 0;
     TTabela tabela;
 
-    // Each folder registers its own screens for the ribbon.
-    RegistrarTelasCadastros();
-    RegistrarTelasOperacoes();
-    RegistrarTelasFinancas();
+    RegistrarTodasTelas();
 
     int resultado = 0;
     ProtegerAcao([&] {
@@ -49,6 +52,19 @@ int Sessao(QApplication& app)
 }
 
 } // namespace
+
+void RegistrarTodasTelas()
+{
+    RegistrarTelasSistema();
+    RegistrarTelasCadastros();
+    RegistrarTelasBalcao();
+    RegistrarTelasAgenda();
+    RegistrarTelasEquipe();
+    RegistrarTelasEstoque();
+    RegistrarTelasFinancas();
+    RegistrarTelasRelatorios();
+    RegistrarTelasClientes();
+}
 
 int ExecutarPrograma(QApplication& app)
 {

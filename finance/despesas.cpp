@@ -1,9 +1,9 @@
 #include "finance/despesas.h"
 
-#include "core/caixaatual.h"
-#include "core/erros.h"
-#include "core/escrita.h"
-#include "core/kit/janela.h"
+#include "core/banco/caixaatual.h"
+#include "core/base/erros.h"
+#include "core/banco/escrita.h"
+#include "core/ui/janela.h"
 #include "core/relatorio/filtrorelatorio.h"
 
 #include <QSqlQuery>

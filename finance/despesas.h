@@ -3,8 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "core/banco.h"
-#include "core/dinheiro.h"
+#include "core/banco/banco.h"
+#include "core/base/dinheiro.h"
 #include "core/relatorio/relatorio.h"
 
 // The store's expenses (DESPLOJA): one row per expense, written against the

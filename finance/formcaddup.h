@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "core/dinheiro.h"
+#include "core/base/dinheiro.h"
 
 class ModeloGrade;
 class QComboBox;

@@ -1,16 +1,15 @@
 #include "finance/formcontche.h"
 
-#include "core/banco.h"
-#include "core/datas.h"
-#include "core/dialogos.h"
-#include "core/erros.h"
-#include "core/escrita.h"
-#include "core/grade/modelograde.h"
-#include "core/kit/kit.h"
-#include "core/mensagem.h"
-#include "core/numeros.h"
+#include "core/banco/banco.h"
+#include "core/base/datas.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
+#include "core/banco/escrita.h"
+#include "core/ui/modelograde.h"
+#include "core/ui/kit.h"
+#include "core/ui/mensagem.h"
+#include "core/base/numeros.h"
 #include "core/relatorio/filtrorelatorio.h"
-#include "operations/reimpressao.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -388,5 +388,90 @@ ModeloRelatorio TFormImpCheque::Modelo() const
         i.somarColuna = true;
         m.resumo.itens << i;
     }
+    return m;
+}
+
+TFormReImpCupom::TFormReImpCupom(QSqlDatabase db) : FormRelatorio(QStringLiteral("TFormReImpCupom")), FDb(db)
+{
+    if (!FDb.isOpen())
+        throw ErroSistema(QStringLiteral("A conexao principal do sistema nao esta disponivel."));
+    QSqlQuery e = ExecutarNomeado(FDb, QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, CNPJ, ESTADO FROM EMPRESA"));
+    if (e.next())
+        FEmpresa = CabecalhoEmpresa::Curto(true, TextoAparado(e.value(0)), TextoAparado(e.value(1)), TextoAparado(e.value(2)),
+                                           TextoAparado(e.value(4)), TextoAparado(e.value(3)));
+    else
+        FEmpresa = CabecalhoEmpresa::Curto(false, {}, {}, {}, {}, {});
+}
+
+void TFormReImpCupom::Configurar(int ACaixa, int ANota, const QDate& AData, const QString& ACliente)
+{
+    FCaixa = ACaixa;
+    FNota = ANota;
+    FItens.CarregarSql(FDb,
+                       QStringLiteral("SELECT E.ID, E.CODIGO, E.DATA, E.SAIDA, E.VALOR, COALESCE(P.NOME, 'Produto nao "
+                                      "encontrado') AS PRODUTO, COALESCE(C.NOME, '') AS CLIENTE_NOME FROM ESTFIC E LEFT "
+                                      "JOIN PRODUTOS P ON P.CODIGO = E.CODIGO LEFT JOIN CLIENTES C ON C.CODIGO = E.CLIENTE "
+                                      "WHERE E.CAIXA = :CAIXA AND E.NFISCAL = :NOTA ORDER BY E.ID"),
+                       {{QStringLiteral("CAIXA"), ACaixa}, {QStringLiteral("NOTA"), ANota}});
+    if (FItens.Vazio())
+        throw ErroSistema(QStringLiteral("Nenhum item foi encontrado para o cupom selecionado."));
+    FData = AData.isValid() ? AData : FItens.Valor(0, QStringLiteral("DATA")).toDate();
+    FCliente = ACliente.isEmpty() ? TextoAparado(FItens.Valor(0, QStringLiteral("CLIENTE_NOME"))) : ACliente;
+}
+
+ModeloRelatorio TFormReImpCupom::Modelo() const
+{
+    ModeloRelatorio m = ModeloBase();
+    m.margemMm = 10;
+    m.empresa = FEmpresa;
+    m.titulo = QStringLiteral("Reimpressão do Cupom de Venda");
+    m.filtros = {QStringLiteral("Caixa %1   Cupom %2").arg(FCaixa).arg(FNota),
+                 QStringLiteral("DATA %1   CLIENTE %2").arg(FData.toString(QStringLiteral("dd/MM/yyyy")), FCliente)};
+    m.nomesFiltros = {QStringLiteral("QRLabel7"), QStringLiteral("QRLabel9")};
+    const auto quantidade = [](const LinhaRelatorio& l) { return l.Moeda(QStringLiteral("SAIDA")); };
+    ColunaRelatorio quant;
+    quant.nome = QStringLiteral("qrdQuant");
+    quant.titulo = QStringLiteral("QUANT");
+    quant.x = 420;
+    quant.largura = 80;
+    quant.alinhamento = Alinhamento::Direita;
+    quant.campo = QStringLiteral("SAIDA");
+    quant.tipo = TipoValor::Moeda;
+    quant.mascara = QStringLiteral("#,##0.00");
+    ColunaRelatorio valor = quant;
+    valor.nome = QStringLiteral("qrdValor");
+    valor.titulo = QStringLiteral("VALOR");
+    valor.x = 504;
+    valor.campo = QStringLiteral("VALOR");
+    ColunaRelatorio total = quant;
+    total.nome = QStringLiteral("qrdTotal");
+    total.titulo = QStringLiteral("TOTAL");
+    total.x = 588;
+    total.largura = 100;
+    total.moeda = [quantidade](const LinhaRelatorio& l) { return quantidade(l) * l.Moeda(QStringLiteral("VALOR")); };
+    total.somar = true;
+    total.nomeSubtotal = QStringLiteral("lblTotal");
+    m.colunas = {quant, valor, total};
+    ColunaRelatorio codigo;
+    codigo.nome = QStringLiteral("qrdCodigo");
+    codigo.titulo = QStringLiteral("CODIGO");
+    codigo.x = 0;
+    codigo.largura = 90;
+    codigo.campo = QStringLiteral("CODIGO");
+    ColunaRelatorio produto = codigo;
+    produto.nome = QStringLiteral("qrdProduto");
+    produto.titulo = QStringLiteral("PRODUTO");
+    produto.x = 94;
+    produto.largura = 320;
+    produto.campo = QStringLiteral("PRODUTO");
+    m.colunas.prepend(produto);
+    m.colunas.prepend(codigo);
+    m.resumo.mostrar = true;
+    ItemResumo t;
+    t.rotulo = QStringLiteral("Total");
+    t.nome = QStringLiteral("lblTotal");
+    t.coluna = QStringLiteral("qrdTotal");
+    t.somarColuna = true;
+    m.resumo.itens << t;
     return m;
 }

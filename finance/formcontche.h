@@ -1,6 +1,10 @@
 #pragma once
+#include <QDate>
 #include <QDialog>
+#include <QSqlDatabase>
+#include <QString>
 
+#include "core/banco/banco.h"
 #include "core/relatorio/relatorio.h"
 
 class ModeloGrade;
@@ -70,5 +74,28 @@ public:
 
 private:
     const DadosRelatorio* FCheques;
+    CabecalhoEmpresa FEmpresa;
+};
+
+// "Reimpressão do Cupom de Venda": the page report of one sale's items
+// (A4 portrait), opened by the cheque register.
+class TFormReImpCupom : public FormRelatorio
+{
+public:
+    explicit TFormReImpCupom(QSqlDatabase db = Conexao());
+    // Reads the items of sale ANota in cash register ACaixa; a null date and
+    // an empty client are taken from the first item. No item throws
+    // "Nenhum item foi encontrado para o cupom selecionado.".
+    void Configurar(int ACaixa, int ANota, const QDate& AData = {}, const QString& ACliente = {});
+    ModeloRelatorio Modelo() const override;
+    const DadosRelatorio* Dados() const override { return &FItens; }
+
+private:
+    QSqlDatabase FDb;
+    DadosRelatorio FItens;
+    int FCaixa = 0;
+    int FNota = 0;
+    QDate FData;
+    QString FCliente;
     CabecalhoEmpresa FEmpresa;
 };

@@ -1,10 +1,10 @@
 #include "finance/formficmovx.h"
 
-#include "core/banco.h"
-#include "core/biblioteca.h"
-#include "core/dialogos.h"
-#include "core/erros.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/ui/biblioteca.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
+#include "core/base/sessao.h"
 #include "finance/pagar.h"
 
 #include <QApplication>

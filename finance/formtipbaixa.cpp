@@ -1,8 +1,8 @@
 #include "finance/formtipbaixa.h"
 
-#include "core/banco.h"
-#include "core/dialogos.h"
-#include "core/erros.h"
+#include "core/banco/banco.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
 #include "finance/pagar.h"
 
 #include <QHBoxLayout>

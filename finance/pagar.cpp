@@ -1,7 +1,7 @@
 #include "finance/pagar.h"
 
 #include "core/cadastro/cadastroregras.h"
-#include "core/escrita.h"
+#include "core/banco/escrita.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -5,8 +5,8 @@
 #include <QString>
 #include <optional>
 
-#include "core/banco.h"
-#include "core/dinheiro.h"
+#include "core/banco/banco.h"
+#include "core/base/dinheiro.h"
 #include "core/relatorio/fichafinanceira.h"
 
 // The rules of the payables: titles owed to suppliers (PAGARQ), their

@@ -1,7 +1,7 @@
 #include "finance/receber.h"
 
-#include "core/caixaatual.h"
-#include "core/escrita.h"
+#include "core/banco/caixaatual.h"
+#include "core/banco/escrita.h"
 
 namespace ContaCorrente {
 

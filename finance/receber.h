@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "core/dinheiro.h"
+#include "core/base/dinheiro.h"
 
 // The clients' current accounts. An account is not a table of its own: it is
 // read from the receivable titles (RECARQ) of the client's code. A title

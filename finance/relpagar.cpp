@@ -1,8 +1,8 @@
 #include "finance/relpagar.h"
 
-#include "core/banco.h"
-#include "core/erros.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/base/erros.h"
+#include "core/base/sessao.h"
 #include "finance/pagar.h"
 #include "registrations/buscas.h"
 

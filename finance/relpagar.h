@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 
 // The reports of the payable titles (PAGARQ) besides "Títulos por período"
-// (core/relperiodox.h, whose report form and filter screen they share), each
+// (finance/relperiodox.h, whose report form and filter screen they share), each
 // a filter screen with its report form:
 //   TFormRelEmiX     "Títulos emitidos"        -> TFormRelPEmiQui
 //   TFormRelPorCliX  "Títulos por fornecedor"  -> TFormRelRPCli

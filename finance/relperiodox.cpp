@@ -1,11 +1,11 @@
 #include "finance/relperiodox.h"
 #include "registrations/buscas.h"
 
-#include "core/banco.h"
-#include "core/dialogos.h"
-#include "core/erros.h"
-#include "core/kit/kit.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
+#include "core/ui/kit.h"
+#include "core/base/sessao.h"
 
 #include <QComboBox>
 #include <QDateEdit>

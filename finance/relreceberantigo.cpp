@@ -1,12 +1,12 @@
 #include "finance/relreceberantigo.h"
 
-#include "core/banco.h"
-#include "core/datas.h"
-#include "core/dialogos.h"
-#include "core/erros.h"
-#include "core/kit/kit.h"
+#include "core/banco/banco.h"
+#include "core/base/datas.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
+#include "core/ui/kit.h"
 #include "core/relatorio/filtrorelatorio.h"
-#include "core/sessao.h"
+#include "core/base/sessao.h"
 #include "registrations/buscas.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the screens of finance and stock with the ribbon's command table.
+// Registers the screens of receivables, payables, expenses and cheques
+// with the screen registry.
 void RegistrarTelasFinancas();

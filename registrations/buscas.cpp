@@ -1,8 +1,8 @@
 #include "registrations/buscas.h"
 
-#include "core/dialogos.h"
-#include "core/erros.h"
-#include "core/sessao.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
+#include "core/base/sessao.h"
 
 #include <QApplication>
 #include <QButtonGroup>

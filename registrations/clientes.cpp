@@ -1,8 +1,8 @@
 #include "registrations/clientes.h"
 
-#include "core/datas.h"
-#include "core/escrita.h"
-#include "core/relogio.h"
+#include "core/base/datas.h"
+#include "core/banco/escrita.h"
+#include "core/base/relogio.h"
 #include "registrations/codigoscadastro.h"
 
 #include <QSqlQuery>

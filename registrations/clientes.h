@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "core/banco.h"
+#include "core/banco/banco.h"
 #include "core/cadastro/cadastroregras.h"
 
 // Rules of the clients table CLIENTES as the client registration writes it.

@@ -1,6 +1,6 @@
 #include "registrations/composicoes.h"
 
-#include "core/escrita.h"
+#include "core/banco/escrita.h"
 
 #include <QSqlQuery>
 

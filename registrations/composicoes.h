@@ -2,8 +2,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "core/banco.h"
-#include "core/dinheiro.h"
+#include "core/banco/banco.h"
+#include "core/base/dinheiro.h"
 #include "core/cadastro/cadastroregras.h"
 
 // Rules of the compositions (KITMASTER) and of their items (KITPROD). Each

@@ -1,7 +1,7 @@
 #include "registrations/formcliente.h"
 
-#include "core/datas.h"
-#include "core/sessao.h"
+#include "core/base/datas.h"
+#include "core/base/sessao.h"
 #include "registrations/codigoscadastro.h"
 #include "core/cadastro/editorescadastro.h"
 

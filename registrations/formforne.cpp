@@ -1,6 +1,6 @@
 #include "registrations/formforne.h"
 
-#include "core/sessao.h"
+#include "core/base/sessao.h"
 #include "registrations/codigoscadastro.h"
 #include "core/cadastro/editorescadastro.h"
 

@@ -1,7 +1,7 @@
 #include "registrations/formprod.h"
 
-#include "core/dialogos.h"
-#include "core/edicao.h"
+#include "core/ui/dialogos.h"
+#include "core/ui/edicao.h"
 #include "core/cadastro/editorescadastro.h"
 
 #include <QComboBox>

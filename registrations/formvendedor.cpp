@@ -1,7 +1,7 @@
 #include "registrations/formvendedor.h"
 
-#include "core/numeros.h"
-#include "core/relogio.h"
+#include "core/base/numeros.h"
+#include "core/base/relogio.h"
 #include "registrations/codigoscadastro.h"
 #include "core/cadastro/editorescadastro.h"
 

@@ -1,6 +1,6 @@
 #include "registrations/fornecedores.h"
 
-#include "core/escrita.h"
+#include "core/banco/escrita.h"
 
 #include <QSqlQuery>
 

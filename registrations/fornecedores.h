@@ -2,7 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "core/banco.h"
+#include "core/banco/banco.h"
 #include "core/cadastro/cadastroregras.h"
 
 // Rules of the suppliers table FORNECEDOR as the supplier registration

@@ -1,10 +1,10 @@
 #include "registrations/frmcomposicoes.h"
-#include "core/biblioteca.h"
-#include "core/kit/kit.h"
+#include "core/ui/biblioteca.h"
+#include "core/ui/kit.h"
 
-#include "core/dialogos.h"
-#include "core/numeros.h"
-#include "core/sessao.h"
+#include "core/ui/dialogos.h"
+#include "core/base/numeros.h"
+#include "core/base/sessao.h"
 #include "registrations/buscas.h"
 #include "core/cadastro/editorescadastro.h"
 

@@ -1,8 +1,8 @@
 #include "registrations/produtos.h"
 
-#include "core/escrita.h"
+#include "core/banco/escrita.h"
 #include "core/estoque/livroestoque.h"
-#include "core/relogio.h"
+#include "core/base/relogio.h"
 
 #include <QSqlQuery>
 

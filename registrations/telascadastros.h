@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the screens of the registers with the ribbon's command table.
+// Registers the registration screens with the screen registry.
 void RegistrarTelasCadastros();

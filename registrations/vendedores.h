@@ -3,8 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "core/banco.h"
-#include "core/dinheiro.h"
+#include "core/banco/banco.h"
+#include "core/base/dinheiro.h"
 #include "core/cadastro/cadastroregras.h"
 
 // Rules of the professionals table VENDEDOR. Each function takes the

@@ -1,11 +1,11 @@
 #include "core/cadastro/cadastrolistaeditor.h"
 
-#include "core/biblioteca.h"
-#include "core/datas.h"
-#include "core/dialogos.h"
-#include "core/kit/kit.h"
-#include "core/numeros.h"
-#include "core/sessao.h"
+#include "core/ui/biblioteca.h"
+#include "core/base/datas.h"
+#include "core/ui/dialogos.h"
+#include "core/ui/kit.h"
+#include "core/base/numeros.h"
+#include "core/base/sessao.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -10,8 +10,8 @@
 #include <QVector>
 #include <functional>
 
-#include "core/dinheiro.h"
-#include "core/grade/modelograde.h"
+#include "core/base/dinheiro.h"
+#include "core/ui/modelograde.h"
 #include "core/cadastro/cadastroregras.h"
 #include "core/cadastro/editorcadastro.h"
 

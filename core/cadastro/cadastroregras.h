@@ -6,8 +6,8 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "core/banco.h"
-#include "core/erros.h"
+#include "core/banco/banco.h"
+#include "core/base/erros.h"
 
 // Pieces shared by the rules of the registration screens (no widgets here,
 // so the rules run in tests on any connection).

@@ -1,14 +1,14 @@
 #include "core/cadastro/dialogobusca.h"
 
-#include "core/banco.h"
-#include "core/biblioteca.h"
-#include "core/cabecalhotela.h"
-#include "core/coresjanela.h"
-#include "core/dialogos.h"
-#include "core/edicao.h"
-#include "core/erros.h"
-#include "core/kit/kit.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/ui/biblioteca.h"
+#include "core/ui/cabecalhotela.h"
+#include "core/ui/coresjanela.h"
+#include "core/ui/dialogos.h"
+#include "core/ui/edicao.h"
+#include "core/base/erros.h"
+#include "core/ui/kit.h"
+#include "core/base/sessao.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVariantMap>
 
-#include "core/grade/modelograde.h"
+#include "core/ui/modelograde.h"
 
 class QFrame;
 class QLabel;

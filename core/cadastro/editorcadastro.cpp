@@ -1,12 +1,12 @@
 #include "core/cadastro/editorcadastro.h"
 
-#include "core/biblioteca.h"
-#include "core/cabecalhotela.h"
-#include "core/dialogos.h"
-#include "core/escrita.h"
-#include "core/kit/kit.h"
-#include "core/numeros.h"
-#include "core/sessao.h"
+#include "core/ui/biblioteca.h"
+#include "core/ui/cabecalhotela.h"
+#include "core/ui/dialogos.h"
+#include "core/banco/escrita.h"
+#include "core/ui/kit.h"
+#include "core/base/numeros.h"
+#include "core/base/sessao.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/dinheiro.h"
+#include "core/base/dinheiro.h"
 #include "core/cadastro/cadastroregras.h"
 
 class QFrame;

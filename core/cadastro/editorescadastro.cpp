@@ -1,7 +1,7 @@
 #include "core/cadastro/editorescadastro.h"
 
-#include "core/edicao.h"
-#include "core/kit/kit.h"
+#include "core/ui/edicao.h"
+#include "core/ui/kit.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "core/estoque/livroestoque.h"
 
-#include "core/banco.h"
-#include "core/escrita.h"
-#include "core/relogio.h"
+#include "core/banco/banco.h"
+#include "core/banco/escrita.h"
+#include "core/base/relogio.h"
 
 #include <QSqlQuery>
 

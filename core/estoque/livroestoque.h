@@ -3,14 +3,14 @@
 #include <QString>
 #include <optional>
 
-#include "core/dinheiro.h"
-#include "core/erros.h"
+#include "core/base/dinheiro.h"
+#include "core/base/erros.h"
 
 class ComandosEscrita;
 
 // The stock ledger: the table ESTFIC (one row per movement of one product)
 // and the product balance PRODUTOS.ESTGERAL that follows it. Every write of
-// either goes through these functions, inside a write body (core/escrita.h),
+// either goes through these functions, inside a write body (core/banco/escrita.h),
 // and each one changes ESTGERAL by exactly the net amount (entries minus
 // exits) of the ledger rows it inserts, changes or deletes, in the same
 // transaction. So for every product ESTGERAL - sum(ENTRADA - SAIDA) never

@@ -1,6 +1,6 @@
 #include "core/relatorio/fichafinanceira.h"
 
-#include "core/erros.h"
+#include "core/base/erros.h"
 #include "core/relatorio/filtrorelatorio.h"
 
 namespace {

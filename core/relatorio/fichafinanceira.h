@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "core/dinheiro.h"
+#include "core/base/dinheiro.h"
 #include "core/relatorio/relatorio.h"
 
 // The figures of a period card (a supplier's or a professional's account):

@@ -1,14 +1,14 @@
 #include "core/relatorio/filtrorelatorio.h"
 
 #include <memory>
-#include "core/escrita.h"
+#include "core/banco/escrita.h"
 
-#include "core/banco.h"
-#include "core/biblioteca.h"
-#include "core/dialogos.h"
-#include "core/erros.h"
-#include "core/relogio.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/ui/biblioteca.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
+#include "core/base/relogio.h"
+#include "core/base/sessao.h"
 
 #include <QApplication>
 #include <QComboBox>

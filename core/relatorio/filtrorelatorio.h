@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "core/cabecalhotela.h"
-#include "core/grade/modelograde.h"
-#include "core/kit/kit.h"
+#include "core/ui/cabecalhotela.h"
+#include "core/ui/modelograde.h"
+#include "core/ui/kit.h"
 #include "core/relatorio/relatorio.h"
 
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "core/relatorio/folhaetiquetas.h"
 
-#include "core/dialogos.h"
-#include "core/erros.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
 #include "core/relatorio/previarelatorio.h"
 #include "core/relatorio/relatoriosaida.h"
 

@@ -1,6 +1,6 @@
 #include "core/relatorio/paginador.h"
 
-#include "core/relogio.h"
+#include "core/base/relogio.h"
 
 #include <QFontMetricsF>
 #include <QMetaType>

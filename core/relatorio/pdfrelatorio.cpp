@@ -1,6 +1,6 @@
 #include "core/relatorio/pdfrelatorio.h"
 
-#include "core/erros.h"
+#include "core/base/erros.h"
 #include "core/relatorio/relatoriosaida.h"
 
 #include <QBitArray>

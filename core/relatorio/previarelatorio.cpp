@@ -1,9 +1,9 @@
 #include "core/relatorio/previarelatorio.h"
 
-#include "core/dialogos.h"
-#include "core/erros.h"
-#include "core/filasimpressao.h"
-#include "core/relogio.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
+#include "core/relatorio/filasimpressao.h"
+#include "core/base/relogio.h"
 #include "core/relatorio/relatoriosaida.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "core/relatorio/relatorio.h"
 
-#include "core/dialogos.h"
-#include "core/erros.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
 #include "core/relatorio/previarelatorio.h"
 
 FormRelatorio::FormRelatorio(const QString& nome) : FNome(nome) {}

@@ -1,8 +1,8 @@
 #include "core/relatorio/relatoriomodelo.h"
 
-#include "core/banco.h"
-#include "core/datas.h"
-#include "core/erros.h"
+#include "core/banco/banco.h"
+#include "core/base/datas.h"
+#include "core/base/erros.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

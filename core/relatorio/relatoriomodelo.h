@@ -11,7 +11,7 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "core/dinheiro.h"
+#include "core/base/dinheiro.h"
 
 class QSqlQuery;
 

@@ -1,7 +1,7 @@
 #include "core/relatorio/relatoriosaida.h"
 
-#include "core/erros.h"
-#include "core/filasimpressao.h"
+#include "core/base/erros.h"
+#include "core/relatorio/filasimpressao.h"
 #include "core/relatorio/pdfrelatorio.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "core/relatorio/telagerarrelatorio.h"
 
-#include "core/biblioteca.h"
-#include "core/cabecalhotela.h"
-#include "core/erros.h"
-#include "core/kit/kit.h"
-#include "core/sessao.h"
+#include "core/ui/biblioteca.h"
+#include "core/ui/cabecalhotela.h"
+#include "core/base/erros.h"
+#include "core/ui/kit.h"
+#include "core/base/sessao.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
 // Line-numbered settings files are written only as regular files in their
 // folder: a link or any other kind of file under the name is refused with a
 // message and nothing is written through it.
-#include "core/arquivolinhas.h"
+#include "core/base/arquivolinhas.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "core/biblioteca.h"
-#include "core/datas.h"
-#include "core/erros.h"
-#include "core/relogio.h"
+#include "core/ui/biblioteca.h"
+#include "core/base/datas.h"
+#include "core/base/erros.h"
+#include "core/base/relogio.h"
 
 #include <QFrame>
 #include <QImage>

@@ -1,13 +1,13 @@
 // The program's default road: with no network settings file it reaches the
 // database through the local Firebird server at 127.0.0.1.
-#include "core/arquivolinhas.h"
-#include "core/banco.h"
-#include "core/caminhos.h"
-#include "core/erros.h"
-#include "core/escrita.h"
-#include "core/esquema.h"
-#include "core/firebird/driverfirebird.h"
-#include "core/sessao.h"
+#include "core/base/arquivolinhas.h"
+#include "core/banco/banco.h"
+#include "core/base/caminhos.h"
+#include "core/base/erros.h"
+#include "core/banco/escrita.h"
+#include "core/banco/esquema.h"
+#include "core/banco/driverfirebird.h"
+#include "core/base/sessao.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 

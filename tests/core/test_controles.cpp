@@ -1,5 +1,5 @@
-#include "core/biblioteca.h"
-#include "core/controles.h"
+#include "core/ui/biblioteca.h"
+#include "core/ui/controles.h"
 
 #include <QEnterEvent>
 #include <QImage>

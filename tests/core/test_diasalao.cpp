@@ -1,8 +1,8 @@
 // The salon day the tests start from: what DiaSalao().Padrao() writes, table
 // by table, and the parts a test adds or changes; and the snapshot of a
 // table that tests compare before and after an action.
-#include "core/banco.h"
-#include "core/erros.h"
+#include "core/banco/banco.h"
+#include "core/base/erros.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"

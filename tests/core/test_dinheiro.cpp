@@ -1,8 +1,8 @@
 // The fixed-point money type: reading, arithmetic, rounding and pt_BR
 // formatting, as tables of cases. Values are written as raw counts of
 // ten-thousandths or as plain decimal text so no case depends on double.
-#include "core/dinheiro.h"
-#include "core/erros.h"
+#include "core/base/dinheiro.h"
+#include "core/base/erros.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -1,13 +1,13 @@
 // The program's database driver: exact decimals both ways, the column types
 // the schema uses, rows read forward and back, parameters, the engine's
 // errors in Portuguese, and a silent server that does not freeze start-up.
-#include "core/arquivolinhas.h"
-#include "core/banco.h"
-#include "core/caminhos.h"
-#include "core/dinheiro.h"
-#include "core/erros.h"
-#include "core/escrita.h"
-#include "core/firebird/driverfirebird.h"
+#include "core/base/arquivolinhas.h"
+#include "core/banco/banco.h"
+#include "core/base/caminhos.h"
+#include "core/base/dinheiro.h"
+#include "core/base/erros.h"
+#include "core/banco/escrita.h"
+#include "core/banco/driverfirebird.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/transacaoaberta.h"

@@ -3,9 +3,9 @@
 // saves and deletes through the write runner, refuses while another
 // operation runs (or joins it) and shows a refusal raised while writing
 // after the rollback.
-#include "core/banco.h"
+#include "core/banco/banco.h"
 #include "core/cadastro/editorcadastro.h"
-#include "core/escrita.h"
+#include "core/banco/escrita.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/transacaoaberta.h"

@@ -1,7 +1,7 @@
 // The program ended from outside (logout, shutdown, a closed terminal,
 // Ctrl+C) at the login window and in the main window: it closes normally,
 // asks nothing and leaves no connection behind on the server.
-#include "core/senha.h"
+#include "core/acesso/senha.h"
 #include "support/ambienteteste.h"
 
 #include <QProcess>

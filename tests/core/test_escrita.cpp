@@ -1,9 +1,9 @@
 // The write path: what a write does under each policy when another
 // transaction runs or not, and how a rule's failure and conflicts with other
 // terminals end (rows left, message, how often the body ran).
-#include "core/banco.h"
-#include "core/erros.h"
-#include "core/escrita.h"
+#include "core/banco/banco.h"
+#include "core/base/erros.h"
+#include "core/banco/escrita.h"
 #include "support/ambienteteste.h"
 #include "support/transacaoaberta.h"
 

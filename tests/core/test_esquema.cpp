@@ -1,7 +1,7 @@
 // A new database, made as the program makes one, holds every table, column
 // and generator the program uses, with types the screens can read and write.
-#include "core/banco.h"
-#include "core/esquema.h"
+#include "core/banco/banco.h"
+#include "core/banco/esquema.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 

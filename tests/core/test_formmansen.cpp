@@ -1,10 +1,10 @@
 // The users and rights maintenance, driven as a user drives it: typing into
 // its edits, ticking its boxes and clicking its buttons, with the rows of
 // QUIRVEL checked afterwards. Passwords are only ever stored as hashes.
-#include "core/banco.h"
-#include "core/cadastrousuarios.h"
-#include "core/formmansen.h"
-#include "core/senha.h"
+#include "core/banco/banco.h"
+#include "core/acesso/cadastrousuarios.h"
+#include "core/acesso/formmansen.h"
+#include "core/acesso/senha.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"

@@ -1,10 +1,10 @@
 // The small windows of the core: the F3 calendar, the printer settings and
 // their help, the network notice and the help window, driven as a user would.
-#include "core/caminhos.h"
-#include "core/dialogos.h"
-#include "core/janelasauxiliares.h"
-#include "core/relogio.h"
-#include "core/sessao.h"
+#include "core/base/caminhos.h"
+#include "core/ui/dialogos.h"
+#include "core/ui/janelasauxiliares.h"
+#include "core/base/relogio.h"
+#include "core/base/sessao.h"
 #include "support/ambienteteste.h"
 
 #include <QAbstractItemView>

@@ -1,10 +1,10 @@
 // The login window and the authorisation dialog, driven by typing and
 // clicking, with the users table checked afterwards.
-#include "core/banco.h"
-#include "core/formacessos.h"
-#include "core/formprotecao.h"
-#include "core/senha.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/acesso/formacessos.h"
+#include "core/acesso/formprotecao.h"
+#include "core/acesso/senha.h"
+#include "core/base/sessao.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 

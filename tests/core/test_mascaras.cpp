@@ -3,9 +3,9 @@
 // it afterwards. The offscreen platform draws no masks, but it keeps them, so
 // the masks are compared with the controls' geometry here; the real-display
 // test sees the same on a real X server.
-#include "core/biblioteca.h"
-#include "core/formacessos.h"
-#include "core/mensagem.h"
+#include "core/ui/biblioteca.h"
+#include "core/acesso/formacessos.h"
+#include "core/ui/mensagem.h"
 #include "support/ambienteteste.h"
 #include "support/inspecaotela.h"
 

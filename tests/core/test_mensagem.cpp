@@ -1,8 +1,8 @@
-#include "core/biblioteca.h"
-#include "core/coresjanela.h"
-#include "core/dialogos.h"
-#include "core/mensagem.h"
-#include "core/sessao.h"
+#include "core/ui/biblioteca.h"
+#include "core/ui/coresjanela.h"
+#include "core/ui/dialogos.h"
+#include "core/ui/mensagem.h"
+#include "core/base/sessao.h"
 #include "support/ambienteteste.h"
 
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // The read-only grid model on its own: the text of each kind of value, the
 // rows read with named parameters and every field kept, the query finished
 // once the rows are in memory, and the sizing of a grid's columns.
-#include "core/banco.h"
-#include "core/erros.h"
-#include "core/grade/modelograde.h"
-#include "core/escrita.h"
+#include "core/banco/banco.h"
+#include "core/base/erros.h"
+#include "core/ui/modelograde.h"
+#include "core/banco/escrita.h"
 #include "support/apoiocadastro.h"
 #include "support/ambienteteste.h"
 

@@ -1,6 +1,6 @@
 // The set-up tool: a new database from the schema, and the first manager.
-#include "core/banco.h"
-#include "core/senha.h"
+#include "core/banco/banco.h"
+#include "core/acesso/senha.h"
 #include "support/apoioconsulta.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 // The shared tables module: generator reads and the calculated columns.
-#include "core/banco.h"
-#include "core/erros.h"
-#include "core/tabela.h"
+#include "core/banco/banco.h"
+#include "core/base/erros.h"
+#include "core/banco/tabela.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"

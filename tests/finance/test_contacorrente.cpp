@@ -3,10 +3,10 @@
 // rows they write, the release of a held commission, deletion after a
 // manager's authorisation, and the cash-register rules, including a register
 // closed by another terminal while an entry is being written.
-#include "core/banco.h"
-#include "core/escrita.h"
-#include "core/numeros.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/banco/escrita.h"
+#include "core/base/numeros.h"
+#include "core/base/sessao.h"
 #include "finance/formcaddup.h"
 #include "finance/receber.h"
 #include "registrations/buscas.h"

@@ -1,7 +1,7 @@
 // The cheque register: filters, a correction, deletions (one, and every
 // paid cheque at once) and the printed list, driven by typing and clicking.
-#include "core/grade/modelograde.h"
-#include "core/mensagem.h"
+#include "core/ui/modelograde.h"
+#include "core/ui/mensagem.h"
 #include "core/relatorio/previarelatorio.h"
 #include "core/relatorio/relatoriosaida.h"
 #include "finance/formcontche.h"

@@ -1,19 +1,15 @@
 // The expenses of the current cash register: the screen driven by typing and
 // clicking (new, change, delete, the pending-change question, the keys, the
 // clean-up on closing), the refusals of a save, the expenses report over a
-// range of cash registers with the cash-number picker, and the ribbon's rule.
-#include "core/banco.h"
-#include "core/comandos.h"
-#include "core/grade/modelograde.h"
-#include "core/formprincipal.h"
+// range of cash registers with the cash-number picker. The ribbon's rule is
+// in the whole program's test of the screens.
+#include "core/banco/banco.h"
+#include "core/ui/modelograde.h"
 #include "core/relatorio/previarelatorio.h"
-#include "core/sessao.h"
+#include "core/base/sessao.h"
 #include "finance/despesas.h"
 #include "finance/formdesp.h"
-#include "finance/telasfinancas.h"
-#include "operations/formvercaixa.h"
-#include "operations/telasoperacoes.h"
-#include "registrations/telascadastros.h"
+#include "core/cadastro/formvercaixa.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
@@ -79,7 +75,6 @@ private slots:
     void caixaFechadoPorOutroTerminal();
     void falhaDeGravacaoMantemDigitado();
     void geradorAusente();
-    void regraDoRibbon();
 
     void relatorioFaixaInvertida();
     void relatorioSemDespesas();
@@ -351,29 +346,6 @@ void TestDespesas::geradorAusente()
     l.valor = Dinheiro(1);
     QVERIFY_THROWS_EXCEPTION(std::exception, Despesas::GravarDespesa(l));
     QVERIFY(LinhasDespesa().isEmpty());
-}
-
-void TestDespesas::regraDoRibbon()
-{
-    RegistrarTelasCadastros();
-    RegistrarTelasOperacoes();
-    RegistrarTelasFinancas();
-    UsuarioGerente = QStringLiteral("S");
-    OperadorAtual = QStringLiteral("GERENTE");
-    TFormPrincipal principal;
-    principal.LembrarBackup = false;
-    QToolButton* botao = nullptr;
-    for (const ComandoRibbon& c : ComandosRibbon())
-        if (c.tela == QLatin1String("TFormDesp"))
-            botao = principal.BotaoComando(c.aba, c.legenda);
-    QVERIFY(botao);
-    botao->click();
-    QCOMPARE(FDialogos->Registros().size(), 1);
-    QCOMPARE(FDialogos->Registros().first().classe, QStringLiteral("TFormDesp"));
-    FDialogos->Limpar();
-    Executar(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));
-    botao->click();
-    QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Caixa fechado. Abra o caixa primeiro.")});
 }
 
 // ---------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The supplier financial card: the balance rule over PAGFIC, the supplier
 // list and its search, the period checks, and the report with its running
 // balance.
-#include "core/banco.h"
-#include "core/dialogos.h"
+#include "core/banco/banco.h"
+#include "core/ui/dialogos.h"
 #include "finance/formficmovx.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"

@@ -3,11 +3,11 @@
 // checked afterwards, the manager's authorisation, and failures that leave
 // the database unchanged. Also the write-off types screen and the rules
 // called without a window.
-#include "core/banco.h"
-#include "core/dialogos.h"
-#include "core/escrita.h"
-#include "core/formacessos.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/ui/dialogos.h"
+#include "core/banco/escrita.h"
+#include "core/acesso/formacessos.h"
+#include "core/base/sessao.h"
 #include "finance/formcaddupx.h"
 #include "finance/formtipbaixa.h"
 #include "finance/pagar.h"

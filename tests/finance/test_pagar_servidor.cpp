@@ -1,9 +1,9 @@
 // Two terminals on the real server writing off and reversing the same
 // payable title: only one write-off and one reversal succeed, the other
 // terminal gets the title's own message and nothing of it is written.
-#include "core/banco.h"
-#include "core/erros.h"
-#include "core/escrita.h"
+#include "core/banco/banco.h"
+#include "core/base/erros.h"
+#include "core/banco/escrita.h"
 #include "finance/pagar.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"

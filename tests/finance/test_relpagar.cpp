@@ -1,11 +1,11 @@
 // The payables reports: titles emitted, titles by supplier and paid titles,
 // each filter screen driven as a user drives it, and each report checked on
 // its page model (groups, subtotals, totals), its text export or its PDF.
-#include "core/banco.h"
-#include "core/dialogos.h"
-#include "core/erros.h"
+#include "core/banco/banco.h"
+#include "core/ui/dialogos.h"
+#include "core/base/erros.h"
 #include "core/relatorio/previarelatorio.h"
-#include "core/sessao.h"
+#include "core/base/sessao.h"
 #include "finance/relpagar.h"
 #include "core/cadastro/dialogobusca.h"
 #include "support/ambienteteste.h"

@@ -3,9 +3,9 @@
 // each report checked on its pages or its text export; the statement agrees
 // line for line with the current-account screen. Also the older screens
 // reached from "Outras rotinas", printed through their older layout.
-#include "core/banco.h"
+#include "core/banco/banco.h"
 #include "core/relatorio/previarelatorio.h"
-#include "core/sessao.h"
+#include "core/base/sessao.h"
 #include "finance/formcaddup.h"
 #include "finance/receber.h"
 #include "finance/relreceber.h"

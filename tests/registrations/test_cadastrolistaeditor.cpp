@@ -2,9 +2,9 @@
 // the family use (a small screen over the groups table): "Salvar" only with
 // changes, new mode on an empty list, keys chosen per screen, refusals raised
 // while writing, the refusal of a save while another operation is running.
-#include "core/banco.h"
+#include "core/banco/banco.h"
 #include "core/cadastro/cadastrolistaeditor.h"
-#include "core/escrita.h"
+#include "core/banco/escrita.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"

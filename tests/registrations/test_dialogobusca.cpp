@@ -2,9 +2,9 @@
 // waiting for the debounced search, choosing with Enter, a double click or
 // the button, leaving with Esc, "Cancelar" or the close button; then the
 // shared result texts and the listed rows are checked.
-#include "core/banco.h"
-#include "core/dialogos.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/ui/dialogos.h"
+#include "core/base/sessao.h"
 #include "registrations/buscas.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"

@@ -1,9 +1,9 @@
 // The client registration, driven as a user drives it: typing into its
 // edits, clicking its buttons and pressing its keys, with the rows of
 // CLIENTES checked afterwards.
-#include "core/banco.h"
-#include "core/relogio.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/base/relogio.h"
+#include "core/base/sessao.h"
 #include "registrations/clientes.h"
 #include "registrations/formcliente.h"
 #include "support/ambienteteste.h"

@@ -1,9 +1,9 @@
 // The supplier registration, driven as a user drives it, with the rows of
 // FORNECEDOR, and of the products and payables that refer to a supplier,
 // checked afterwards.
-#include "core/banco.h"
-#include "core/relogio.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/base/relogio.h"
+#include "core/base/sessao.h"
 #include "registrations/formforne.h"
 #include "registrations/fornecedores.h"
 #include "support/ambienteteste.h"

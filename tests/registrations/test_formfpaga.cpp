@@ -1,6 +1,6 @@
 // The payment forms registration, driven as a user drives it, with the rows
 // of FORMAPAGA checked afterwards.
-#include "core/banco.h"
+#include "core/banco/banco.h"
 #include "registrations/formaspagamento.h"
 #include "registrations/formfpaga.h"
 #include "support/ambienteteste.h"

@@ -1,9 +1,9 @@
 // The products and services registration, driven as a user drives it:
 // typing into its edits, clicking its buttons and pressing its keys, with the
 // rows of PRODUTOS and of the stock ledger ESTFIC checked afterwards.
-#include "core/banco.h"
-#include "core/dinheiro.h"
-#include "core/relogio.h"
+#include "core/banco/banco.h"
+#include "core/base/dinheiro.h"
+#include "core/base/relogio.h"
 #include "registrations/formprod.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"

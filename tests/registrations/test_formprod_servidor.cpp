@@ -1,8 +1,8 @@
 // Two terminals on the real server saving products at the same moment: one
 // code never ends up on two rows, and the stock balance always equals the
 // sum of the product's ledger rows.
-#include "core/banco.h"
-#include "core/dinheiro.h"
+#include "core/banco/banco.h"
+#include "core/base/dinheiro.h"
 #include "registrations/produtos.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"

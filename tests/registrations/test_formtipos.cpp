@@ -1,8 +1,8 @@
 // The product groups registration, driven as a user drives it, with the
 // rows of TIPOS and the products' groups (PRODUTOS.CLASSE) checked
 // afterwards.
-#include "core/banco.h"
-#include "core/relogio.h"
+#include "core/banco/banco.h"
+#include "core/base/relogio.h"
 #include "registrations/formprod.h"
 #include "registrations/formtipos.h"
 #include "registrations/grupos.h"

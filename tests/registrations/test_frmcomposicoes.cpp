@@ -1,9 +1,9 @@
 // The compositions screen, driven as a user drives it: the composition
 // editor, the item editor and the product lookup, with the rows of
 // KITMASTER and KITPROD checked afterwards.
-#include "core/banco.h"
-#include "core/dinheiro.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/base/dinheiro.h"
+#include "core/base/sessao.h"
 #include "registrations/buscas.h"
 #include "registrations/composicoes.h"
 #include "registrations/frmcomposicoes.h"

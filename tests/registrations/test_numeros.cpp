@@ -1,6 +1,6 @@
 // Reading amounts typed by the user: each reader of the program as a table of
 // texts and the value (or failure) they give.
-#include "core/numeros.h"
+#include "core/base/numeros.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Searches built on LIKE take the typed text as it is: "%" and "_" typed by
 // the user are characters to find, not wildcards.
-#include "core/banco.h"
+#include "core/banco/banco.h"
 #include "registrations/formprod.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"

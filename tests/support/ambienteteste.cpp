@@ -1,9 +1,9 @@
 #include "support/ambienteteste.h"
 
-#include "core/banco.h"
-#include "core/caminhos.h"
-#include "core/relogio.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/base/caminhos.h"
+#include "core/base/relogio.h"
+#include "core/base/sessao.h"
 
 #include <QDir>
 #include <QSqlError>

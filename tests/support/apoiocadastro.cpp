@@ -1,6 +1,6 @@
 #include "support/apoiocadastro.h"
 
-#include "core/banco.h"
+#include "core/banco/banco.h"
 #include "core/cadastro/cadastrolistaeditor.h"
 #include "support/apoioconsulta.h"
 #include "support/bancoteste.h"

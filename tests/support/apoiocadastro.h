@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "core/dinheiro.h"
+#include "core/base/dinheiro.h"
 
 class CadastroListaEditor;
 class QAbstractButton;

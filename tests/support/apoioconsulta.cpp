@@ -1,8 +1,8 @@
 #include "support/apoioconsulta.h"
 
-#include "core/banco.h"
-#include "core/dinheiro.h"
-#include "core/erros.h"
+#include "core/banco/banco.h"
+#include "core/base/dinheiro.h"
+#include "core/base/erros.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -9,11 +9,11 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "core/banco.h"
+#include "core/banco/banco.h"
 
 // Statements of tests with positional parameters ("?" or ":nome", bound in
 // order), on a connection or on the program's one; they throw ErroBanco.
-// The program itself names its parameters (ExecutarNomeado, core/banco.h).
+// The program itself names its parameters (ExecutarNomeado, core/banco/banco.h).
 QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& parametros = {});
 QSqlQuery Executar(const QString& sql, const QVariantList& parametros = {});
 // The first column of the first row, or an invalid QVariant when no row.

@@ -1,10 +1,10 @@
 #include "support/bancoteste.h"
 
-#include "core/banco.h"
-#include "core/caminhos.h"
-#include "core/esquema.h"
-#include "core/senha.h"
-#include "core/sessao.h"
+#include "core/banco/banco.h"
+#include "core/base/caminhos.h"
+#include "core/banco/esquema.h"
+#include "core/acesso/senha.h"
+#include "core/base/sessao.h"
 #include "support/apoioconsulta.h"
 
 #include <QDir>

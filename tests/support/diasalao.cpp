@@ -1,7 +1,7 @@
 #include "support/diasalao.h"
 
-#include "core/dinheiro.h"
-#include "core/relogio.h"
+#include "core/base/dinheiro.h"
+#include "core/base/relogio.h"
 
 namespace {
 

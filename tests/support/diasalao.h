@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "core/banco.h"
+#include "core/banco/banco.h"
 
 // The salon day tests start from, written with SQL as the program leaves
 // its tables: the company, the cash register, payment forms, clients,

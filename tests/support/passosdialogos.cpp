@@ -1,7 +1,7 @@
 #include "support/passosdialogos.h"
 
-#include "core/formacessos.h"
-#include "core/formprotecao.h"
+#include "core/acesso/formacessos.h"
+#include "core/acesso/formprotecao.h"
 #include "core/cadastro/dialogobusca.h"
 
 #include <QLineEdit>

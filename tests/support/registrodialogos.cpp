@@ -1,7 +1,7 @@
 #include "support/registrodialogos.h"
 
-#include "core/dialogos.h"
-#include "core/mensagem.h"
+#include "core/ui/dialogos.h"
+#include "core/ui/mensagem.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "support/servidorteste.h"
 
-#include "core/banco.h"
-#include "core/caminhos.h"
+#include "core/banco/banco.h"
+#include "core/base/caminhos.h"
 #include "support/bancoteste.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "support/transacaoaberta.h"
 
-#include "core/escrita.h"
+#include "core/banco/escrita.h"
 
 namespace {
 // Leaves the body so that the runner rolls its transaction back.

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the appointment book with the screen registry.
+void RegistrarTelasAgenda();

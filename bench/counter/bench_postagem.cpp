@@ -1,0 +1,362 @@
+// Posting a sale of 10 items (six products, three services and a
+// composition) paid in two payment forms, on the embedded engine and through
+// the local server: the program's posting (PostarVendaAtendimento, receipt
+// built inside the transaction, not emitted) beside the same statements sent
+// as plain SQL texts in one transaction. Each figure is the median time of
+// one posting in milliseconds.
+//
+//   posting_10_items_embedded_ms, posting_10_items_sql_embedded_ms,
+//   posting_10_items_server_ms, posting_10_items_sql_server_ms
+//
+// Then eight terminals (processes of this program) each post a hundred
+// tickets back to back through the server, all selling the same products:
+// the sales that failed after the last attempt and the sales per second of
+// the eight together.
+//
+//   posting_8x100_server_failures, posting_8x100_server_sales_per_s
+#include "apoio_bench.h"
+
+#include "core/base/dinheiro.h"
+#include "core/base/erros.h"
+#include "counter/postagem.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr int Aquecimento = 5;
+constexpr int Medidas = 40;
+constexpr int Comandas = 2 * (Aquecimento + Medidas);
+constexpr int Terminais = 8;
+constexpr int VendasPorTerminal = 100;
+
+void Falhar(const QString& texto)
+{
+    std::fprintf(stderr, "bench_postagem: %s\n", qPrintable(texto));
+    std::exit(1);
+}
+
+QSqlQuery Rodar(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        Falhar(sql + QStringLiteral(": ") + q.lastError().text());
+    return q;
+}
+
+struct ItemBench {
+    const char* codigo;
+    const char* nome;
+    int quant;
+    int valor;
+    int func;
+};
+
+const ItemBench Itens[] = {
+    {"SH01", "SHAMPOO NEUTRO", 1, 25, 4},   {"CR02", "CREME HIDRATANTE", 2, 30, 4}, {"ES03", "ESMALTE VERMELHO", 3, 12, 5},
+    {"GE04", "GEL FIXADOR", 1, 18, 4},      {"PO05", "POMADA MODELADORA", 1, 35, 5}, {"OL06", "OLEO DE ARGAN", 1, 45, 4},
+    {"CORTE", "CORTE FEMININO", 1, 80, 3},  {"/ESC", "ESCOVA", 1, 50, 3},          {"/MAN", "MANICURE", 1, 30, 5},
+    {"*12", "HIDRATACAO COMPLETA", 1, 120, 3},
+};
+
+// A salon with an open cash register, two payment forms and `comandas`
+// tickets of the ten items above.
+void Preparar(QSqlDatabase db, int comandas = Comandas)
+{
+    if (!db.transaction())
+        Falhar(db.lastError().text());
+    Rodar(db, QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'SALAO BELEZA PURA', ENDERECO = 'RUA DAS FLORES, 100', "
+                             "CIDADE = 'CAMPINAS', ESTADO = 'SP', CNPJ = '12.345.678/0001-90', NUMERADOR = 0"));
+    Rodar(db, QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 1, CURRENT_DATE, 0)"));
+    Rodar(db, QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 1, 1)"));
+    Rodar(db, QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (1, 'DINHEIRO', 'S', 1)"));
+    Rodar(db, QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, BX, CD) VALUES (2, 'CARTAO', 'C', 2)"));
+    Rodar(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 10, 'MARIA DA SILVA')"));
+    for (int v = 3; v <= 5; ++v)
+        Rodar(db, QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (%1, %1, 'PROFISSIONAL %1')").arg(v));
+    int id = 1;
+    for (const ItemBench& i : Itens)
+        if (i.codigo[0] != '*')
+            Rodar(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES (%1, '%2', '%3', %4, 100000)")
+                          .arg(id++)
+                          .arg(QLatin1String(i.codigo), QLatin1String(i.nome))
+                          .arg(i.valor));
+    Rodar(db, QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, '12', 'HIDRATACAO COMPLETA', 120)"));
+    QSqlQuery cab(db);
+    QSqlQuery item(db);
+    cab.prepare(QStringLiteral("INSERT INTO CABMESA (ID, MESA, CLIENTE, VENDEDOR, VALOR, STATUS, DELIVERY) "
+                               "VALUES (GEN_ID(CABMESA, 1), ?, 10, 3, 0, 0, 0)"));
+    item.prepare(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
+                                "VALUES (GEN_ID(MESA, 1), ?, ?, ?, ?, ?, ?, 'N')"));
+    for (int mesa = 1; mesa <= comandas; ++mesa) {
+        cab.bindValue(0, mesa);
+        if (!cab.exec())
+            Falhar(cab.lastError().text());
+        for (const ItemBench& i : Itens) {
+            item.bindValue(0, QString::fromLatin1(i.codigo));
+            item.bindValue(1, i.quant);
+            item.bindValue(2, i.valor);
+            item.bindValue(3, mesa);
+            item.bindValue(4, QString::fromLatin1(i.nome));
+            item.bindValue(5, i.func);
+            if (!item.exec())
+                Falhar(item.lastError().text());
+        }
+    }
+    cab.finish();
+    item.finish();
+    if (!db.commit())
+        Falhar(db.lastError().text());
+}
+
+Dinheiro TotalComanda()
+{
+    Dinheiro t;
+    for (const ItemBench& i : Itens)
+        t += Dinheiro(i.quant * i.valor);
+    return t;
+}
+
+DadosVenda DadosComanda(int mesa)
+{
+    DadosVenda d;
+    d.mesa = mesa;
+    d.cliente = 10;
+    d.nomeCliente = QStringLiteral("MARIA DA SILVA");
+    d.totalEsperado = TotalComanda();
+    d.pagamentos[0] = PagamentoCupom{QStringLiteral("01 DINHEIRO"), Dinheiro(200)};
+    d.pagamentos[1] = PagamentoCupom{QStringLiteral("02 CARTAO"), TotalComanda() - Dinheiro(200)};
+    return d;
+}
+
+// The program's posting of one ticket.
+double PeloPrograma(QSqlDatabase db, int mesa)
+{
+    const DadosVenda d = DadosComanda(mesa);
+    QElapsedTimer t;
+    t.start();
+    try {
+        PostarVendaAtendimento(d, db);
+    } catch (const std::exception& e) {
+        Falhar(MensagemDe(e));
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+QString Txt(const QString& s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+QVariant Primeiro(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q = Rodar(db, sql);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    return v;
+}
+
+// The same statements as plain SQL texts with the values written in, one
+// transaction, no fixed-point rules and no receipt formatting.
+double PorSql(QSqlDatabase db, int mesa)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!db.transaction())
+        Falhar(db.lastError().text());
+    const QString m = QString::number(mesa);
+    const int nota = Primeiro(db, QStringLiteral("SELECT FIRST 1 COALESCE(NUMERADOR,0) N FROM EMPRESA")).toInt() + 1;
+    const QString n = QString::number(nota);
+    Rodar(db, QStringLiteral("UPDATE EMPRESA SET NUMERADOR=") + n);
+    QString controle, caixa;
+    {
+        QSqlQuery q = Rodar(db, QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA,0) CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
+        q.next();
+        controle = q.value(0).toString();
+        caixa = q.value(1).toString();
+    }
+    Rodar(db, QStringLiteral("UPDATE CONTCAIXA SET CAIXA=CAIXA WHERE ID=%1 AND CAIXA=%2").arg(controle, caixa));
+    Rodar(db, QStringLiteral("UPDATE CABMESA SET MESA=MESA WHERE MESA=") + m);
+    QString vendedor;
+    {
+        QSqlQuery q = Rodar(db, QStringLiteral("SELECT FIRST 1 MESA,CLIENTE,VENDEDOR,COALESCE(VALOR,0) VALOR FROM CABMESA WHERE MESA=") + m);
+        q.next();
+        vendedor = q.value(2).toString();
+    }
+    const QString total = Primeiro(db, QStringLiteral("SELECT COALESCE(SUM(QUANT*VALOR),0) TOTAL FROM MESA WHERE MESA=") + m).toString();
+    struct Linha {
+        QString codigo, nome, func, quant, valor;
+    };
+    QList<Linha> linhas;
+    {
+        QSqlQuery q = Rodar(db, QStringLiteral("SELECT CODIGO,NOMEP,FUNC,QUANT,VALOR FROM MESA WHERE MESA=%1 ORDER BY ID").arg(m));
+        while (q.next())
+            linhas.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString(),
+                           q.value(3).toString(), q.value(4).toString()});
+    }
+    Rodar(db, QStringLiteral("INSERT INTO FATURA (ID,NOTA,CAIXA,DATA,CLIENTE,VALOR,VENDEDOR,COMANDA,CODCLIENTE) VALUES "
+                             "(%1,%2,%3,CURRENT_DATE,'MARIA DA SILVA',%4,%5,%6,10)")
+                  .arg(Primeiro(db, QStringLiteral("SELECT GEN_ID(FATURA,1) AS ID FROM GERAID")).toString(), n, caixa, total,
+                       vendedor, m));
+    const QString valores[] = {QStringLiteral("200"), (TotalComanda() - Dinheiro(200)).ParaTexto()};
+    for (int forma = 1; forma <= 2; ++forma) {
+        Primeiro(db, QStringLiteral("SELECT FIRST 1 BX FROM FORMAPAGA WHERE CD=%1").arg(forma));
+        Rodar(db, QStringLiteral("INSERT INTO RECARQ (ID,DUPLICATA,BAIXA,CODIGO,NOME,EMISSAO,VENCIMENTO,VENDEDOR,NFISCAL,CAIXA,VALOR) "
+                                 "VALUES (%1,'0%2-%3',CURRENT_DATE,10,'MARIA DA SILVA',CURRENT_DATE,CURRENT_DATE,%4,%5,%6,%7)")
+                      .arg(Primeiro(db, QStringLiteral("SELECT GEN_ID(RECARQ,1) AS ID FROM GERAID")).toString())
+                      .arg(forma)
+                      .arg(nota, 6, 10, QLatin1Char('0'))
+                      .arg(vendedor, n, caixa, valores[forma - 1]));
+    }
+    for (const Linha& l : linhas) {
+        Rodar(db, QStringLiteral("INSERT INTO SERVICO (ID,DATA,TIPO,CAIXA,VALOR,COMANDA,CLIENTE,CODIGO,SERVICONOME,CONTROLE,SERVICO) "
+                                 "VALUES (%1,CURRENT_DATE,1,%2,%3*%4,'%5',10,%6,%7,%8,%9)")
+                      .arg(Primeiro(db, QStringLiteral("SELECT GEN_ID(SERVICO,1) AS ID FROM GERAID")).toString(), caixa, l.quant,
+                           l.valor, m, l.func, Txt(l.nome), n, Txt(l.codigo)));
+        if (l.codigo.startsWith(QLatin1Char('*')) || l.codigo.startsWith(QLatin1Char('/')))
+            continue;
+        Rodar(db, QStringLiteral("INSERT INTO ESTFIC (ID,DATA,HISTORICO,SAIDA,NFISCAL,VENDEDOR,VALOR,COMANDA,CAIXA,CLIENTE,CODIGO) "
+                                 "VALUES (%1,CURRENT_DATE,'Cli: 10 Valor: %2',%3,%4,%5,%2,'%6',%7,10,%8)")
+                      .arg(Primeiro(db, QStringLiteral("SELECT GEN_ID(ESTFIC,1) AS ID FROM GERAID")).toString(), l.valor,
+                           l.quant, n, vendedor, m, caixa, Txt(l.codigo)));
+        Rodar(db, QStringLiteral("UPDATE PRODUTOS SET ESTGERAL=COALESCE(ESTGERAL,0)-%1 WHERE CODIGO=%2").arg(l.quant, Txt(l.codigo)));
+    }
+    // What the receipt reads.
+    {
+        QSqlQuery q = Rodar(db, QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ FROM EMPRESA"));
+        while (q.next())
+            q.value(0);
+        Primeiro(db, QStringLiteral("SELECT FIRST 1 NOME FROM VENDEDOR WHERE CODIGO=") + vendedor);
+        QSqlQuery i = Rodar(db, QStringLiteral("SELECT NOMEP, QUANT, VALOR FROM MESA WHERE MESA=%1 ORDER BY ID").arg(m));
+        while (i.next())
+            i.value(0);
+    }
+    Rodar(db, QStringLiteral("DELETE FROM MESA WHERE MESA=") + m);
+    Rodar(db, QStringLiteral("DELETE FROM CABMESA WHERE MESA=") + m);
+    if (!db.commit())
+        Falhar(db.lastError().text());
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Alternates the two ways over the tickets; answers {program, plain SQL}.
+std::pair<double, double> Medir(const QString& banco)
+{
+    TLOGON logon;
+    try {
+        logon.ConectarDireto(banco);
+    } catch (const std::exception& e) {
+        Falhar(banco + QStringLiteral(": ") + MensagemDe(e));
+    }
+    QSqlDatabase db = Conexao();
+    Preparar(db);
+    std::vector<double> programa, sql;
+    int mesa = 1;
+    for (int i = 0; i < Aquecimento + Medidas; ++i) {
+        const double p = PeloPrograma(db, mesa++);
+        const double s = PorSql(db, mesa++);
+        if (i >= Aquecimento) {
+            programa.push_back(p);
+            sql.push_back(s);
+        }
+    }
+    // Both ways posted whole sales.
+    const int vendas = Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt();
+    const int restantes = Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM CABMESA")).toInt();
+    if (vendas != Comandas || restantes != 0)
+        Falhar(QStringLiteral("vendas %1, comandas restantes %2").arg(vendas).arg(restantes));
+    return {Bench::Mediana(programa), Bench::Mediana(sql)};
+}
+
+// One terminal of the eight: posts its tickets and prints how many failed.
+int Terminal(const QString& banco, int primeira, int ultima)
+{
+    TLOGON logon;
+    try {
+        logon.ConectarDireto(banco);
+    } catch (const std::exception& e) {
+        Falhar(banco + QStringLiteral(": ") + MensagemDe(e));
+    }
+    int falhas = 0;
+    for (int mesa = primeira; mesa <= ultima; ++mesa) {
+        try {
+            PostarVendaAtendimento(DadosComanda(mesa), Conexao());
+        } catch (const std::exception& e) {
+            ++falhas;
+            std::fprintf(stderr, "bench_postagem: comanda %d: %s\n", mesa, qPrintable(MensagemDe(e)));
+        }
+    }
+    std::printf("FALHAS %d\n", falhas);
+    return 0;
+}
+
+// Eight terminals at once; answers {failed sales, sales per second}.
+std::pair<int, double> MedirTerminais(const QString& banco)
+{
+    {
+        TLOGON logon;
+        try {
+            logon.ConectarDireto(banco);
+        } catch (const std::exception& e) {
+            Falhar(banco + QStringLiteral(": ") + MensagemDe(e));
+        }
+        Preparar(Conexao(), Terminais * VendasPorTerminal);
+    }
+    std::vector<std::unique_ptr<QProcess>> processos;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < Terminais; ++i) {
+        processos.push_back(std::make_unique<QProcess>());
+        processos.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processos.back()->start(QCoreApplication::applicationFilePath(),
+                                {QStringLiteral("--terminal"), banco, QString::number(i * VendasPorTerminal + 1),
+                                 QString::number((i + 1) * VendasPorTerminal)});
+    }
+    int falhas = 0;
+    for (auto& p : processos) {
+        if (!p->waitForFinished(600000) || p->exitCode() != 0)
+            Falhar(QStringLiteral("um terminal nao terminou"));
+        const QString saida = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+        falhas += saida.section(QLatin1Char(' '), 1).toInt();
+    }
+    const double segundos = t.nsecsElapsed() / 1e9;
+    TLOGON logon;
+    logon.ConectarDireto(banco);
+    const int vendas = Primeiro(Conexao(), QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt();
+    const int numeros = Primeiro(Conexao(), QStringLiteral("SELECT COUNT(DISTINCT NOTA) FROM FATURA")).toInt();
+    const int maior = Primeiro(Conexao(), QStringLiteral("SELECT MAX(NOTA) FROM FATURA")).toInt();
+    const int estoque = Primeiro(Conexao(), QStringLiteral("SELECT CAST(ESTGERAL AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'ES03'")).toInt();
+    if (vendas + falhas != Terminais * VendasPorTerminal || numeros != vendas || maior != vendas
+        || estoque != 100000 - 3 * vendas)
+        Falhar(QStringLiteral("vendas %1, falhas %2, numeros %3, maior %4, estoque %5")
+                   .arg(vendas).arg(falhas).arg(numeros).arg(maior).arg(estoque));
+    return {falhas, vendas / segundos};
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--terminal")
+        return Terminal(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
+    QTemporaryDir pastaEmbutido(QStringLiteral("/tmp/salao-bench-XXXXXX"));
+    QTemporaryDir pastaServidor(QStringLiteral("/tmp/salao-bench-XXXXXX"));
+    const QString embutido = Bench::CriarBanco(pastaEmbutido) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
+    const QString servidor = Bench::CriarBanco(pastaServidor) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
+
+    const auto [programaEmbutido, sqlEmbutido] = Medir(embutido);
+    Bench::Imprimir("posting_10_items_embedded_ms", programaEmbutido);
+    Bench::Imprimir("posting_10_items_sql_embedded_ms", sqlEmbutido);
+    const auto [programaServidor, sqlServidor] = Medir(QStringLiteral("127.0.0.1:") + servidor);
+    Bench::Imprimir("posting_10_items_server_ms", programaServidor);
+    Bench::Imprimir("posting_10_items_sql_server_ms", sqlServidor);
+
+    QTemporaryDir pastaTerminais(QStringLiteral("/tmp/salao-bench-XXXXXX"));
+    const QString terminais = Bench::CriarBanco(pastaTerminais) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
+    const auto [falhas, vendasPorSegundo] = MedirTerminais(QStringLiteral("127.0.0.1:") + terminais);
+    Bench::Imprimir("posting_8x100_server_failures", falhas);
+    Bench::Imprimir("posting_8x100_server_sales_per_s", vendasPorSegundo);
+    return 0;
+}

@@ -1,0 +1,128 @@
+#pragma once
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+#include "core/base/erros.h"
+
+// The connection data module: owns the program's only database connection
+// "Logon", decides at creation whether the database is reached through a
+// server or opened as a local file, and keeps the named scratch queries.
+class TLOGON
+{
+public:
+    // Name of the Qt SQL connection used by every screen.
+    static const QString NomeConexao; // "Logon"
+
+    // The one instance, or nullptr before the module exists.
+    static TLOGON* Instancia();
+
+    TLOGON();
+    ~TLOGON();
+
+    // Chooses the database from "SetupRede.Ini" and connects; on a failed
+    // server connection shows TFormErro and then tries the local file.
+    // Answers whether a connection is open at the end.
+    bool DataModuleCreate();
+
+    // Connects to an exact database string (tests, tools). Throws ErroBanco.
+    void ConectarDireto(const QString& bancoTexto);
+
+    // The address of the network settings after the address rules: empty
+    // means the local file. (Reads "SetupRede.Ini" line 1.)
+    static QString EnderecoServidor();
+    // The database string for an address: "<address>:<path>" or the path.
+    static QString TextoBanco(const QString& endereco);
+
+    // True after TFormErro's "Abortar": the program ends.
+    bool Abortado() const { return FAbortado; }
+
+    QSqlDatabase Logon() const;
+    bool Conectado() const;
+    QString BancoAtual() const { return FBancoAtual; }
+
+    // Runs a SQL text on one of the named queries (name without regard to
+    // case; unknown names use "ATUALIZA"). Mode "OPEN" opens it (positioned
+    // on its first row), "EXEC" executes it, anything else prepares it.
+    // Database errors are thrown as ErroBanco.
+    void ExecutarConsulta(const QString& nome, const QString& sql, const QString& modo);
+    QSqlQuery& Consulta(const QString& nome);
+
+    // The SYSDBA password from the installation settings file.
+    static QString SenhaAdministrador();
+
+    // Hook for tests: what TFormErro's choice would be, without the window.
+    // When set, DataModuleCreate calls it instead of showing the window.
+    std::function<bool(const QString& endereco)> DecidirConexaoLocal;
+
+private:
+    // TFormErro: answers true for "Conectar", false for "Abortar".
+    static bool MostrarFormErro(const QString& endereco);
+    bool Conectar(const QString& bancoTexto, QString* erro);
+
+    QString FBancoAtual;
+    bool FAbortado = false;
+    QHash<QString, std::shared_ptr<QSqlQuery>> FConsultas;
+};
+
+// The connection used by every screen.
+QSqlDatabase Conexao();
+
+// A value of the installation settings file ("chave=valor" lines), trimmed;
+// empty when the file or the key is missing.
+QString ConfiguracaoInstalacao(const QString& chave);
+
+// Opens (or reopens) a connection of the program's database driver under a
+// name: user SYSDBA with the given password, texts in UTF8, NUMERIC read as
+// exact decimal text, and the installation's time-outs ("espera_bloqueio":
+// seconds a write waits for another terminal's lock, default 5;
+// "espera_conexao": seconds to reach the server, default 5). Answers the
+// connection, open or holding the error in lastError().
+QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QString& senha);
+
+// Runs a statement whose parameters are named (":NOME") and come from a map;
+// each name may occur more than once. Throws ErroBanco. The answer is
+// positioned before its first row; call finish() once the rows are read.
+QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// Runs a named-parameter statement whose rows (if any) nobody reads.
+void ExecutarNomeadoSemLinhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// Runs a named-parameter UPDATE or DELETE and answers how many rows it changed.
+int AlteradasNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// The first column of the first row of a named-parameter query, or an
+// invalid QVariant when there is no row.
+QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// A column's text without surrounding blanks; empty for NULL.
+QString TextoAparado(const QVariant& v);
+
+// A LIKE pattern that finds the text anywhere, typed characters taken as
+// they are: "%", "_" and the escape character itself are escaped. Use it
+// with the clause EscapeLike ("... LIKE :BUSCA ESCAPE '\'").
+QString PadraoLikeContem(const QString& texto);
+inline constexpr const char* EscapeLike = " ESCAPE '\\'";
+
+// A null value of an integer column (a combo with no code chosen).
+QVariant InteiroNulo();
+// A null value of a text column.
+QVariant TextoNulo();
+
+// Whether a database error is the violation of a unique key or primary key
+// (Firebird's -803), optionally of a named constraint.
+bool ViolacaoUnica(const ErroBanco& erro, const QString& restricao = QString());
+
+// The statement that takes the next value of a generator from a one-row
+// table: "SELECT GEN_ID(<gerador>, 1) AS NOVO_ID FROM <origem>". Both names
+// go into the text, so only plain identifiers are accepted (ErroSistema).
+QString SqlProximoValor(const QString& gerador, const QString& origem = QStringLiteral("GERAID"));
+// Runs it on db and answers the value.
+int ProximoValorGerador(QSqlDatabase db, const QString& gerador, const QString& origem = QStringLiteral("GERAID"));
+// The same on the program's connection.
+int ProximoId(const QString& gerador);

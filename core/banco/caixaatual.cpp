@@ -1,0 +1,61 @@
+#include "core/banco/caixaatual.h"
+
+#include "core/banco/escrita.h"
+
+#include <QSqlQuery>
+
+int CaixaAtual(QSqlDatabase db)
+{
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
+    int caixa = 0;
+    if (q.next() && !q.value(0).isNull())
+        caixa = q.value(0).toInt();
+    q.finish();
+    return caixa > 0 ? caixa : 0;
+}
+
+int SegurarCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado)
+{
+    QSqlQuery& q = c.Rodar(QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA,0) CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
+    int controle = 0;
+    int caixa = 0;
+    if (q.next()) {
+        controle = q.value(0).isNull() ? 0 : q.value(0).toInt();
+        caixa = q.value(1).isNull() ? 0 : q.value(1).toInt();
+    }
+    q.finish();
+    if (caixa <= 0)
+        throw ErroSistema(mensagemFechado);
+    if (c.Alterar(QStringLiteral("UPDATE CONTCAIXA SET CAIXA=CAIXA WHERE ID=:ID AND CAIXA=:CAIXA"),
+                  {{QStringLiteral("ID"), controle}, {QStringLiteral("CAIXA"), caixa}})
+        != 1)
+        throw ErroSistema(mensagemFechado);
+    return caixa;
+}
+
+QString FormatarNumeroCaixa(int caixa) { return QStringLiteral("%1").arg(caixa, 7, 10, QLatin1Char('0')); }
+
+QList<MovimentoCaixa> CaixasComMovimento(const QString& pesquisa, QSqlDatabase db)
+{
+    QString sql = QStringLiteral("SELECT FIRST 200 E.DATA, E.CAIXA, COUNT(*) AS TOTAL FROM ESTFIC E "
+                                 "WHERE E.CAIXA IS NOT NULL AND E.CAIXA <> 0 ");
+    QVariantMap parametros;
+    bool ok = false;
+    const int numero = pesquisa.trimmed().toInt(&ok);
+    if (ok && numero > 0) {
+        sql += QStringLiteral("AND E.CAIXA = :CAIXA ");
+        parametros.insert(QStringLiteral("CAIXA"), numero);
+    }
+    sql += QStringLiteral("GROUP BY E.DATA, E.CAIXA ORDER BY E.CAIXA DESC, E.DATA DESC");
+    QList<MovimentoCaixa> linhas;
+    QSqlQuery q = ExecutarNomeado(db, sql, parametros);
+    while (q.next()) {
+        MovimentoCaixa m;
+        m.Data = q.value(0).toDate();
+        m.Caixa = q.value(1).toInt();
+        m.Total = q.value(2).toInt();
+        linhas << m;
+    }
+    q.finish();
+    return linhas;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "core/banco/banco.h"
+
+// The number of the cash register that is open now: CAIXA of the newest
+// CONTCAIXA row; 0 when there is no row or the value is empty or not above 0.
+// Every reader of the cash state (the ribbon's guard, sales, expenses,
+// current-account entries) asks here.
+int CaixaAtual(QSqlDatabase db = Conexao());
+
+class ComandosEscrita;
+
+// Inside a write: the cash register open now, held for the rest of the
+// transaction (its control row is touched, so a close by another terminal
+// waits for this write, or this write fails as a conflict when the close
+// came first). Throws ErroSistema(mensagemFechado) when none is open.
+int SegurarCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado);
+
+// The cash registers that have stock movements, one row per number and
+// movement date, newest numbers first, at most 200 rows; a search text that
+// is an integer above 0 keeps only that number.
+struct MovimentoCaixa {
+    QDate Data;
+    int Caixa = 0;
+    int Total = 0; // movements of that number on that date
+};
+QList<MovimentoCaixa> CaixasComMovimento(const QString& pesquisa, QSqlDatabase db = Conexao());
+
+// "0000007".
+QString FormatarNumeroCaixa(int caixa);

@@ -1,0 +1,1276 @@
+#include "core/banco/driverfirebird.h"
+
+#include "core/base/dinheiro.h"
+#include "core/base/erros.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlDriverCreator>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTime>
+
+#include <ibase.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr short Dialeto = SQL_DIALECT_V6;
+constexpr int CharsetNone = 0;
+constexpr int CharsetOctets = 1;
+constexpr int CharsetUtf8 = 4;
+// Day 0 of the engine's dates (17 Nov 1858) as a Julian day.
+constexpr qint64 DiaZeroJuliano = 2400001;
+constexpr int PadraoEsperaBloqueio = 5;
+constexpr int PadraoEsperaConexao = 5;
+
+// Every attachment open now, so that the end of the program can close the
+// ones left on other threads before the client library shuts down.
+QMutex g_mutexDrivers;
+QSet<DriverFirebird*> g_drivers;
+bool g_encerrado = false;
+
+bool CodigoDeRede(ISC_STATUS codigo)
+{
+    switch (codigo) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_shutdown:
+    case isc_att_shutdown:
+    case isc_net_connect_err:
+    case isc_bad_db_handle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The codes of a status vector (its isc_arg_gds entries).
+std::vector<ISC_STATUS> Codigos(const ISC_STATUS* status)
+{
+    std::vector<ISC_STATUS> codigos;
+    const ISC_STATUS* p = status;
+    while (*p != isc_arg_end) {
+        const ISC_STATUS tipo = *p++;
+        if (tipo == isc_arg_gds)
+            codigos.push_back(*p);
+        if (tipo == isc_arg_cstring)
+            p += 2;
+        else
+            ++p;
+    }
+    return codigos;
+}
+
+bool ErroDeRede(const ISC_STATUS* status)
+{
+    for (ISC_STATUS c : Codigos(status))
+        if (CodigoDeRede(c))
+            return true;
+    return false;
+}
+
+QString TextoMotor(const ISC_STATUS* status)
+{
+    QStringList linhas;
+    char buffer[1024];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0)
+        linhas << QString::fromUtf8(buffer);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+QSqlError ErroDe(const ISC_STATUS* status, const QString& contexto, QSqlError::ErrorType tipo)
+{
+    const ISC_LONG sqlcode = isc_sqlcode(status);
+    return QSqlError(contexto, TextoMotor(status), tipo, QString::number(sqlcode));
+}
+
+QSqlError ErroPerdida(const QString& detalhe = QString())
+{
+    return QSqlError(TextoConexaoPerdida(), detalhe, QSqlError::ConnectionError, QStringLiteral("-902"));
+}
+
+void Acrescentar(std::vector<char>& bloco, char item, const QByteArray& valor)
+{
+    bloco.push_back(item);
+    bloco.push_back(static_cast<char>(valor.size()));
+    bloco.insert(bloco.end(), valor.cbegin(), valor.cend());
+}
+
+void AcrescentarInteiro(std::vector<char>& bloco, char item, qint32 valor)
+{
+    bloco.push_back(item);
+    bloco.push_back(4);
+    for (int i = 0; i < 4; ++i)
+        bloco.push_back(static_cast<char>((static_cast<quint32>(valor) >> (8 * i)) & 0xFF));
+}
+
+qint64 Potencia10(int n)
+{
+    qint64 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// An exact decimal text of a scaled integer, without trailing zeros of the
+// fraction: 1000000000 at scale 4 is "100000", -800000 is "-80", 1 is "0.0001".
+QString TextoDecimal(qint64 valor, int casas)
+{
+    const bool negativo = valor < 0;
+    quint64 magnitude = negativo ? (~static_cast<quint64>(valor) + 1) : static_cast<quint64>(valor);
+    QString digitos = QString::number(magnitude);
+    if (casas > 0) {
+        if (digitos.size() <= casas)
+            digitos.prepend(QString(casas - digitos.size() + 1, QLatin1Char('0')));
+        QString inteira = digitos.left(digitos.size() - casas);
+        QString fracao = digitos.right(casas);
+        while (fracao.endsWith(QLatin1Char('0')))
+            fracao.chop(1);
+        digitos = fracao.isEmpty() ? inteira : inteira + QLatin1Char('.') + fracao;
+    }
+    if (negativo && digitos != QLatin1String("0"))
+        digitos.prepend(QLatin1Char('-'));
+    return digitos;
+}
+
+QDate DataDe(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + DiaZeroJuliano); }
+QTime HoraDe(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10)); }
+ISC_DATE DataPara(const QDate& d) { return static_cast<ISC_DATE>(d.toJulianDay() - DiaZeroJuliano); }
+ISC_TIME HoraPara(const QTime& t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
+
+bool Texto(short tipo) { return tipo == SQL_TEXT || tipo == SQL_VARYING; }
+
+// One XSQLDA and the memory its variables point into.
+class Descritor
+{
+public:
+    Descritor() { Redimensionar(1); }
+    ~Descritor() { std::free(FDa); }
+    Descritor(const Descritor&) = delete;
+    Descritor& operator=(const Descritor&) = delete;
+
+    void Redimensionar(int n)
+    {
+        std::free(FDa);
+        FDa = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n < 1 ? 1 : n)));
+        FDa->version = SQLDA_VERSION1;
+        FDa->sqln = static_cast<ISC_SHORT>(n < 1 ? 1 : n);
+    }
+    XSQLDA* Da() const { return FDa; }
+    int Quantidade() const { return FDa->sqld; }
+    XSQLVAR& Var(int i) const { return FDa->sqlvar[i]; }
+
+    // Buffers for the variables as described (output).
+    void Alocar()
+    {
+        size_t total = 0;
+        std::vector<size_t> posicoes;
+        for (int i = 0; i < Quantidade(); ++i) {
+            const XSQLVAR& v = Var(i);
+            posicoes.push_back(total);
+            size_t tamanho = static_cast<size_t>(v.sqllen) + ((v.sqltype & ~1) == SQL_VARYING ? 2 : 0);
+            total += (tamanho + 7) & ~static_cast<size_t>(7);
+        }
+        FDados.assign(total + 8, 0);
+        FIndicadores.assign(static_cast<size_t>(Quantidade()) + 1, 0);
+        for (int i = 0; i < Quantidade(); ++i) {
+            XSQLVAR& v = Var(i);
+            v.sqldata = FDados.data() + posicoes[static_cast<size_t>(i)];
+            v.sqlind = &FIndicadores[static_cast<size_t>(i)];
+            v.sqltype = static_cast<ISC_SHORT>(v.sqltype | 1);
+        }
+    }
+
+private:
+    XSQLDA* FDa = nullptr;
+    std::vector<char> FDados;
+    std::vector<ISC_SHORT> FIndicadores;
+};
+
+} // namespace
+
+struct DriverFirebird::Privado {
+    isc_db_handle banco = 0;
+    isc_tr_handle transacao = 0; // begun through the driver
+    isc_tr_handle preparo = 0;   // read only, read committed: for prepares
+    QByteArray nomeBanco;
+    std::vector<char> dpb;
+    int esperaBloqueio = PadraoEsperaBloqueio;
+    // Counts attachments: a statement of an older one is not touched.
+    quint64 geracao = 0;
+    bool perdida = false;
+    // A transaction was running when the connection was lost: statements
+    // fail until it is ended (commit fails, rollback succeeds).
+    bool transacaoInterrompida = false;
+    // The transaction begun through the driver is the read-only snapshot.
+    bool transacaoSoLeitura = false;
+
+    std::vector<char> TpbEscrita() const
+    {
+        std::vector<char> tpb{isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                              isc_tpb_wait};
+        if (esperaBloqueio > 0)
+            AcrescentarInteiro(tpb, isc_tpb_lock_timeout, esperaBloqueio);
+        return tpb;
+    }
+    static std::vector<char> TpbLeituraComprometida()
+    {
+        return {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+    }
+    static std::vector<char> TpbInstantaneo()
+    {
+        return {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+    }
+
+    bool Iniciar(isc_tr_handle& tr, const std::vector<char>& tpb, ISC_STATUS* st)
+    {
+        tr = 0;
+        return isc_start_transaction(st, &tr, 1, &banco, static_cast<unsigned short>(tpb.size()), tpb.data()) == 0;
+    }
+
+    bool Anexar(ISC_STATUS* st)
+    {
+        banco = 0;
+        if (isc_attach_database(st, 0, nomeBanco.constData(), &banco, static_cast<short>(dpb.size()), dpb.data()))
+            return false;
+        if (!Iniciar(preparo, TpbLeituraComprometida(), st)) {
+            ISC_STATUS_ARRAY outro;
+            isc_detach_database(outro, &banco);
+            banco = 0;
+            return false;
+        }
+        ++geracao;
+        perdida = false;
+        return true;
+    }
+
+    void Desanexar()
+    {
+        ISC_STATUS_ARRAY st;
+        if (transacao)
+            isc_rollback_transaction(st, &transacao);
+        if (preparo)
+            isc_commit_transaction(st, &preparo);
+        if (banco)
+            isc_detach_database(st, &banco);
+        transacao = preparo = 0;
+        banco = 0;
+        ++geracao;
+    }
+
+    // After a network error: the attachment is gone (the server rolls back
+    // what ran on it); the handles are dropped.
+    void MarcarPerdida()
+    {
+        if (perdida)
+            return;
+        transacaoInterrompida = transacao != 0;
+        ISC_STATUS_ARRAY st;
+        if (transacao)
+            fb_disconnect_transaction(st, &transacao);
+        if (banco)
+            isc_detach_database(st, &banco);
+        transacao = preparo = 0;
+        banco = 0;
+        perdida = true;
+        ++geracao;
+    }
+
+    // Attaches again after a loss, outside a transaction.
+    bool Retomar(QSqlError* erro)
+    {
+        if (!perdida)
+            return true;
+        if (transacaoInterrompida) {
+            if (erro)
+                *erro = ErroPerdida();
+            return false;
+        }
+        ISC_STATUS_ARRAY st;
+        if (Anexar(st))
+            return true;
+        if (erro)
+            *erro = ErroDe(st, QStringLiteral("Não foi possível conectar ao banco de dados."), QSqlError::ConnectionError);
+        return false;
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+class ResultadoFirebird : public QSqlResult
+{
+public:
+    explicit ResultadoFirebird(const DriverFirebird* driver) : QSqlResult(driver), FDriver(const_cast<DriverFirebird*>(driver)) {}
+    ~ResultadoFirebird() override { Liberar(); }
+
+protected:
+    QVariant data(int i) override;
+    bool isNull(int i) override;
+    bool reset(const QString& sql) override;
+    bool prepare(const QString& sql) override;
+    bool exec() override;
+    bool fetch(int i) override;
+    bool fetchFirst() override;
+    bool fetchLast() override;
+    bool fetchNext() override;
+    int size() override { return -1; }
+    int numRowsAffected() override { return FLinhasAfetadas; }
+    QSqlRecord record() const override { return FRegistro; }
+    void detachFromResultSet() override { FecharCursor(true); }
+    QVariant handle() const override { return QVariant::fromValue<void*>(reinterpret_cast<void*>(static_cast<quintptr>(FComando))); }
+
+private:
+    DriverFirebird::Privado& P() const { return *FDriver->FP; }
+    // The driver still exists and holds the attachment this statement was
+    // prepared on.
+    bool Ligado() const { return driver() != nullptr && FGeracao == P().geracao; }
+    bool Valido() const { return FComando && Ligado(); }
+    void Liberar();
+    void FecharCursor(bool confirmar);
+    bool Executar(const QVariantList& valores);
+    bool Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo = QSqlError::StatementError);
+    // A failed execution: an update conflict that came only after the whole
+    // lock time-out is the time-out (the engine reports both alike).
+    bool FalhaExecucao(const ISC_STATUS* st, const QElapsedTimer& espera);
+    bool Vincular(const QVariantList& valores, isc_tr_handle& tr, std::vector<std::vector<char>>& memoria,
+                  std::vector<ISC_SHORT>& indicadores);
+    bool LerLinha(QVariantList& linha, isc_tr_handle& tr);
+    QVariant Valor(const XSQLVAR& v, isc_tr_handle& tr, bool* ok);
+    int ContarAfetadas();
+    bool BuscarProxima(QVariantList& linha);
+    isc_tr_handle& TransacaoAtual() { return FTransPropria ? FTransPropria : P().transacao; }
+
+    DriverFirebird* FDriver;
+    isc_stmt_handle FComando = 0;
+    quint64 FGeracao = 0;
+    Descritor FEntrada;
+    Descritor FSaida;
+    int FTipo = 0;
+    isc_tr_handle FTransPropria = 0; // this statement's own (autocommit)
+    bool FCursorAberto = false;
+    bool FFim = false;
+    int FLinhasAfetadas = -1;
+    QSqlRecord FRegistro;
+    QVariantList FLinha;                // forward only: the current row
+    std::vector<QVariantList> FLinhas;  // scrollable: the rows read so far
+    bool FLinhaUnica = false;           // EXECUTE PROCEDURE / RETURNING
+    // The parameters as the engine described them (a binding changes them).
+    struct Descrito {
+        ISC_SHORT tipo, escala, subtipo, tamanho;
+    };
+    std::vector<Descrito> FDescritos;
+};
+
+bool ResultadoFirebird::Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo)
+{
+    if (ErroDeRede(st)) {
+        const QString detalhe = TextoMotor(st);
+        P().MarcarPerdida();
+        FComando = 0;
+        FTransPropria = 0;
+        FCursorAberto = false;
+        setLastError(ErroPerdida(detalhe));
+        return false;
+    }
+    setLastError(ErroDe(st, contexto, tipo));
+    return false;
+}
+
+bool ResultadoFirebird::FalhaExecucao(const ISC_STATUS* st, const QElapsedTimer& espera)
+{
+    const QString contexto = QStringLiteral("Não foi possível executar o comando.");
+    bool conflito = false;
+    for (ISC_STATUS c : Codigos(st))
+        if (c == isc_update_conflict || c == isc_deadlock || c == isc_lock_conflict || c == isc_lock_timeout)
+            conflito = true;
+    const int limite = P().esperaBloqueio;
+    const bool leitura = !FTransPropria && P().transacaoSoLeitura;
+    // The engine's lock manager ends a wait up to about a second early.
+    const qint64 minimo = qMax<qint64>(limite * 1000 - 1000, limite * 500);
+    if (conflito && limite > 0 && !leitura && espera.elapsed() >= minimo) {
+        setLastError(QSqlError(TextoTempoBloqueio(), TextoMotor(st), QSqlError::StatementError,
+                               QString::number(isc_sqlcode(st))));
+        return false;
+    }
+    return Falha(st, contexto);
+}
+
+void ResultadoFirebird::FecharCursor(bool confirmar)
+{
+    ISC_STATUS_ARRAY st;
+    if (!Ligado()) {
+        FCursorAberto = false;
+        FTransPropria = 0;
+        return;
+    }
+    if (FCursorAberto && Valido())
+        isc_dsql_free_statement(st, &FComando, DSQL_close);
+    FCursorAberto = false;
+    if (FTransPropria) {
+        if (Ligado()) {
+            if (confirmar)
+                isc_commit_transaction(st, &FTransPropria);
+            if (FTransPropria)
+                isc_rollback_transaction(st, &FTransPropria);
+        }
+        FTransPropria = 0;
+    }
+}
+
+void ResultadoFirebird::Liberar()
+{
+    FecharCursor(true);
+    ISC_STATUS_ARRAY st;
+    if (Valido())
+        isc_dsql_free_statement(st, &FComando, DSQL_drop);
+    FComando = 0;
+    FRegistro.clear();
+    FLinha.clear();
+    FLinhas.clear();
+}
+
+bool ResultadoFirebird::reset(const QString& sql)
+{
+    if (!prepare(sql))
+        return false;
+    return Executar({});
+}
+
+bool ResultadoFirebird::prepare(const QString& sql)
+{
+    Liberar();
+    setActive(false);
+    setAt(QSql::BeforeFirstRow);
+    setSelect(false);
+    if (!driver()) {
+        setLastError(QSqlError(QStringLiteral("A conexão com o banco de dados não está aberta."), QString(),
+                               QSqlError::ConnectionError));
+        return false;
+    }
+    QSqlError erroRetomada;
+    if (!P().Retomar(&erroRetomada)) {
+        setLastError(erroRetomada);
+        return false;
+    }
+    if (!P().banco) {
+        setLastError(QSqlError(QStringLiteral("A conexão com o banco de dados não está aberta."), QString(),
+                               QSqlError::ConnectionError));
+        return false;
+    }
+    if (P().transacaoInterrompida) {
+        setLastError(ErroPerdida());
+        return false;
+    }
+    ISC_STATUS_ARRAY st;
+    if (isc_dsql_allocate_statement(st, &P().banco, &FComando))
+        return Falha(st, QStringLiteral("Não foi possível preparar o comando."));
+    FGeracao = P().geracao;
+    isc_tr_handle& tr = P().transacao ? P().transacao : P().preparo;
+    const QByteArray texto = sql.toUtf8();
+    FSaida.Redimensionar(1);
+    if (isc_dsql_prepare(st, &tr, &FComando, 0, texto.constData(), Dialeto, FSaida.Da())) {
+        const bool r = Falha(st, QStringLiteral("Não foi possível preparar o comando."));
+        ISC_STATUS_ARRAY st2;
+        if (Valido())
+            isc_dsql_free_statement(st2, &FComando, DSQL_drop);
+        FComando = 0;
+        return r;
+    }
+    if (FSaida.Da()->sqld > FSaida.Da()->sqln) {
+        const int n = FSaida.Da()->sqld;
+        FSaida.Redimensionar(n);
+        if (isc_dsql_describe(st, &FComando, Dialeto, FSaida.Da()))
+            return Falha(st, QStringLiteral("Não foi possível preparar o comando."));
+    }
+    FSaida.Alocar();
+    FEntrada.Redimensionar(1);
+    if (isc_dsql_describe_bind(st, &FComando, Dialeto, FEntrada.Da()))
+        return Falha(st, QStringLiteral("Não foi possível preparar o comando."));
+    if (FEntrada.Da()->sqld > FEntrada.Da()->sqln) {
+        const int n = FEntrada.Da()->sqld;
+        FEntrada.Redimensionar(n);
+        if (isc_dsql_describe_bind(st, &FComando, Dialeto, FEntrada.Da()))
+            return Falha(st, QStringLiteral("Não foi possível preparar o comando."));
+    }
+    FDescritos.clear();
+    for (int i = 0; i < FEntrada.Quantidade(); ++i) {
+        const XSQLVAR& v = FEntrada.Var(i);
+        FDescritos.push_back({v.sqltype, v.sqlscale, v.sqlsubtype, v.sqllen});
+    }
+    const char pedido[] = {isc_info_sql_stmt_type};
+    char resposta[16] = {};
+    if (isc_dsql_sql_info(st, &FComando, sizeof pedido, pedido, sizeof resposta, resposta))
+        return Falha(st, QStringLiteral("Não foi possível preparar o comando."));
+    FTipo = 0;
+    if (resposta[0] == isc_info_sql_stmt_type) {
+        const short n = static_cast<short>(isc_vax_integer(resposta + 1, 2));
+        FTipo = static_cast<int>(isc_vax_integer(resposta + 3, n));
+    }
+    for (int i = 0; i < FSaida.Quantidade(); ++i) {
+        const XSQLVAR& v = FSaida.Var(i);
+        const short tipo = static_cast<short>(v.sqltype & ~1);
+        QMetaType meta;
+        if (v.sqlscale < 0 && (tipo == SQL_SHORT || tipo == SQL_LONG || tipo == SQL_INT64))
+            meta = QMetaType::fromType<double>();
+        else
+            switch (tipo) {
+            case SQL_TEXT:
+            case SQL_VARYING: meta = QMetaType::fromType<QString>(); break;
+            case SQL_SHORT:
+            case SQL_LONG: meta = QMetaType::fromType<int>(); break;
+            case SQL_INT64: meta = QMetaType::fromType<qlonglong>(); break;
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT: meta = QMetaType::fromType<double>(); break;
+            case SQL_TIMESTAMP: meta = QMetaType::fromType<QDateTime>(); break;
+            case SQL_TYPE_DATE: meta = QMetaType::fromType<QDate>(); break;
+            case SQL_TYPE_TIME: meta = QMetaType::fromType<QTime>(); break;
+            case SQL_BLOB:
+                meta = v.sqlsubtype == 1 ? QMetaType::fromType<QString>() : QMetaType::fromType<QByteArray>();
+                break;
+            case SQL_BOOLEAN: meta = QMetaType::fromType<bool>(); break;
+            default: meta = QMetaType::fromType<QByteArray>(); break;
+            }
+        QSqlField campo(QString::fromUtf8(v.aliasname, v.aliasname_length), meta,
+                        QString::fromUtf8(v.relname, v.relname_length));
+        campo.setLength(v.sqllen);
+        campo.setPrecision(-v.sqlscale);
+        campo.setSqlType(tipo);
+        FRegistro.append(campo);
+    }
+    setSelect(FSaida.Quantidade() > 0);
+    return true;
+}
+
+namespace {
+
+// A text bound to a parameter of any type: the engine converts it (exactly,
+// for NUMERIC).
+void PorTexto(XSQLVAR& v, const QByteArray& bytes, std::vector<char>& mem, bool textoDescrito)
+{
+    mem.assign(bytes.cbegin(), bytes.cend());
+    mem.push_back(0);
+    v.sqltype = SQL_TEXT | 1;
+    v.sqllen = static_cast<ISC_SHORT>(bytes.size());
+    v.sqlscale = 0;
+    if (!textoDescrito)
+        v.sqlsubtype = CharsetUtf8;
+    v.sqldata = mem.data();
+}
+
+template <typename T>
+void PorValor(XSQLVAR& v, short tipo, const T& valor, std::vector<char>& mem, short escala = 0)
+{
+    mem.resize(sizeof(T));
+    std::memcpy(mem.data(), &valor, sizeof(T));
+    v.sqltype = static_cast<ISC_SHORT>(tipo | 1);
+    v.sqllen = sizeof(T);
+    v.sqlscale = escala;
+    v.sqldata = mem.data();
+}
+
+} // namespace
+
+bool ResultadoFirebird::Vincular(const QVariantList& valores, isc_tr_handle& tr,
+                                 std::vector<std::vector<char>>& memoria, std::vector<ISC_SHORT>& indicadores)
+{
+    const int n = FEntrada.Quantidade();
+    if (valores.size() < n) {
+        setLastError(QSqlError(QStringLiteral("Faltam parâmetros para o comando."), QString(),
+                               QSqlError::StatementError));
+        return false;
+    }
+    memoria.assign(static_cast<size_t>(n), {});
+    indicadores.assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR& v = FEntrada.Var(i);
+        auto& mem = memoria[static_cast<size_t>(i)];
+        v.sqlind = &indicadores[static_cast<size_t>(i)];
+        const Descrito& original = FDescritos[static_cast<size_t>(i)];
+        v.sqltype = original.tipo;
+        v.sqlscale = original.escala;
+        v.sqlsubtype = original.subtipo;
+        v.sqllen = original.tamanho;
+        const QVariant& valor = valores.at(i);
+        const short descrito = static_cast<short>(v.sqltype & ~1);
+        if (valor.isNull() || !valor.isValid()) {
+            mem.assign(static_cast<size_t>(v.sqllen) + 8, 0);
+            v.sqltype = static_cast<ISC_SHORT>(descrito | 1);
+            v.sqldata = mem.data();
+            indicadores[static_cast<size_t>(i)] = -1;
+            continue;
+        }
+        const int id = valor.typeId();
+        if (descrito == SQL_BLOB) {
+            const QByteArray bytes = id == QMetaType::QByteArray ? valor.toByteArray() : valor.toString().toUtf8();
+            isc_blob_handle blob = 0;
+            ISC_QUAD idBlob{};
+            ISC_STATUS_ARRAY st;
+            if (isc_create_blob2(st, &P().banco, &tr, &blob, &idBlob, 0, nullptr))
+                return Falha(st, QStringLiteral("Não foi possível gravar o texto longo."));
+            for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
+                const auto parte = static_cast<unsigned short>(qMin<qsizetype>(32768, bytes.size() - pos));
+                if (isc_put_segment(st, &blob, parte, bytes.constData() + pos)) {
+                    ISC_STATUS_ARRAY st2;
+                    isc_cancel_blob(st2, &blob);
+                    return Falha(st, QStringLiteral("Não foi possível gravar o texto longo."));
+                }
+            }
+            if (isc_close_blob(st, &blob))
+                return Falha(st, QStringLiteral("Não foi possível gravar o texto longo."));
+            PorValor(v, SQL_BLOB, idBlob, mem);
+            continue;
+        }
+        if (id == qMetaTypeId<Dinheiro>()) {
+            const Dinheiro d = valor.value<Dinheiro>();
+            if (Texto(descrito))
+                PorTexto(v, d.ParaTexto().toUtf8(), mem, true);
+            else
+                PorValor(v, SQL_INT64, static_cast<ISC_INT64>(d.Bruto()), mem, -Dinheiro::Casas);
+            continue;
+        }
+        switch (id) {
+        case QMetaType::Bool:
+            if (descrito == SQL_BOOLEAN)
+                PorValor(v, SQL_BOOLEAN, static_cast<FB_BOOLEAN>(valor.toBool() ? FB_TRUE : FB_FALSE), mem);
+            else if (Texto(descrito))
+                PorTexto(v, valor.toBool() ? "1" : "0", mem, true);
+            else
+                PorValor(v, SQL_LONG, static_cast<ISC_LONG>(valor.toBool() ? 1 : 0), mem);
+            break;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULong:
+            if (Texto(descrito))
+                PorTexto(v, QByteArray::number(valor.toLongLong()), mem, true);
+            else
+                PorValor(v, SQL_INT64, static_cast<ISC_INT64>(valor.toLongLong()), mem);
+            break;
+        case QMetaType::ULongLong:
+            PorTexto(v, QByteArray::number(valor.toULongLong()), mem, Texto(descrito));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            if (Texto(descrito))
+                PorTexto(v, QByteArray::number(valor.toDouble(), 'g', 15), mem, true);
+            else
+                PorValor(v, SQL_DOUBLE, valor.toDouble(), mem);
+            break;
+        case QMetaType::QDate:
+            if (Texto(descrito))
+                PorTexto(v, valor.toDate().toString(Qt::ISODate).toUtf8(), mem, true);
+            else
+                PorValor(v, SQL_TYPE_DATE, DataPara(valor.toDate()), mem);
+            break;
+        case QMetaType::QTime:
+            if (Texto(descrito))
+                PorTexto(v, valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8(), mem, true);
+            else
+                PorValor(v, SQL_TYPE_TIME, HoraPara(valor.toTime()), mem);
+            break;
+        case QMetaType::QDateTime: {
+            const QDateTime dt = valor.toDateTime();
+            if (descrito == SQL_TYPE_DATE) {
+                PorValor(v, SQL_TYPE_DATE, DataPara(dt.date()), mem);
+            } else if (Texto(descrito)) {
+                PorTexto(v, dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8(), mem, true);
+            } else {
+                ISC_TIMESTAMP ts{DataPara(dt.date()), HoraPara(dt.time())};
+                PorValor(v, SQL_TIMESTAMP, ts, mem);
+            }
+            break;
+        }
+        case QMetaType::QByteArray:
+            PorTexto(v, valor.toByteArray(), mem, true);
+            if (!Texto(descrito))
+                v.sqlsubtype = CharsetOctets;
+            break;
+        default:
+            PorTexto(v, valor.toString().toUtf8(), mem, Texto(descrito));
+            break;
+        }
+    }
+    return true;
+}
+
+bool ResultadoFirebird::exec() { return Executar(boundValues()); }
+
+bool ResultadoFirebird::Executar(const QVariantList& valores)
+{
+    FecharCursor(true);
+    FLinha.clear();
+    FLinhas.clear();
+    FFim = false;
+    FLinhaUnica = false;
+    FLinhasAfetadas = -1;
+    setAt(QSql::BeforeFirstRow);
+    setActive(false);
+    if (!Valido()) {
+        setLastError(P().perdida ? ErroPerdida()
+                                 : QSqlError(QStringLiteral("O comando não está preparado."), QString(),
+                                             QSqlError::StatementError));
+        return false;
+    }
+    if (P().transacaoInterrompida) {
+        setLastError(ErroPerdida());
+        return false;
+    }
+    ISC_STATUS_ARRAY st;
+    if (!P().transacao) {
+        if (!P().Iniciar(FTransPropria, P().TpbEscrita(), st))
+            return Falha(st, QStringLiteral("Não foi possível iniciar a transação."), QSqlError::TransactionError);
+    }
+    isc_tr_handle& tr = TransacaoAtual();
+    std::vector<std::vector<char>> memoria;
+    std::vector<ISC_SHORT> indicadores;
+    if (!Vincular(valores, tr, memoria, indicadores)) {
+        FecharCursor(false);
+        return false;
+    }
+    XSQLDA* entrada = FEntrada.Quantidade() > 0 ? FEntrada.Da() : nullptr;
+    const bool cursor = FTipo == isc_info_sql_stmt_select || FTipo == isc_info_sql_stmt_select_for_upd;
+    QElapsedTimer espera;
+    espera.start();
+    if (cursor) {
+        if (isc_dsql_execute(st, &tr, &FComando, Dialeto, entrada)) {
+            FalhaExecucao(st, espera);
+            FecharCursor(false);
+            return false;
+        }
+        FCursorAberto = true;
+    } else {
+        XSQLDA* saida = FSaida.Quantidade() > 0 ? FSaida.Da() : nullptr;
+        if (isc_dsql_execute2(st, &tr, &FComando, Dialeto, entrada, saida)) {
+            FalhaExecucao(st, espera);
+            FecharCursor(false);
+            return false;
+        }
+        FLinhasAfetadas = ContarAfetadas();
+        if (saida) {
+            QVariantList linha;
+            if (!LerLinha(linha, tr)) {
+                FecharCursor(false);
+                return false;
+            }
+            FLinhaUnica = true;
+            FLinha = linha;
+            if (!isForwardOnly())
+                FLinhas.push_back(linha);
+        }
+        if (FTransPropria && isc_commit_transaction(st, &FTransPropria)) {
+            Falha(st, QStringLiteral("Não foi possível confirmar a transação."), QSqlError::TransactionError);
+            FecharCursor(false);
+            return false;
+        }
+        FTransPropria = 0;
+    }
+    setActive(true);
+    return true;
+}
+
+int ResultadoFirebird::ContarAfetadas()
+{
+    const char pedido[] = {isc_info_sql_records};
+    char resposta[64] = {};
+    ISC_STATUS_ARRAY st;
+    if (isc_dsql_sql_info(st, &FComando, sizeof pedido, pedido, sizeof resposta, resposta))
+        return -1;
+    if (resposta[0] != isc_info_sql_records)
+        return -1;
+    int insercoes = 0, alteracoes = 0, exclusoes = 0;
+    const char* p = resposta + 3;
+    while (p < resposta + sizeof resposta && *p != isc_info_end) {
+        const char item = *p++;
+        const short n = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        const int valor = static_cast<int>(isc_vax_integer(p, n));
+        p += n;
+        if (item == isc_info_req_insert_count)
+            insercoes = valor;
+        else if (item == isc_info_req_update_count)
+            alteracoes = valor;
+        else if (item == isc_info_req_delete_count)
+            exclusoes = valor;
+    }
+    switch (FTipo) {
+    case isc_info_sql_stmt_insert: return insercoes;
+    case isc_info_sql_stmt_update: return alteracoes;
+    case isc_info_sql_stmt_delete: return exclusoes;
+    default: return insercoes + alteracoes + exclusoes;
+    }
+}
+
+QVariant ResultadoFirebird::Valor(const XSQLVAR& v, isc_tr_handle& tr, bool* ok)
+{
+    *ok = true;
+    if (v.sqlind && *v.sqlind == -1) {
+        const QSqlField campo = FRegistro.field(static_cast<int>(&v - FSaida.Da()->sqlvar));
+        return QVariant(campo.metaType());
+    }
+    const short tipo = static_cast<short>(v.sqltype & ~1);
+    const char* dados = v.sqldata;
+    auto inteiro = [&]() -> qint64 {
+        switch (tipo) {
+        case SQL_SHORT: { ISC_SHORT x; std::memcpy(&x, dados, sizeof x); return x; }
+        case SQL_LONG: { ISC_LONG x; std::memcpy(&x, dados, sizeof x); return x; }
+        default: { ISC_INT64 x; std::memcpy(&x, dados, sizeof x); return x; }
+        }
+    };
+    switch (tipo) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 x = inteiro();
+        if (v.sqlscale < 0) {
+            const int casas = -v.sqlscale;
+            switch (numericalPrecisionPolicy()) {
+            case QSql::LowPrecisionInt32: return QVariant(static_cast<int>(x / Potencia10(casas)));
+            case QSql::LowPrecisionInt64: return QVariant(static_cast<qlonglong>(x / Potencia10(casas)));
+            case QSql::LowPrecisionDouble: return QVariant(TextoDecimal(x, casas).toDouble());
+            default: return QVariant(TextoDecimal(x, casas));
+            }
+        }
+        if (tipo == SQL_INT64)
+            return QVariant(static_cast<qlonglong>(x));
+        return QVariant(static_cast<int>(x));
+    }
+    case SQL_TEXT: {
+        QString s = QString::fromUtf8(dados, v.sqllen);
+        // A CHAR(n) holds n characters; the rest of its bytes are padding.
+        const int porCaractere = (v.sqlsubtype & 0xFF) == CharsetUtf8 ? 4 : 1;
+        const int caracteres = v.sqllen / porCaractere;
+        if (s.size() > caracteres) {
+            int fim = static_cast<int>(s.size());
+            while (fim > caracteres && s.at(fim - 1) == QLatin1Char(' '))
+                --fim;
+            s.truncate(fim);
+        }
+        return QVariant(s);
+    }
+    case SQL_VARYING: {
+        ISC_USHORT n;
+        std::memcpy(&n, dados, sizeof n);
+        if ((v.sqlsubtype & 0xFF) == CharsetOctets)
+            return QVariant(QByteArray(dados + 2, n));
+        return QVariant(QString::fromUtf8(dados + 2, n));
+    }
+    case SQL_FLOAT: { float x; std::memcpy(&x, dados, sizeof x); return QVariant(static_cast<double>(x)); }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: { double x; std::memcpy(&x, dados, sizeof x); return QVariant(x); }
+    case SQL_TYPE_DATE: { ISC_DATE d; std::memcpy(&d, dados, sizeof d); return QVariant(DataDe(d)); }
+    case SQL_TYPE_TIME: { ISC_TIME t; std::memcpy(&t, dados, sizeof t); return QVariant(HoraDe(t)); }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, dados, sizeof ts);
+        return QVariant(QDateTime(DataDe(ts.timestamp_date), HoraDe(ts.timestamp_time)));
+    }
+    case SQL_BOOLEAN: return QVariant(*reinterpret_cast<const FB_BOOLEAN*>(dados) != FB_FALSE);
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, dados, sizeof id);
+        isc_blob_handle blob = 0;
+        ISC_STATUS_ARRAY st;
+        if (isc_open_blob2(st, &P().banco, &tr, &blob, &id, 0, nullptr)) {
+            *ok = Falha(st, QStringLiteral("Não foi possível ler o texto longo."));
+            return {};
+        }
+        QByteArray bytes;
+        char parte[16384];
+        for (;;) {
+            unsigned short lidos = 0;
+            const ISC_STATUS r = isc_get_segment(st, &blob, &lidos, sizeof parte, parte);
+            if (r == isc_segstr_eof)
+                break;
+            if (r != 0 && r != isc_segment) {
+                ISC_STATUS_ARRAY st2;
+                isc_close_blob(st2, &blob);
+                *ok = Falha(st, QStringLiteral("Não foi possível ler o texto longo."));
+                return {};
+            }
+            bytes.append(parte, lidos);
+        }
+        isc_close_blob(st, &blob);
+        if (v.sqlsubtype == 1)
+            return QVariant(QString::fromUtf8(bytes));
+        return QVariant(bytes);
+    }
+    default: return QVariant(QByteArray(dados, v.sqllen));
+    }
+}
+
+bool ResultadoFirebird::LerLinha(QVariantList& linha, isc_tr_handle& tr)
+{
+    linha.clear();
+    linha.reserve(FSaida.Quantidade());
+    for (int i = 0; i < FSaida.Quantidade(); ++i) {
+        bool ok = true;
+        linha.append(Valor(FSaida.Var(i), tr, &ok));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The next row from the engine; false at the end (the cursor and its own
+// transaction are then closed) or on an error.
+bool ResultadoFirebird::BuscarProxima(QVariantList& linha)
+{
+    if (FFim)
+        return false;
+    if (FLinhaUnica || !FCursorAberto || !Valido()) {
+        FFim = true;
+        return false;
+    }
+    ISC_STATUS_ARRAY st;
+    const ISC_STATUS r = isc_dsql_fetch(st, &FComando, Dialeto, FSaida.Da());
+    if (r == 100) {
+        FFim = true;
+        FecharCursor(true);
+        return false;
+    }
+    if (r != 0) {
+        FFim = true;
+        Falha(st, QStringLiteral("Não foi possível ler as linhas."));
+        FecharCursor(false);
+        return false;
+    }
+    if (!LerLinha(linha, TransacaoAtual())) {
+        FFim = true;
+        FecharCursor(false);
+        return false;
+    }
+    return true;
+}
+
+bool ResultadoFirebird::fetch(int i)
+{
+    if (i < 0)
+        return false;
+    if (isForwardOnly()) {
+        if (i < at())
+            return false;
+        if (FLinhaUnica) {
+            if (i != 0 || at() == 0)
+                return false;
+            setAt(0);
+            return true;
+        }
+        int atual = at() < 0 ? -1 : at();
+        while (atual < i) {
+            if (!BuscarProxima(FLinha))
+                return false;
+            ++atual;
+        }
+        setAt(atual);
+        return true;
+    }
+    while (static_cast<int>(FLinhas.size()) <= i) {
+        QVariantList linha;
+        if (!BuscarProxima(linha))
+            return false;
+        FLinhas.push_back(std::move(linha));
+    }
+    setAt(i);
+    return true;
+}
+
+bool ResultadoFirebird::fetchFirst()
+{
+    if (isForwardOnly() && at() != QSql::BeforeFirstRow)
+        return false;
+    return fetch(0);
+}
+
+bool ResultadoFirebird::fetchNext() { return fetch(at() < 0 ? 0 : at() + 1); }
+
+bool ResultadoFirebird::fetchLast()
+{
+    if (isForwardOnly()) {
+        int n = at() < 0 ? -1 : at();
+        bool algum = false;
+        while (fetch(n + 1)) {
+            ++n;
+            algum = true;
+        }
+        return algum || at() >= 0;
+    }
+    QVariantList linha;
+    while (BuscarProxima(linha))
+        FLinhas.push_back(linha);
+    if (FLinhas.empty())
+        return false;
+    setAt(static_cast<int>(FLinhas.size()) - 1);
+    return true;
+}
+
+QVariant ResultadoFirebird::data(int i)
+{
+    const QVariantList* linha = &FLinha;
+    if (!isForwardOnly()) {
+        if (at() < 0 || at() >= static_cast<int>(FLinhas.size()))
+            return {};
+        linha = &FLinhas[static_cast<size_t>(at())];
+    }
+    if (i < 0 || i >= linha->size())
+        return {};
+    return linha->at(i);
+}
+
+bool ResultadoFirebird::isNull(int i) { return data(i).isNull(); }
+
+// ---------------------------------------------------------------------------
+
+DriverFirebird::DriverFirebird(QObject* parent) : QSqlDriver(parent), FP(std::make_unique<Privado>())
+{
+    setNumericalPrecisionPolicy(QSql::HighPrecision);
+}
+
+DriverFirebird::~DriverFirebird() { close(); }
+
+bool DriverFirebird::hasFeature(DriverFeature f) const
+{
+    switch (f) {
+    case Transactions:
+    case BLOB:
+    case Unicode:
+    case PreparedQueries:
+    case PositionalPlaceholders:
+    case LowPrecisionNumbers:
+    case FinishQuery: return true;
+    default: return false;
+    }
+}
+
+bool DriverFirebird::open(const QString& db, const QString& user, const QString& password, const QString& host,
+                          int port, const QString& connOpts)
+{
+    close();
+    {
+        QMutexLocker trava(&g_mutexDrivers);
+        if (g_encerrado) {
+            setLastError(QSqlError(QStringLiteral("O programa está terminando."), QString(), QSqlError::ConnectionError));
+            setOpenError(true);
+            return false;
+        }
+    }
+    QString nome = db;
+    if (!host.isEmpty())
+        nome = port > 0 ? QStringLiteral("%1/%2:%3").arg(host).arg(port).arg(db) : host + QLatin1Char(':') + db;
+    FP->nomeBanco = nome.toUtf8();
+    QByteArray charset = "UTF8";
+    int esperaConexao = PadraoEsperaConexao;
+    FP->esperaBloqueio = PadraoEsperaBloqueio;
+    for (const QString& opcao : connOpts.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString chave = opcao.section(QLatin1Char('='), 0, 0).trimmed().toUpper();
+        const QString valor = opcao.section(QLatin1Char('='), 1).trimmed();
+        bool ok = false;
+        if (chave == QLatin1String("ISC_DPB_LC_CTYPE"))
+            charset = valor.toLatin1();
+        else if (chave == QLatin1String("ISC_DPB_CONNECT_TIMEOUT")) {
+            const int n = valor.toInt(&ok);
+            if (ok && n >= 0)
+                esperaConexao = n;
+        } else if (chave == QLatin1String("ISC_TPB_LOCK_TIMEOUT")) {
+            const int n = valor.toInt(&ok);
+            if (ok && n >= 0)
+                FP->esperaBloqueio = n;
+        }
+    }
+    FP->dpb.assign(1, isc_dpb_version1);
+    Acrescentar(FP->dpb, isc_dpb_user_name, user.toUtf8());
+    if (!password.isEmpty())
+        Acrescentar(FP->dpb, isc_dpb_password, password.toUtf8());
+    Acrescentar(FP->dpb, isc_dpb_lc_ctype, charset);
+    if (esperaConexao > 0)
+        AcrescentarInteiro(FP->dpb, isc_dpb_connect_timeout, esperaConexao);
+    ISC_STATUS_ARRAY st;
+    if (!FP->Anexar(st)) {
+        setLastError(ErroDe(st, QStringLiteral("Não foi possível conectar ao banco de dados."), QSqlError::ConnectionError));
+        setOpenError(true);
+        return false;
+    }
+    {
+        QMutexLocker trava(&g_mutexDrivers);
+        g_drivers.insert(this);
+    }
+    setOpen(true);
+    setOpenError(false);
+    return true;
+}
+
+void DriverFirebird::close()
+{
+    {
+        QMutexLocker trava(&g_mutexDrivers);
+        g_drivers.remove(this);
+    }
+    if (!isOpen() && !FP->banco)
+        return;
+    FP->Desanexar();
+    FP->perdida = false;
+    FP->transacaoInterrompida = false;
+    setOpen(false);
+    setOpenError(false);
+}
+
+QSqlResult* DriverFirebird::createResult() const { return new ResultadoFirebird(this); }
+
+void DriverFirebird::FalhaTransacao(const void* status, const QString& contexto)
+{
+    const auto* st = static_cast<const ISC_STATUS*>(status);
+    if (ErroDeRede(st)) {
+        const QString detalhe = TextoMotor(st);
+        FP->MarcarPerdida();
+        FP->transacaoInterrompida = false;
+        setLastError(ErroPerdida(detalhe));
+    } else
+        setLastError(ErroDe(st, contexto, QSqlError::TransactionError));
+}
+
+bool DriverFirebird::IniciarTransacao(bool leitura)
+{
+    setLastError(QSqlError());
+    if (!isOpen() || FP->transacao || FP->transacaoInterrompida)
+        return false;
+    QSqlError erro;
+    if (!FP->Retomar(&erro)) {
+        setLastError(erro);
+        return false;
+    }
+    ISC_STATUS_ARRAY st;
+    if (!FP->Iniciar(FP->transacao, leitura ? Privado::TpbInstantaneo() : FP->TpbEscrita(), st)) {
+        FalhaTransacao(st, QStringLiteral("Não foi possível iniciar a transação."));
+        return false;
+    }
+    FP->transacaoSoLeitura = leitura;
+    return true;
+}
+
+bool DriverFirebird::beginTransaction() { return IniciarTransacao(false); }
+
+bool DriverFirebird::IniciarLeitura() { return IniciarTransacao(true); }
+
+bool DriverFirebird::commitTransaction()
+{
+    if (FP->transacaoInterrompida) {
+        FP->transacaoInterrompida = false;
+        setLastError(ErroPerdida());
+        return false;
+    }
+    if (!FP->transacao)
+        return false;
+    ISC_STATUS_ARRAY st;
+    if (isc_commit_transaction(st, &FP->transacao)) {
+        FalhaTransacao(st, QStringLiteral("Não foi possível confirmar a transação."));
+        return false;
+    }
+    FP->transacao = 0;
+    return true;
+}
+
+bool DriverFirebird::rollbackTransaction()
+{
+    if (FP->transacaoInterrompida) {
+        FP->transacaoInterrompida = false;
+        return true; // the server has rolled it back
+    }
+    if (!FP->transacao)
+        return false;
+    ISC_STATUS_ARRAY st;
+    if (isc_rollback_transaction(st, &FP->transacao)) {
+        const bool rede = ErroDeRede(st);
+        if (rede) {
+            FP->MarcarPerdida();
+            FP->transacaoInterrompida = false;
+            return true;
+        }
+        setLastError(ErroDe(st, QStringLiteral("Não foi possível desfazer a transação."), QSqlError::TransactionError));
+        FP->transacao = 0;
+        return false;
+    }
+    FP->transacao = 0;
+    return true;
+}
+
+QVariant DriverFirebird::handle() const
+{
+    return QVariant::fromValue<void*>(reinterpret_cast<void*>(static_cast<quintptr>(FP->banco)));
+}
+
+bool DriverFirebird::EmTransacao() const { return FP->transacao != 0 || FP->transacaoInterrompida; }
+
+int DriverFirebird::EsperaBloqueio() const { return FP->esperaBloqueio; }
+
+bool DriverFirebird::Verificar()
+{
+    if (!isOpen())
+        return false;
+    if (FP->perdida)
+        return FP->Retomar(nullptr);
+    const char pedido[] = {isc_info_ods_version, isc_info_end};
+    char resposta[32];
+    ISC_STATUS_ARRAY st;
+    if (isc_database_info(st, &FP->banco, sizeof pedido, pedido, sizeof resposta, resposta) == 0)
+        return true;
+    if (!ErroDeRede(st))
+        return false;
+    FP->MarcarPerdida();
+    if (FP->transacaoInterrompida)
+        return false;
+    return FP->Retomar(nullptr);
+}
+
+DriverFirebird* DriverDe(const QSqlDriver* driver)
+{
+    return qobject_cast<DriverFirebird*>(const_cast<QSqlDriver*>(driver));
+}
+
+void RegistrarDriverFirebird()
+{
+    static const bool registrado = [] {
+        QSqlDatabase::registerSqlDriver(NomeDriverFirebird, new QSqlDriverCreator<DriverFirebird>);
+        return true;
+    }();
+    Q_UNUSED(registrado);
+}
+
+void EncerrarClienteFirebird()
+{
+    for (const QString& nome : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        if (DriverDe(db.driver()) && db.isOpen())
+            db.close();
+    }
+    QList<DriverFirebird*> restantes;
+    {
+        QMutexLocker trava(&g_mutexDrivers);
+        g_encerrado = true;
+        restantes = g_drivers.values();
+    }
+    // Attachments of other threads: the client library's shutdown below
+    // detaches them (the server rolls their work back).
+    Q_UNUSED(restantes);
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}

@@ -1,0 +1,310 @@
+#include "core/banco/escrita.h"
+
+#include "core/banco/driverfirebird.h"
+
+#include <QAtomicInt>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlError>
+#include <QThread>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The connections on which a write's transaction runs. Terminals on other
+// threads (tests, tools) keep their own connections.
+QSet<QString> g_transacoesAtivas;
+QMutex g_mutexTransacoes;
+
+void MarcarTransacao(const QString& conexao, bool ativa)
+{
+    QMutexLocker trava(&g_mutexTransacoes);
+    if (ativa)
+        g_transacoesAtivas.insert(conexao);
+    else
+        g_transacoesAtivas.remove(conexao);
+}
+
+bool EmAndamento(const QSqlDatabase& db)
+{
+    QMutexLocker trava(&g_mutexTransacoes);
+    return g_transacoesAtivas.contains(db.connectionName());
+}
+
+// The runner's transaction guard: it begins a transaction only when none is
+// active on the connection, commits on Confirmar(), and rolls back in its
+// destructor otherwise.
+class Transacao
+{
+public:
+    explicit Transacao(QSqlDatabase db);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    void Confirmar(); // commit; throws ErroBanco
+
+private:
+    QSqlDatabase FDb;
+    bool FPropria = false;
+    bool FConcluida = false;
+};
+
+Transacao::Transacao(QSqlDatabase db) : FDb(std::move(db))
+{
+    if (EmAndamento(FDb))
+        return; // joins the transaction already running
+    if (!FDb.transaction())
+        throw ErroBanco::De(FDb.lastError());
+    FPropria = true;
+    MarcarTransacao(FDb.connectionName(), true);
+}
+
+Transacao::~Transacao()
+{
+    if (FPropria && !FConcluida) {
+        FDb.rollback();
+        MarcarTransacao(FDb.connectionName(), false);
+    }
+}
+
+void Transacao::Confirmar()
+{
+    if (!FPropria || FConcluida)
+        return;
+    if (!FDb.commit()) {
+        const ErroBanco erro = ErroBanco::De(FDb.lastError());
+        FDb.rollback();
+        FConcluida = true;
+        MarcarTransacao(FDb.connectionName(), false);
+        throw erro;
+    }
+    FConcluida = true;
+    MarcarTransacao(FDb.connectionName(), false);
+}
+
+QMutex g_mutexPausas;
+QHash<QString, std::function<void(const QSqlDatabase&)>> g_pausas;
+QAtomicInt g_pontosSalvamento;
+
+void RodarPausa(const QString& ponto, const QSqlDatabase& db)
+{
+    if (ponto.isEmpty())
+        return;
+    std::function<void(const QSqlDatabase&)> pausa;
+    {
+        QMutexLocker trava(&g_mutexPausas);
+        const auto it = g_pausas.find(ponto);
+        if (it == g_pausas.end())
+            return;
+        pausa = std::move(it.value());
+        g_pausas.erase(it);
+    }
+    if (pausa)
+        pausa(db);
+}
+
+// Before running a conflicting body again. The conflict was reported when
+// the other terminal committed, so what it held is free now: the first
+// reruns go at once (a pause would only let a terminal that writes again
+// and again take it first); after repeated conflicts a short random pause
+// keeps the terminals from meeting again in step.
+void EsperarNovaTentativa(int tentativa, int pausaPorTentativaMs)
+{
+    if (tentativa < 3 || pausaPorTentativaMs <= 0)
+        return;
+    const int limite = tentativa * pausaPorTentativaMs;
+    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(limite)));
+}
+
+QString TextoRecusa(const PoliticaEscrita& politica)
+{
+    return politica.textoRecusa.isEmpty() ? TextoOutraOperacao(QStringLiteral("continuar")) : politica.textoRecusa;
+}
+
+// A body inside the caller's transaction. A conflict stays a conflict (the
+// owner decides whether to run again) but takes this write's own text.
+void RodarDentro(QSqlDatabase db, const PoliticaEscrita& politica, const std::function<void(ComandosEscrita&)>& corpo)
+{
+    try {
+        ComandosEscrita c(db);
+        RodarPausa(politica.pontoPausa, db);
+        corpo(c);
+    } catch (const ErroBanco& e) {
+        if (!e.Conflito() || politica.mensagemConflito.isEmpty())
+            throw;
+        throw ErroBanco(politica.mensagemConflito, e.CodigoNativo(), e.TipoErro());
+    }
+}
+
+// The same under a savepoint of its own: a failed body leaves nothing
+// behind, the caller's transaction goes on.
+void SobPontoSalvamento(QSqlDatabase db, const PoliticaEscrita& politica,
+                        const std::function<void(ComandosEscrita&)>& corpo)
+{
+    const QString nome = QStringLiteral("ESCRITA_%1").arg(g_pontosSalvamento.fetchAndAddRelaxed(1) + 1);
+    ExecutarNomeadoSemLinhas(db, QStringLiteral("SAVEPOINT ") + nome);
+    try {
+        RodarDentro(db, politica, corpo);
+        ExecutarNomeadoSemLinhas(db, QStringLiteral("RELEASE SAVEPOINT ") + nome + QStringLiteral(" ONLY"));
+    } catch (...) {
+        try {
+            ExecutarNomeadoSemLinhas(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome);
+        } catch (...) {
+            // The caller's transaction is rolled back by its owner.
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+PoliticaEscrita PoliticaJuntar(const QString& mensagemConflito)
+{
+    PoliticaEscrita p;
+    p.mensagemConflito = mensagemConflito;
+    return p;
+}
+
+QString TextoOutraOperacao(const QString& acao)
+{
+    return QStringLiteral("Existe outra operação em andamento. Finalize-a antes de ") + acao + QLatin1Char('.');
+}
+
+QSqlQuery& ComandosEscrita::Rodar(const QString& sql, const QVariantMap& parametros)
+{
+    auto& q = FConsultas[sql];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(FDb);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QSqlError erro = q->lastError();
+            q.reset();
+            throw ErroBanco::De(erro);
+        }
+    } else {
+        q->finish();
+    }
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q->bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!q->exec())
+        throw ErroBanco::De(q->lastError());
+    return *q;
+}
+
+int ComandosEscrita::Alterar(const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery& q = Rodar(sql, parametros);
+    const int linhas = q.numRowsAffected();
+    q.finish();
+    return linhas;
+}
+
+QVariant ComandosEscrita::Valor(const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery& q = Rodar(sql, parametros);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+int ComandosEscrita::NovoId(const QString& gerador)
+{
+    const QVariant v = Valor(SqlProximoValor(gerador));
+    if (!v.isValid() || v.isNull() || v.toInt() == 0)
+        throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (%1).").arg(gerador));
+    return v.toInt();
+}
+
+void ComandosEscrita::Pausa(const QString& ponto) const { RodarPausa(ponto, FDb); }
+
+bool TransacaoEmAndamento(const QSqlDatabase& db) { return EmAndamento(db); }
+
+void ConexaoFechada(const QString& nomeConexao) { MarcarTransacao(nomeConexao, false); }
+
+void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
+                     const std::function<void(ComandosEscrita&)>& corpo)
+{
+    if (EmAndamento(db)) {
+        switch (politica.seOutra) {
+        case SeOutraTransacao::Recusar: throw RecusaOutraOperacao(TextoRecusa(politica));
+        case SeOutraTransacao::PontoSalvamento: SobPontoSalvamento(db, politica, corpo); return;
+        case SeOutraTransacao::Juntar: RodarDentro(db, politica, corpo); return;
+        }
+    }
+    const int tentativas = politica.tentativas < 1 ? 1 : politica.tentativas;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            std::optional<Transacao> transacao;
+            try {
+                transacao.emplace(db);
+            } catch (const ErroBanco&) {
+                // The driver refuses a second transaction without an error:
+                // one was begun on it outside the runner.
+                if (db.isOpen() && !db.lastError().isValid())
+                    throw RecusaOutraOperacao(TextoRecusa(politica));
+                throw;
+            }
+            {
+                ComandosEscrita c(db, tentativa);
+                RodarPausa(politica.pontoPausa, db);
+                corpo(c);
+            }
+            transacao->Confirmar();
+            return;
+        } catch (const ErroBanco& e) {
+            if (!e.Conflito())
+                throw;
+            // A lock time-out: the other terminal holds its lock for long
+            // (it may be frozen); running again would only wait again.
+            if (tentativa >= tentativas || e.TempoEsgotado()) {
+                if (politica.mensagemConflito.isEmpty())
+                    throw;
+                throw ErroSistema(politica.mensagemConflito);
+            }
+        }
+        EsperarNovaTentativa(tentativa, politica.pausaPorTentativaMs);
+    }
+}
+
+void LerInstantaneo(QSqlDatabase db, const std::function<void()>& corpo)
+{
+    DriverFirebird* driver = DriverDe(db.driver());
+    if (EmAndamento(db) || !driver || !db.isOpen()) {
+        corpo();
+        return;
+    }
+    if (!driver->IniciarLeitura()) {
+        if (driver->lastError().isValid())
+            throw ErroBanco::De(driver->lastError());
+        corpo(); // a transaction begun outside the runner: read in it
+        return;
+    }
+    try {
+        corpo();
+    } catch (...) {
+        driver->rollbackTransaction();
+        throw;
+    }
+    if (!driver->commitTransaction()) {
+        const ErroBanco erro = ErroBanco::De(driver->lastError());
+        driver->rollbackTransaction();
+        throw erro;
+    }
+}
+
+void DefinirPausaEscrita(const QString& ponto, std::function<void(const QSqlDatabase&)> pausa)
+{
+    QMutexLocker trava(&g_mutexPausas);
+    if (pausa)
+        g_pausas.insert(ponto, std::move(pausa));
+    else
+        g_pausas.remove(ponto);
+}

@@ -1,0 +1,226 @@
+#include "core/banco/esquema.h"
+
+#include "core/base/erros.h"
+#include "esquema_sql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <optional>
+#include <ibase.h>
+
+namespace {
+
+struct ColunaNova {
+    const char* tabela;
+    const char* coluna;
+    const char* tipo;
+};
+
+const ColunaNova PrimeiraLista[] = {
+    {"MESA", "RETORNO", "VARCHAR(1)"},        {"PRODUTOS", "TIPOPROD", "VARCHAR(15)"},
+    {"VENDEDOR", "TIPOAGENDA", "SMALLINT"},   {"ESTFIC", "CODKIT", "VARCHAR(15)"},
+    {"EMPRESA", "UID", "VARCHAR(100)"},       {"AGENDAMENTO", "CLIENTE_NOME", "VARCHAR(40)"},
+    {"EMPRESA", "CORBORDA", "VARCHAR(12)"},   {"EMPRESA", "CORFUNDO", "VARCHAR(12)"},
+    {"EMPRESA", "CORTITULO", "VARCHAR(12)"},  {"EMPRESA", "CORMENU", "VARCHAR(12)"},
+    {"EMPRESA", "DIGITAL", "VARCHAR(200)"},
+};
+
+const ColunaNova SegundaLista[] = {
+    {"MESA", "RETORNO", "VARCHAR(1)"},        {"PRODUTOS", "TIPOPROD", "VARCHAR(15)"},
+    {"VENDEDOR", "TIPOAGENDA", "SMALLINT"},   {"ESTFIC", "CODKIT", "VARCHAR(15)"},
+    {"EMPRESA", "UID", "VARCHAR(100)"},       {"AGENDAMENTO", "CLIENTE_NOME", "VARCHAR(40)"},
+    {"EMPRESA", "UID", "VARCHAR(100)"},       {"PRODUTOS", "ESTOQUEATUAL", "float"},
+    {"EMPRESA", "CORBORDA", "VARCHAR(12)"},   {"EMPRESA", "CORFUNDO", "VARCHAR(12)"},
+    {"EMPRESA", "CORTITULO", "VARCHAR(12)"},  {"EMPRESA", "CORMENU", "VARCHAR(12)"},
+    {"EMPRESA", "DIGITAL", "VARCHAR(200)"},
+};
+
+// Runs a check of the schema (its parameters in order): whether it found a
+// row, or nothing when the check cannot run (the change is then left alone).
+std::optional<bool> Achou(QSqlQuery& verifica, const QString& sql, const QStringList& valores)
+{
+    verifica.finish();
+    verifica.setForwardOnly(true);
+    if (!verifica.prepare(sql))
+        return std::nullopt;
+    for (int i = 0; i < valores.size(); ++i)
+        verifica.bindValue(i, valores.at(i));
+    if (!verifica.exec())
+        return std::nullopt;
+    const bool achou = verifica.next();
+    verifica.finish();
+    return achou;
+}
+
+// Runs a schema change the program wrote; answers whether it ran.
+bool Alterar(QSqlQuery& altera, const QString& ddl)
+{
+    const bool ok = altera.exec(ddl);
+    altera.finish();
+    return ok;
+}
+
+template <size_t N>
+int Passagem(QSqlDatabase db, const ColunaNova (&lista)[N], const QString& textoVerifica)
+{
+    int adicionadas = 0;
+    QSqlQuery verifica(db);
+    QSqlQuery altera(db);
+    for (const ColunaNova& c : lista) {
+        if (Achou(verifica, textoVerifica, {QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna)}).value_or(true))
+            continue;
+        // Table, column and type are the program's own words.
+        if (Alterar(altera, QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                                .arg(QLatin1String(c.tabela), QLatin1String(c.coluna), QLatin1String(c.tipo))))
+            ++adicionadas;
+    }
+    return adicionadas;
+}
+
+// The indexes the program's queries need, created at start-up in a
+// database made before they were part of the schema (a new database gets
+// them from sql/schema.sql).
+struct IndiceNovo {
+    const char* nome;
+    const char* tabela;
+    const char* colunas;
+};
+
+const IndiceNovo Indices[] = {
+    // Clients without return: a client's exit rows by date.
+    {"IX_ESTFIC_CLIENTE_DATA", "ESTFIC", "CLIENTE, DATA"},
+    // The appointment grid of a day.
+    {"IX_AGENDAMENTO_DATA", "AGENDAMENTO", "DATA, FUNCIONARIO_ID"},
+    // Commissions and professionals' accounts.
+    {"IX_SERVICO_CODIGO_CAIXA", "SERVICO", "CODIGO, CAIXA"},
+    {"IX_RECARQ_NFISCAL_CAIXA", "RECARQ", "NFISCAL, CAIXA"},
+    {"IX_PRODUTOS_NOME", "PRODUTOS", "NOME"},
+    {"IX_VALES_CODIGO_DATA", "VALES", "CODIGO, DATA"},
+};
+
+QString Citado(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+} // namespace
+
+namespace Esquema {
+
+QStringList Comandos()
+{
+    QStringList comandos;
+    QString atual;
+    const QStringList linhas = QString::fromUtf8(EsquemaSqlTexto).split(QLatin1Char('\n'));
+    for (const QString& linha : linhas) {
+        const QString t = linha.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("--")))
+            continue;
+        atual += linha + QLatin1Char('\n');
+        if (t.endsWith(QLatin1Char(';'))) {
+            QString c = atual.trimmed();
+            c.chop(1);
+            comandos << c.trimmed();
+            atual.clear();
+        }
+    }
+    if (!atual.trimmed().isEmpty())
+        comandos << atual.trimmed();
+    return comandos;
+}
+
+void CriarBanco(const QString& bancoTexto, const QString& usuario, const QString& senha)
+{
+    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8")
+                            .arg(Citado(bancoTexto), Citado(usuario), Citado(senha));
+    const QByteArray texto = sql.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle banco = 0;
+    isc_tr_handle transacao = 0;
+    if (isc_dsql_execute_immediate(status, &banco, &transacao, 0, texto.constData(), SQL_DIALECT_V6, nullptr)) {
+        char buffer[512];
+        const ISC_STATUS* ponteiro = status;
+        QString mensagem;
+        while (fb_interpret(buffer, sizeof buffer, &ponteiro)) {
+            if (!mensagem.isEmpty())
+                mensagem += QLatin1Char('\n');
+            mensagem += QString::fromLocal8Bit(buffer);
+        }
+        throw ErroSistema(QStringLiteral("Não foi possível criar o banco de dados %1:\n%2").arg(bancoTexto, mensagem));
+    }
+    isc_detach_database(status, &banco);
+}
+
+void AplicarEsquema(QSqlDatabase db)
+{
+    for (const QString& comando : Comandos()) {
+        QSqlQuery q(db);
+        if (!q.exec(comando))
+            throw ErroBanco::De(q.lastError());
+    }
+}
+
+int PrimeiraPassagem(QSqlDatabase db)
+{
+    return Passagem(db, PrimeiraLista,
+                    QStringLiteral("SELECT FIRST 1 1 AS EXISTE FROM RDB$RELATION_FIELDS WHERE "
+                                   "TRIM(RDB$RELATION_NAME) = :TABELA AND TRIM(RDB$FIELD_NAME) = :CAMPO"));
+}
+
+int SegundaPassagem(QSqlDatabase db)
+{
+    return Passagem(db, SegundaLista,
+                    QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :TABELA "
+                                   "AND RDB$FIELD_NAME = :CAMPO"));
+}
+
+bool ColunaExiste(QSqlDatabase db, const QString& tabela, const QString& coluna)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = ? AND TRIM(RDB$FIELD_NAME) = ?"));
+    q.bindValue(0, tabela);
+    q.bindValue(1, coluna);
+    return q.exec() && q.next();
+}
+
+int CriarIndices(QSqlDatabase db)
+{
+    int criados = 0;
+    QSqlQuery verifica(db);
+    QSqlQuery cria(db);
+    for (const IndiceNovo& i : Indices) {
+        if (Achou(verifica, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?"),
+                  {QString::fromLatin1(i.nome)})
+                .value_or(true))
+            continue;
+        if (!ColunaExiste(db, QString::fromLatin1(i.tabela), QStringLiteral("ID")))
+            continue; // a table this database does not have
+        // Index, table and columns are the program's own words.
+        if (Alterar(cria, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                              .arg(QLatin1String(i.nome), QLatin1String(i.tabela), QLatin1String(i.colunas))))
+            ++criados;
+    }
+    return criados;
+}
+
+bool AlargarSenha(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS R "
+                             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                             "WHERE TRIM(R.RDB$RELATION_NAME) = 'QUIRVEL' AND TRIM(R.RDB$FIELD_NAME) = 'SENHA'"));
+    if (!q.exec() || !q.next())
+        return false;
+    const int tamanho = q.value(0).isNull() ? q.value(1).toInt() : q.value(0).toInt();
+    q.finish();
+    if (tamanho >= 128)
+        return false;
+    QSqlQuery altera(db);
+    return altera.exec(QStringLiteral("ALTER TABLE QUIRVEL ALTER COLUMN SENHA TYPE VARCHAR(128)"));
+}
+
+} // namespace Esquema

@@ -1,0 +1,11 @@
+#include "core/base/relogio.h"
+
+namespace {
+QDateTime g_fixo;
+}
+
+namespace Relogio {
+QDate Hoje() { return Agora().date(); }
+QDateTime Agora() { return g_fixo.isValid() ? g_fixo : QDateTime::currentDateTime(); }
+void Fixar(const QDateTime& instante) { g_fixo = instante; }
+} // namespace Relogio

@@ -1,0 +1,70 @@
+#include "core/ui/dialogos.h"
+
+#include "core/aplicacao/encerramento.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+
+namespace {
+Dialogos::Tratador g_tratador;
+}
+
+namespace Dialogos {
+
+void DefinirTratador(Tratador tratador) { g_tratador = std::move(tratador); }
+bool TemTratador() { return static_cast<bool>(g_tratador); }
+
+int Executar(QDialog& dialogo)
+{
+    // The program is ending on a signal: nothing more is asked or shown.
+    if (Encerramento::Pedido())
+        return QDialog::Rejected;
+    if (g_tratador)
+        return g_tratador(dialogo);
+    return dialogo.exec();
+}
+
+QMessageBox::StandardButton Caixa(Icone icone, const QString& titulo, const QString& texto,
+                                  QMessageBox::StandardButtons botoes, QMessageBox::StandardButton padrao)
+{
+    QMessageBox caixa(QApplication::activeWindow());
+    switch (icone) {
+    case Icone::Informacao: caixa.setIcon(QMessageBox::Information); break;
+    case Icone::Aviso: caixa.setIcon(QMessageBox::Warning); break;
+    case Icone::Erro: caixa.setIcon(QMessageBox::Critical); break;
+    case Icone::Pergunta: caixa.setIcon(QMessageBox::Question); break;
+    }
+    caixa.setObjectName(QStringLiteral("CaixaMensagem"));
+    caixa.setWindowTitle(titulo);
+    caixa.setText(texto);
+    caixa.setStandardButtons(botoes);
+    if (padrao != QMessageBox::NoButton)
+        caixa.setDefaultButton(padrao);
+    const struct { QMessageBox::StandardButton botao; const char* texto; } nomes[] = {
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "Sim"}, {QMessageBox::No, "Não"},
+        {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Abort, "Abortar"},
+        {QMessageBox::Retry, "Repetir"}, {QMessageBox::Ignore, "Ignorar"},
+    };
+    for (const auto& n : nomes)
+        if (QAbstractButton* b = caixa.button(n.botao))
+            b->setText(QString::fromUtf8(n.texto));
+    const int r = Executar(caixa);
+    // A test handler may answer with the button's code or click the button.
+    if (caixa.clickedButton())
+        return caixa.standardButton(caixa.clickedButton());
+    return static_cast<QMessageBox::StandardButton>(r);
+}
+
+void Informacao(const QString& texto) { Caixa(Icone::Informacao, QStringLiteral("Informação"), texto); }
+void Aviso(const QString& texto) { Caixa(Icone::Aviso, QStringLiteral("Aviso"), texto); }
+void Erro(const QString& texto) { Caixa(Icone::Erro, QStringLiteral("Erro"), texto); }
+
+bool Confirmar(const QString& texto, bool padraoSim)
+{
+    return Caixa(Icone::Pergunta, QStringLiteral("Confirmação"), texto, QMessageBox::Yes | QMessageBox::No,
+                 padraoSim ? QMessageBox::Yes : QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+} // namespace Dialogos

@@ -1,0 +1,12 @@
+// The screens of core/ that the ribbon or the main window's menu opens.
+#include "core/acesso/formmansen.h"
+#include "core/ui/janelasauxiliares.h"
+#include "core/ui/telas.h"
+
+void RegistrarTelasNucleo()
+{
+    RegistrarTela<TFormManSen>();
+    RegistrarTela<TFormSetupImp>();
+    RegistrarTela<TFormRede>();
+    RegistrarTela<TFormAjuda>();
+}

@@ -1,0 +1,131 @@
+#include "staff/vales.h"
+
+#include "core/banco/banco.h"
+#include "core/banco/escrita.h"
+#include "core/base/numeros.h"
+
+#include "core/ui/modelograde.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+
+namespace Vales {
+
+QString SqlProfissionais(const QString& busca, QVariantMap& parametros)
+{
+    QString sql = QStringLiteral("SELECT FIRST 300 V.ID, V.CODIGO, V.NOME FROM VENDEDOR V WHERE 1 = 1 ");
+    parametros.clear();
+    const QString texto = busca.trimmed();
+    if (!texto.isEmpty()) {
+        sql += QStringLiteral("AND (V.NOME CONTAINING :BUSCA ");
+        parametros.insert(QStringLiteral("BUSCA"), texto);
+        bool numero = false;
+        const int codigo = texto.toInt(&numero);
+        if (numero) {
+            sql += QStringLiteral("OR V.CODIGO = :CODIGO ");
+            parametros.insert(QStringLiteral("CODIGO"), codigo);
+        }
+        sql += QStringLiteral(") ");
+    }
+    return sql + QStringLiteral("ORDER BY V.NOME, V.CODIGO");
+}
+
+int LinhaEscolhida(const ModeloGrade& lista, int codigo)
+{
+    for (int r = 0; r < lista.Linhas() && codigo > 0; ++r)
+        if (lista.Valor(r, QStringLiteral("CODIGO")).toInt() == codigo)
+            return r;
+    return lista.Linhas() > 0 ? 0 : -1;
+}
+
+int MostrarEscolhido(const ModeloGrade& lista, const QModelIndex& atual, QLabel* codigo, QLabel* nome)
+{
+    if (!atual.isValid() || atual.row() >= lista.Linhas()) {
+        codigo->setText(QStringLiteral("-"));
+        nome->setText(QStringLiteral("Nenhum funcionário selecionado"));
+        return 0;
+    }
+    const int escolhido = lista.Valor(atual.row(), QStringLiteral("CODIGO")).toInt();
+    const QString texto = lista.Texto(atual.row(), QStringLiteral("NOME"));
+    codigo->setText(QStringLiteral("%1").arg(escolhido, 6, 10, QLatin1Char('0')));
+    nome->setText(texto.isEmpty() ? QStringLiteral("Funcionário sem nome informado") : texto);
+    return escolhido;
+}
+
+Dinheiro Saldo(QSqlDatabase db, int codigo)
+{
+    return Dinheiro::DeVariant(ValorNomeado(db,
+                                            QStringLiteral("SELECT COALESCE(SUM(COALESCE(V.DEBITO, 0) - COALESCE(V.CREDITO, "
+                                                           "0)), 0) AS SALDO FROM VALES V WHERE V.CODIGO = :CODIGO"),
+                                            {{QStringLiteral("CODIGO"), codigo}}));
+}
+
+QColor CorSaldo(const Dinheiro& saldo)
+{
+    if (saldo > Dinheiro())
+        return QColor(0xC1, 0x3B, 0x3B);
+    if (saldo < Dinheiro())
+        return QColor(0x28, 0x87, 0x60);
+    return QColor(0x40, 0x40, 0x40);
+}
+
+QString SqlRecentes()
+{
+    return QStringLiteral("SELECT FIRST 100 V.ID, V.DATA, V.HISTORICO, CASE WHEN COALESCE(V.DEBITO, 0) <> 0 THEN "
+                          "'DÉBITO' ELSE 'CRÉDITO' END AS TIPO, CASE WHEN COALESCE(V.DEBITO, 0) <> 0 THEN V.DEBITO ELSE "
+                          "COALESCE(V.CREDITO, 0) END AS VALOR FROM VALES V WHERE V.CODIGO = :CODIGO ORDER BY V.DATA "
+                          "DESC, V.ID DESC");
+}
+
+SaldosFicha SaldosPeriodo(QSqlDatabase db, int codigo, const QDate& inicial, const QDate& final)
+{
+    QSqlQuery q = ExecutarNomeado(
+        db,
+        QStringLiteral("SELECT "
+                       "COALESCE(SUM(CASE WHEN V.DATA < :DATA_INICIAL THEN COALESCE(V.DEBITO, 0) - COALESCE(V.CREDITO, 0) "
+                       "ELSE 0 END), 0) AS SALDO_INICIAL, "
+                       "COALESCE(SUM(CASE WHEN V.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL THEN COALESCE(V.DEBITO, 0) "
+                       "ELSE 0 END), 0) AS TOTAL_DEBITO, "
+                       "COALESCE(SUM(CASE WHEN V.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL THEN COALESCE(V.CREDITO, 0) "
+                       "ELSE 0 END), 0) AS TOTAL_CREDITO "
+                       "FROM VALES V WHERE V.CODIGO = :CODIGO"),
+        {{QStringLiteral("CODIGO"), codigo},
+         {QStringLiteral("DATA_INICIAL"), inicial},
+         {QStringLiteral("DATA_FINAL"), final}});
+    SaldosFicha s;
+    if (q.next()) {
+        s.saldoInicial = Dinheiro::DeVariant(q.value(0));
+        s.debitos = Dinheiro::DeVariant(q.value(1));
+        s.creditos = Dinheiro::DeVariant(q.value(2));
+    }
+    q.finish();
+    return s;
+}
+
+QString SqlMovimentosPeriodo()
+{
+    return QStringLiteral("SELECT V.ID, V.DATA, V.HISTORICO, COALESCE(V.DEBITO, 0) AS DEBITO, COALESCE(V.CREDITO, 0) AS "
+                          "CREDITO FROM VALES V WHERE V.CODIGO = :CODIGO AND V.DATA BETWEEN :DATA_INICIAL AND "
+                          ":DATA_FINAL ORDER BY V.DATA, V.ID");
+}
+
+bool LerValor(const QString& texto, Dinheiro& valor) { return LerValorSemPercentual(texto, valor); }
+
+int Registrar(QSqlDatabase db, int codigo, const QDate& data, const QString& historico, const Dinheiro& valor,
+              bool debito)
+{
+    return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
+        const int id = c.NovoId(QStringLiteral("VALES"));
+        c.Rodar(QStringLiteral("INSERT INTO VALES (ID, CODIGO, DATA, HISTORICO, DEBITO, CREDITO) VALUES (:ID, :CODIGO, "
+                               ":DATA, :HISTORICO, :DEBITO, :CREDITO)"),
+                {{QStringLiteral("ID"), id},
+                 {QStringLiteral("CODIGO"), codigo},
+                 {QStringLiteral("DATA"), data},
+                 {QStringLiteral("HISTORICO"), historico.trimmed().left(40)},
+                 {QStringLiteral("DEBITO"), debito ? valor.ParaVariant() : TextoNulo()},
+                 {QStringLiteral("CREDITO"), debito ? TextoNulo() : valor.ParaVariant()}});
+        return id;
+    });
+}
+
+} // namespace Vales

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the stock screens with the screen registry.
+void RegistrarTelasEstoque();

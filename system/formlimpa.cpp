@@ -1,0 +1,274 @@
+#include "system/formlimpa.h"
+
+#include "core/banco/banco.h"
+#include "core/ui/biblioteca.h"
+#include "core/ui/cabecalhotela.h"
+#include "core/ui/dialogos.h"
+#include "core/ui/edicao.h"
+#include "core/base/erros.h"
+#include "core/banco/escrita.h"
+#include "core/estoque/livroestoque.h"
+#include "system/formprincipal.h"
+#include "core/ui/janela.h"
+#include "core/ui/kit.h"
+#include "core/base/sessao.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace LimpezaArquivos {
+
+QStringList Resumo(const Grupos& g)
+{
+    QStringList r;
+    if (g.produtos)
+        r << QStringLiteral("- Produtos, kits e movimentos de estoque");
+    else if (g.estoque)
+        r << QStringLiteral("- Movimentos e saldos de estoque");
+    if (g.receber)
+        r << QStringLiteral("- Contas a receber");
+    if (g.pagar)
+        r << QStringLiteral("- Contas a pagar");
+    if (g.servicos)
+        r << QStringLiteral("- Serviços e comissões");
+    if (g.caixa)
+        r << QStringLiteral("- Caixa, faturamento, despesas e vales");
+    return r;
+}
+
+void Executar(const Grupos& g)
+{
+    PoliticaEscrita politica;
+    politica.seOutra = SeOutraTransacao::Recusar;
+    politica.textoRecusa = TextoOutraOperacao(QStringLiteral("limpar os arquivos"));
+    Escrever(Conexao(), politica, [&](ComandosEscrita& c) {
+        const auto rodar = [&c](std::initializer_list<const char*> comandos) {
+            for (const char* sql : comandos)
+                c.Rodar(QString::fromLatin1(sql));
+        };
+        if (g.produtos) {
+            rodar({"DELETE FROM KITPROD", "DELETE FROM KITMASTER"});
+            LivroEstoque::ApagarLivro(c);
+            rodar({"DELETE FROM TIPBAIXA", "DELETE FROM PRODUTOS"});
+        } else if (g.estoque) {
+            LivroEstoque::ZerarEstoque(c);
+        }
+        if (g.receber)
+            rodar({"DELETE FROM RECFIC", "DELETE FROM RECARQ"});
+        if (g.pagar)
+            rodar({"DELETE FROM PAGFIC", "DELETE FROM PAGARQ"});
+        if (g.servicos)
+            rodar({"DELETE FROM SERVICO"});
+        if (g.caixa)
+            rodar({"DELETE FROM DESPLOJA", "DELETE FROM FATURA", "DELETE FROM VALES", "DELETE FROM CONTDATA",
+                   "DELETE FROM CONTCAIXA",
+                   "INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 0, 0)"});
+    });
+}
+
+} // namespace LimpezaArquivos
+
+namespace {
+constexpr int CorCartoes = 15790320;
+constexpr int CorCabecalhoPadrao = 2562065;
+} // namespace
+
+TFormLimpa::TFormLimpa(QWidget* parent) : QDialog(parent)
+{
+    ExigirConexao(QStringLiteral("A conexão principal do sistema não está disponível."));
+    setObjectName(QStringLiteral("TFormLimpa"));
+    setWindowTitle(QStringLiteral("Limpeza de Arquivos"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    resize(813, 485);
+
+    const CabecalhoTela cabecalho = MontarCabecalhoTela(
+        this, QMargins(18, 10, 10, 10), QStringLiteral("Limpeza de Arquivos"),
+        QStringLiteral("Remova dados operacionais antigos de forma controlada"), pnlHeader, lblTitulo, lblSubtitulo);
+    btnFechar = BotaoFecharCruz(cabecalho);
+    QVBoxLayout* corpo = CorpoTela(cabecalho, pnlBody);
+    auto* cartoes = new QHBoxLayout;
+    corpo->addLayout(cartoes, 1);
+
+    pnlOpcoes = NovoPainel(pnlBody, QStringLiteral("pnlOpcoes"));
+    auto* opcoes = new QVBoxLayout(pnlOpcoes);
+    opcoes->addWidget(NovoRotulo(pnlOpcoes, QStringLiteral("O que deseja limpar?"), QString(), {.negrito = true, .aumento = 2}));
+    QLabel* sub = NovoRotulo(pnlOpcoes, QStringLiteral("Selecione somente os grupos que devem ser zerados. Cadastros de "
+                                                       "clientes e fornecedores serão preservados."));
+    sub->setWordWrap(true);
+    opcoes->addWidget(sub);
+    const auto caixa = [&](const char* nome, const QString& legenda) {
+        auto* c = Nomeado(new QCheckBox(legenda, pnlOpcoes), QString::fromLatin1(nome));
+        opcoes->addWidget(c);
+        connect(c, &QCheckBox::toggled, this, &TFormLimpa::AtualizarEstado);
+        return c;
+    };
+    chkProdutos = caixa("chkProdutos", QStringLiteral("Produtos, kits e movimentos de estoque"));
+    chkEstoque = caixa("chkEstoque", QStringLiteral("Somente movimentos e saldos de estoque"));
+    chkReceber = caixa("chkReceber", QStringLiteral("Contas a receber"));
+    chkPagar = caixa("chkPagar", QStringLiteral("Contas a pagar"));
+    chkServicos = caixa("chkServicos", QStringLiteral("Serviços e comissões"));
+    chkCaixa = caixa("chkCaixa", QStringLiteral("Caixa, faturamento, despesas e vales"));
+    auto* marcar = new QHBoxLayout;
+    btnMarcarTodos = NovoBotao(pnlOpcoes, QStringLiteral("Marcar todos"), QStringLiteral("btnMarcarTodos"), true);
+    btnDesmarcar = NovoBotao(pnlOpcoes, QStringLiteral("Desmarcar"), QStringLiteral("btnDesmarcar"), true);
+    marcar->addWidget(btnMarcarTodos);
+    marcar->addWidget(btnDesmarcar);
+    marcar->addStretch();
+    opcoes->addLayout(marcar);
+    opcoes->addStretch();
+    cartoes->addWidget(pnlOpcoes, 3);
+
+    auto* direita = new QVBoxLayout;
+    pnlConfirmacao = NovoPainel(pnlBody, QStringLiteral("pnlConfirmacao"));
+    auto* conf = new QVBoxLayout(pnlConfirmacao);
+    conf->addWidget(NovoRotulo(pnlConfirmacao, QStringLiteral("Confirmação de segurança"), QString(), {.negrito = true, .aumento = 2}));
+    conf->addWidget(NovoRotulo(pnlConfirmacao, QStringLiteral("Digite LIMPAR para liberar a operação")));
+    QLabel* nota = NovoRotulo(pnlConfirmacao, QStringLiteral("O botão de limpeza somente será habilitado depois de "
+                                                             "selecionar os dados e preencher a confirmação."));
+    nota->setWordWrap(true);
+    conf->addWidget(nota);
+    edtConfirmacao = NovaEdicao(pnlConfirmacao, QStringLiteral("edtConfirmacao"), 6);
+    ForcarMaiusculas(edtConfirmacao);
+    conf->addWidget(edtConfirmacao);
+    direita->addWidget(pnlConfirmacao);
+    pnlAviso = NovoPainel(pnlBody, QStringLiteral("pnlAviso"));
+    auto* aviso = new QVBoxLayout(pnlAviso);
+    aviso->addWidget(NovoRotulo(pnlAviso, QStringLiteral("ATENÇÃO"), QString(), {.negrito = true}));
+    QLabel* textoAviso = NovoRotulo(pnlAviso, QStringLiteral("Esta operação exclui registros permanentemente. Em caso de "
+                                                             "falha, a transação será desfeita e nenhuma exclusão será "
+                                                             "confirmada."));
+    textoAviso->setWordWrap(true);
+    aviso->addWidget(textoAviso);
+    direita->addWidget(pnlAviso);
+    direita->addStretch();
+    cartoes->addLayout(direita, 2);
+
+    auto* botoes = new QHBoxLayout;
+    btnCancelar = NovoBotao(pnlBody, QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"), true);
+    btnExecutar = NovoBotao(pnlBody, QStringLiteral("Executar limpeza"), QStringLiteral("btnExecutar"), true);
+    botoes->addStretch();
+    botoes->addWidget(btnCancelar);
+    botoes->addWidget(btnExecutar);
+    corpo->addLayout(botoes);
+
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnMarcarTodos, &QPushButton::clicked, this, &TFormLimpa::btnMarcarTodosClick);
+    connect(btnDesmarcar, &QPushButton::clicked, this, &TFormLimpa::btnDesmarcarClick);
+    connect(btnExecutar, &QPushButton::clicked, this, &TFormLimpa::btnExecutarClick);
+    connect(edtConfirmacao, &QLineEdit::textChanged, this, &TFormLimpa::AtualizarEstado);
+    AplicarCores();
+    AtualizarEstado();
+}
+
+void TFormLimpa::AplicarCores()
+{
+    bool principal = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        principal = principal || qobject_cast<TFormPrincipal*>(w);
+    AplicarEstiloFundo(pnlHeader, principal ? TemaCorTitulo : CorCabecalhoPadrao);
+    AplicarEstiloFundo(pnlBody, TemaCorBorda);
+    for (QWidget* p : {pnlOpcoes, pnlConfirmacao, pnlAviso})
+        AplicarEstiloFundo(p, CorCartoes);
+}
+
+void TFormLimpa::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (evento->spontaneous())
+        return;
+    AplicarCores();
+    AjustarAreaTrabalho(this);
+    ArredondarForm(this, 20, true, 1, CorPreta);
+    chkProdutos->setFocus();
+}
+
+LimpezaArquivos::Grupos TFormLimpa::GruposMarcados() const
+{
+    LimpezaArquivos::Grupos g;
+    g.produtos = chkProdutos->isChecked();
+    g.estoque = !g.produtos && chkEstoque->isChecked();
+    g.receber = chkReceber->isChecked();
+    g.pagar = chkPagar->isChecked();
+    g.servicos = chkServicos->isChecked();
+    g.caixa = chkCaixa->isChecked();
+    return g;
+}
+
+void TFormLimpa::AtualizarEstado()
+{
+    if (chkProdutos->isChecked()) {
+        chkEstoque->setChecked(false);
+        chkEstoque->setEnabled(false);
+    } else {
+        chkEstoque->setEnabled(true);
+    }
+    btnExecutar->setEnabled(GruposMarcados().Algum() &&
+                            edtConfirmacao->text().trimmed().compare(QLatin1String("LIMPAR"), Qt::CaseInsensitive) == 0);
+}
+
+void TFormLimpa::btnMarcarTodosClick()
+{
+    for (QCheckBox* c : {chkProdutos, chkReceber, chkPagar, chkServicos, chkCaixa})
+        c->setChecked(true);
+    AtualizarEstado();
+}
+
+void TFormLimpa::btnDesmarcarClick()
+{
+    for (QCheckBox* c : {chkProdutos, chkEstoque, chkReceber, chkPagar, chkServicos, chkCaixa})
+        c->setChecked(false);
+    edtConfirmacao->clear();
+    chkProdutos->setFocus();
+    AtualizarEstado();
+}
+
+void TFormLimpa::btnExecutarClick()
+{
+    const LimpezaArquivos::Grupos g = GruposMarcados();
+    if (!g.Algum()) {
+        Dialogos::Aviso(QStringLiteral("Selecione pelo menos um grupo de dados para limpar."));
+        return;
+    }
+    if (edtConfirmacao->text().trimmed().compare(QLatin1String("LIMPAR"), Qt::CaseInsensitive) != 0) {
+        Dialogos::Aviso(QStringLiteral("Digite LIMPAR no campo de confirmação."));
+        edtConfirmacao->setFocus();
+        return;
+    }
+    if (!Dialogos::Confirmar(QStringLiteral("Os dados abaixo serão excluídos permanentemente:\n\n") +
+                             LimpezaArquivos::Resumo(g).join(QLatin1Char('\n')) + QStringLiteral("\n\nDeseja continuar?")))
+        return;
+    btnExecutar->setEnabled(false);
+    bool concluida = false;
+    {
+        CursorEspera espera;
+        try {
+            LimpezaArquivos::Executar(g);
+            concluida = true;
+        } catch (const std::exception& e) {
+            Dialogos::Erro(QStringLiteral("A limpeza não foi concluída. Nenhuma alteração foi confirmada no banco de "
+                                          "dados.\n\n") + MensagemDe(e));
+        }
+    }
+    AtualizarEstado();
+    if (concluida) {
+        Dialogos::Informacao(QStringLiteral("A limpeza selecionada foi concluída com sucesso."));
+        accept();
+    }
+}
+
+void TFormLimpa::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

@@ -1,0 +1,296 @@
+// The data wipe: the screen's state rules, the groups run in one transaction
+// (products with their kits and movements, or only the stock movements and
+// balances, receivables, payables, services, cash), the refusal while
+// another operation runs, and a wipe that meets a row locked by another
+// terminal: it rolls back with its failure message and leaves every table
+// as it was.
+#include "core/banco/banco.h"
+#include "system/formlimpa.h"
+#include "support/ambienteteste.h"
+#include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
+#include "support/bancoteste.h"
+#include "support/diasalao.h"
+#include "support/passosdialogos.h"
+#include "support/transacaoaberta.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlError>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using ApoioCadastro::Clicar;
+using ApoioCadastro::Contar;
+using ApoioCadastro::Digitar;
+
+namespace {
+
+const QStringList Tabelas{"KITPROD", "KITMASTER", "ESTFIC", "TIPBAIXA", "PRODUTOS", "RECFIC", "RECARQ", "PAGFIC",
+                          "PAGARQ", "SERVICO", "DESPLOJA", "FATURA", "VALES", "CONTDATA", "CONTCAIXA", "CLIENTES",
+                          "FORNECEDOR"};
+
+int Linhas(const QString& tabela) { return Contar(QStringLiteral("SELECT COUNT(*) FROM ") + tabela); }
+
+void Linha(const char* tabela)
+{
+    Executar(QStringLiteral("INSERT INTO %1 (ID) VALUES (GEN_ID(%1, 1))").arg(QLatin1String(tabela)));
+}
+
+// A check box is clicked on its indicator (its centre may lie past its text).
+void Marcar(QCheckBox* caixa) { QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(8, caixa->height() / 2)); }
+
+QHash<QString, QStringList> Tudo()
+{
+    QHash<QString, QStringList> r;
+    for (const QString& t : Tabelas)
+        r.insert(t, ApoioConsulta::Instantaneo(t));
+    return r;
+}
+
+} // namespace
+
+class TestFormLimpa : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void estadoDoBotao_data();
+    void estadoDoBotao();
+    void marcarEDesmarcar();
+    void produtosECaixa();
+    void somenteEstoque();
+    void receberPagarServicos();
+    void naoNaPerguntaNadaMuda();
+    void avisosDoExecutar();
+    void outraOperacaoEmAndamento();
+    void linhaTravadaPorOutroTerminal();
+
+private:
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    RegistroDialogos* FDialogos = nullptr;
+};
+
+void TestFormLimpa::init()
+{
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    FDialogos = FAmbiente->Dialogos.get();
+    DiaSalao dia;
+    dia.Padrao().Fornecedor(1, QStringLiteral("DISTRIBUIDORA")).TipoBaixa(1, QStringLiteral("PIX"));
+    dia.TituloPagar(QStringLiteral("NF-1"), 1, QVariant(), QDate(2026, 12, 1), QDate(2026, 12, 10), QDate(), "100");
+    dia.MovimentoPagar(1, QStringLiteral("NF-1"), QDate(2026, 12, 1), QStringLiteral("D"), "100");
+    for (const char* t : {"KITMASTER", "KITPROD", "RECARQ", "RECFIC", "SERVICO", "FATURA", "VALES", "DESPLOJA"})
+        Linha(t);
+    Executar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, ENTRADA, SAIDA) VALUES (GEN_ID(ESTFIC, 1), 'SH01', "
+                            "CURRENT_DATE, 10, 0)"));
+}
+
+void TestFormLimpa::cleanup() { FAmbiente.reset(); }
+
+void TestFormLimpa::estadoDoBotao_data()
+{
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<bool>("habilitado");
+    QTest::newRow("produtos e limpar") << "chkProdutos" << "limpar" << true;
+    QTest::newRow("limpa") << "chkProdutos" << "limpa" << false;
+    QTest::newRow("sem grupo") << "" << "LIMPAR" << false;
+    QTest::newRow("caixa") << "chkCaixa" << "LiMpAr" << true;
+}
+
+void TestFormLimpa::estadoDoBotao()
+{
+    QFETCH(QString, grupo);
+    QFETCH(QString, digitado);
+    QFETCH(bool, habilitado);
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    QVERIFY(tela.chkProdutos->hasFocus());
+    QVERIFY(!tela.btnExecutar->isEnabled());
+    if (!grupo.isEmpty())
+        Marcar(tela.findChild<QCheckBox*>(grupo));
+    QTest::keyClicks(tela.edtConfirmacao, digitado);
+    QCOMPARE(tela.edtConfirmacao->text(), digitado.toUpper().left(6));
+    QCOMPARE(tela.btnExecutar->isEnabled(), habilitado);
+}
+
+void TestFormLimpa::marcarEDesmarcar()
+{
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    Marcar(tela.chkEstoque);
+    QVERIFY(tela.chkEstoque->isChecked());
+    Clicar(tela.btnMarcarTodos);
+    for (QCheckBox* c : {tela.chkProdutos, tela.chkReceber, tela.chkPagar, tela.chkServicos, tela.chkCaixa})
+        QVERIFY(c->isChecked());
+    // The products group covers the stock group.
+    QVERIFY(!tela.chkEstoque->isChecked());
+    QVERIFY(!tela.chkEstoque->isEnabled());
+    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
+    Clicar(tela.btnDesmarcar);
+    for (QCheckBox* c : tela.findChildren<QCheckBox*>())
+        QVERIFY(!c->isChecked());
+    QVERIFY(tela.chkEstoque->isEnabled());
+    QCOMPARE(tela.edtConfirmacao->text(), QString());
+    QVERIFY(tela.chkProdutos->hasFocus());
+}
+
+void TestFormLimpa::produtosECaixa()
+{
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    Marcar(tela.chkProdutos);
+    Marcar(tela.chkCaixa);
+    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
+    const auto antes = Tudo();
+    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    Clicar(tela.btnExecutar);
+    QCOMPARE(FDialogos->Textos(),
+             (QStringList{QStringLiteral("Os dados abaixo serão excluídos permanentemente:\n\n- Produtos, kits e "
+                                         "movimentos de estoque\n- Caixa, faturamento, despesas e vales\n\nDeseja continuar?"),
+                          QStringLiteral("A limpeza selecionada foi concluída com sucesso.")}));
+    QCOMPARE(tela.result(), int(QDialog::Accepted));
+    for (const char* t : {"KITPROD", "KITMASTER", "ESTFIC", "TIPBAIXA", "PRODUTOS", "DESPLOJA", "FATURA", "VALES", "CONTDATA"})
+        QCOMPARE(Linhas(QString::fromLatin1(t)), 0);
+    // A fresh control row: no cash register open, numbering from 0.
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT CAIXA, NUMEDADOR FROM CONTCAIXA")), QStringList{"0|0"});
+    // Everything else untouched.
+    const auto depois = Tudo();
+    for (const char* t : {"RECFIC", "RECARQ", "PAGFIC", "PAGARQ", "SERVICO", "CLIENTES", "FORNECEDOR"})
+        QCOMPARE(depois.value(QString::fromLatin1(t)), antes.value(QString::fromLatin1(t)));
+}
+
+void TestFormLimpa::somenteEstoque()
+{
+    const int kits = Linhas(QStringLiteral("KITPROD"));
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    Marcar(tela.chkEstoque);
+    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
+    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    Clicar(tela.btnExecutar);
+    QVERIFY(FDialogos->Textos().first().contains(QStringLiteral("\n- Movimentos e saldos de estoque\n")));
+    QCOMPARE(Linhas(QStringLiteral("ESTFIC")), 0);
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COALESCE(ESTGERAL, 0) <> 0")), 0);
+    QVERIFY(Linhas(QStringLiteral("PRODUTOS")) > 0);
+    QCOMPARE(Linhas(QStringLiteral("KITPROD")), kits);
+    QVERIFY(Linhas(QStringLiteral("KITMASTER")) > 0);
+}
+
+void TestFormLimpa::receberPagarServicos()
+{
+    const LimpezaArquivos::Grupos g{.receber = true, .pagar = true, .servicos = true};
+    QCOMPARE(LimpezaArquivos::Resumo(g),
+             (QStringList{"- Contas a receber", "- Contas a pagar", "- Serviços e comissões"}));
+    LimpezaArquivos::Executar(g);
+    for (const char* t : {"RECFIC", "RECARQ", "PAGFIC", "PAGARQ", "SERVICO"})
+        QCOMPARE(Linhas(QString::fromLatin1(t)), 0);
+    QVERIFY(Linhas(QStringLiteral("ESTFIC")) > 0);
+    QCOMPARE(Linhas(QStringLiteral("DESPLOJA")), 1);
+}
+
+void TestFormLimpa::naoNaPerguntaNadaMuda()
+{
+    const auto antes = Tudo();
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    Clicar(tela.btnMarcarTodos);
+    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
+    FDialogos->ResponderCaixa(QMessageBox::No);
+    Clicar(tela.btnExecutar);
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QVERIFY(tela.isVisible());
+    QCOMPARE(Tudo(), antes);
+}
+
+void TestFormLimpa::avisosDoExecutar()
+{
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    // Through the handler, as the button's own checks (the button itself is
+    // disabled in these states).
+    tela.btnExecutarClick();
+    Marcar(tela.chkPagar);
+    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPA"));
+    tela.btnExecutarClick();
+    QCOMPARE(FDialogos->Textos(), (QStringList{"Selecione pelo menos um grupo de dados para limpar.",
+                                               "Digite LIMPAR no campo de confirmação."}));
+    QVERIFY(tela.edtConfirmacao->hasFocus());
+}
+
+void TestFormLimpa::outraOperacaoEmAndamento()
+{
+    const auto antes = Tudo();
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    Marcar(tela.chkPagar);
+    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
+    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    DentroDeTransacao(Conexao(), [&] { Clicar(tela.btnExecutar); });
+    QCOMPARE(FDialogos->Textos().last(),
+             QStringLiteral("A limpeza não foi concluída. Nenhuma alteração foi confirmada no banco de dados.\n\n"
+                            "Existe outra operação em andamento. Finalize-a antes de limpar os arquivos."));
+    QVERIFY(tela.isVisible());
+    QVERIFY(tela.btnExecutar->isEnabled());
+    QCOMPARE(Tudo(), antes);
+}
+
+void TestFormLimpa::linhaTravadaPorOutroTerminal()
+{
+    const auto antes = Tudo();
+    const QString caminho = FAmbiente->Banco->CaminhoBanco();
+    // Another terminal changes a payable title and keeps its transaction open
+    // for a while; then it commits.
+    std::atomic<bool> travado{false};
+    std::atomic<bool> falhou{false};
+    std::thread outro([&] {
+        {
+            QSqlDatabase db = AbrirTerminal(QStringLiteral("Travador"), caminho);
+            if (!db.isOpen() || !db.transaction()) {
+                falhou = true;
+                travado = true;
+                return;
+            }
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("UPDATE PAGARQ SET JUROS = 1")))
+                falhou = true;
+            q.finish();
+            travado = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            db.commit();
+        }
+        FecharTerminal(QStringLiteral("Travador"));
+    });
+    while (!travado)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QVERIFY(!falhou);
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    Marcar(tela.chkReceber);
+    Marcar(tela.chkPagar);
+    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
+    FDialogos->ResponderCaixa(QMessageBox::Yes);
+    Clicar(tela.btnExecutar);
+    outro.join();
+    QVERIFY2(FDialogos->Textos().last().startsWith(QStringLiteral(
+                 "A limpeza não foi concluída. Nenhuma alteração foi confirmada no banco de dados.\n\n")),
+             qPrintable(FDialogos->Textos().join(QLatin1Char('\n'))));
+    QVERIFY(tela.isVisible());
+    // The receivables deleted before the locked row are back.
+    auto depois = Tudo();
+    depois.remove(QStringLiteral("PAGARQ"));
+    auto esperado = antes;
+    esperado.remove(QStringLiteral("PAGARQ"));
+    QCOMPARE(depois, esperado);
+    QCOMPARE(Linhas(QStringLiteral("PAGARQ")), 1);
+}
+
+QTEST_MAIN(TestFormLimpa)
+#include "test_formlimpa.moc"
