@@ -20,39 +20,110 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace ClientesSemRetorno {
 
 QString Consulta()
 {
+    // The last visit of each client comes from one pass over the ledger,
+    // sorted by client (walking the client index row by row would visit the
+    // whole ledger in index order); the limit date is checked on that last
+    // visit. Only then are the rows of each listed client's last day read,
+    // through the (CLIENTE, DATA) index.
     return QStringList{
-        QStringLiteral("SELECT C.NOME AS CLIENTE,"),
-        QStringLiteral("       COALESCE(P.NOME, F.HISTORICO) AS SERVICO,"),
-        QStringLiteral("       F.DATA, C.EMAIL, C.FONE"),
-        QStringLiteral("FROM CLIENTES C"),
-        QStringLiteral("JOIN ESTFIC F ON F.CLIENTE = C.CODIGO"),
-        QStringLiteral("LEFT JOIN PRODUTOS P ON P.CODIGO = F.CODIGO"),
-        QStringLiteral("JOIN ("),
+        QStringLiteral("SELECT C.NOME AS CLIENTE, F.CODIGO, F.HISTORICO, F.DATA, C.EMAIL, C.FONE,"),
+        QStringLiteral("       C.CODIGO AS CODIGO_CLIENTE, F.ID"),
+        QStringLiteral("FROM ("),
         QStringLiteral("  SELECT CLIENTE, MAX(DATA) AS ULTIMA_DATA"),
         QStringLiteral("  FROM ESTFIC"),
         QStringLiteral("  WHERE DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"),
-        QStringLiteral("    AND SAIDA <> 0"),
+        QStringLiteral("    AND SAIDA <> 0 AND CLIENTE IS NOT NULL"),
         QStringLiteral("  GROUP BY CLIENTE"),
-        QStringLiteral(") U ON U.CLIENTE = F.CLIENTE AND U.ULTIMA_DATA = F.DATA"),
+        QStringLiteral("  HAVING MAX(DATA) <= :DATA_LIMITE"),
+        QStringLiteral("  PLAN SORT (ESTFIC NATURAL)"),
+        QStringLiteral(") U"),
+        QStringLiteral("JOIN ESTFIC F ON F.CLIENTE = U.CLIENTE AND F.DATA = U.ULTIMA_DATA"),
+        QStringLiteral("JOIN CLIENTES C ON C.CODIGO = F.CLIENTE"),
         QStringLiteral("WHERE F.SAIDA <> 0"),
-        QStringLiteral("  AND F.DATA <= :DATA_LIMITE"),
-        QStringLiteral("ORDER BY C.NOME, F.DATA DESC"),
     }
         .join(QLatin1Char('\n'));
 }
 
 void Carregar(DadosRelatorio& dados, const QDate& inicial, const QDate& hoje, const QDate& limite, QSqlDatabase db)
 {
-    dados.CarregarSql(db, Consulta(),
-                      {{QStringLiteral("DATA_INICIAL"), inicial},
-                       {QStringLiteral("DATA_FINAL"), hoje},
-                       {QStringLiteral("DATA_LIMITE"), limite}});
+    // The products' names by code, for the few thousand products a salon
+    // has: cheaper than looking each line's product up.
+    QHash<QString, QVariant> produtos;
+    {
+        QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT CODIGO, NOME FROM PRODUTOS WHERE CODIGO IS NOT NULL"));
+        while (q.next())
+            produtos.insert(ChaveTextoBanco(q.value(0)), q.value(1));
+        q.finish();
+    }
+    // The rows as read (CLIENTE, SERVICO, DATA, EMAIL, FONE each), and the
+    // order's keys beside them.
+    struct Chave {
+        QString nome;
+        bool semNome;
+        qint64 dia;
+        int cliente;
+        int id;
+        int linha;
+    };
+    std::vector<QVariant> valores;
+    std::vector<Chave> chaves;
+    QSqlQuery q = ExecutarNomeado(db, Consulta(),
+                                  {{QStringLiteral("DATA_INICIAL"), inicial},
+                                   {QStringLiteral("DATA_FINAL"), hoje},
+                                   {QStringLiteral("DATA_LIMITE"), limite}});
+    while (q.next()) {
+        const QVariant nome = q.value(0);
+        // The product's name, or the row's history when the product no
+        // longer exists (or has no name).
+        QVariant servico = q.value(2);
+        const QVariant codigo = q.value(1);
+        if (!codigo.isNull()) {
+            const auto p = produtos.constFind(ChaveTextoBanco(codigo));
+            if (p != produtos.cend() && !p->isNull())
+                servico = *p;
+        }
+        const QVariant data = q.value(3);
+        chaves.push_back({nome.toString(), nome.isNull(), data.toDate().toJulianDay(), q.value(6).toInt(), q.value(7).toInt(),
+                          static_cast<int>(chaves.size())});
+        valores.insert(valores.end(), {nome, servico, data, q.value(4), q.value(5)});
+    }
+    const QSqlError erro = q.lastError();
+    q.finish();
+    if (erro.isValid())
+        throw ErroBanco::De(erro);
+
+    // By client name (a client without a name first), then date (latest
+    // first); a client's lines stay together even beside another client of
+    // the same name.
+    std::sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
+        if (a.semNome != b.semNome)
+            return a.semNome;
+        if (const int c = CompararTextoBanco(QStringView(a.nome), QStringView(b.nome)))
+            return c < 0;
+        if (a.dia != b.dia)
+            return a.dia > b.dia;
+        if (a.cliente != b.cliente)
+            return a.cliente < b.cliente;
+        return a.id < b.id;
+    });
+    dados.Abrir({QStringLiteral("CLIENTE"), QStringLiteral("SERVICO"), QStringLiteral("DATA"), QStringLiteral("EMAIL"),
+                 QStringLiteral("FONE")});
+    dados.Reservar(static_cast<int>(chaves.size()));
+    for (const Chave& c : chaves) {
+        const QVariant* v = &valores[static_cast<size_t>(c.linha) * 5];
+        dados.Adicionar({v[0], v[1], v[2], v[3], v[4]});
+    }
 }
 
 } // namespace ClientesSemRetorno

@@ -19,10 +19,14 @@ class QPushButton;
 // or before a limit date, one line per exit row of that last day.
 namespace ClientesSemRetorno {
 
-// The query, line by line (parameters DATA_INICIAL, DATA_FINAL = today,
-// DATA_LIMITE).
+// The query of the rows of every listed client's last visit, in no set
+// order (parameters DATA_INICIAL, DATA_FINAL = today, DATA_LIMITE):
+// CLIENTE (the client's name), CODIGO (the product's), HISTORICO, DATA,
+// EMAIL, FONE, CODIGO_CLIENTE, ID.
 QString Consulta();
-// Runs it into dados (fields CLIENTE, SERVICO, DATA, EMAIL, FONE).
+// The report's rows into dados: CLIENTE, SERVICO (the product's name, or the
+// row's history when the product no longer exists), DATA, EMAIL, FONE, by
+// client name (as the database orders text), then date, latest first.
 void Carregar(DadosRelatorio& dados, const QDate& inicial, const QDate& hoje, const QDate& limite,
               QSqlDatabase db = Conexao());
 

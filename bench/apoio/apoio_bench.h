@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <cstdio>
 #include <grp.h>
 #include <pwd.h>
@@ -139,6 +140,47 @@ inline double TempoSql(const QStringList& consultas, const QVariantMap& parametr
     }
     return static_cast<double>(r.nsecsElapsed()) / 1e6;
 }
+
+// The floor of a report: the statements that read its source rows once,
+// prepared once; each measure executes them in order and reads every value
+// of every row, in ms.
+class Piso
+{
+public:
+    Piso(const char* bench, const QStringList& consultas, const QVariantMap& parametros = {}) : FBench(bench)
+    {
+        for (const QString& sql : consultas) {
+            auto q = std::make_unique<QSqlQuery>(Conexao());
+            q->setForwardOnly(true);
+            if (!q->prepare(sql))
+                Falhar(bench, q->lastError().text());
+            for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+                if (sql.contains(QLatin1Char(':') + it.key()))
+                    q->bindValue(QLatin1Char(':') + it.key(), it.value());
+            FConsultas.push_back(std::move(q));
+        }
+    }
+
+    double Medir()
+    {
+        QElapsedTimer r;
+        r.start();
+        for (const std::unique_ptr<QSqlQuery>& q : FConsultas) {
+            if (!q->exec())
+                Falhar(FBench, q->lastError().text());
+            const int colunas = q->record().count();
+            while (q->next())
+                for (int c = 0; c < colunas; ++c)
+                    (void)q->value(c);
+            q->finish();
+        }
+        return static_cast<double>(r.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    const char* FBench;
+    std::vector<std::unique_ptr<QSqlQuery>> FConsultas;
+};
 
 inline double Tempo(const std::function<void()>& f)
 {

@@ -1,10 +1,14 @@
 // Clients without return over 100,000 clients and 1,000,000 stock ledger
 // rows (two years of sales, a few clients each day) in a fresh embedded
-// database: the program's run of the query into the screen's list, beside
-// the same SQL alone (prepare with the same parameters, execute, fetch every
-// value of every row). Dates: the screen's defaults (today - 180 to today,
-// limit today - 30).
-// Optional argument: repetitions (default 5).
+// database, with the screen's default dates (today - 180 to today, limit
+// today - 30):
+//  - clients_without_return_100k_ms: the program's run of the report's
+//    rows into the screen's list;
+//  - clients_without_return_100k_sql_ms: its main query alone (prepare with
+//    the same parameters, execute, fetch every value of every row);
+//  - clients_without_return_100k_floor_ms: the last date of every client in
+//    one pass over the ledger, prepared once and read to the last row.
+// Medians of the repetitions (optional argument, default 5).
 #include "core/banco/banco.h"
 #include "core/base/caminhos.h"
 #include "core/ui/dialogos.h"
@@ -84,7 +88,9 @@ int main(int argc, char** argv)
         const QDate hoje = Relogio::Hoje();
         const QDate inicial = hoje.addDays(-180);
         const QDate limite = hoje.addDays(-30);
-        std::vector<double> programa, sql;
+        Bench::Piso piso("bench_retornos", {QStringLiteral("SELECT CLIENTE, MAX(DATA) FROM ESTFIC WHERE CLIENTE IS NOT NULL "
+                                                           "GROUP BY CLIENTE PLAN SORT (ESTFIC NATURAL)")});
+        std::vector<double> programa, sql, chao;
         int linhas = 0;
         for (int i = 0; i < repeticoes + 1; ++i) {
             QElapsedTimer t;
@@ -113,16 +119,19 @@ int main(int argc, char** argv)
             }
             q.finish();
             const double msSql = t.nsecsElapsed() / 1e6;
+            const double msPiso = piso.Medir();
             if (i == 0)
                 continue; // warm-up
             programa.push_back(ms);
             sql.push_back(msSql);
+            chao.push_back(msPiso);
             if (n != linhas)
                 Falhar(QStringLiteral("contagens diferentes"));
         }
         std::fprintf(stderr, "%d lines listed\n", linhas);
         Bench::Imprimir("clients_without_return_100k_ms", Bench::Mediana(programa));
         Bench::Imprimir("clients_without_return_100k_sql_ms", Bench::Mediana(sql));
+        Bench::Imprimir("clients_without_return_100k_floor_ms", Bench::Mediana(chao));
     } catch (const std::exception& e) {
         Falhar(QString::fromLocal8Bit(e.what()));
     }

@@ -8,6 +8,7 @@
 #include "core/base/sessao.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QMetaType>
 #include <QSqlDriver>
 #include <QRegularExpression>
@@ -248,6 +249,46 @@ QString PadraoLikeContem(const QString& texto)
         escapado += c;
     }
     return QLatin1Char('%') + escapado + QLatin1Char('%');
+}
+
+int CompararTextoBanco(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return (a.isNull() ? 0 : 1) - (b.isNull() ? 0 : 1);
+    return CompararTextoBanco(QStringView(a.toString()), QStringView(b.toString()));
+}
+
+int CompararTextoBanco(QStringView a, QStringView b)
+{
+    // Code point order: two UTF-16 units that differ compare as their code
+    // points do, except that a surrogate (a code point past U+FFFF) comes
+    // after every other unit.
+    const auto unidade = [](char16_t c) { return QChar::isSurrogate(c) ? 0x10000u + c : static_cast<unsigned>(c); };
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        if (pa[i] != pb[i])
+            return unidade(pa[i]) < unidade(pb[i]) ? -1 : 1;
+    // The rest of the longer text against the blanks the shorter is padded with.
+    const bool aMaior = a.size() > b.size();
+    const char16_t* resto = aMaior ? pa : pb;
+    for (qsizetype i = n; i < std::max(a.size(), b.size()); ++i)
+        if (resto[i] != u' ')
+            return (unidade(resto[i]) > u' ') == aMaior ? 1 : -1;
+    return 0;
+}
+
+QString ChaveTextoBanco(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    QString t = v.toString();
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    t.truncate(n);
+    return t;
 }
 
 QVariant InteiroNulo() { return QVariant(QMetaType::fromType<int>()); }

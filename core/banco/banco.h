@@ -109,6 +109,17 @@ QString TextoAparado(const QVariant& v);
 QString PadraoLikeContem(const QString& texto);
 inline constexpr const char* EscapeLike = " ESCAPE '\\'";
 
+// Two text column values in the order the database sorts its text (UTF8,
+// code point by code point; the shorter text counts as padded with blanks,
+// so trailing blanks make no difference) with a null before any text.
+// Answers a negative number, 0 or a positive number.
+int CompararTextoBanco(const QVariant& a, const QVariant& b);
+// The same for two texts that are not null.
+int CompararTextoBanco(QStringView a, QStringView b);
+// A text column value as the database matches it with "=": without its
+// trailing blanks (a null gives a null QString).
+QString ChaveTextoBanco(const QVariant& v);
+
 // A null value of an integer column (a combo with no code chosen).
 QVariant InteiroNulo();
 // A null value of a text column.

@@ -134,13 +134,20 @@ void DadosRelatorio::Abrir(const QStringList& campos)
     FAberto = true;
 }
 
-void DadosRelatorio::Adicionar(const QVariantList& valores)
+void DadosRelatorio::Adicionar(const QVariantList& valores) { AdicionarValores(valores.constData(), valores.size()); }
+
+void DadosRelatorio::Adicionar(std::initializer_list<QVariant> valores)
+{
+    AdicionarValores(valores.begin(), static_cast<qsizetype>(valores.size()));
+}
+
+void DadosRelatorio::AdicionarValores(const QVariant* valores, qsizetype quantos)
 {
     if (!FAberto)
         throw ErroSistema(QStringLiteral("Os dados do relatório não estão abertos."));
     const qsizetype n = FCampos.size();
     for (qsizetype i = 0; i < n; ++i)
-        FValores.append(i < valores.size() ? valores.at(i) : QVariant());
+        FValores.append(i < quantos ? valores[i] : QVariant());
 }
 
 void DadosRelatorio::Fechar()

@@ -84,6 +84,7 @@ public:
 
     void Abrir(const QStringList& campos);
     void Adicionar(const QVariantList& valores); // one row, in the fields' order
+    void Adicionar(std::initializer_list<QVariant> valores);
     void Fechar();                               // closed, no fields, no rows
     void Reservar(int linhas);
 
@@ -98,6 +99,8 @@ public:
     QVariant Valor(int linha, const QString& campo) const { return Valor(linha, IndiceCampo(campo)); }
 
 private:
+    void AdicionarValores(const QVariant* valores, qsizetype quantos);
+
     QStringList FCampos;
     QHash<QString, int> FIndices;
     QList<QVariant> FValores;

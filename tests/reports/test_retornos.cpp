@@ -1,6 +1,7 @@
 // Clients without return: the query's rules on a small ledger (last visit
 // inside the window and on or before the limit, one line per item of that
-// day, later visits and future rows), the screen's date defaults and checks,
+// day, later visits and future rows), the same rows and order as the rules
+// written as one plain statement, the screen's date defaults and checks,
 // and the report's text.
 #include "core/banco/banco.h"
 #include "core/banco/esquema.h"
@@ -41,6 +42,47 @@ void Saida(int cliente, const char* produto, int dias, const char* historico = "
               cliente});
 }
 
+// The report's rules as one plain statement: every client's last visit
+// found row by row through the ledger.
+const char* const ConsultaDireta = "SELECT C.NOME AS CLIENTE, COALESCE(P.NOME, F.HISTORICO) AS SERVICO, F.DATA, C.EMAIL, "
+                                   "C.FONE FROM CLIENTES C JOIN ESTFIC F ON F.CLIENTE = C.CODIGO LEFT JOIN PRODUTOS P ON "
+                                   "P.CODIGO = F.CODIGO JOIN (SELECT CLIENTE, MAX(DATA) AS ULTIMA_DATA FROM ESTFIC WHERE "
+                                   "DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL AND SAIDA <> 0 GROUP BY CLIENTE) U ON "
+                                   "U.CLIENTE = F.CLIENTE AND U.ULTIMA_DATA = F.DATA WHERE F.SAIDA <> 0 AND F.DATA <= "
+                                   ":DATA_LIMITE ORDER BY C.NOME, F.DATA DESC";
+
+// A value exactly as read: "null", a date in ISO form, or the text untouched.
+QString Exato(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("null");
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    return QLatin1Char('[') + v.toString() + QLatin1Char(']');
+}
+
+// Each row as "CLIENTE|SERVICO|DATA|EMAIL|FONE", values exactly as read.
+QStringList LinhasExatas(const DadosRelatorio& d)
+{
+    QStringList r;
+    for (int i = 0; i < d.Quantidade(); ++i) {
+        QStringList campos;
+        for (const char* c : {"CLIENTE", "SERVICO", "DATA", "EMAIL", "FONE"})
+            campos << Exato(d.Valor(i, QString::fromLatin1(c)));
+        r << campos.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+// The order's keys of each row: "CLIENTE|DATA".
+QStringList Chaves(const DadosRelatorio& d)
+{
+    QStringList r;
+    for (int i = 0; i < d.Quantidade(); ++i)
+        r << Exato(d.Valor(i, QStringLiteral("CLIENTE"))) + QLatin1Char('|') + Exato(d.Valor(i, QStringLiteral("DATA")));
+    return r;
+}
+
 QStringList Linhas(const DadosRelatorio& d)
 {
     QStringList r;
@@ -66,6 +108,8 @@ private slots:
     void datasRecusadas();
     void nenhumCliente();
     void indiceDaConsulta();
+    void mesmasLinhasDaConsultaDireta_data();
+    void mesmasLinhasDaConsultaDireta();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -196,6 +240,93 @@ void TestRetornos::indiceDaConsulta()
                                        "TRIM(RDB$INDEX_NAME) = 'IX_ESTFIC_CLIENTE_DATA' AND RDB$FIELD_POSITION = 0"))
                  .toString(),
              QStringLiteral("CLIENTE"));
+}
+
+void TestRetornos::mesmasLinhasDaConsultaDireta_data()
+{
+    QTest::addColumn<int>("inicial"); // days before today
+    QTest::addColumn<int>("limite");
+    QTest::newRow("datas da tela") << 180 << 30;
+    QTest::newRow("limite hoje") << 180 << 0;
+    QTest::newRow("limite depois de hoje") << 180 << -5;
+    QTest::newRow("primeira data igual ao limite") << 40 << 40;
+    QTest::newRow("janela no dia de uma visita") << 60 << 35;
+    QTest::newRow("janela ampla") << 400 << 1;
+    QTest::newRow("janela futura") << -2 << -5;
+}
+
+void TestRetornos::mesmasLinhasDaConsultaDireta()
+{
+    QFETCH(int, inicial);
+    QFETCH(int, limite);
+    // Beside the clients of init(): names that sort apart only by the
+    // database's text order (lower case, accents, a trailing blank, none),
+    // two clients of one name whose last visits fall on the same day, a last
+    // day with several items (a product gone, a product without a name, a
+    // code with a trailing blank), visits on the window's first day, at the
+    // limit and today, rows without a date, without a client or of a client
+    // code that is not registered, a client without any movement.
+    DiaSalao().Produto(QStringLiteral("SN01"), QStringLiteral("SEM NOME"), 10, 1);
+    Executar(QStringLiteral("UPDATE PRODUTOS SET NOME = NULL WHERE CODIGO = 'SN01'"));
+    Cliente(7, "gina");      // one visit on the window's first day
+    Saida(7, "CR02", 180);
+    Cliente(8, "GINA");      // last visit at the limit, three items
+    Saida(8, "SH01", 90);
+    Saida(8, "SH01 ", 30);
+    Saida(8, "ZZ77", 30, "PRODUTO APAGADO");
+    Saida(8, "SN01", 30, "SEM NOME NO CADASTRO");
+    Cliente(9, "ANA");       // same name and last day as client 1, two items
+    Saida(9, "CR02", 40);
+    Saida(9, "SH01", 40, "VENDA", "-1");
+    Cliente(10, "ÁLVARO");
+    Saida(10, "CR02", 45);
+    Cliente(11, "ANA ");
+    Saida(11, "SH01", 35);
+    Executar(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO) VALUES (GEN_ID(CLIENTES, 1), 12)"));
+    Saida(12, "CR02", 33); // no name, e-mail or phone
+    Cliente(13, "ZECA");     // only today
+    Saida(13, "SH01", 0);
+    Cliente(14, "SEM MOVIMENTO");
+    Cliente(15, "SO SEM DATA");
+    Executar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, HISTORICO, SAIDA, CLIENTE) VALUES (GEN_ID(ESTFIC, 1), 'SH01', "
+                            "'SEM DATA', 1, 15)"));
+    Executar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, HISTORICO, SAIDA, CLIENTE) VALUES (GEN_ID(ESTFIC, 1), 'SH01', "
+                            "'SEM DATA', 1, 1)"));
+    Executar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, SAIDA, CLIENTE) VALUES (GEN_ID(ESTFIC, 1), "
+                            "'SH01', ?, 'SEM SAIDA', NULL, 1)"),
+             {Hoje.addDays(-5)});
+    Executar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, SAIDA) VALUES (GEN_ID(ESTFIC, 1), 'SH01', ?, "
+                            "'BALCAO', 1)"),
+             {Hoje.addDays(-50)});
+    Saida(99, "SH01", 50); // a client code that is not registered
+
+    const QDate de = Hoje.addDays(-inicial);
+    const QDate ate = Hoje.addDays(-limite);
+    DadosRelatorio direta;
+    direta.CarregarSql(Conexao(), QString::fromLatin1(ConsultaDireta),
+                       {{QStringLiteral("DATA_INICIAL"), de}, {QStringLiteral("DATA_FINAL"), Hoje},
+                        {QStringLiteral("DATA_LIMITE"), ate}});
+    DadosRelatorio relatorio;
+    ClientesSemRetorno::Carregar(relatorio, de, Hoje, ate);
+    // The same order of names and dates (rows of one name and date come in
+    // no set order from the plain statement), and the same rows.
+    QCOMPARE(Chaves(relatorio), Chaves(direta));
+    QStringList esperadas = LinhasExatas(direta);
+    QStringList obtidas = LinhasExatas(relatorio);
+    esperadas.sort();
+    obtidas.sort();
+    QCOMPARE(obtidas, esperadas);
+    // A client's lines stay together: ANA (1) and ANA (9) share a name and
+    // a day; the client without a name comes first.
+    if (inicial == 180 && limite == 30) {
+        QCOMPARE(Chaves(relatorio).first(), QStringLiteral("null|") + Hoje.addDays(-33).toString(Qt::ISODate));
+        QStringList fones;
+        for (int i = 0; i < relatorio.Quantidade(); ++i)
+            if (relatorio.Valor(i, QStringLiteral("CLIENTE")).toString() == QLatin1String("ANA"))
+                fones << relatorio.Valor(i, QStringLiteral("FONE")).toString();
+        QCOMPARE(fones.size(), 3);
+        QVERIFY2(fones.at(0) == fones.at(1) || fones.at(1) == fones.at(2), qPrintable(fones.join(QLatin1Char(','))));
+    }
 }
 
 QTEST_MAIN(TestRetornos)
