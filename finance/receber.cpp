@@ -5,9 +5,18 @@
 
 namespace ContaCorrente {
 
+namespace {
+
+// A sale's title reads as the client's whatever its name.
+const char* const TituloDeVenda = "COALESCE(R.NFISCAL, 0) <> 0";
+// A title whose name is the client's (empty texts equal).
+const char* const NomeDoCliente = "COALESCE(TRIM(R.NOME), '') = COALESCE(TRIM(C.NOME), '')";
+
+} // namespace
+
 QString CondicaoTituloDoCliente()
 {
-    return QStringLiteral("(COALESCE(R.NFISCAL, 0) <> 0 OR COALESCE(TRIM(R.NOME), '') = COALESCE(TRIM(C.NOME), ''))");
+    return QStringLiteral("(%1 OR %2)").arg(QLatin1String(TituloDeVenda), QLatin1String(NomeDoCliente));
 }
 
 QString CondicaoDebito()
@@ -44,17 +53,30 @@ QString SqlExtrato(Textos textos)
 
 QString SqlDevedores()
 {
-    return QStringLiteral("SELECT C.CODIGO, C.NOME AS CLIENTE, COALESCE(NULLIF(TRIM(C.FAX), ''), NULLIF(TRIM(C.FONE), ''), '') "
-                          "AS TELEFONE, SUM(CASE WHEN %1 THEN COALESCE(R.VALOR, 0) ELSE 0 END) AS TOTAL_DEBITOS, "
-                          "SUM(CASE WHEN R.BAIXA IS NOT NULL THEN COALESCE(R.VALOR, 0) ELSE 0 END) AS TOTAL_CREDITOS, "
-                          "SUM(CASE WHEN %1 THEN COALESCE(R.VALOR, 0) ELSE 0 END - CASE WHEN R.BAIXA IS NOT NULL THEN "
-                          "COALESCE(R.VALOR, 0) ELSE 0 END) AS SALDO "
-                          "FROM CLIENTES C JOIN RECARQ R ON R.CODIGO = C.CODIGO "
-                          "GROUP BY C.CODIGO, C.NOME, C.FAX, C.FONE "
-                          "HAVING SUM(CASE WHEN %1 THEN COALESCE(R.VALOR, 0) ELSE 0 END - CASE WHEN R.BAIXA IS NOT NULL "
-                          "THEN COALESCE(R.VALOR, 0) ELSE 0 END) > 0.004 "
-                          "ORDER BY 2, 1")
-        .arg(CondicaoDebito());
+    // Only a settled title of no sale needs the client's name for its debit
+    // (CondicaoDebito). The titles are summed by client code in one pass;
+    // those few are summed apart by their own name too (found through the
+    // sale-number index), and only those sums meet the client's name: one
+    // look-up per client, not one per title.
+    const QString semNome = QStringLiteral("R.EMISSAO IS NOT NULL AND (R.BAIXA IS NULL OR %1)").arg(QLatin1String(TituloDeVenda));
+    const QString peloNome = QStringLiteral("R.EMISSAO IS NOT NULL AND R.BAIXA IS NOT NULL AND (R.NFISCAL IS NULL OR R.NFISCAL = 0)");
+    return QStringLiteral(
+               "SELECT C.CODIGO, C.NOME AS CLIENTE, COALESCE(NULLIF(TRIM(C.FAX), ''), NULLIF(TRIM(C.FONE), ''), '') "
+               "AS TELEFONE, SUM(T.DEBITO) AS TOTAL_DEBITOS, SUM(T.CREDITO) AS TOTAL_CREDITOS, "
+               "SUM(T.DEBITO - T.CREDITO) AS SALDO "
+               "FROM (SELECT R.CODIGO, CAST(NULL AS VARCHAR(50)) AS NOME, "
+               "SUM(CASE WHEN %1 THEN COALESCE(R.VALOR, 0) ELSE 0 END) AS DEBITO, "
+               "SUM(CASE WHEN R.BAIXA IS NOT NULL THEN COALESCE(R.VALOR, 0) ELSE 0 END) AS CREDITO "
+               "FROM RECARQ R GROUP BY R.CODIGO "
+               "UNION ALL "
+               "SELECT R.CODIGO, COALESCE(TRIM(R.NOME), ''), SUM(COALESCE(R.VALOR, 0)), CAST(0 AS NUMERIC(18,4)) "
+               "FROM RECARQ R WHERE %2 GROUP BY R.CODIGO, COALESCE(TRIM(R.NOME), '')) T "
+               "JOIN CLIENTES C ON C.CODIGO = T.CODIGO "
+               "WHERE T.NOME IS NULL OR T.NOME = COALESCE(TRIM(C.NOME), '') "
+               "GROUP BY C.CODIGO, C.NOME, C.FAX, C.FONE "
+               "HAVING SUM(T.DEBITO - T.CREDITO) > 0.004 "
+               "ORDER BY 2, 1")
+        .arg(semNome, peloNome);
 }
 
 QString DuplicataLancamento(int id, const QString& controle)

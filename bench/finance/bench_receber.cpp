@@ -6,7 +6,9 @@
 //    statement_10k_titles_sql_ms, the plain statement query read to its end;
 //  - debtors_200k_titles_ms: the debtors report's list and sums into the
 //    report model, beside debtors_200k_titles_sql_ms, the same query read to
-//    its end by a plain forward-only query.
+//    its end by a plain forward-only query, and debtors_200k_titles_floor_ms,
+//    every client's count and sum of titles in one pass, prepared once and
+//    read to its end.
 // Each figure is the median of five runs.
 #include "apoio_bench.h"
 
@@ -122,10 +124,11 @@ int main(int argc, char** argv)
 
     const QVariantMap cliente{{QStringLiteral("CODIGO_DEBITO"), 1}, {QStringLiteral("CODIGO_CREDITO"), 1}};
     const QString extrato = ContaCorrente::SqlExtrato(ContaCorrente::Textos::Tela);
-    std::vector<double> sqlExtrato, telaExtrato, sqlDevedores, relDevedores;
+    std::vector<double> sqlExtrato, telaExtrato, sqlDevedores, relDevedores, pisoDevedores;
     int linhas = 0;
     QElapsedTimer t;
     try {
+        Bench::Piso piso("bench_receber", {QStringLiteral("SELECT CODIGO, COUNT(*), SUM(VALOR) FROM RECARQ GROUP BY CODIGO")});
         TFormCadDup tela;
         for (int i = 0; i < 5; ++i) {
             t.start();
@@ -152,6 +155,7 @@ int main(int argc, char** argv)
             r.Configurar(&dados, QStringLiteral("SALAO"), QString(), QString(), QString(), n, deb, cred, saldo);
             const ModeloRelatorio m = r.Modelo();
             relDevedores.push_back(t.nsecsElapsed() / 1e6);
+            pisoDevedores.push_back(piso.Medir());
             if (n != devedores || m.colunas.isEmpty())
                 Falhar(QStringLiteral("%1 devedores, SQL com %2").arg(n).arg(devedores));
         }
@@ -163,5 +167,6 @@ int main(int argc, char** argv)
     Bench::Imprimir("statement_10k_titles_sql_ms", Bench::Mediana(sqlExtrato));
     Bench::Imprimir("debtors_200k_titles_ms", Bench::Mediana(relDevedores));
     Bench::Imprimir("debtors_200k_titles_sql_ms", Bench::Mediana(sqlDevedores));
+    Bench::Imprimir("debtors_200k_titles_floor_ms", Bench::Mediana(pisoDevedores));
     return 0;
 }

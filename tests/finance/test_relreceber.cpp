@@ -87,6 +87,35 @@ QStringList Texto(const FormRelatorio& r)
     return linhas;
 }
 
+// The debtors' rule as one plain statement: every title compared with its
+// client's name.
+const char* const DevedoresDireto =
+    "SELECT C.CODIGO, C.NOME AS CLIENTE, COALESCE(NULLIF(TRIM(C.FAX), ''), NULLIF(TRIM(C.FONE), ''), '') AS TELEFONE, "
+    "SUM(CASE WHEN R.EMISSAO IS NOT NULL AND (R.BAIXA IS NULL OR (COALESCE(R.NFISCAL, 0) <> 0 OR COALESCE(TRIM(R.NOME), '') "
+    "= COALESCE(TRIM(C.NOME), ''))) THEN COALESCE(R.VALOR, 0) ELSE 0 END) AS TOTAL_DEBITOS, SUM(CASE WHEN R.BAIXA IS NOT "
+    "NULL THEN COALESCE(R.VALOR, 0) ELSE 0 END) AS TOTAL_CREDITOS, SUM(CASE WHEN R.EMISSAO IS NOT NULL AND (R.BAIXA IS NULL "
+    "OR (COALESCE(R.NFISCAL, 0) <> 0 OR COALESCE(TRIM(R.NOME), '') = COALESCE(TRIM(C.NOME), ''))) THEN COALESCE(R.VALOR, 0) "
+    "ELSE 0 END - CASE WHEN R.BAIXA IS NOT NULL THEN COALESCE(R.VALOR, 0) ELSE 0 END) AS SALDO FROM CLIENTES C JOIN RECARQ R "
+    "ON R.CODIGO = C.CODIGO GROUP BY C.CODIGO, C.NOME, C.FAX, C.FONE HAVING SUM(CASE WHEN R.EMISSAO IS NOT NULL AND "
+    "(R.BAIXA IS NULL OR (COALESCE(R.NFISCAL, 0) <> 0 OR COALESCE(TRIM(R.NOME), '') = COALESCE(TRIM(C.NOME), ''))) THEN "
+    "COALESCE(R.VALOR, 0) ELSE 0 END - CASE WHEN R.BAIXA IS NOT NULL THEN COALESCE(R.VALOR, 0) ELSE 0 END) > 0.004 "
+    "ORDER BY 2, 1";
+
+// Every row of the data, each value exactly as read ("null" or "[text]").
+QStringList Exatas(const DadosRelatorio& d)
+{
+    QStringList r;
+    for (int i = 0; i < d.Quantidade(); ++i) {
+        QStringList c;
+        for (int k = 0; k < d.Campos().size(); ++k) {
+            const QVariant v = d.Valor(i, k);
+            c << (v.isNull() ? QStringLiteral("null") : QLatin1Char('[') + v.toString() + QLatin1Char(']'));
+        }
+        r << d.Campos().at(0) + QLatin1Char('=') + c.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
 // Client 10 (MARIA DA SILVA) and 11 (JOANA PRADO) with sale titles, a
 // manual debit and a manual credit.
 void Fixtura()
@@ -117,6 +146,7 @@ private slots:
     void devedores();
     void devedoresLimite_data();
     void devedoresLimite();
+    void devedoresComoAConsultaDireta();
     void extratoIgualATela();
     void extratoTrocaDeCliente();
     void extratoTextoExportado();
@@ -284,6 +314,56 @@ void TestRelReceber::devedoresLimite()
     for (int r = 0; r < d.Quantidade(); ++r)
         achou = achou || d.Valor(r, QStringLiteral("CODIGO")).toInt() == 11;
     QCOMPARE(achou, listado);
+}
+
+// The debtors' list sums each client's titles in one pass and compares only
+// the settled titles of no sale with the client's name: the same rows, in
+// the same order, with the same values as every title compared one by one.
+void TestRelReceber::devedoresComoAConsultaDireta()
+{
+    const QVariant nulo;
+    DiaSalao()
+        // Renamed after her titles: the settled sale title keeps its debit, a
+        // settled title of no sale under the old name loses it, one under the
+        // new name (with blanks around it) keeps it.
+        .Cliente(12, QStringLiteral("ANA NOVA"))
+        .TituloReceber(QStringLiteral("01-000200"), 12, QStringLiteral("ANA VELHA"), D(1), D(1), D(1), "40", 200)
+        .TituloReceber(QStringLiteral("05-000201"), 12, QStringLiteral("ANA VELHA"), D(2), D(9), {}, "60", 201)
+        .TituloReceber(QStringLiteral("77"), 12, QStringLiteral("ANA VELHA"), D(3), D(3), D(4), "15", 0)
+        .TituloReceber(QStringLiteral("78"), 12, QStringLiteral("  ANA NOVA  "), D(3), D(3), D(4), "5")
+        .TituloReceber(QStringLiteral("79"), 12, QStringLiteral("ANA NOVA"), D(3), D(3), D(4), "2", 0)
+        .TituloReceber(QStringLiteral("CC-910"), 12, QStringLiteral(":PAGOU"), D(5), D(5), D(5), "12.5")
+        // Without a name: a settled title without a name is hers.
+        .Cliente(13, QString())
+        .TituloReceber(QStringLiteral("CC-911"), 13, nulo, D(6), D(6), D(6), "7")
+        .TituloReceber(QStringLiteral("CC-912"), 13, QStringLiteral(":DEBITO"), D(6), D(6), {}, "9.9999")
+        // A title without an emission date gives no debit; one without a
+        // value counts as 0; another client of MARIA's name.
+        .Cliente(14, QStringLiteral("MARIA DA SILVA"))
+        .TituloReceber(QStringLiteral("CC-913"), 14, QStringLiteral(":SEM EMISSAO"), {}, D(7), {}, "500")
+        .TituloReceber(QStringLiteral("CC-914"), 14, QStringLiteral(":SEM VALOR"), D(7), D(7), {}, nulo)
+        .TituloReceber(QStringLiteral("CC-915"), 14, QStringLiteral(":DEBITO"), D(7), D(7), {}, "20")
+        .TituloReceber(QStringLiteral("CC-916"), 14, QStringLiteral(":SEM EMISSAO PAGO"), {}, D(7), D(8), "3")
+        // Settled in full: listed by nobody; titles of a code nobody has.
+        .Cliente(15, QStringLiteral("zilda"))
+        .TituloReceber(QStringLiteral("05-000202"), 15, QStringLiteral("zilda"), D(4), D(4), {}, "8", 202)
+        .TituloReceber(QStringLiteral("CC-917"), 15, QStringLiteral(":PAGOU"), D(5), D(5), D(5), "8")
+        .TituloReceber(QStringLiteral("05-000203"), 99, QStringLiteral("NINGUEM"), D(4), D(4), {}, "70", 203)
+        .Cliente(16, QStringLiteral("Álvaro"))
+        .TituloReceber(QStringLiteral("05-000204"), 16, QStringLiteral("Álvaro"), D(4), D(4), {}, "1", 204);
+    DadosRelatorio direta;
+    direta.CarregarSql(Conexao(), QString::fromLatin1(DevedoresDireto));
+    DadosRelatorio d;
+    int n = 0;
+    Dinheiro deb, cred, saldo;
+    TFormRelBaixa::CarregarDevedores(d, n, deb, cred, saldo);
+    QCOMPARE(d.Campos(), direta.Campos());
+    QCOMPARE(Exatas(d), Exatas(direta));
+    // Ana: 40 + 60 + 5 + 2 debits, 40 + 15 + 5 + 2 + 12,5 credits.
+    QCOMPARE(ApoioConsulta::Linhas(ContaCorrente::SqlDevedores()).join(QLatin1Char(';')),
+             QStringLiteral("13|||16.9999|7|9.9999;12|ANA NOVA||107|74.5|32.5;11|JOANA PRADO||30|0|30;"
+                            "10|MARIA DA SILVA||140|105|35;14|MARIA DA SILVA||20|3|17;16|Álvaro||1|0|1"));
+    QCOMPARE(n, 6);
 }
 
 // The statement report reads the account with the screen's rule: the same
