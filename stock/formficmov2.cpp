@@ -125,24 +125,25 @@ void LerFichaEstoque(QSqlDatabase db, const QString& codigo, const QDate& inicio
 {
     const QVariantMap p{{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("DI"), inicio}, {QStringLiteral("DF"), fim}};
     rows.CarregarSql(db,
-                     QStringLiteral("SELECT E.ID,E.CODIGO,E.DATA,E.HISTORICO,COALESCE(E.ENTRADA,0) ENTRADA,COALESCE(E.SAIDA,0) "
+                     QStringLiteral("SELECT E.DATA,E.HISTORICO,COALESCE(E.ENTRADA,0) ENTRADA,COALESCE(E.SAIDA,0) "
                                     "SAIDA,E.NFISCAL FROM ESTFIC E WHERE E.CODIGO=:CODIGO AND E.DATA BETWEEN :DI AND :DF "
                                     "ORDER BY E.DATA,E.ID"),
                      p);
-    QSqlQuery q = ExecutarNomeado(
-        db,
-        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN E.DATA < :DI THEN COALESCE(E.ENTRADA,0)-COALESCE(E.SAIDA,0) ELSE 0 "
-                       "END),0) SALDO_INICIAL, COALESCE(SUM(CASE WHEN E.DATA BETWEEN :DI AND :DF THEN E.ENTRADA ELSE 0 "
-                       "END),0) TOTAL_ENTRADA, COALESCE(SUM(CASE WHEN E.DATA BETWEEN :DI AND :DF THEN E.SAIDA ELSE 0 "
-                       "END),0) TOTAL_SAIDA FROM ESTFIC E WHERE E.CODIGO=:CODIGO AND E.DATA<=:DF"),
-        p);
+    // The period's entries and exits are the rows just read (only the
+    // columns the card shows); only the balance before the period is read
+    // from the ledger again.
     resumo = {};
-    if (q.next()) {
-        resumo.saldoInicial = Dinheiro::DeVariant(q.value(0));
-        resumo.entradas = Dinheiro::DeVariant(q.value(1));
-        resumo.saidas = Dinheiro::DeVariant(q.value(2));
+    const int entrada = rows.IndiceCampo(QStringLiteral("ENTRADA"));
+    const int saida = rows.IndiceCampo(QStringLiteral("SAIDA"));
+    for (int r = 0; r < rows.Quantidade(); ++r) {
+        resumo.entradas += Dinheiro::DeVariant(rows.Valor(r, entrada));
+        resumo.saidas += Dinheiro::DeVariant(rows.Valor(r, saida));
     }
-    q.finish();
+    resumo.saldoInicial = Dinheiro::DeVariant(
+        ValorNomeado(db,
+                     QStringLiteral("SELECT COALESCE(SUM(COALESCE(E.ENTRADA,0)-COALESCE(E.SAIDA,0)),0) SALDO_INICIAL FROM "
+                                    "ESTFIC E WHERE E.CODIGO=:CODIGO AND E.DATA < :DI"),
+                     {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("DI"), inicio}}));
 }
 
 // ---------------------------------------------------------------------------

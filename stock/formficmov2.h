@@ -48,8 +48,10 @@ struct ResumoFicha {
     Dinheiro saidas;
     Dinheiro SaldoFinal() const { return saldoInicial + entradas - saidas; }
 };
-// The card's rows (DATA, NFISCAL, HISTORICO, ENTRADA, SAIDA; rows without a
-// date take no part) and totals of a product code and period.
+// The card's rows (DATA, NFISCAL, HISTORICO, ENTRADA, SAIDA, by date and
+// entry; rows without a date take no part) and totals of a product code and
+// period: the period's entries and exits added up from those rows, the
+// opening balance summed from the rows before the period.
 void LerFichaEstoque(QSqlDatabase db, const QString& codigo, const QDate& inicio, const QDate& fim, DadosRelatorio& rows,
                      ResumoFicha& resumo);
 

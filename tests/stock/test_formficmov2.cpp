@@ -31,6 +31,31 @@ void Linha(const char* data, const char* historico, const QVariant& entrada, con
              {QString::fromLatin1(data), QString::fromLatin1(historico), entrada, saida, nota});
 }
 
+// The card's rows and totals as plain statements: the list, and the totals
+// read from the ledger in a pass of their own.
+const char* const MovimentosDireto =
+    "SELECT E.ID,E.CODIGO,E.DATA,E.HISTORICO,COALESCE(E.ENTRADA,0) ENTRADA,COALESCE(E.SAIDA,0) SAIDA,E.NFISCAL FROM ESTFIC E "
+    "WHERE E.CODIGO=:CODIGO AND E.DATA BETWEEN :DI AND :DF ORDER BY E.DATA,E.ID";
+const char* const ResumoDireto =
+    "SELECT COALESCE(SUM(CASE WHEN E.DATA < :DI THEN COALESCE(E.ENTRADA,0)-COALESCE(E.SAIDA,0) ELSE 0 END),0) SALDO_INICIAL, "
+    "COALESCE(SUM(CASE WHEN E.DATA BETWEEN :DI AND :DF THEN E.ENTRADA ELSE 0 END),0) TOTAL_ENTRADA, COALESCE(SUM(CASE WHEN "
+    "E.DATA BETWEEN :DI AND :DF THEN E.SAIDA ELSE 0 END),0) TOTAL_SAIDA FROM ESTFIC E WHERE E.CODIGO=:CODIGO AND E.DATA<=:DF";
+
+// Each row's DATA, NFISCAL, HISTORICO, ENTRADA and SAIDA exactly as read.
+QStringList Exatas(const DadosRelatorio& d)
+{
+    QStringList r;
+    for (int i = 0; i < d.Quantidade(); ++i) {
+        QStringList c;
+        for (const char* campo : {"DATA", "NFISCAL", "HISTORICO", "ENTRADA", "SAIDA"}) {
+            const QVariant v = d.Valor(i, QString::fromLatin1(campo));
+            c << (v.isNull() ? QStringLiteral("null") : QLatin1Char('[') + v.toString() + QLatin1Char(']'));
+        }
+        r << c.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
 void Codigo(TFormFicMov2& f, const QString& codigo)
 {
     f.edCodigo->setFocus();
@@ -55,6 +80,8 @@ private slots:
     void relatorioComSaldoCorrente();
     void mudarDataDepoisConsultaDeNovo();
     void composicaoIgnoradaNaPesquisa();
+    void comoAsConsultasDiretas_data();
+    void comoAsConsultasDiretas();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -203,6 +230,56 @@ void TestFormFicMov2::composicaoIgnoradaNaPesquisa()
     Clicar(f.btnPesquisar);
     QCOMPARE(f.edCodigo->text(), QStringLiteral("CR02"));
     QCOMPARE(f.lblProduto->text(), QStringLiteral("CREME"));
+}
+
+void TestFormFicMov2::comoAsConsultasDiretas_data()
+{
+    QTest::addColumn<QDate>("inicio");
+    QTest::addColumn<QDate>("fim");
+    QTest::newRow("mes") << QDate(2026, 12, 1) << QDate(2026, 12, 17);
+    QTest::newRow("limites nas linhas") << QDate(2026, 12, 2) << QDate(2026, 12, 5);
+    QTest::newRow("um dia") << QDate(2026, 12, 5) << QDate(2026, 12, 5);
+    QTest::newRow("sem linhas") << QDate(2026, 12, 6) << QDate(2026, 12, 9);
+    QTest::newRow("tudo") << QDate(2020, 1, 1) << QDate(2030, 1, 1);
+}
+
+// The card's totals come from the rows it lists and one sum before the
+// period: the same as the totals read in a pass of their own, with empty
+// quantities, rows without a date, another product and a code with a
+// trailing blank about.
+void TestFormFicMov2::comoAsConsultasDiretas()
+{
+    QFETCH(QDate, inicio);
+    QFETCH(QDate, fim);
+    Linha("2026-12-05", "DEVOLUCAO", "1.5", QVariant());
+    Linha("2026-12-05", "AJUSTE", QVariant(), QVariant());
+    Linha("2026-11-30", "ANTES", QVariant(), "2.25");
+    Executar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, HISTORICO, ENTRADA, SAIDA) VALUES (GEN_ID(ESTFIC, 1), 'SH01', "
+                            "'SEM DATA', 100, 1)"));
+    Executar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) VALUES (GEN_ID(ESTFIC, 1), "
+                            "'SH01 ', ?, 'BRANCO NO CODIGO', 7, 0)"),
+             {QDate(2026, 12, 3)});
+    Executar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) VALUES (GEN_ID(ESTFIC, 1), "
+                            "'CR02', ?, 'OUTRO', 50, 0)"),
+             {QDate(2026, 12, 3)});
+    const QVariantMap p{{QStringLiteral("CODIGO"), QStringLiteral("SH01")}, {QStringLiteral("DI"), inicio},
+                        {QStringLiteral("DF"), fim}};
+    DadosRelatorio direto;
+    direto.CarregarSql(Conexao(), QString::fromLatin1(MovimentosDireto), p);
+    QSqlQuery q = ExecutarNomeado(Conexao(), QString::fromLatin1(ResumoDireto), p);
+    QVERIFY(q.next());
+    const Dinheiro saldoInicial = Dinheiro::DeVariant(q.value(0));
+    const Dinheiro entradas = Dinheiro::DeVariant(q.value(1));
+    const Dinheiro saidas = Dinheiro::DeVariant(q.value(2));
+    q.finish();
+
+    DadosRelatorio linhas;
+    ResumoFicha resumo;
+    LerFichaEstoque(Conexao(), QStringLiteral("SH01"), inicio, fim, linhas, resumo);
+    QCOMPARE(Exatas(linhas), Exatas(direto));
+    QCOMPARE(resumo.saldoInicial, saldoInicial);
+    QCOMPARE(resumo.entradas, entradas);
+    QCOMPARE(resumo.saidas, saidas);
 }
 
 QTEST_MAIN(TestFormFicMov2)
