@@ -101,21 +101,6 @@ const char* const DevedoresDireto =
     "COALESCE(R.VALOR, 0) ELSE 0 END - CASE WHEN R.BAIXA IS NOT NULL THEN COALESCE(R.VALOR, 0) ELSE 0 END) > 0.004 "
     "ORDER BY 2, 1";
 
-// Every row of the data, each value exactly as read ("null" or "[text]").
-QStringList Exatas(const DadosRelatorio& d)
-{
-    QStringList r;
-    for (int i = 0; i < d.Quantidade(); ++i) {
-        QStringList c;
-        for (int k = 0; k < d.Campos().size(); ++k) {
-            const QVariant v = d.Valor(i, k);
-            c << (v.isNull() ? QStringLiteral("null") : QLatin1Char('[') + v.toString() + QLatin1Char(']'));
-        }
-        r << d.Campos().at(0) + QLatin1Char('=') + c.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
 // Client 10 (MARIA DA SILVA) and 11 (JOANA PRADO) with sale titles, a
 // manual debit and a manual credit.
 void Fixtura()
@@ -358,7 +343,7 @@ void TestRelReceber::devedoresComoAConsultaDireta()
     Dinheiro deb, cred, saldo;
     TFormRelBaixa::CarregarDevedores(d, n, deb, cred, saldo);
     QCOMPARE(d.Campos(), direta.Campos());
-    QCOMPARE(Exatas(d), Exatas(direta));
+    QCOMPARE(ApoioConsulta::LinhasExatas(d), ApoioConsulta::LinhasExatas(direta));
     // Ana: 40 + 60 + 5 + 2 debits, 40 + 15 + 5 + 2 + 12,5 credits.
     QCOMPARE(ApoioConsulta::Linhas(ContaCorrente::SqlDevedores()).join(QLatin1Char(';')),
              QStringLiteral("13|||16.9999|7|9.9999;12|ANA NOVA||107|74.5|32.5;11|JOANA PRADO||30|0|30;"

@@ -51,37 +51,14 @@ const char* const ConsultaDireta = "SELECT C.NOME AS CLIENTE, COALESCE(P.NOME, F
                                    "U.CLIENTE = F.CLIENTE AND U.ULTIMA_DATA = F.DATA WHERE F.SAIDA <> 0 AND F.DATA <= "
                                    ":DATA_LIMITE ORDER BY C.NOME, F.DATA DESC";
 
-// A value exactly as read: "null", a date in ISO form, or the text untouched.
-QString Exato(const QVariant& v)
-{
-    if (v.isNull())
-        return QStringLiteral("null");
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    return QLatin1Char('[') + v.toString() + QLatin1Char(']');
-}
-
 // Each row as "CLIENTE|SERVICO|DATA|EMAIL|FONE", values exactly as read.
 QStringList LinhasExatas(const DadosRelatorio& d)
 {
-    QStringList r;
-    for (int i = 0; i < d.Quantidade(); ++i) {
-        QStringList campos;
-        for (const char* c : {"CLIENTE", "SERVICO", "DATA", "EMAIL", "FONE"})
-            campos << Exato(d.Valor(i, QString::fromLatin1(c)));
-        r << campos.join(QLatin1Char('|'));
-    }
-    return r;
+    return ApoioConsulta::LinhasExatas(d, {"CLIENTE", "SERVICO", "DATA", "EMAIL", "FONE"});
 }
 
 // The order's keys of each row: "CLIENTE|DATA".
-QStringList Chaves(const DadosRelatorio& d)
-{
-    QStringList r;
-    for (int i = 0; i < d.Quantidade(); ++i)
-        r << Exato(d.Valor(i, QStringLiteral("CLIENTE"))) + QLatin1Char('|') + Exato(d.Valor(i, QStringLiteral("DATA")));
-    return r;
-}
+QStringList Chaves(const DadosRelatorio& d) { return ApoioConsulta::LinhasExatas(d, {"CLIENTE", "DATA"}); }
 
 QStringList Linhas(const DadosRelatorio& d)
 {

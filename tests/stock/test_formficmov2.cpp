@@ -44,16 +44,7 @@ const char* const ResumoDireto =
 // Each row's DATA, NFISCAL, HISTORICO, ENTRADA and SAIDA exactly as read.
 QStringList Exatas(const DadosRelatorio& d)
 {
-    QStringList r;
-    for (int i = 0; i < d.Quantidade(); ++i) {
-        QStringList c;
-        for (const char* campo : {"DATA", "NFISCAL", "HISTORICO", "ENTRADA", "SAIDA"}) {
-            const QVariant v = d.Valor(i, QString::fromLatin1(campo));
-            c << (v.isNull() ? QStringLiteral("null") : QLatin1Char('[') + v.toString() + QLatin1Char(']'));
-        }
-        r << c.join(QLatin1Char('|'));
-    }
-    return r;
+    return ApoioConsulta::LinhasExatas(d, {"DATA", "NFISCAL", "HISTORICO", "ENTRADA", "SAIDA"});
 }
 
 void Codigo(TFormFicMov2& f, const QString& codigo)

@@ -3,6 +3,7 @@
 #include "core/banco/banco.h"
 #include "core/base/dinheiro.h"
 #include "core/base/erros.h"
+#include "core/relatorio/relatoriomodelo.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -97,6 +98,26 @@ QStringList Linhas(QSqlDatabase db, const QString& sql, const QVariantMap& param
     const QStringList linhas = LinhasDe(q, texto);
     q.finish();
     return linhas;
+}
+
+QStringList LinhasExatas(const DadosRelatorio& dados, const QStringList& campos)
+{
+    const QStringList nomes = campos.isEmpty() ? dados.Campos() : campos;
+    QStringList r;
+    for (int i = 0; i < dados.Quantidade(); ++i) {
+        QStringList c;
+        for (const QString& nome : nomes) {
+            const QVariant v = dados.Valor(i, nome);
+            if (v.isNull())
+                c << QStringLiteral("null");
+            else if (v.typeId() == QMetaType::QDate)
+                c << v.toDate().toString(Qt::ISODate);
+            else
+                c << QLatin1Char('[') + v.toString() + QLatin1Char(']');
+        }
+        r << c.join(QLatin1Char('|'));
+    }
+    return r;
 }
 
 QStringList Instantaneo(const QString& tabela, QSqlDatabase db)

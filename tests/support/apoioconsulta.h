@@ -11,6 +11,8 @@
 
 #include "core/banco/banco.h"
 
+class DadosRelatorio;
+
 // Statements of tests with positional parameters ("?" or ":nome", bound in
 // order), on a connection or on the program's one; they throw ErroBanco.
 // The program itself names its parameters (ExecutarNomeado, core/banco/banco.h).
@@ -49,5 +51,10 @@ QStringList Linhas(QSqlDatabase db, const QString& sql, const QVariantMap& param
 // has none), as "a|b|c": compared before and after an action, it shows that
 // nothing in the table changed.
 QStringList Instantaneo(const QString& tabela, QSqlDatabase db = Conexao());
+
+// The rows of report data as "a|b|c", each value exactly as read: "null", a
+// date in ISO form, or the text between brackets (blanks kept); only the
+// named fields, in that order, or every field.
+QStringList LinhasExatas(const DadosRelatorio& dados, const QStringList& campos = {});
 
 } // namespace ApoioConsulta
