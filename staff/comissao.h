@@ -31,15 +31,15 @@ struct Filtro {
     Pagamento pagamento = Pagamento::Todos;
 };
 
-// The service query and its parameters. Columns: COMANDA, DATA, CONTROLE,
-// TIPO, VALOR, COMISSAO, SERVICO, SERVICONOME, CLIENTE, CAIXA, CODIGO,
-// CUSTO, PRODUTO_COMISSAO, PAGAMENTO_BX ("C", "S" or empty) and
-// CLIENTE_NOME, ordered by DATA, COMANDA, CONTROLE. A line's product is the
-// one whose code the sale posting wrote in SERVICO; only a line without that
-// code (older rows) falls back to the product of the same name.
-QString SqlServicos(const Filtro& filtro);
-QVariantMap ParametrosServicos(const Filtro& filtro);
-// Runs it into dados. Throws ErroBanco.
+// The report's lines into dados. Columns: COMANDA, DATA, CONTROLE, TIPO,
+// VALOR, COMISSAO, SERVICO, SERVICONOME, CLIENTE, CAIXA, CODIGO, CUSTO,
+// PRODUTO_COMISSAO, PAGAMENTO_BX ("C" card, "S" settled at once, or empty)
+// and CLIENTE_NOME, ordered by DATA, COMANDA, CONTROLE (empty values
+// first). A line's cost and percentage come from the product whose code
+// the sale posting wrote in SERVICO, or from the composition of a code
+// beginning with "*"; only a line without that code (older rows) goes by
+// the product of the same name; without any, the line's own COMISSAO or 0.
+// Throws ErroBanco.
 void CarregarServicos(QSqlDatabase db, const Filtro& filtro, DadosRelatorio& dados);
 
 // The professional's account balance (VALES: debits minus credits, empty

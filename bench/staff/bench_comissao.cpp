@@ -1,8 +1,12 @@
 // The commission report of one professional over 200,000 service lines in
-// the cash range, each with its sale's titles and its product: timed from
-// the service query to the report's lines and totals computed (the model the
-// report prints), beside the same query run alone (prepare, execute, read
-// every value). Median of the repetitions (argument, default 5).
+// the cash range, each with its sale's titles and its product:
+//  - commissions_200k_lines_ms: from the reading of the lines to the
+//    report's lines and totals computed (the model the report prints);
+//  - commissions_200k_lines_floor_ms: the professional's lines of the range
+//    and the titles of the range, each read once by a statement prepared
+//    once.
+// Median of the repetitions (argument, default 5).
+#include "apoio_bench.h"
 #include "core/banco/banco.h"
 #include "core/base/caminhos.h"
 #include "core/ui/dialogos.h"
@@ -107,12 +111,6 @@ void Preencher()
     });
 }
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,7 +140,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "filled %d service lines in %.1f s\n", 2 * Linhas, relogio.elapsed() / 1000.0);
 
         const Comissao::Filtro filtro{1, 1000, 1, Comissao::Pagamento::Todos};
-        std::vector<double> programa, sql;
+        Bench::Piso piso("bench_comissao",
+                         {QStringLiteral("SELECT * FROM SERVICO WHERE CODIGO = :PROFISSIONAL AND CAIXA BETWEEN :INICIAL AND :FINAL"),
+                          QStringLiteral("SELECT NFISCAL, DUPLICATA, BAIXA, CAIXA FROM RECARQ WHERE CAIXA BETWEEN :INICIAL AND "
+                                         ":FINAL")},
+                         {{QStringLiteral("PROFISSIONAL"), filtro.profissional},
+                          {QStringLiteral("INICIAL"), filtro.caixaInicial},
+                          {QStringLiteral("FINAL"), filtro.caixaFinal}});
+        std::vector<double> programa, chao;
         for (int i = 0; i < repeticoes; ++i) {
             {
                 QElapsedTimer t;
@@ -158,31 +163,10 @@ int main(int argc, char** argv)
                 if (dados.Quantidade() != Linhas || m.colunas.isEmpty())
                     Falhar(QStringLiteral("expected %1 lines, got %2").arg(Linhas).arg(dados.Quantidade()));
             }
-            {
-                QElapsedTimer t;
-                t.start();
-                QSqlQuery q(Conexao());
-                q.setForwardOnly(true);
-                if (!q.prepare(Comissao::SqlServicos(filtro)))
-                    Falhar(q.lastError().text());
-                const QVariantMap p = Comissao::ParametrosServicos(filtro);
-                for (auto it = p.cbegin(); it != p.cend(); ++it)
-                    q.bindValue(QLatin1Char(':') + it.key(), it.value());
-                Rodar(q);
-                const int n = q.record().count();
-                qint64 soma = 0;
-                while (q.next())
-                    for (int c = 0; c < n; ++c)
-                        soma += q.value(c).toString().size();
-                q.finish();
-                sql.push_back(t.nsecsElapsed() / 1e6);
-                if (soma < 0)
-                    Falhar(QStringLiteral("?"));
-            }
+            chao.push_back(piso.Medir());
         }
-        std::printf("commissions_200k_lines_ms: %.1f\n", Mediana(programa));
-        std::printf("commissions_200k_lines_sql_ms: %.1f\n", Mediana(sql));
-        std::fflush(stdout);
+        Bench::Imprimir("commissions_200k_lines_ms", Bench::Mediana(programa));
+        Bench::Imprimir("commissions_200k_lines_floor_ms", Bench::Mediana(chao));
     } catch (const std::exception& e) {
         Falhar(QString::fromUtf8(e.what()));
     }

@@ -1,5 +1,7 @@
 #include "core/relatorio/relatoriomodelo.h"
 
+#include <algorithm>
+
 #include "core/banco/banco.h"
 #include "core/base/datas.h"
 #include "core/base/erros.h"
@@ -148,6 +150,42 @@ void DadosRelatorio::AdicionarValores(const QVariant* valores, qsizetype quantos
     const qsizetype n = FCampos.size();
     for (qsizetype i = 0; i < n; ++i)
         FValores.append(i < quantos ? valores[i] : QVariant());
+}
+
+void DadosRelatorio::Definir(int linha, int campo, const QVariant& valor)
+{
+    if (!FAberto || campo < 0 || campo >= FCampos.size() || linha < 0 || linha >= Quantidade())
+        throw ErroSistema(QStringLiteral("Linha ou campo inexistente nos dados do relatório."));
+    FValores[static_cast<qsizetype>(linha) * FCampos.size() + campo] = valor;
+}
+
+void DadosRelatorio::ManterLinhas(const std::vector<int>& linhas)
+{
+    const qsizetype n = FCampos.size();
+    const int total = Quantidade();
+    // The rows change places where they are: position i takes the row
+    // linhas[i]; the rows left out end past the kept ones and are dropped.
+    std::vector<int> onde(static_cast<size_t>(total)); // where each row is now
+    std::vector<int> qual(static_cast<size_t>(total)); // which row each place holds
+    for (int r = 0; r < total; ++r)
+        onde[static_cast<size_t>(r)] = qual[static_cast<size_t>(r)] = r;
+    QVariant* v = FValores.data();
+    int i = 0;
+    for (const int r : linhas) {
+        if (r < 0 || r >= total || onde[static_cast<size_t>(r)] < i)
+            throw ErroSistema(QStringLiteral("Linha inexistente ou repetida nos dados do relatório."));
+        const int p = onde[static_cast<size_t>(r)];
+        if (p != i) {
+            std::swap_ranges(v + p * n, v + (p + 1) * n, v + i * n);
+            const int outra = qual[static_cast<size_t>(i)];
+            qual[static_cast<size_t>(p)] = outra;
+            onde[static_cast<size_t>(outra)] = p;
+            qual[static_cast<size_t>(i)] = r;
+            onde[static_cast<size_t>(r)] = i;
+        }
+        ++i;
+    }
+    FValores.resize(static_cast<qsizetype>(i) * n);
 }
 
 void DadosRelatorio::Fechar()

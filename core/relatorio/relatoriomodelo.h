@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <vector>
 #include <functional>
 
 #include "core/base/dinheiro.h"
@@ -85,6 +86,10 @@ public:
     void Abrir(const QStringList& campos);
     void Adicionar(const QVariantList& valores); // one row, in the fields' order
     void Adicionar(std::initializer_list<QVariant> valores);
+    // Changes one value of a row and field that exist.
+    void Definir(int linha, int campo, const QVariant& valor);
+    // Keeps only the given rows (each at most once), in the given order.
+    void ManterLinhas(const std::vector<int>& linhas);
     void Fechar();                               // closed, no fields, no rows
     void Reservar(int linhas);
 

@@ -1,5 +1,7 @@
 // Commissions and the professionals' accounts: the service query (product by
-// the line's code, name only for older rows, payment kind), each line's base
+// the line's code, name only for older rows, a composition's own percentage
+// and its cost from its products, payment kind), the same rows and order as
+// the rules written as one plain statement, each line's base
 // and commission, the report's lines and totals; the account's entries in
 // VALES, the balance colours and the receipt.
 #include "core/banco/banco.h"
@@ -94,6 +96,56 @@ void Fixtura()
     Vale(3, nullptr, "20");
 }
 
+// The report's rules as one plain statement: each line's product, titles
+// and client looked up row by row. The payment filter adds its condition
+// before the order (%1).
+const char* const ConsultaDireta =
+    "SELECT X.COMANDA, X.DATA, X.CONTROLE, X.TIPO, X.VALOR, X.COMISSAO, X.SERVICO, X.SERVICONOME, X.CLIENTE, X.CAIXA, "
+    "X.CODIGO, X.CUSTO, X.PRODUTO_COMISSAO, CASE X.FORMA WHEN 1 THEN 'C' WHEN 2 THEN 'S' ELSE '' END AS PAGAMENTO_BX, "
+    "X.CLIENTE_NOME FROM (SELECT S.COMANDA, S.DATA, S.CONTROLE, S.TIPO, S.VALOR, S.COMISSAO, S.SERVICO, "
+    "S.SERVICONOME, S.CLIENTE, S.CAIXA, S.CODIGO, "
+    "COALESCE(CASE WHEN COALESCE(TRIM(S.SERVICO), '') = '' THEN (SELECT FIRST 1 P.CUSTO FROM PRODUTOS P WHERE P.NOME = "
+    "S.SERVICONOME) WHEN S.SERVICO STARTING WITH '*' THEN (SELECT SUM(COALESCE(KP.QUANT, 0) * COALESCE(P.CUSTO, 0)) "
+    "FROM KITPROD KP LEFT JOIN PRODUTOS P ON P.CODIGO = KP.CODPROD WHERE KP.CODIGO = SUBSTRING(S.SERVICO FROM 2)) ELSE "
+    "(SELECT FIRST 1 P.CUSTO FROM PRODUTOS P WHERE P.CODIGO = S.SERVICO) END, 0) AS CUSTO, "
+    "COALESCE(CASE WHEN COALESCE(TRIM(S.SERVICO), '') = '' THEN (SELECT FIRST 1 P.PESO FROM PRODUTOS P WHERE P.NOME = "
+    "S.SERVICONOME) WHEN S.SERVICO STARTING WITH '*' THEN (SELECT K.COMISSAO FROM KITMASTER K WHERE K.CODIGO = "
+    "SUBSTRING(S.SERVICO FROM 2)) ELSE (SELECT FIRST 1 P.PESO FROM PRODUTOS P WHERE P.CODIGO = S.SERVICO) END, "
+    "S.COMISSAO, 0) AS PRODUTO_COMISSAO, "
+    "(SELECT MIN(CASE UPPER(TRIM(F.BX)) WHEN 'C' THEN 1 WHEN 'S' THEN 2 END) FROM RECARQ R JOIN FORMAPAGA F ON F.CD = "
+    "CASE WHEN SUBSTRING(TRIM(R.DUPLICATA) FROM 1 FOR 1) BETWEEN '0' AND '9' AND SUBSTRING(TRIM(R.DUPLICATA) FROM 2 "
+    "FOR 1) BETWEEN '0' AND '9' THEN CAST(SUBSTRING(TRIM(R.DUPLICATA) FROM 1 FOR 2) AS INTEGER) END WHERE R.NFISCAL = "
+    "S.CONTROLE AND R.CAIXA = S.CAIXA) AS FORMA, "
+    "(SELECT FIRST 1 C.NOME FROM CLIENTES C WHERE C.CODIGO = S.CLIENTE) AS CLIENTE_NOME "
+    "FROM SERVICO S WHERE S.CODIGO = :CODIGO AND S.CAIXA BETWEEN :CAIXA_INICIAL AND :CAIXA_FINAL) X %1"
+    "ORDER BY X.DATA, X.COMANDA, X.CONTROLE";
+
+// Each row as its values joined by "|": every value exactly as read, but
+// for the amounts (as money) and the payment (trimmed), which come last.
+QStringList LinhasComparaveis(const DadosRelatorio& d)
+{
+    const QStringList apart{QStringLiteral("CUSTO"), QStringLiteral("PRODUTO_COMISSAO"), QStringLiteral("PAGAMENTO_BX")};
+    QStringList campos = d.Campos();
+    for (const QString& c : apart)
+        campos.removeAll(c);
+    QStringList r = ApoioConsulta::LinhasExatas(d, campos);
+    for (int i = 0; i < r.size(); ++i)
+        r[i] += QLatin1Char('|') + Dinheiro::DeVariant(d.Valor(i, apart.at(0))).ParaTexto() + QLatin1Char('|') +
+                Dinheiro::DeVariant(d.Valor(i, apart.at(1))).ParaTexto() + QLatin1Char('|') +
+                d.Valor(i, apart.at(2)).toString().trimmed();
+    return r;
+}
+
+// The order's keys of each row: "DATA|COMANDA|CONTROLE".
+QStringList Chaves(const DadosRelatorio& d)
+{
+    QStringList r;
+    for (int i = 0; i < d.Quantidade(); ++i)
+        r << ApoioConsulta::LinhasExatas(d, {QStringLiteral("DATA"), QStringLiteral("COMANDA"), QStringLiteral("CONTROLE")})
+                 .at(i);
+    return r;
+}
+
 // The report's text, saved from the preview.
 RegistroDialogos::Passo TextoDaPrevia(QString& texto, QTemporaryDir& pasta)
 {
@@ -127,6 +179,9 @@ private slots:
     void filtrosDaTela();
     void semServicos();
     void codigoDeSeisDigitos();
+    void composicao();
+    void mesmasLinhasDaConsultaDireta_data();
+    void mesmasLinhasDaConsultaDireta();
     void valesLancamentos();
     void valesChecagens();
     void valesRecibo();
@@ -301,6 +356,132 @@ void TestComissao::codigoDeSeisDigitos()
     Clicar(f.btnImprimir);
     QVERIFY2(texto.contains(QStringLiteral("Profissional: ZULEICA")), qPrintable(texto));
     QCOMPARE(f.lblStatus->text(), QStringLiteral("1 item(ns) pronto(s) para impressao."));
+}
+
+void TestComissao::composicao()
+{
+    // Composition 12 (cream x 1) with 10 %, now with two treatments more;
+    // KX without a percentage, one of its products gone; *99 is no
+    // composition.
+    Executar("UPDATE KITMASTER SET COMISSAO = 10 WHERE CODIGO = '12'");
+    Executar("UPDATE PRODUTOS SET CUSTO = 7.5 WHERE CODIGO = 'CR02'");
+    DiaSalao().Composicao(QStringLiteral("KX"), QStringLiteral("KIT SEM COMISSAO"), 60)
+        .ComProduto(QStringLiteral("HIDR"), 1)
+        .ComProduto(QStringLiteral("GONE"), 3);
+    Executar("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (GEN_ID(KITPROD, 1), '12', 'HIDR', 2)");
+    Servico(131, 7, 3, "77", QStringLiteral("*12"), QStringLiteral("HIDRATACAO COMPLETA"));
+    Servico(132, 7, 3, "60", QStringLiteral("*KX"), QStringLiteral("KIT SEM COMISSAO"));
+    Servico(133, 7, 3, "50", QStringLiteral("*99"), QStringLiteral("KIT APAGADO"), 1, "4");
+    Titulo(QStringLiteral("01-000131"), 131, 7, "77");
+    DadosRelatorio d;
+    Comissao::CarregarServicos(Conexao(), {7, 7, 3, Comissao::Pagamento::Todos}, d);
+    QStringList linhas;
+    for (int r = 0; r < d.Quantidade(); ++r)
+        if (d.Valor(r, QStringLiteral("SERVICO")).toString().startsWith(QLatin1Char('*')))
+            linhas << QStringList{d.Valor(r, QStringLiteral("CONTROLE")).toString(),
+                                  Dinheiro::DeVariant(d.Valor(r, QStringLiteral("CUSTO"))).Formatar(u"0.##"),
+                                  Dinheiro::DeVariant(d.Valor(r, QStringLiteral("PRODUTO_COMISSAO"))).Formatar(u"0.##")}
+                          .join(QLatin1Char('|'));
+    // 7,50 + 2 x 20,00; 20,00 + nothing for the product gone.
+    QCOMPARE(linhas, (QStringList{"131|47,5|10", "132|20|0", "133|0|4"}));
+
+    // Printed with the percentage registered on each service.
+    QTemporaryDir pasta;
+    QString texto;
+    TFormComissao f;
+    PassosDialogos::Mostrar(f);
+    Digitar(f.Edit1, QStringLiteral("7"));
+    Digitar(f.Edit2, QStringLiteral("7"));
+    f.ComboBox2->setCurrentIndex(1);
+    FDialogos->Depois(TextoDaPrevia(texto, pasta));
+    Clicar(f.btnImprimir);
+    QVERIFY2(texto.contains(QStringLiteral("47,50")), qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("7,70")), qPrintable(texto));
+    QVERIFY(texto.contains(QStringLiteral("MARIA DA SILVA / HIDRATACAO COMPLETA")));
+    // 38,60 + 40 + 0 + 9 + 32 + 2,50 (the six lines of the fixture at their
+    // product's or own percentage), 7,70 + 0 + 2,00: 131,80.
+    QVERIFY2(texto.contains(QStringLiteral("131,80")), qPrintable(texto));
+}
+
+void TestComissao::mesmasLinhasDaConsultaDireta_data()
+{
+    QTest::addColumn<int>("inicial");
+    QTest::addColumn<int>("final");
+    QTest::addColumn<int>("pagamento");
+    QTest::newRow("todos") << 0 << 99 << int(Comissao::Pagamento::Todos);
+    QTest::newRow("cartao") << 0 << 99 << int(Comissao::Pagamento::Cartao);
+    QTest::newRow("a vista") << 0 << 99 << int(Comissao::Pagamento::AVista);
+    QTest::newRow("um caixa") << 7 << 7 << int(Comissao::Pagamento::Todos);
+    QTest::newRow("caixa sem linhas") << 50 << 60 << int(Comissao::Pagamento::Todos);
+}
+
+void TestComissao::mesmasLinhasDaConsultaDireta()
+{
+    QFETCH(int, inicial);
+    QFETCH(int, final);
+    QFETCH(int, pagamento);
+    // Beside the fixture's lines (card, cash, held, a code, a name, titles in
+    // another cash register, a manual title): a sale without titles; lines
+    // without date, ticket or sale; several lines of one sale and ties of
+    // date and ticket; tickets that sort apart only by the database's text
+    // order; a client not registered and a renamed one; two products of one
+    // name; a product without percentage or cost; a payment kind in lower
+    // case; titles with blanks before their code or of one
+    // character; a composition.
+    Executar("UPDATE FORMAPAGA SET BX = 'c' WHERE CD = 2");
+    DiaSalao()
+        .Produto(QStringLiteral("DUP1"), QStringLiteral("ESCOVA"), 30)
+        .Produto(QStringLiteral("DUP2"), QStringLiteral("ESCOVA"), 35)
+        .Produto(QStringLiteral("NADA"), QStringLiteral("SEM PESO"), 10)
+        .Composicao(QStringLiteral("K1"), QStringLiteral("KIT"), 50)
+        .ComProduto(QStringLiteral("HIDR"), 2);
+    Executar("UPDATE PRODUTOS SET PESO = 15, CUSTO = 3 WHERE CODIGO = 'DUP1'");
+    Executar("UPDATE PRODUTOS SET PESO = 25, CUSTO = 4 WHERE CODIGO = 'DUP2'");
+    Executar("UPDATE PRODUTOS SET PESO = NULL, CUSTO = NULL WHERE CODIGO = 'NADA'");
+    Executar("UPDATE KITMASTER SET COMISSAO = 12 WHERE CODIGO = 'K1'");
+    Servico(150, 7, 3, "40", QVariant(), QStringLiteral("ESCOVA"));            // no titles, by name
+    Servico(151, 7, 3, "41", QStringLiteral("NADA"), QStringLiteral("SEM PESO"), 1, "6");
+    Servico(151, 7, 3, "42", QStringLiteral("DUP2"), QStringLiteral("ESCOVA"));  // same sale
+    Servico(152, 7, 3, "43", QStringLiteral("*K1"), QStringLiteral("KIT"));
+    Servico(153, 9, 3, "44", QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"));
+    Executar("INSERT INTO SERVICO (ID, TIPO, CODIGO, VALOR, CAIXA, SERVICO, SERVICONOME) VALUES (GEN_ID(SERVICO, 1), 1, "
+             "3, 45, 7, 'CORTE', 'SEM DATA NEM VENDA')");
+    Executar("INSERT INTO SERVICO (ID, DATA, TIPO, CODIGO, VALOR, CONTROLE, CLIENTE, CAIXA, SERVICO, COMANDA) VALUES "
+             "(GEN_ID(SERVICO, 1), ?, 1, 3, 46, 154, 77, 7, 'CORTE', NULL)",
+             {Dia});
+    for (const char* comanda : {"a", "B", "b ", "10", "9"})
+        Executar("INSERT INTO SERVICO (ID, DATA, TIPO, CODIGO, VALOR, CONTROLE, CLIENTE, CAIXA, SERVICO, COMANDA) VALUES "
+                 "(GEN_ID(SERVICO, 1), ?, 1, 3, 47, 155, 10, 7, 'CORTE', ?)",
+                 {Dia.addDays(-1), QString::fromLatin1(comanda)});
+    Executar("UPDATE CLIENTES SET NOME = 'MARIA DA SILVA SANTOS' WHERE CODIGO = 10");
+    Titulo(QStringLiteral("  02-000151"), 151, 7, "83");
+    Titulo(QStringLiteral("0"), 152, 7, "43");
+    Titulo(QStringLiteral("01-000152"), 152, 7, "0");
+    Titulo(QStringLiteral("01-000153"), 153, 9, "44");
+    Titulo(QStringLiteral("02-000155"), 155, 8, "1");
+
+    const Comissao::Filtro filtro{inicial, final, 3, Comissao::Pagamento(pagamento)};
+    const QString condicao = filtro.pagamento == Comissao::Pagamento::Cartao   ? QStringLiteral("WHERE X.FORMA = 1 ")
+                             : filtro.pagamento == Comissao::Pagamento::AVista ? QStringLiteral("WHERE X.FORMA = 2 ")
+                                                                               : QString();
+    DadosRelatorio direta;
+    direta.CarregarSql(Conexao(), QString::fromLatin1(ConsultaDireta).arg(condicao),
+                       {{QStringLiteral("CODIGO"), 3},
+                        {QStringLiteral("CAIXA_INICIAL"), inicial},
+                        {QStringLiteral("CAIXA_FINAL"), final}});
+    DadosRelatorio relatorio;
+    Comissao::CarregarServicos(Conexao(), filtro, relatorio);
+    QCOMPARE(relatorio.Campos(), direta.Campos());
+    // The same order of dates, tickets and sales (lines of one sale come in
+    // no set order from the plain statement), and the same rows.
+    QCOMPARE(Chaves(relatorio), Chaves(direta));
+    const auto emQualquerOrdem = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    QCOMPARE(emQualquerOrdem(LinhasComparaveis(relatorio)), emQualquerOrdem(LinhasComparaveis(direta)));
+    if (filtro.pagamento == Comissao::Pagamento::Todos && final == 99)
+        QCOMPARE(relatorio.Quantidade(), 19);
 }
 
 void TestComissao::valesLancamentos()
