@@ -88,7 +88,7 @@ Resumo ResumoDespesas(int caixa, QSqlDatabase db)
     QSqlQuery q = ExecutarNomeado(
         db, QStringLiteral("SELECT COUNT(*) AS QTDE, COALESCE(SUM(D.VALOR), 0) AS TOTAL FROM DESPLOJA D WHERE D.CAIXA = :CAIXA"),
         {{QStringLiteral("CAIXA"), caixa}});
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         r.quantidade = q.value(0).toInt();
         r.total = Dinheiro::DeVariant(q.value(1));
     }

@@ -326,7 +326,7 @@ bool VerificarClienteDigitado(QLineEdit* campo, QLabel* rotulo, bool mensagens, 
     }
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 C.CODIGO, C.NOME FROM CLIENTES C WHERE C.CODIGO = :CODIGO"),
                                   {{QStringLiteral("CODIGO"), numero}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         q.finish();
         rotulo->setText(textos.naoEncontrado);
         if (mensagens) {

@@ -193,7 +193,7 @@ void TFormProd::CarregarCombos()
     cbGrupo->clear();
     {
         QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY NOME, CODIGO"));
-        while (q.next())
+        while (ProximaLinha(q))
             cbGrupo->addItem(TextoAparado(q.value(1)), q.value(0).toInt());
         q.finish();
     }
@@ -203,7 +203,7 @@ void TFormProd::CarregarCombos()
     cbFornecedor->addItem(QStringLiteral("(Sem fornecedor)"), 0);
     {
         QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT CODIGO, NOME FROM FORNECEDOR ORDER BY NOME, CODIGO"));
-        while (q.next())
+        while (ProximaLinha(q))
             cbFornecedor->addItem(TextoAparado(q.value(1)), q.value(0).toInt());
         q.finish();
     }

@@ -93,7 +93,7 @@ SaldosFicha SaldosPeriodo(QSqlDatabase db, int codigo, const QDate& inicial, con
          {QStringLiteral("DATA_INICIAL"), inicial},
          {QStringLiteral("DATA_FINAL"), final}});
     SaldosFicha s;
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         s.saldoInicial = Dinheiro::DeVariant(q.value(0));
         s.debitos = Dinheiro::DeVariant(q.value(1));
         s.creditos = Dinheiro::DeVariant(q.value(2));

@@ -224,7 +224,7 @@ void TFormAltLan2::CarregarRegistro(int id)
     QSqlQuery q = ExecutarNomeado(Conexao(),
                                   QStringLiteral("SELECT ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR, CCUSTO FROM ESTFIC WHERE ID = :ID"),
                                   {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         LimparEditor();
         return;
     }
@@ -516,7 +516,7 @@ bool TFormAltLan::Localizar(bool aviso)
     }
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM PRODUTOS WHERE CODIGO = :CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         Limpar();
         if (aviso) {
             Dialogos::Aviso(QStringLiteral("Produto nao localizado."));

@@ -15,7 +15,7 @@ const QString SqlComponentes = QStringLiteral(
 QList<ComponenteMovimento> LerComponentes(QSqlQuery& q)
 {
     QList<ComponenteMovimento> lista;
-    while (q.next())
+    while (ProximaLinha(q))
         lista.append({TextoAparado(q.value(0)), Dinheiro::DeVariant(q.value(1)), q.value(2).toInt(),
                       TextoAparado(q.value(3)), Dinheiro::DeVariant(q.value(4))});
     q.finish();
@@ -30,7 +30,7 @@ std::optional<ProdutoMovimento> LerProdutoMovimento(QSqlDatabase db, const QStri
                                   QStringLiteral("SELECT FIRST 1 P.ID,P.CODIGO,P.NOME,P.VALOR,P.FORNECEDOR,COALESCE(P.ESTGERAL,0) "
                                                  "ESTGERAL,P.TIPOPROD FROM PRODUTOS P WHERE P.CODIGO=:CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     ProdutoMovimento p;
     p.id = q.value(0).toInt();
@@ -47,7 +47,7 @@ std::optional<ComposicaoMovimento> LerComposicaoMovimento(QSqlDatabase db, const
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 K.ID,K.CODIGO,K.NOME,K.VALOT FROM KITMASTER K WHERE K.CODIGO=:CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     ComposicaoMovimento k{TextoAparado(q.value(1)), TextoAparado(q.value(2))};
     q.finish();
@@ -64,7 +64,7 @@ std::optional<QString> NomeFornecedorMovimento(QSqlDatabase db, int codigo)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 F.CODIGO,F.NOME FROM FORNECEDOR F WHERE F.CODIGO=:CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     const QString nome = TextoAparado(q.value(1));
     q.finish();

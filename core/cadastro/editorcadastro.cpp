@@ -439,7 +439,7 @@ Dinheiro EditorCadastro::ValorDoCampo(QLineEdit* edit) const
 QSqlQuery EditorCadastro::LerLinhaCadastro(const QString& sql, int id) const
 {
     QSqlQuery q = ExecutarNomeado(BancoDados(), sql, {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         q.finish();
         throw NaoEncontrado();
     }

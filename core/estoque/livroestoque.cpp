@@ -93,7 +93,7 @@ std::optional<ValoresLancamento> LerLancamento(ComandosEscrita& c, int id, const
     QSqlQuery& q = c.Rodar(QStringLiteral("SELECT DATA, HISTORICO, ENTRADA, SAIDA, VALOR FROM ESTFIC "
                                           "WHERE ID = :ID AND CODIGO = :CODIGO"),
                            {{QStringLiteral("ID"), id}, {QStringLiteral("CODIGO"), codigo}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     ValoresLancamento v;
     v.data = q.value(0).toDate();
@@ -191,7 +191,7 @@ int EstornarVenda(ComandosEscrita& c, int nota)
     QSqlQuery& q = c.Rodar(QStringLiteral("SELECT CODIGO, SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC "
                                           "WHERE NFISCAL = :NOTA GROUP BY CODIGO"),
                            venda);
-    while (q.next())
+    while (ProximaLinha(q))
         liquidos.append({q.value(0).toString(), Dinheiro::DeVariant(q.value(1))});
     q.finish();
     for (const auto& [codigo, liquido] : liquidos)
