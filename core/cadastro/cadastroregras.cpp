@@ -14,3 +14,5 @@ void AcrescentarPesquisa(QString& sql, QVariantMap& parametros, const QString& b
     }
     sql += QStringLiteral(") ");
 }
+
+PoliticaEscrita PoliticaCadastro() { return PoliticaReexecutar(TentativasCadastro); }

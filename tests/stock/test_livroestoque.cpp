@@ -338,8 +338,9 @@ void TestLivroEstoque::propriedadeDoLivro()
             default: {
                 // The registration's adjustment, or a reversal of a sale.
                 if (aleatorio.bounded(2)) {
+                    const LivroEstoque::SaldoCarregado saldo = LivroEstoque::LerSaldoCarregado(Conexao(), produto->id);
                     Escrita([&](ComandosEscrita& c) {
-                        LivroEstoque::AjustarSaldoCadastro(c, produto->id, codigo, produto->estoque, quantidade(),
+                        LivroEstoque::AjustarSaldoCadastro(c, produto->id, codigo, saldo, quantidade(),
                                                            QStringLiteral("Ajuste pelo cadastro"), D("1"));
                     });
                 } else {
