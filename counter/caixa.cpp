@@ -1,6 +1,7 @@
 #include "counter/caixa.h"
 
 #include "core/base/erros.h"
+#include "core/base/numeros.h"
 
 #include <QSqlQuery>
 
@@ -148,6 +149,7 @@ int AbrirCaixa(const QDate& data, const Dinheiro& valor, QSqlDatabase db)
 {
     if (valor.Negativo())
         throw ErroSistema(QStringLiteral("Informe um valor inicial valido."));
+    ConferirLimiteValor(valor);
     return Escrever(db, PoliticaCaixa(), [&](ComandosEscrita& c) {
         const ControleCaixa controle = GarantirControle(db);
         if (controle.Caixa != 0)

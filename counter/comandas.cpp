@@ -287,8 +287,7 @@ int AdicionarItem(const NovoItemAtendimento& item, QSqlDatabase db)
             throw ErroSistema(QStringLiteral("Este atendimento esta fechado."));
         const Dinheiro total = Dinheiro::DeVariant(
             c.Valor(QStringLiteral("SELECT FIRST 1 COALESCE(VALOR, 0) FROM CABMESA WHERE MESA = :MESA"), {{QStringLiteral("MESA"), item.mesa}}));
-        if (!DentroDoLimite(total + item.quantidade * item.valor))
-            throw ErroSistema(MensagemLimiteValor());
+        ConferirLimiteValor(total + item.quantidade * item.valor);
         c.Pausa(PausaComandaItem);
 
         const int id = LerGeradorAtendimento(QStringLiteral("MESA"), db);

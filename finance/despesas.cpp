@@ -2,6 +2,7 @@
 
 #include "core/banco/caixaatual.h"
 #include "core/base/erros.h"
+#include "core/base/numeros.h"
 #include "core/banco/escrita.h"
 #include "core/ui/janela.h"
 #include "core/relatorio/filtrorelatorio.h"
@@ -38,6 +39,7 @@ void GravarDespesa(const Lancamento& l, QSqlDatabase db)
     ExigirBanco(db);
     if (l.id <= 0)
         throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (DESPLOJA)."));
+    ConferirLimiteValor(l.valor);
     Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
         // The register the entry belongs to must still be the open one.
         const QVariant atual =

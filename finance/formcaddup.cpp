@@ -438,8 +438,11 @@ void TFormCadDup::SalvarLancamento()
         edHistorico->setFocus();
         return;
     }
-    if (!ConverterValor(edValor->text(), l.valor) || l.valor <= Dinheiro()) {
-        Dialogos::Aviso(QStringLiteral("Informe um valor maior que zero."));
+    const QString recusa = !ConverterValor(edValor->text(), l.valor) || l.valor <= Dinheiro()
+        ? QStringLiteral("Informe um valor maior que zero.")
+        : !DentroDoLimite(l.valor) ? MensagemLimiteValor() : QString();
+    if (!recusa.isEmpty()) {
+        Dialogos::Aviso(recusa);
         edValor->setFocus();
         edValor->selectAll();
         return;

@@ -2,6 +2,7 @@
 
 #include "core/cadastro/cadastroregras.h"
 #include "core/banco/escrita.h"
+#include "core/base/numeros.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -108,6 +109,8 @@ std::optional<QString> NomeFornecedor(QSqlDatabase db, int codigo)
 
 int GravarTituloPagar(QSqlDatabase db, const TituloPagar& titulo)
 {
+    ConferirLimiteValor(titulo.valor);
+    ConferirLimiteValor(titulo.juros);
     const QString duplicata = NormalizarDuplicata(titulo.duplicata);
     QVariantMap p{
         {QStringLiteral("DUPLICATA"), duplicata},

@@ -114,6 +114,7 @@ bool LerValor(const QString& texto, Dinheiro& valor) { return LerValorSemPercent
 int Registrar(QSqlDatabase db, int codigo, const QDate& data, const QString& historico, const Dinheiro& valor,
               bool debito)
 {
+    ConferirLimiteValor(valor);
     return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
         const int id = c.NovoId(QStringLiteral("VALES"));
         c.Rodar(QStringLiteral("INSERT INTO VALES (ID, CODIGO, DATA, HISTORICO, DEBITO, CREDITO) VALUES (:ID, :CODIGO, "

@@ -320,6 +320,10 @@ bool TFormAltLan2::LerEditor(LivroEstoque::ValoresLancamento& novo)
         Dialogos::Aviso(QStringLiteral("Entrada, saida e valor nao podem ser negativos."));
         return false;
     }
+    if (!DentroDoLimite(novo.entrada) || !DentroDoLimite(novo.saida) || !DentroDoLimite(novo.valor)) {
+        Dialogos::Aviso(MensagemLimiteValor());
+        return false;
+    }
     novo.historico = edHistorico->text().trimmed();
     if (novo.historico.isEmpty()) {
         Dialogos::Aviso(QStringLiteral("Informe o historico do lancamento."));

@@ -96,6 +96,8 @@ void RegistrarEntradaProduto(QSqlDatabase db, const ProdutoMovimento& produto, c
                              const QString& historico, const Dinheiro& quantidade, const Dinheiro& valorVenda,
                              int fornecedor)
 {
+    ConferirLimiteValor(quantidade);
+    ConferirLimiteValor(valorVenda);
     Escrever(db, PoliticaMovimentoEstoque(), [&](ComandosEscrita& c) {
         // The entry also replaces the product's sale price and supplier.
         if (c.Alterar(QStringLiteral("UPDATE PRODUTOS SET VALOR=:VALOR,FORNECEDOR=:FORNECEDOR WHERE ID=:ID"),
@@ -116,6 +118,7 @@ void RegistrarEntradaProduto(QSqlDatabase db, const ProdutoMovimento& produto, c
 void RegistrarSaidaProduto(QSqlDatabase db, const ProdutoMovimento& produto, const QDate& data,
                            const QString& historico, const Dinheiro& quantidade)
 {
+    ConferirLimiteValor(quantidade);
     Escrever(db, PoliticaMovimentoEstoque(), [&](ComandosEscrita& c) {
         LivroEstoque::Movimento m;
         m.codigo = produto.codigo;
@@ -129,6 +132,7 @@ void RegistrarSaidaProduto(QSqlDatabase db, const ProdutoMovimento& produto, con
 void RegistrarSaidaComposicao(QSqlDatabase db, const QString& codigoKit, const QDate& data, const QString& historico,
                               const Dinheiro& quantidade)
 {
+    ConferirLimiteValor(quantidade);
     Escrever(db, PoliticaMovimentoEstoque(), [&](ComandosEscrita& c) {
         const QList<ComponenteMovimento> componentes = LerComponentes(c.Rodar(SqlComponentes, {{QStringLiteral("CODIGO"), codigoKit}}));
         if (componentes.isEmpty())
