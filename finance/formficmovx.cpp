@@ -1,5 +1,6 @@
 #include "finance/formficmovx.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/banco/banco.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/dialogos.h"
@@ -104,7 +105,7 @@ TFormFicMovX::TFormFicMovX(QWidget* parent) : QDialog(parent)
     // Supplier list.
     pnlLista = NovoPainel(pnlBody, QStringLiteral("pnlLista"));
     pnlFiltrosLista = NovoPainel(pnlLista, QStringLiteral("pnlFiltrosLista"));
-    edPesquisa = NovaEdicao(pnlFiltrosLista, QStringLiteral("edPesquisa"), 100);
+    edPesquisa = NovaEdicao(pnlFiltrosLista, QStringLiteral("edPesquisa"), FiltroPesquisa::TamanhoMaximo);
     edPesquisa->setPlaceholderText(QStringLiteral("Digite o nome ou código"));
     edPesquisa->setClearButtonEnabled(true);
     btnAtualizar = NovoBotao(pnlFiltrosLista, QStringLiteral("Atualizar"), QStringLiteral("btnAtualizar"));
@@ -296,18 +297,11 @@ void TFormFicMovX::CarregarFornecedores(int manter)
         QString sql = QStringLiteral("SELECT FIRST 300 F.ID, F.CODIGO, F.NOME, F.CNPJ, F.CIDADE, F.ESTADO FROM FORNECEDOR F "
                                      "WHERE 1 = 1 ");
         QVariantMap parametros;
-        const QString texto = edPesquisa->text().trimmed();
-        if (!texto.isEmpty()) {
-            sql += QStringLiteral("AND (F.NOME CONTAINING CAST(:BUSCA AS VARCHAR(100)) "
-                                  "OR F.CNPJ CONTAINING CAST(:BUSCA AS VARCHAR(100))");
-            parametros.insert(QStringLiteral("BUSCA"), texto);
-            int codigo = 0;
-            if (NumeroInteiro(texto, codigo)) {
-                sql += QStringLiteral(" OR F.CODIGO = CAST(:CODIGO AS INTEGER)");
-                parametros.insert(QStringLiteral("CODIGO"), codigo);
-            }
-            sql += QStringLiteral(") ");
-        }
+        FiltroPesquisa(edPesquisa->text())
+            .Contem(QStringLiteral("F.NOME"))
+            .Contem(QStringLiteral("F.CNPJ"))
+            .Codigo(QStringLiteral("F.CODIGO"), NumeroInteiro)
+            .Acrescentar(sql, parametros);
         sql += QStringLiteral("ORDER BY F.NOME, F.CODIGO");
         FModeloFornecedores->Carregar(Conexao(), sql, parametros);
         int linha = -1;
