@@ -275,6 +275,7 @@ void TFormBalcao::MontarTela()
     edQuantidade = NovaEdicao(pnlLancamento, QStringLiteral("edQuantidade"));
     edQuantidade->setMaxLength(15);
     edPreco = NovaEdicao(pnlLancamento, QStringLiteral("edPreco"));
+    CampoDinheiro(edPreco);
     edPreco->setMaxLength(15);
     chkRetorno = new QCheckBox(QStringLiteral("Agendar retorno do cliente"), pnlLancamento);
     chkRetorno->setObjectName(QStringLiteral("chkRetorno"));

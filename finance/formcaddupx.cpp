@@ -263,6 +263,8 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), paren
     edValor = new QLineEdit(QStringLiteral("0,00"), pnlCampos);
     edValor->setObjectName(QStringLiteral("edValor"));
     edJuros = new QLineEdit(QStringLiteral("0,00"), pnlCampos);
+    CampoDinheiro(edValor);
+    CampoDinheiro(edJuros);
     edJuros->setObjectName(QStringLiteral("edJuros"));
     for (QLineEdit* e : {edValor, edJuros})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

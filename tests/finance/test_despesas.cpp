@@ -64,6 +64,7 @@ private slots:
 
     void abreNoCaixaAtual();
     void novaDespesaGravada();
+    void valorDigitadoComCliqueSubstituiZero();
     void validacoes_data();
     void validacoes();
     void abandonadaComNao();
@@ -139,6 +140,24 @@ void TestDespesas::novaDespesaGravada()
     QCOMPARE(tela.Lista()->Linhas(), 1);
     QCOMPARE(tela.lblResumoLista->text(), QStringLiteral("1 lancamento(s) neste caixa | Total: R$ 12,50"));
     QVERIFY(FDialogos->Registros().isEmpty());
+}
+
+// The value of a new expense shows "0,00": a click into it and the amount
+// typed replace it (never "23,500,00").
+void TestDespesas::valorDigitadoComCliqueSubstituiZero()
+{
+    TFormDesp tela;
+    PassosDialogos::Mostrar(tela);
+    Clicar(tela.btnNovo);
+    const int id = tela.IdPendente();
+    QTest::keyClicks(tela.edtHistorico, QStringLiteral("Material de limpeza"));
+    QCOMPARE(tela.edtValor->text(), QStringLiteral("0,00"));
+    QTest::mouseClick(tela.edtValor, Qt::LeftButton);
+    QTest::keyClicks(tela.edtValor, QStringLiteral("23,50"));
+    QCOMPARE(tela.edtValor->text(), QStringLiteral("23,50"));
+    Clicar(tela.btnSalvar);
+    QCOMPARE(FDialogos->Textos(), QStringList());
+    QCOMPARE(LinhasDespesa(), QStringList{QStringLiteral("%1|17/12/2026|Material de limpeza|23.5|7").arg(id)});
 }
 
 void TestDespesas::validacoes_data()
