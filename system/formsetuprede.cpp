@@ -71,7 +71,7 @@ bool EnderecoProprio(const QString& ipv4)
 void Gravar(const Dados& dados)
 {
     const QString pasta = Caminhos::Fixo(QStringLiteral("C:\\Quirvel\\salao\\"));
-    if (!QDir().mkpath(pasta))
+    if (!ArquivoLinhas::CriarPasta(pasta))
         throw ErroSistema(QStringLiteral("Não foi possível criar a pasta de configuração %1.").arg(pasta));
     ArquivoLinhas arquivo(Arquivo());
     arquivo.DefinirLinhas({dados.servidor ? QStringLiteral("127.0.0.1") : dados.endereco,
