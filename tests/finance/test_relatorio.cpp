@@ -1248,6 +1248,11 @@ void TestRelatorio::nomeArquivoProposto_data()
     QTest::newRow("barras e dois pontos") << "Saída p/Fornecedor: 12/2026" << "Saída p-Fornecedor 12-2026 17-12-2026";
     QTest::newRow("sem titulo") << "" << "Relatório 17-12-2026";
     QTest::newRow("so separadores") << " | / " << "Relatório 17-12-2026";
+    QTest::newRow("legenda com enfeites") << ".: Mala Direta - Etiquetas Endereços :."
+                                          << "Mala Direta - Etiquetas Endereços 17-12-2026";
+    QTest::newRow("ponto inicial") << ".: Etiquetas Simples" << "Etiquetas Simples 17-12-2026";
+    QTest::newRow("dois pontos em volta") << "::  Gera Etiquetas ::" << "Gera Etiquetas 17-12-2026";
+    QTest::newRow("parenteses") << "::  Gerar E-mails (endereços) ::" << "Gerar E-mails (endereços) 17-12-2026";
 }
 
 void TestRelatorio::nomeArquivoProposto()
