@@ -427,6 +427,19 @@ void TestDespesas::relatorioAgrupado()
                                  "Caixa 0000007", "Subtotal", "100,50", "1.234,50", "VALOR TOTAL DAS DESPESAS",
                                  "R$ 1.335,00", "Relatorio gerencial de despesas  |  Lumiva Quirvel", "SALAO BELEZA PURA"})
         QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
+    // The rows in the column's format; each cash register's subtotal and the
+    // grand total in reais.
+    const DocumentoRelatorio doc = relatorio.Gerar();
+    QCOMPARE(doc.paginas.size(), 1);
+    const auto textos = [&](const char* nome) {
+        QStringList r;
+        for (const ItemPagina* i : doc.paginas.first().Itens(QString::fromLatin1(nome)))
+            r << i->texto;
+        return r;
+    };
+    QCOMPARE(textos("qrdValor"), (QStringList{"20,50", "80,00", "1.234,50"}));
+    QCOMPARE(textos("lblSubtotalGrupo"), (QStringList{"R$ 100,50", "R$ 1.234,50"}));
+    QCOMPARE(textos("lblTotalGeral"), QStringList{"R$ 1.335,00"});
     // Within a cash register, by date then ID.
     QVERIFY(texto.indexOf(QStringLiteral("AGUA")) < texto.indexOf(QStringLiteral("LUZ")));
     QVERIFY(texto.indexOf(QStringLiteral("LUZ")) < texto.indexOf(QStringLiteral("CAFE")));
