@@ -185,9 +185,13 @@ void AtualizarProduto(ComandosEscrita& c, QSqlDatabase db, const ProdutoCarregad
     if (codigo != carregado.codigo && CodigoProdutoDuplicado(db, codigo, chave))
         throw RecusaCadastro(TextosProduto::CodigoDuplicado, QStringLiteral("edCodigo"));
 
-    // Locks the product row (a sale at another terminal that holds it makes
-    // this a conflict, and the save runs again); ESTOQUE follows the balance
-    // the stock ledger leaves below.
+    // The product as it was loaded, its row held: renamed by another
+    // terminal since, it is refused (its ledger rows went with the new code);
+    // a sale at another terminal that holds the row makes this a conflict,
+    // and the save runs again.
+    if (!carregado.codigo.isEmpty() && !LivroEstoque::SegurarProduto(c, chave, carregado.codigo))
+        throw ErroSistema(TextosProduto::NaoEncontrado);
+    // ESTOQUE follows the balance the stock ledger leaves below.
     const Dinheiro diferenca = dados.estoque - carregado.dados.estoque;
     if (c.Alterar(QStringLiteral("UPDATE PRODUTOS SET ESTOQUE = COALESCE(ESTGERAL, 0) + :DIFERENCA WHERE ID = :ID"),
                   {{QStringLiteral("DIFERENCA"), diferenca.ParaVariant()}, {QStringLiteral("ID"), chave}})

@@ -91,7 +91,9 @@ std::optional<ProdutoCarregado> LerProduto(QSqlDatabase db, int id);
 //    rows, composition items, open ticket items and service lines along.
 // A taken code raises RecusaCadastro (field "edCodigo"), also when another
 // terminal stored the same code first (the unique key refuses the second);
-// a product deleted meanwhile raises ErroSistema. Answers the key.
+// a product deleted meanwhile raises ErroSistema, and one whose code another
+// terminal changed since it was loaded raises LivroEstoque::ProdutoAlterado;
+// nothing is written. Answers the key.
 int GravarProduto(QSqlDatabase db, const ProdutoCarregado& carregado, const DadosProduto& dados);
 
 // "Outro usuário alterou <campo> deste produto depois que ele foi
