@@ -1,6 +1,7 @@
 #include "agenda/frmeditagendamento.h"
 
 #include "core/banco/banco.h"
+#include "core/ui/edicao.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/dialogos.h"
@@ -100,6 +101,7 @@ void TfrmEditAgendamento::MontarTela()
     edServico = NovaEdicao(pnlCard, QStringLiteral("edServico"), 60);
     edServico->setPlaceholderText(QStringLiteral("Ex.: corte, escova, manicure"));
     edValor = NovaEdicao(pnlCard, QStringLiteral("edValor"), 15);
+    CampoDinheiro(edValor);
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edValor->setPlaceholderText(QStringLiteral("0,00"));
     memObservacao = Nomeado(new QPlainTextEdit(pnlCard), QStringLiteral("memObservacao"));
@@ -200,14 +202,14 @@ void TfrmEditAgendamento::PrepararConsultas(QSqlDatabase AConn)
     cbFuncionario->clear();
     {
         QSqlQuery q = ExecutarNomeado(FConn, QStringLiteral("SELECT ID, NOME FROM VENDEDOR ORDER BY NOME, ID"));
-        while (q.next())
+        while (ProximaLinha(q))
             cbFuncionario->addItem(q.value(1).toString(), q.value(0).toInt());
     }
     cbFuncionario->setCurrentIndex(-1);
     cbCliente->clear();
     {
         QSqlQuery q = ExecutarNomeado(FConn, QStringLiteral("SELECT ID, NOME FROM CLIENTES ORDER BY NOME, ID"));
-        while (q.next())
+        while (ProximaLinha(q))
             cbCliente->addItem(q.value(1).toString(), q.value(0).toInt());
     }
     cbCliente->setCurrentIndex(-1);

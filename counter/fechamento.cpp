@@ -1,5 +1,6 @@
 #include "counter/fechamento.h"
 
+#include "core/banco/caixaatual.h"
 #include "core/base/relogio.h"
 
 #include <QSqlQuery>
@@ -10,25 +11,19 @@ QList<int> CaixasFechamento(QSqlDatabase db)
         db, QStringLiteral("SELECT DISTINCT X.CAIXA FROM ( SELECT C.CAIXA FROM CONTCAIXA C UNION ALL SELECT D.CAIXA FROM "
                            "CONTDATA D WHERE D.CAIXA IS NOT NULL) X WHERE X.CAIXA IS NOT NULL ORDER BY X.CAIXA DESC"));
     QList<int> caixas;
-    while (q.next())
+    while (ProximaLinha(q))
         caixas << q.value(0).toInt();
     return caixas;
 }
 
 namespace {
 
-// A manual current-account credit is issued and settled in the same
-// register: it is money received, counted once among the receipts and never
-// as a sale as well.
-const QString NaoCreditoManual = QStringLiteral("NOT (R.NOME STARTING WITH ':' AND R.BAIXA IS NOT NULL "
-                                                "AND R.CAIXABAIXA = R.CAIXA) ");
-
 EmpresaFechamento LerEmpresa(QSqlDatabase db)
 {
     EmpresaFechamento e;
     QSqlQuery q = ExecutarNomeado(
         db, QStringLiteral("SELECT FIRST 1 E.EMPRESA, E.ENDERECO, E.CIDADE, E.ESTADO, E.CNPJ, E.IESTADUAL FROM EMPRESA E"));
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         e.empresa = TextoAparado(q.value(0));
         e.endereco = TextoAparado(q.value(1));
         e.cidade = TextoAparado(q.value(2));
@@ -55,7 +50,7 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
                            "PRODUTOS P ON P.CODIGO = E.CODIGO WHERE E.CAIXA = :CAIXA AND COALESCE(E.NFISCAL, 0) > 0 "
                            "ORDER BY E.NFISCAL, E.ID"),
         c);
-    while (itens.next()) {
+    while (ProximaLinha(itens)) {
         ItemFechamento i;
         i.documento = itens.value(1).toInt();
         i.codigo = TextoAparado(itens.value(2));
@@ -72,11 +67,11 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
                            "JOIN FORMAPAGA F ON F.CD = CASE WHEN SUBSTRING(TRIM(R.DUPLICATA) FROM 1 FOR 2) "
                            "SIMILAR TO '[0-9][0-9]' THEN CAST(SUBSTRING(TRIM(R.DUPLICATA) FROM 1 FOR 2) AS INTEGER) END "
                            "WHERE R.CAIXA = :CAIXA AND ")
-            + NaoCreditoManual
+            + CondicaoTituloDeVenda()
             + QStringLiteral("GROUP BY F.CD, F.NOME HAVING SUM(COALESCE(R.VALOR, 0) + COALESCE(R.JUROS, 0)) <> 0 "
                              "ORDER BY F.CD, F.NOME"),
         c);
-    while (pag.next())
+    while (ProximaLinha(pag))
         f.pagamentos << PagamentoFechamento{TextoAparado(pag.value(1)), Dinheiro::DeVariant(pag.value(2))};
 
     QSqlQuery r = ExecutarNomeado(
@@ -84,7 +79,7 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
         QStringLiteral("SELECT "
                        "(SELECT COALESCE(SUM(COALESCE(R.VALOR, 0) + COALESCE(R.JUROS, 0)), 0) FROM RECARQ R "
                        "WHERE R.CAIXA = :C_VENDAS AND ")
-            + NaoCreditoManual
+            + CondicaoTituloDeVenda()
             + QStringLiteral(") AS TOTAL_VENDAS, "
                              "(SELECT COALESCE(SUM(CASE WHEN COALESCE(R.VALOR3, 0) <> 0 THEN R.VALOR3 ELSE COALESCE(R.VALOR, 0) "
                              "END + COALESCE(R.JUROS, 0)), 0) FROM RECARQ R WHERE R.CAIXABAIXA = :C_RECEB) AS RECEBIMENTOS, "
@@ -105,7 +100,7 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
          {QStringLiteral("C_DESPESA"), caixa},
          {QStringLiteral("C_ITENS"), caixa},
          {QStringLiteral("C_DATA"), caixa}});
-    if (r.next()) {
+    if (ProximaLinha(r)) {
         f.totalVendas = Dinheiro::DeVariant(r.value(0));
         f.recebimentos = Dinheiro::DeVariant(r.value(1));
         f.abertura = Dinheiro::DeVariant(r.value(2));

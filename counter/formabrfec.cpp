@@ -1,6 +1,8 @@
 #include "counter/formabrfec.h"
 
+#include "core/base/numeros.h"
 #include "core/banco/banco.h"
+#include "core/ui/edicao.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
 #include "core/base/datas.h"
@@ -146,6 +148,7 @@ void TFormAbrFec::MontarTela()
     dtAbertura->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtAbertura->setCalendarPopup(true);
     edValor = NovaEdicao(pnlActionCard, QStringLiteral("edValor"));
+    CampoDinheiro(edValor);
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     acoes->addWidget(dtAbertura, linha, 0);
     acoes->addWidget(edValor, linha++, 1);
@@ -317,8 +320,11 @@ void TFormAbrFec::btnReabrirClick()
 void TFormAbrFec::Abrir()
 {
     Dinheiro valor;
-    if (!LerValorAbertura(edValor->text(), valor) || valor.Negativo()) {
-        Dialogos::Aviso(QStringLiteral("Informe um valor inicial valido."));
+    const QString recusa = !LerValorAbertura(edValor->text(), valor) || valor.Negativo()
+        ? QStringLiteral("Informe um valor inicial valido.")
+        : !DentroDoLimite(valor) ? MensagemLimiteValor() : QString();
+    if (!recusa.isEmpty()) {
+        Dialogos::Aviso(recusa);
         edValor->setFocus();
         edValor->selectAll();
         return;

@@ -120,6 +120,7 @@ void TFormDesp::MontarTela()
     auto* campos = new QVBoxLayout(pnlCampos);
     edtHistorico = NovaEdicao(pnlCampos, QStringLiteral("edtHistorico"), 40);
     edtValor = NovaEdicao(pnlCampos, QStringLiteral("edtValor"));
+    CampoDinheiro(edtValor);
     edtValor->setAlignment(Qt::AlignRight);
     campos->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Historico"), edtHistorico));
     campos->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Valor"), edtValor));
@@ -291,8 +292,11 @@ bool TFormDesp::SalvarDespesa()
         return false;
     }
     Dinheiro valor;
-    if (!LerValorDecimal(edtValor->text(), valor) || valor <= Dinheiro()) {
-        Dialogos::Aviso(QStringLiteral("Informe um valor maior que zero."));
+    const QString recusa = !LerValorDecimal(edtValor->text(), valor) || valor <= Dinheiro()
+        ? QStringLiteral("Informe um valor maior que zero.")
+        : !DentroDoLimite(valor) ? MensagemLimiteValor() : QString();
+    if (!recusa.isEmpty()) {
+        Dialogos::Aviso(recusa);
         edtValor->setFocus();
         return false;
     }

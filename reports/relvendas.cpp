@@ -1,5 +1,6 @@
 #include "reports/relvendas.h"
 
+#include "core/banco/caixaatual.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/dialogos.h"
@@ -117,10 +118,12 @@ DadosRelatorio FaturamentoPorCaixa(int inicial, int final, QSqlDatabase db, cons
     DadosRelatorio tab({QStringLiteral("CAIXA"), QStringLiteral("DATA"), QStringLiteral("F1"), QStringLiteral("F2"),
                         QStringLiteral("F3"), QStringLiteral("F4"), QStringLiteral("F5"), QStringLiteral("F6"),
                         QStringLiteral("F7"), QStringLiteral("F8")});
+    // The sales' titles only: a manual current-account credit is a receipt,
+    // as the closing coupon counts it, so the billing equals the sales.
     QSqlQuery q = ExecutarNomeado(db,
                                   QStringLiteral("SELECT R.CAIXA, R.EMISSAO, R.DUPLICATA, R.VALOR FROM RECARQ R WHERE "
-                                                 "R.CAIXA BETWEEN :CAIXA_INICIAL AND :CAIXA_FINAL ORDER BY R.CAIXA, "
-                                                 "R.EMISSAO, R.ID"),
+                                                 "R.CAIXA BETWEEN :CAIXA_INICIAL AND :CAIXA_FINAL AND ")
+                                      + CondicaoTituloDeVenda() + QStringLiteral("ORDER BY R.CAIXA, R.EMISSAO, R.ID"),
                                   {{QStringLiteral("CAIXA_INICIAL"), inicial}, {QStringLiteral("CAIXA_FINAL"), final}});
     std::array<Dinheiro, 8> somas{};
     QDate data;
@@ -143,7 +146,7 @@ DadosRelatorio FaturamentoPorCaixa(int inicial, int final, QSqlDatabase db, cons
         if (progresso)
             progresso(static_cast<int>(qMin<qint64>(100, fechados * 100 / faixa)));
     };
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         const int c = q.value(0).toInt();
         if (!aberto || c != caixa) {
             if (aberto)
@@ -168,7 +171,7 @@ TFormFecMesQui2::TFormFecMesQui2(const DadosRelatorio* tabRela, int inicial, int
 {
     QHash<int, QString> formas;
     QSqlQuery f = ExecutarNomeado(db, QStringLiteral("SELECT F.CD, F.NOME FROM FORMAPAGA F ORDER BY F.CD"));
-    while (f.next())
+    while (ProximaLinha(f))
         formas.insert(f.value(0).toInt(), TextoAparado(f.value(1)));
     for (int k = 1; k <= 7; ++k) {
         const QString codigo = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -177,7 +180,7 @@ TFormFecMesQui2::TFormFecMesQui2(const DadosRelatorio* tabRela, int inicial, int
     FTitulos << QStringLiteral("Outros");
     QSqlQuery e = ExecutarNomeado(
         db, QStringLiteral("SELECT FIRST 1 E.EMPRESA, E.ENDERECO, E.CIDADE, E.CNPJ, E.ESTADO FROM EMPRESA E"));
-    if (e.next())
+    if (ProximaLinha(e))
         FEmpresa = CabecalhoEmpresa::Curto(true, TextoAparado(e.value(0)), TextoAparado(e.value(1)),
                                            TextoAparado(e.value(2)), TextoAparado(e.value(4)), TextoAparado(e.value(3)));
     else

@@ -1,12 +1,10 @@
 #include "staff/vales.h"
 
 #include "core/banco/banco.h"
+#include "core/banco/pesquisa.h"
 #include "core/banco/escrita.h"
 #include "core/base/numeros.h"
 
-#include "core/ui/modelograde.h"
-
-#include <QLabel>
 #include <QSqlQuery>
 
 namespace Vales {
@@ -15,41 +13,11 @@ QString SqlProfissionais(const QString& busca, QVariantMap& parametros)
 {
     QString sql = QStringLiteral("SELECT FIRST 300 V.ID, V.CODIGO, V.NOME FROM VENDEDOR V WHERE 1 = 1 ");
     parametros.clear();
-    const QString texto = busca.trimmed();
-    if (!texto.isEmpty()) {
-        sql += QStringLiteral("AND (V.NOME CONTAINING :BUSCA ");
-        parametros.insert(QStringLiteral("BUSCA"), texto);
-        bool numero = false;
-        const int codigo = texto.toInt(&numero);
-        if (numero) {
-            sql += QStringLiteral("OR V.CODIGO = :CODIGO ");
-            parametros.insert(QStringLiteral("CODIGO"), codigo);
-        }
-        sql += QStringLiteral(") ");
-    }
+    FiltroPesquisa(busca)
+        .Contem(QStringLiteral("V.NOME"))
+        .Codigo(QStringLiteral("V.CODIGO"), LerInteiroSimples)
+        .Acrescentar(sql, parametros);
     return sql + QStringLiteral("ORDER BY V.NOME, V.CODIGO");
-}
-
-int LinhaEscolhida(const ModeloGrade& lista, int codigo)
-{
-    for (int r = 0; r < lista.Linhas() && codigo > 0; ++r)
-        if (lista.Valor(r, QStringLiteral("CODIGO")).toInt() == codigo)
-            return r;
-    return lista.Linhas() > 0 ? 0 : -1;
-}
-
-int MostrarEscolhido(const ModeloGrade& lista, const QModelIndex& atual, QLabel* codigo, QLabel* nome)
-{
-    if (!atual.isValid() || atual.row() >= lista.Linhas()) {
-        codigo->setText(QStringLiteral("-"));
-        nome->setText(QStringLiteral("Nenhum funcionário selecionado"));
-        return 0;
-    }
-    const int escolhido = lista.Valor(atual.row(), QStringLiteral("CODIGO")).toInt();
-    const QString texto = lista.Texto(atual.row(), QStringLiteral("NOME"));
-    codigo->setText(QStringLiteral("%1").arg(escolhido, 6, 10, QLatin1Char('0')));
-    nome->setText(texto.isEmpty() ? QStringLiteral("Funcionário sem nome informado") : texto);
-    return escolhido;
 }
 
 Dinheiro Saldo(QSqlDatabase db, int codigo)
@@ -93,7 +61,7 @@ SaldosFicha SaldosPeriodo(QSqlDatabase db, int codigo, const QDate& inicial, con
          {QStringLiteral("DATA_INICIAL"), inicial},
          {QStringLiteral("DATA_FINAL"), final}});
     SaldosFicha s;
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         s.saldoInicial = Dinheiro::DeVariant(q.value(0));
         s.debitos = Dinheiro::DeVariant(q.value(1));
         s.creditos = Dinheiro::DeVariant(q.value(2));
@@ -114,6 +82,7 @@ bool LerValor(const QString& texto, Dinheiro& valor) { return LerValorSemPercent
 int Registrar(QSqlDatabase db, int codigo, const QDate& data, const QString& historico, const Dinheiro& valor,
               bool debito)
 {
+    ConferirLimiteValor(valor);
     return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
         const int id = c.NovoId(QStringLiteral("VALES"));
         c.Rodar(QStringLiteral("INSERT INTO VALES (ID, CODIGO, DATA, HISTORICO, DEBITO, CREDITO) VALUES (:ID, :CODIGO, "

@@ -146,6 +146,7 @@ void TFormAltLan2::MontarTela()
     edEntrada = NovaEdicao(pnlEditor, QStringLiteral("edEntrada"), 18);
     edSaida = NovaEdicao(pnlEditor, QStringLiteral("edSaida"), 18);
     edCusto = NovaEdicao(pnlEditor, QStringLiteral("edCusto"), 18);
+    CampoDinheiro(edCusto);
     campos->addRow(QStringLiteral("Codigo"), edCodigo);
     campos->addRow(QStringLiteral("Data"), edData);
     campos->addRow(QStringLiteral("Historico"), edHistorico);
@@ -224,7 +225,7 @@ void TFormAltLan2::CarregarRegistro(int id)
     QSqlQuery q = ExecutarNomeado(Conexao(),
                                   QStringLiteral("SELECT ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR, CCUSTO FROM ESTFIC WHERE ID = :ID"),
                                   {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         LimparEditor();
         return;
     }
@@ -318,6 +319,10 @@ bool TFormAltLan2::LerEditor(LivroEstoque::ValoresLancamento& novo)
     }
     if (novo.entrada.Negativo() || novo.saida.Negativo() || novo.valor.Negativo()) {
         Dialogos::Aviso(QStringLiteral("Entrada, saida e valor nao podem ser negativos."));
+        return false;
+    }
+    if (!DentroDoLimite(novo.entrada) || !DentroDoLimite(novo.saida) || !DentroDoLimite(novo.valor)) {
+        Dialogos::Aviso(MensagemLimiteValor());
         return false;
     }
     novo.historico = edHistorico->text().trimmed();
@@ -516,7 +521,7 @@ bool TFormAltLan::Localizar(bool aviso)
     }
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM PRODUTOS WHERE CODIGO = :CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         Limpar();
         if (aviso) {
             Dialogos::Aviso(QStringLiteral("Produto nao localizado."));

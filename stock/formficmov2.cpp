@@ -237,7 +237,7 @@ void TFormFicMov2::LocalizarProduto()
     FConsultado = false;
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 ID,CODIGO,NOME FROM PRODUTOS WHERE CODIGO=:CODIGO"),
                                   {{QStringLiteral("CODIGO"), edCodigo->text().trimmed()}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         throw ErroSistema(QStringLiteral("Produto não localizado."));
     FProdutoID = q.value(0).toInt();
     FProdutoCodigo = TextoAparado(q.value(1));

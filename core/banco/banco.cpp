@@ -106,7 +106,7 @@ QString TLOGON::TextoBanco(const QString& endereco)
     return Caminhos::BancoLocal();
 }
 
-bool TLOGON::Conectar(const QString& bancoTexto, QString* erro)
+bool TLOGON::Conectar(const QString& bancoTexto, QSqlError* erro)
 {
     FConsultas.clear();
     FBancoAtual = bancoTexto;
@@ -114,15 +114,15 @@ bool TLOGON::Conectar(const QString& bancoTexto, QString* erro)
     if (db.isOpen())
         return true;
     if (erro)
-        *erro = db.lastError().text();
+        *erro = db.lastError();
     return false;
 }
 
 void TLOGON::ConectarDireto(const QString& bancoTexto)
 {
-    QString erro;
+    QSqlError erro;
     if (!Conectar(bancoTexto, &erro))
-        throw ErroBanco(erro, 0, false);
+        throw ErroBanco::De(erro);
 }
 
 bool TLOGON::DataModuleCreate()
@@ -144,12 +144,12 @@ bool TLOGON::DataModuleCreate()
         FAbortado = true; // "Abortar": the program ends
         return false;
     }
-    QString erro;
+    QSqlError erro;
     if (Conectar(Caminhos::BancoLocal(), &erro)) {
         ServidorBanco.clear();
         return true;
     }
-    Dialogos::Erro(erro);
+    Dialogos::Erro(ErroBanco::De(erro).Mensagem());
     return false;
 }
 
@@ -227,11 +227,20 @@ int AlteradasNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& par
     return n;
 }
 
+bool ProximaLinha(QSqlQuery& q)
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw ErroBanco::De(q.lastError());
+    return false;
+}
+
 QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
 {
     QSqlQuery q = ExecutarNomeado(db, sql, parametros);
     QVariant v;
-    if (q.next())
+    if (ProximaLinha(q))
         v = q.value(0);
     q.finish();
     return v;

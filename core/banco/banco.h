@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -63,7 +64,7 @@ public:
 private:
     // TFormErro: answers true for "Conectar", false for "Abortar".
     static bool MostrarFormErro(const QString& endereco);
-    bool Conectar(const QString& bancoTexto, QString* erro);
+    bool Conectar(const QString& bancoTexto, QSqlError* erro);
 
     QString FBancoAtual;
     bool FAbortado = false;
@@ -89,6 +90,12 @@ QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QStri
 // each name may occur more than once. Throws ErroBanco. The answer is
 // positioned before its first row; call finish() once the rows are read.
 QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
+
+// The next row of a query, as QSqlQuery::next(), except that a row the
+// engine failed to deliver (a sum beyond the column's range, the connection
+// lost while reading) throws ErroBanco instead of looking like the end of
+// the rows: a failed read is never taken for a short list.
+bool ProximaLinha(QSqlQuery& q);
 
 // Runs a named-parameter statement whose rows (if any) nobody reads.
 void ExecutarNomeadoSemLinhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});

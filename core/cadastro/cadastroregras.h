@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "core/banco/banco.h"
+#include "core/banco/escrita.h"
+#include "core/banco/pesquisa.h"
 #include "core/base/erros.h"
 
 // Pieces shared by the rules of the registration screens (no widgets here,
@@ -27,13 +29,11 @@ private:
     QString FCampo;
 };
 
-// Reads a search text as a record's code; the screens differ in what they
-// take for one (LerInteiro, InteiroDosDigitos, LerInteiroSimples).
-using LeitorCodigo = std::function<bool(const QString&, int&)>;
-
-// Appends the search of a list to its SELECT: "AND (<condicao> OR
-// <campoCodigo> = :CODIGO) ", the code compared only when `lerCodigo` reads
-// the search text as one (no `campoCodigo`: never). The text itself goes in
-// :BUSCA for `condicao`. Nothing for an empty search.
-void AcrescentarPesquisa(QString& sql, QVariantMap& parametros, const QString& busca, const QString& condicao,
-                         const QString& campoCodigo = QString(), const LeitorCodigo& lerCodigo = {});
+// How a registration's save or deletion writes: inside a transaction already
+// running it joins it; owning its transaction, it runs again when it meets
+// another terminal's change of the same rows (a product sold at the counter
+// while its price is saved), as a sale's posting does: up to
+// TentativasCadastro runs within LimiteTempoReexecucaoMs, with jittered
+// pauses. Past that, the engine's conflict message.
+inline constexpr int TentativasCadastro = 1000;
+PoliticaEscrita PoliticaCadastro();

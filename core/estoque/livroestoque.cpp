@@ -34,6 +34,8 @@ ValoresLancamento TravarLancamento(ComandosEscrita& c, int id, const QString& co
 
 } // namespace
 
+QString TextoProdutoAlterado() { return QStringLiteral("O produto foi alterado por outro terminal. Recarregue o produto."); }
+
 QString TextoEstoqueAlterado() { return QStringLiteral("O estoque foi alterado por outro usuário. Recarregue o produto."); }
 
 QString TextoLancamentoAlterado()
@@ -50,23 +52,27 @@ QString TextoSaldoCadastroAlterado()
 int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso, int produtoId, const QString& semEstoque)
 {
     const Dinheiro liquido = m.entrada - m.saida;
-    QVariantMap saldo{{QStringLiteral("DELTA"), liquido.ParaVariant()}};
-    QString sql = QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + :DELTA WHERE ");
+    // The product as it was loaded: the row's code and, when known, its ID.
+    QVariantMap produto{{QStringLiteral("CODIGO"), m.codigo}};
+    QString onde = QStringLiteral("CODIGO = :CODIGO");
     if (produtoId > 0) {
-        sql += QStringLiteral("ID = :ID");
-        saldo.insert(QStringLiteral("ID"), produtoId);
-    } else {
-        sql += QStringLiteral("CODIGO = :CODIGO");
-        saldo.insert(QStringLiteral("CODIGO"), m.codigo);
+        onde += QStringLiteral(" AND ID = :ID");
+        produto.insert(QStringLiteral("ID"), produtoId);
     }
+    QVariantMap saldo = produto;
+    saldo.insert(QStringLiteral("DELTA"), liquido.ParaVariant());
+    QString sql = QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + :DELTA WHERE ") + onde;
     if (piso == Piso::NaoNegativo) {
         // The database tests the balance again, in the statement itself.
         sql += QStringLiteral(" AND COALESCE(ESTGERAL, 0) >= :QUANT");
         saldo.insert(QStringLiteral("QUANT"), (-liquido).ParaVariant());
     }
-    const int alteradas = c.Alterar(sql, saldo);
-    if (alteradas != 1 && (piso == Piso::NaoNegativo || produtoId > 0))
+    if (c.Alterar(sql, saldo) != 1) {
+        // No balance changed: a row written now would drift from it.
+        if (!c.Valor(QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE ") + onde, produto).isValid())
+            throw ProdutoAlterado(TextoProdutoAlterado());
         throw SemEstoque(semEstoque.isEmpty() ? TextoEstoqueAlterado() : semEstoque);
+    }
 
     const int id = c.NovoId(QStringLiteral("ESTFIC"));
     c.Rodar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR, NFISCAL, VENDEDOR, "
@@ -88,12 +94,23 @@ int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso, int produtoId, con
     return id;
 }
 
+bool SegurarProduto(ComandosEscrita& c, int produtoId, const QString& codigo)
+{
+    if (c.Alterar(QStringLiteral("UPDATE PRODUTOS SET CODIGO = CODIGO WHERE ID = :ID AND CODIGO = :CODIGO"),
+                  {{QStringLiteral("ID"), produtoId}, {QStringLiteral("CODIGO"), codigo}})
+        == 1)
+        return true;
+    if (!c.Valor(QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), produtoId}}).isValid())
+        return false;
+    throw ProdutoAlterado(TextoProdutoAlterado());
+}
+
 std::optional<ValoresLancamento> LerLancamento(ComandosEscrita& c, int id, const QString& codigo)
 {
     QSqlQuery& q = c.Rodar(QStringLiteral("SELECT DATA, HISTORICO, ENTRADA, SAIDA, VALOR FROM ESTFIC "
                                           "WHERE ID = :ID AND CODIGO = :CODIGO"),
                            {{QStringLiteral("ID"), id}, {QStringLiteral("CODIGO"), codigo}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     ValoresLancamento v;
     v.data = q.value(0).toDate();
@@ -152,15 +169,41 @@ Movimento MovimentoCadastro(const QString& codigo, const Dinheiro& diferenca, co
 
 } // namespace
 
-void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const Dinheiro& carregado,
+namespace {
+
+// Sale rows are those with a sale number (NFISCAL neither empty nor 0).
+const QString SqlSaldoCarregado = QStringLiteral(
+    "SELECT COALESCE(P.ESTGERAL, 0), COALESCE(P.ESTGERAL, 0) - COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) - "
+    "COALESCE(E.SAIDA, 0)) FROM ESTFIC E WHERE E.CODIGO = P.CODIGO AND COALESCE(E.NFISCAL, 0) <> 0), 0) "
+    "FROM PRODUTOS P WHERE P.ID = :ID");
+
+SaldoCarregado SaldoDaLinha(QSqlQuery& q)
+{
+    SaldoCarregado s;
+    if (ProximaLinha(q)) {
+        s.saldo = Dinheiro::DeVariant(q.value(0));
+        s.foraDasVendas = Dinheiro::DeVariant(q.value(1));
+    }
+    q.finish();
+    return s;
+}
+
+} // namespace
+
+SaldoCarregado LerSaldoCarregado(QSqlDatabase db, int produtoId)
+{
+    QSqlQuery q = ExecutarNomeado(db, SqlSaldoCarregado, {{QStringLiteral("ID"), produtoId}});
+    return SaldoDaLinha(q);
+}
+
+void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const SaldoCarregado& carregado,
                           const Dinheiro& digitado, const QString& historico, const Dinheiro& valorUnitario)
 {
-    const Dinheiro diferenca = digitado - carregado;
+    const Dinheiro diferenca = digitado - carregado.saldo;
     if (diferenca.EhZero())
         return;
-    const Dinheiro armazenado = Dinheiro::DeVariant(
-        c.Valor(QStringLiteral("SELECT COALESCE(ESTGERAL, 0) FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), produtoId}}));
-    if (armazenado != carregado)
+    const SaldoCarregado armazenado = SaldoDaLinha(c.Rodar(SqlSaldoCarregado, {{QStringLiteral("ID"), produtoId}}));
+    if (armazenado.foraDasVendas != carregado.foraDasVendas)
         throw SaldoAlterado(TextoSaldoCadastroAlterado());
     Lancar(c, MovimentoCadastro(codigo, diferenca, historico, valorUnitario, Relogio::Hoje()), Piso::Livre, produtoId);
 }
@@ -187,13 +230,17 @@ void ExcluirMovimentosProduto(ComandosEscrita& c, const QString& codigo)
 int EstornarVenda(ComandosEscrita& c, int nota)
 {
     const QVariantMap venda{{QStringLiteral("NOTA"), nota}};
+    // Held first: a rename moves these rows too, so it cannot slip in
+    // between the codes read here and the balances changed below.
+    c.Alterar(QStringLiteral("UPDATE ESTFIC SET CODIGO = CODIGO WHERE NFISCAL = :NOTA"), venda);
     QList<QPair<QString, Dinheiro>> liquidos;
     QSqlQuery& q = c.Rodar(QStringLiteral("SELECT CODIGO, SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC "
                                           "WHERE NFISCAL = :NOTA GROUP BY CODIGO"),
                            venda);
-    while (q.next())
+    while (ProximaLinha(q))
         liquidos.append({q.value(0).toString(), Dinheiro::DeVariant(q.value(1))});
     q.finish();
+    c.Pausa(PausaEstornoLido);
     for (const auto& [codigo, liquido] : liquidos)
         if (!liquido.EhZero())
             MudarSaldoPorCodigo(c, codigo, -liquido);

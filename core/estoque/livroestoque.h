@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
@@ -36,14 +37,25 @@ public:
     using ErroSistema::ErroSistema;
 };
 
-// The product registration found the stored balance moved by another
-// terminal since the product was loaded: nothing was written.
+// The product registration found the stock changed by another user (not by
+// a sale) since the product was loaded: nothing was written.
 class SaldoAlterado : public ErroSistema
 {
 public:
     using ErroSistema::ErroSistema;
 };
 
+// The product moved is no longer the one loaded: another terminal renamed
+// it (or deleted it) in the meantime. The movement wrote nothing, so no
+// ledger row is left under a code that no product has.
+class ProdutoAlterado : public ErroSistema
+{
+public:
+    using ErroSistema::ErroSistema;
+};
+
+// "O produto foi alterado por outro terminal. Recarregue o produto."
+QString TextoProdutoAlterado();
 // "O estoque foi alterado por outro usuário. Recarregue o produto."
 QString TextoEstoqueAlterado();
 // "O lancamento foi alterado ou excluido por outro terminal. Recarregue os movimentos."
@@ -77,12 +89,20 @@ enum class Piso {
 };
 
 // Inserts the row and changes the balance of the product by entrada - saida.
-// The product is found by produtoId when it is above 0, else by its code.
-// With Piso::NaoNegativo, or with a produtoId, an update that changes no
-// product row throws SemEstoque(semEstoque; TextoEstoqueAlterado() when
-// empty) and nothing is written. Answers the new row's ID.
+// The product is the one of m.codigo, and with a produtoId above 0 the one
+// of that ID, which must still have that code. When no product answers (it
+// was renamed or deleted since it was loaded) ProdutoAlterado
+// (TextoProdutoAlterado()) is thrown; with Piso::NaoNegativo, a product
+// short of stock throws SemEstoque (semEstoque; TextoEstoqueAlterado() when
+// empty). Either way nothing is written. Answers the new row's ID.
 int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso = Piso::Livre, int produtoId = 0,
            const QString& semEstoque = QString());
+
+// Before a write that loaded the product: holds its row for the rest of the
+// transaction when it still has the code it was loaded with. Answers false
+// when there is no product of that ID any more; throws ProdutoAlterado when
+// it has another code now.
+bool SegurarProduto(ComandosEscrita& c, int produtoId, const QString& codigo);
 
 // The values of a ledger row that a correction may change.
 struct ValoresLancamento {
@@ -110,13 +130,28 @@ void CorrigirLancamento(ComandosEscrita& c, int id, const QString& codigo, const
 // the balance by (stored exit - stored entry).
 void ExcluirLancamento(ComandosEscrita& c, int id, const QString& codigo, const ValoresLancamento& carregado);
 
-// The product registration: the balance of a stored product becomes what the
-// user typed. The product row must already be locked by the caller's
-// update. When the stored balance differs from `carregado` (another terminal
-// moved the stock since the product was loaded) SaldoAlterado
-// (TextoSaldoCadastroAlterado()) is thrown; otherwise the difference is written as one row (an entry when
-// positive, else an exit; none when zero) and added to the balance.
-void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const Dinheiro& carregado,
+// A product's balance as the product registration loads it: ESTGERAL, and
+// the part of it that sales did not make (ESTGERAL less the net of the
+// product's sale rows, those with a sale number). Sales and their reversals
+// leave that part as it was; every other ledger write (an adjustment, a
+// stock movement, a correction) changes it.
+struct SaldoCarregado {
+    Dinheiro saldo;
+    Dinheiro foraDasVendas;
+};
+// The balance of the product of that ID (zeros when it is gone).
+SaldoCarregado LerSaldoCarregado(QSqlDatabase db, int produtoId);
+
+// The product registration: the stock the user typed over the balance
+// loaded with the product moves the stored balance by the difference,
+// through one row (an entry when positive, else an exit; none when zero),
+// whatever sales did meanwhile: a cashier's sale is never undone by a stock
+// count typed on the product screen. Only when the stock was changed
+// otherwise since it was loaded (another user's adjustment, movement or
+// correction: the part outside sales differs) is SaldoAlterado
+// (TextoSaldoCadastroAlterado()) thrown, and nothing written. The product
+// row must already be locked by the caller's update.
+void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const SaldoCarregado& carregado,
                           const Dinheiro& digitado, const QString& historico, const Dinheiro& valorUnitario);
 // The opening stock of a product just inserted with balance 0: one entry
 // (or exit, for a negative stock) of `estoque`, added to the balance.
@@ -129,9 +164,14 @@ void RenomearProduto(ComandosEscrita& c, const QString& codigoAntigo, const QStr
 void ExcluirMovimentosProduto(ComandosEscrita& c, const QString& codigo);
 
 // The sale reversal: deletes every row of the sale number and gives the
-// net quantity of each product back to its balance. Answers how many rows
-// went.
+// net quantity of each product back to its balance. The rows are held
+// before they are read, so a product renamed meanwhile by another terminal
+// waits for the reversal (or makes it fail as a conflict) and the stock goes
+// back to the product that has the rows. Answers how many rows went.
 int EstornarVenda(ComandosEscrita& c, int nota);
+// The pause point of EstornarVenda, once the sale's rows were read (tests
+// of two terminals).
+inline const QString PausaEstornoLido = QStringLiteral("LivroEstoque.EstornoLido");
 
 // The data wipe: every row deleted and every product's balance set to 0.
 void ZerarEstoque(ComandosEscrita& c);

@@ -520,8 +520,9 @@ private:
             if (!cp.c->somar || cp.c->tipo != TipoValor::Moeda)
                 continue;
             const Dinheiro v = subtotais.at(j).at(i);
+            const QString& mascara = cp.c->mascaraSubtotal.isEmpty() ? cp.c->mascara : cp.c->mascaraSubtotal;
             ItemPagina& item = Texto(Banda::RodapeGrupo, Celula(cp, topo, alto),
-                                     v.Formatar(cp.c->mascara.isEmpty() ? QStringView(u"#,##0.00") : QStringView(cp.c->mascara)),
+                                     v.Formatar(mascara.isEmpty() ? QStringView(u"#,##0.00") : QStringView(mascara)),
                                      FonteItem::Semi, CoresRelatorio::Escuro, Alinhamento::Direita, cp.c->nomeSubtotal);
             item.tipoValor = TipoValor::Moeda;
             item.valor = v.Bruto();

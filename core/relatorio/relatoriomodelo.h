@@ -166,9 +166,11 @@ struct ColunaRelatorio {
     TipoValor tipo = TipoValor::Texto;
     QString mascara; // number mask of Moeda and Inteiro ("#,##0.00" when empty for Moeda)
     bool destaque = false; // semibold, in the title colour
-    // Moeda columns: add up in the group footers (label nomeSubtotal).
+    // Moeda columns: add up in the group footers (label nomeSubtotal,
+    // printed with mascaraSubtotal, or with the column's mask when empty).
     bool somar = false;
     QString nomeSubtotal;
+    QString mascaraSubtotal;
     // Computed labels, instead of the field.
     std::function<QString(const LinhaRelatorio&)> texto;
     std::function<Dinheiro(const LinhaRelatorio&)> moeda;

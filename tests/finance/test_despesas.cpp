@@ -64,6 +64,7 @@ private slots:
 
     void abreNoCaixaAtual();
     void novaDespesaGravada();
+    void valorDigitadoComCliqueSubstituiZero();
     void validacoes_data();
     void validacoes();
     void abandonadaComNao();
@@ -141,6 +142,24 @@ void TestDespesas::novaDespesaGravada()
     QVERIFY(FDialogos->Registros().isEmpty());
 }
 
+// The value of a new expense shows "0,00": a click into it and the amount
+// typed replace it (never "23,500,00").
+void TestDespesas::valorDigitadoComCliqueSubstituiZero()
+{
+    TFormDesp tela;
+    PassosDialogos::Mostrar(tela);
+    Clicar(tela.btnNovo);
+    const int id = tela.IdPendente();
+    QTest::keyClicks(tela.edtHistorico, QStringLiteral("Material de limpeza"));
+    QCOMPARE(tela.edtValor->text(), QStringLiteral("0,00"));
+    QTest::mouseClick(tela.edtValor, Qt::LeftButton);
+    QTest::keyClicks(tela.edtValor, QStringLiteral("23,50"));
+    QCOMPARE(tela.edtValor->text(), QStringLiteral("23,50"));
+    Clicar(tela.btnSalvar);
+    QCOMPARE(FDialogos->Textos(), QStringList());
+    QCOMPARE(LinhasDespesa(), QStringList{QStringLiteral("%1|17/12/2026|Material de limpeza|23.5|7").arg(id)});
+}
+
 void TestDespesas::validacoes_data()
 {
     QTest::addColumn<QString>("historico");
@@ -151,6 +170,7 @@ void TestDespesas::validacoes_data()
     QTest::newRow("zero") << "LUZ" << "0" << "Informe um valor maior que zero." << "edtValor";
     QTest::newRow("negativo") << "LUZ" << "-5" << "Informe um valor maior que zero." << "edtValor";
     QTest::newRow("vazio") << "LUZ" << "" << "Informe um valor maior que zero." << "edtValor";
+    QTest::newRow("acima do limite") << "LUZ" << "1000000000" << "Valor acima do limite permitido (999.999.999,99)." << "edtValor";
 }
 
 void TestDespesas::validacoes()
@@ -408,6 +428,19 @@ void TestDespesas::relatorioAgrupado()
                                  "Caixa 0000007", "Subtotal", "100,50", "1.234,50", "VALOR TOTAL DAS DESPESAS",
                                  "R$ 1.335,00", "Relatorio gerencial de despesas  |  Lumiva Quirvel", "SALAO BELEZA PURA"})
         QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
+    // The rows in the column's format; each cash register's subtotal and the
+    // grand total in reais.
+    const DocumentoRelatorio doc = relatorio.Gerar();
+    QCOMPARE(doc.paginas.size(), 1);
+    const auto textos = [&](const char* nome) {
+        QStringList r;
+        for (const ItemPagina* i : doc.paginas.first().Itens(QString::fromLatin1(nome)))
+            r << i->texto;
+        return r;
+    };
+    QCOMPARE(textos("qrdValor"), (QStringList{"20,50", "80,00", "1.234,50"}));
+    QCOMPARE(textos("lblSubtotalGrupo"), (QStringList{"R$ 100,50", "R$ 1.234,50"}));
+    QCOMPARE(textos("lblTotalGeral"), QStringList{"R$ 1.335,00"});
     // Within a cash register, by date then ID.
     QVERIFY(texto.indexOf(QStringLiteral("AGUA")) < texto.indexOf(QStringLiteral("LUZ")));
     QVERIFY(texto.indexOf(QStringLiteral("LUZ")) < texto.indexOf(QStringLiteral("CAFE")));

@@ -5,6 +5,7 @@
 #include "core/ui/dialogos.h"
 #include "finance/formficmovx.h"
 #include "support/ambienteteste.h"
+#include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
 
@@ -92,7 +93,10 @@ private slots:
     void datasInvertidas();
     void pesquisaMantemSelecao();
     void listaVazia();
+    void pesquisaLonga_data();
+    void pesquisaLonga();
     void teclas();
+    void consultaQueFalhaNaoDeixaFiguras();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -317,6 +321,31 @@ void TestFormFicMovX::listaVazia()
     QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
 }
 
+void TestFormFicMovX::pesquisaLonga_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QList<int>>("codigos");
+    // A whole name longer than the tax number's column, and a text longer
+    // than every column that starts with it: a search never cuts the text.
+    QTest::newRow("nome completo") << "Distribuidora Bela Pele" << QList<int>{1};
+    QTest::newRow("texto longo") << ApoioCadastro::TextoLongo(QStringLiteral("Distribuidora Bela Pele")) << QList<int>{};
+}
+
+void TestFormFicMovX::pesquisaLonga()
+{
+    QFETCH(QString, texto);
+    QFETCH(QList<int>, codigos);
+    TFormFicMovX f;
+    QTest::keyClicks(f.edPesquisa, texto);
+    QCOMPARE(f.edPesquisa->text(), texto.left(100));
+    QTRY_VERIFY(!f.tmrPesquisa->isActive());
+    QList<int> achados;
+    for (int r = 0; r < f.Fornecedores().Quantidade(); ++r)
+        achados << f.Fornecedores().Valor(r, QStringLiteral("CODIGO")).toInt();
+    QCOMPARE(achados, codigos);
+    QVERIFY2(FDialogos->Registros().isEmpty(), qPrintable(FDialogos->Textos().join(" | ")));
+}
+
 void TestFormFicMovX::teclas()
 {
     TFormFicMovX f;
@@ -338,6 +367,38 @@ void TestFormFicMovX::teclas()
     QCOMPARE(FDialogos->Registros().first().classe, QStringLiteral("TFormPreviaRelatorio"));
     QTest::keyClick(f.edPesquisa, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
+}
+
+void TestFormFicMovX::consultaQueFalhaNaoDeixaFiguras()
+{
+    TFormFicMovX f;
+    SelecionarCodigo(f, 1);
+    QCOMPARE(f.lblMovimentosResumo->text(), QStringLiteral("4 movimento(s) no período."));
+    // The balances still read, the movements no longer do: the card is
+    // emptied and the report is refused.
+    Executar(QStringLiteral("ALTER TABLE PAGFIC DROP DUPLICATA"));
+    QTest::mouseClick(f.btnAplicar, Qt::LeftButton);
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Erro"));
+    QVERIFY2(FDialogos->Textos().first().startsWith(QStringLiteral("Não foi possível atualizar a ficha.\n")),
+             qPrintable(FDialogos->Textos().first()));
+    QVERIFY(!f.ConsultaAtual());
+    QCOMPARE(f.Movimentos().Quantidade(), 0);
+    QCOMPARE(f.lblMovimentosResumo->text(), QStringLiteral("Período alterado. Clique em Aplicar."));
+    QCOMPARE(f.lblSaldoFinal->text(), QStringLiteral("R$ 0,00"));
+    QCOMPARE(f.lblSaldoAtual->text(), QStringLiteral("R$ 0,00"));
+    QVERIFY(!f.btnVisualizar->isEnabled());
+    // The report queries the card again first; that failure is the only message.
+    FDialogos->Limpar();
+    int paginas = 0;
+    SaidaRelatorio::DefinirImpressao([&](const FontePaginas& fonte, const QString&) {
+        fonte.percorrer([&](const PaginaRelatorio&) { ++paginas; });
+    });
+    QTest::keyClick(f.gridFornecedores, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(paginas, 0);
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QVERIFY2(FDialogos->Textos().first().startsWith(QStringLiteral("Não foi possível atualizar a ficha.\n")),
+             qPrintable(FDialogos->Textos().first()));
 }
 
 QTEST_MAIN(TestFormFicMovX)

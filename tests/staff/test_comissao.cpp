@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QtTest>
 
 using ApoioCadastro::Clicar;
@@ -184,6 +185,8 @@ private slots:
     void mesmasLinhasDaConsultaDireta();
     void valesLancamentos();
     void valesChecagens();
+    void valesValorDigitadoSobreZero_data();
+    void valesValorDigitadoSobreZero();
     void valesRecibo();
 
 private:
@@ -519,6 +522,37 @@ void TestComissao::valesLancamentos()
     QCOMPARE(f.lblSaldo->text(), QStringLiteral("R$ 1.200,75"));
 }
 
+void TestComissao::valesValorDigitadoSobreZero_data()
+{
+    QTest::addColumn<bool>("clique"); // into the value with the mouse, else Tab from the history
+    QTest::newRow("clique") << true;
+    QTest::newRow("tab") << false;
+}
+
+// The value shows "0,00": entered with a click or Tab, what the user types
+// replaces it.
+void TestComissao::valesValorDigitadoSobreZero()
+{
+    QFETCH(bool, clique);
+    TFormDebCreFunc f;
+    PassosDialogos::Mostrar(f);
+    f.chkVisualizarRecibo->setChecked(false);
+    QTest::mouseClick(f.edHistorico, Qt::LeftButton);
+    QTest::keyClicks(f.edHistorico, QStringLiteral("Vale quinzena"));
+    QCOMPARE(f.edValor->text(), QStringLiteral("0,00"));
+    if (clique) {
+        QTest::mouseClick(f.edValor, Qt::LeftButton);
+    } else {
+        QTest::keyClick(f.edHistorico, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), f.edValor);
+    }
+    QTest::keyClicks(f.edValor, QStringLiteral("23,50"));
+    QCOMPARE(f.edValor->text(), QStringLiteral("23,50"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FDialogos->Textos(), QStringList{"Movimento registrado com sucesso."});
+    QCOMPARE(ValorUnico("SELECT DEBITO FROM VALES WHERE HISTORICO = 'Vale quinzena'").toString(), QStringLiteral("23.5"));
+}
+
 void TestComissao::valesChecagens()
 {
     TFormDebCreFunc f;
@@ -527,12 +561,13 @@ void TestComissao::valesChecagens()
     Digitar(f.edHistorico, QStringLiteral("   "));
     Clicar(f.btnSalvar);
     Digitar(f.edHistorico, QStringLiteral("Vale"));
-    for (const char* v : {"0,00", "", "abc"}) {
+    for (const char* v : {"0,00", "", "abc", "1000000000"}) {
         Digitar(f.edValor, QString::fromLatin1(v));
         Clicar(f.btnSalvar);
     }
     QCOMPARE(FDialogos->Textos(), (QStringList{"Informe o histórico do movimento.", "Informe um valor maior que zero.",
-                                               "Informe um valor maior que zero.", "Informe um valor maior que zero."}));
+                                               "Informe um valor maior que zero.", "Informe um valor maior que zero.",
+                                               "Valor acima do limite permitido (999.999.999,99)."}));
     // At most 40 characters of history.
     Digitar(f.edHistorico, QString(45, QLatin1Char('x')));
     QCOMPARE(f.edHistorico->text().size(), 40);

@@ -5,11 +5,13 @@
 #include "core/banco/banco.h"
 #include "core/banco/escrita.h"
 #include "core/base/sessao.h"
+#include "registrations/produtos.h"
 #include "stock/formmovest.h"
 #include "stock/movestoque.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/aplicacaoteste.h"
 #include "support/diasalao.h"
 #include "support/passosdialogos.h"
 #include "support/transacaoaberta.h"
@@ -77,7 +79,11 @@ private slots:
     void pesquisaDeProdutoEFornecedor();
     void outraOperacaoEmAndamentoRecusada();
     void saldoMudadoPorOutroTerminalRecusaSemNegativo();
+    void produtoRenomeadoPorOutroTerminalNadaGrava_data();
+    void produtoRenomeadoPorOutroTerminalNadaGrava();
     void limparETeclas();
+    void valoresForaDoLimite_data();
+    void valoresForaDoLimite();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -398,6 +404,60 @@ void TestFormMovEst::saldoMudadoPorOutroTerminalRecusaSemNegativo()
     QCOMPARE(Saldo(QStringLiteral("CR02")), D("2"));
 }
 
+void TestFormMovEst::produtoRenomeadoPorOutroTerminalNadaGrava_data()
+{
+    QTest::addColumn<bool>("entrada");
+    QTest::newRow("entrada") << true;
+    QTest::newRow("saida") << false;
+}
+
+// The screen loaded SH01; another terminal renames it SH01X through its
+// registration. "Salvar" refuses the movement: SH01X keeps its balance and
+// no row is left under SH01.
+void TestFormMovEst::produtoRenomeadoPorOutroTerminalNadaGrava()
+{
+    QFETCH(bool, entrada);
+    TFormMovEst f;
+    PassosDialogos::Mostrar(f);
+    const auto movimento = [&](const QString& codigo) {
+        Carregar(f, codigo);
+        f.cbTipo->setCurrentIndex(entrada ? 0 : 1);
+        Preencher(f, QStringLiteral("2"), QStringLiteral("AJUSTE"));
+        if (entrada) {
+            f.edFornecedor->clear();
+            QTest::keyClicks(f.edFornecedor, QStringLiteral("3"));
+            QTest::keyClick(f.edFornecedor, Qt::Key_Return);
+        }
+    };
+    movimento(QStringLiteral("SH01"));
+    QSqlDatabase outro = FAmbiente->Terminal(QStringLiteral("OUTRO"));
+    const std::optional<ProdutoMovimento> p = LerProdutoMovimento(outro, QStringLiteral("SH01"));
+    QVERIFY(p.has_value());
+    const std::optional<ProdutoCarregado> noCadastro = LerProduto(outro, p->id);
+    QVERIFY(noCadastro.has_value());
+    DadosProduto dados = noCadastro->dados;
+    dados.codigo = QStringLiteral("SH01X");
+    GravarProduto(outro, *noCadastro, dados);
+    const QStringList antes = ApoioConsulta::Linhas(QStringLiteral("SELECT CODIGO, ESTGERAL, VALOR, FORNECEDOR FROM PRODUTOS ORDER BY ID"));
+    const int linhas = Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC"));
+
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
+             QStringList{QStringLiteral("Não foi possível salvar a movimentação.\n\n"
+                                        "O produto foi alterado por outro terminal. Recarregue o produto.")});
+    QCOMPARE(f.lblStatus->text(), QStringLiteral("Não foi possível salvar a movimentação."));
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT CODIGO, ESTGERAL, VALOR, FORNECEDOR FROM PRODUTOS ORDER BY ID")), antes);
+    QCOMPARE(Saldo(QStringLiteral("SH01X")), D("10"));
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), linhas);
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = 'SH01'")), 0);
+    // Loaded again under its new code, the movement goes through.
+    FAmbiente->Dialogos->Limpar();
+    movimento(QStringLiteral("SH01X"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Movimentação de estoque registrada com sucesso.")});
+    QCOMPARE(Saldo(QStringLiteral("SH01X")), D(entrada ? "12" : "8"));
+}
+
 void TestFormMovEst::limparETeclas()
 {
     TFormMovEst f;
@@ -416,5 +476,67 @@ void TestFormMovEst::limparETeclas()
     QVERIFY(!f.isVisible());
 }
 
-QTEST_MAIN(TestFormMovEst)
+void TestFormMovEst::valoresForaDoLimite_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("quantidade");
+    QTest::addColumn<QString>("valorVenda"); // empty: as loaded
+    QTest::addColumn<QString>("resumo");     // the preview while typing
+    QTest::addColumn<QString>("mensagem");   // the refusal of "Salvar"
+    QTest::addColumn<QString>("campo");      // focused after it
+    const QString limite = QStringLiteral("Valor acima do limite permitido (999.999.999,99).");
+    QTest::newRow("estoque no limite da coluna, entrada de 1000")
+        << "LIM1" << "1000" << "" << "Entrada: 1.000  |  Estoque após: Valor fora do limite permitido."
+        << "Valor fora do limite permitido." << "edQuantidade";
+    QTest::newRow("quantidade acima do limite") << "SH01" << "1000000000" << ""
+                                                << "Entrada: 1.000.000.000  |  Estoque após: 1.000.000.010,000" << limite
+                                                << "edQuantidade";
+    QTest::newRow("valor de venda acima do limite") << "SH01" << "1" << "1000000000"
+                                                    << "Entrada: 1  |  Estoque após: 11,000" << limite << "edValorVenda";
+}
+
+void TestFormMovEst::valoresForaDoLimite()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, quantidade);
+    QFETCH(QString, valorVenda);
+    QFETCH(QString, resumo);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, campo);
+    // The largest balance the table's column holds, in whole units.
+    DiaSalao().Produto(QStringLiteral("LIM1"), QStringLiteral("NO LIMITE"), 10, QStringLiteral("922337203685477"));
+    TFormMovEst f;
+    PassosDialogos::Mostrar(f);
+    Carregar(f, codigo);
+    const QString antes = Ledger().join(QLatin1Char('\n'));
+    const Dinheiro saldo = Saldo(codigo);
+    Preencher(f, quantidade, QStringLiteral("compra"));
+    if (!valorVenda.isEmpty()) {
+        f.edValorVenda->clear();
+        QTest::keyClicks(f.edValorVenda, valorVenda);
+    }
+    // Each key of the quantity refreshed the preview; nothing was shown in a
+    // box and the screen is still open.
+    QCOMPARE(f.lblResumo->text(), resumo);
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
+    f.edFornecedor->clear();
+    QTest::keyClicks(f.edFornecedor, QStringLiteral("3"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), campo);
+    QCOMPARE(Ledger().join(QLatin1Char('\n')), antes);
+    QCOMPARE(Saldo(codigo), saldo);
+    QVERIFY(f.isVisible());
+
+    // The same item, taken out instead, is saved.
+    FAmbiente->Dialogos->Limpar();
+    f.cbTipo->setCurrentIndex(1);
+    Preencher(f, QStringLiteral("1"), QStringLiteral("uso interno"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Movimentação de estoque registrada com sucesso.")});
+    QCOMPARE(Saldo(codigo), saldo - D("1"));
+}
+
+QTEST_MAIN_PROTEGIDO(TestFormMovEst)
 #include "test_formmovest.moc"
