@@ -20,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -62,7 +61,7 @@ void Carregar(DadosRelatorio& dados, const QDate& inicial, const QDate& hoje, co
     QHash<QString, QVariant> produtos;
     {
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT CODIGO, NOME FROM PRODUTOS WHERE CODIGO IS NOT NULL"));
-        while (q.next())
+        while (ProximaLinha(q))
             produtos.insert(ChaveTextoBanco(q.value(0)), q.value(1));
         q.finish();
     }
@@ -82,7 +81,7 @@ void Carregar(DadosRelatorio& dados, const QDate& inicial, const QDate& hoje, co
                                   {{QStringLiteral("DATA_INICIAL"), inicial},
                                    {QStringLiteral("DATA_FINAL"), hoje},
                                    {QStringLiteral("DATA_LIMITE"), limite}});
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         const QVariant nome = q.value(0);
         // The product's name, or the row's history when the product no
         // longer exists (or has no name).
@@ -98,10 +97,7 @@ void Carregar(DadosRelatorio& dados, const QDate& inicial, const QDate& hoje, co
                           static_cast<int>(chaves.size())});
         valores.insert(valores.end(), {nome, servico, data, q.value(4), q.value(5)});
     }
-    const QSqlError erro = q.lastError();
     q.finish();
-    if (erro.isValid())
-        throw ErroBanco::De(erro);
 
     // By client name (a client without a name first), then date (latest
     // first); a client's lines stay together even beside another client of

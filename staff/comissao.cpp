@@ -3,7 +3,6 @@
 #include "core/banco/banco.h"
 
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -147,12 +146,9 @@ void CarregarServicos(QSqlDatabase db, const Filtro& filtro, DadosRelatorio& dad
     const QVariantMap parametros = ParametrosServicos(filtro);
     const auto lerTexto = [&](const QString& texto, const std::function<void(QSqlQuery&)>& linha) {
         QSqlQuery q = ExecutarNomeado(db, texto, texto.contains(QLatin1Char(':')) ? parametros : QVariantMap());
-        while (q.next())
+        while (ProximaLinha(q))
             linha(q);
-        const QSqlError erro = q.lastError();
         q.finish();
-        if (erro.isValid())
-            throw ErroBanco::De(erro);
     };
     const auto ler = [&](int consulta, const std::function<void(QSqlQuery&)>& linha) { lerTexto(sql.at(consulta), linha); };
 
