@@ -83,6 +83,13 @@ ColunaRelatorio ColunaCampo(const char* nome, const QString& titulo, double x, d
     return c;
 }
 
+ColunaRelatorio ColunaLivre(const char* nome, const QString& titulo, double x, double largura, const char* campo)
+{
+    ColunaRelatorio c = ColunaCampo(nome, titulo, x, largura, campo);
+    c.livre = true;
+    return c;
+}
+
 ColunaRelatorio ColunaData(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
                            double largura, const char* campo)
 {
