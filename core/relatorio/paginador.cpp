@@ -320,6 +320,73 @@ double LarguraPalavra(FonteItem fonte, const QString& texto)
     return maior;
 }
 
+// The width of a text with every digit as wide as the widest digit of the
+// font: no text of the same shape (an amount with as many digits, a date)
+// is wider.
+double LarguraDigitosLargos(FonteItem fonte, QString texto)
+{
+    static std::array<QChar, static_cast<size_t>(FonteItem::Quantidade)> largos{};
+    QChar& largo = largos[static_cast<size_t>(fonte)];
+    if (largo.isNull()) {
+        largo = QLatin1Char('0');
+        for (char c = '1'; c <= '9'; ++c)
+            if (LarguraTextoRelatorio(fonte, QString(QLatin1Char(c))) > LarguraTextoRelatorio(fonte, QString(largo)))
+                largo = QLatin1Char(c);
+    }
+    for (QChar& c : texto)
+        if (c.isDigit())
+            c = largo;
+    return LarguraTextoRelatorio(fonte, texto);
+}
+
+double LarguraValorMaximo(FonteItem fonte, const Dinheiro& valor, QStringView mascara, bool negativo)
+{
+    return LarguraDigitosLargos(fonte, (negativo ? QStringLiteral("-") : QString()) + valor.Formatar(mascara));
+}
+
+// The widest a column prints over the rows (its subtotals included when
+// `subtotais`), without the cell's inner margins.
+double LarguraConteudo(const ColunaRelatorio& c, const DadosRelatorio* d, bool subtotais)
+{
+    const FonteItem fonte = FonteDetalhe(c);
+    const int linhas = d && d->Aberto() ? d->Quantidade() : 0;
+    const bool soma = subtotais && c.somar && c.tipo == TipoValor::Moeda;
+    Dinheiro maior, total;
+    bool negativo = false;
+    double conteudo = 0;
+    if (c.tipo == TipoValor::Data && !c.texto) {
+        // Every date prints "dd/mm/yyyy" (or "-").
+        if (linhas > 0)
+            conteudo = std::max(LarguraDigitosLargos(fonte, QStringLiteral("00/00/0000")),
+                                LarguraTextoRelatorio(fonte, QStringLiteral("-")));
+    } else if (c.tipo == TipoValor::Moeda && !c.texto) {
+        // An amount is as wide as its digits: only the largest is formatted.
+        const QString campo = c.campo;
+        for (int r = 0; r < linhas; ++r) {
+            const Dinheiro v = c.moeda ? c.moeda(LinhaRelatorio{d, r}) : ValorCampoMoeda(d, r, campo);
+            const Dinheiro a = v.Abs();
+            maior = std::max(maior, a);
+            total += a;
+            negativo = negativo || v.Bruto() < 0;
+        }
+        if (linhas > 0)
+            conteudo = LarguraValorMaximo(fonte, maior, MascaraMoeda(c), negativo);
+    } else {
+        for (int r = 0; r < linhas; ++r) {
+            const CelulaDetalhe k = CalcularCelula(c, d, r);
+            conteudo = std::max(conteudo, c.quebrar ? LarguraPalavra(fonte, k.texto) : LarguraTextoRelatorio(fonte, k.texto));
+            if (soma) {
+                total += k.moeda.Abs();
+                negativo = negativo || k.moeda.Bruto() < 0;
+            }
+        }
+    }
+    // No subtotal is wider than the sum of every amount.
+    if (soma && linhas > 0)
+        conteudo = std::max(conteudo, LarguraValorMaximo(FonteItem::Semi, total, MascaraMoeda(c), negativo));
+    return conteudo;
+}
+
 // Fits the columns to what they print (see ColunaRelatorio). Each column
 // asks for the room of its caption and, unless it is a free text, of its
 // widest value (its group subtotals included); the room comes, in this
@@ -346,54 +413,27 @@ void AjustarColunas(FolhaRelatorio& f, const ModeloRelatorio& m, const DadosRela
         if (folgas.at(k) < -0.5)
             return; // overlapping columns: laid out as asked
     }
-    const bool temDados = d && d->Aberto();
-    const int linhas = temDados ? d->Quantidade() : 0;
     bool subtotais = false; // group footers print the subtotals
     for (const GrupoRelatorio& g : m.grupos)
         subtotais = subtotais || g.temRodape;
     const double borda = 2 * Folga + 1;
-    // For each column, in order: the width asked, what it wants (everything whole),
-    // what it needs with its caption wrapped, and the least a free text
-    // takes.
-    QList<double> largura(n), quer(n), ideal(n), precisa(n), piso(n), conteudos(n);
+    // For each column, in order: the width asked, what it wants (everything
+    // whole), what it needs with its caption wrapped, the least a free text
+    // takes, and the width of what it prints.
+    QList<double> largura(n), quer(n), ideal(n), precisa(n), piso(n), conteudos(n, -1);
     QList<bool> livre(n);
     for (qsizetype i = 0; i < n; ++i) {
         const ColunaRelatorio& c = m.colunas.at(ordem.at(i));
-        const FonteItem fonte = FonteDetalhe(c);
         largura[i] = f.colunas.at(ordem.at(i)).largura;
         livre[i] = c.livre || c.quebrar;
         const double titulo = LarguraTextoRelatorio(FonteItem::PequenaSemi, c.titulo) + borda;
-        const double palavra = LarguraPalavra(FonteItem::PequenaSemi, c.titulo) + borda;
-        double conteudo = 0;
-        if (temDados) {
-            Dinheiro soma;
-            bool negativo = false;
-            for (int r = 0; r < linhas; ++r) {
-                const CelulaDetalhe k = CalcularCelula(c, d, r);
-                conteudo = std::max(conteudo, c.quebrar ? LarguraPalavra(fonte, k.texto)
-                                                        : LarguraTextoRelatorio(fonte, k.texto));
-                if (c.somar && c.tipo == TipoValor::Moeda) {
-                    const bool menor = k.moeda.Bruto() < 0;
-                    soma += menor ? -k.moeda : k.moeda;
-                    negativo = negativo || menor;
-                }
-            }
-            if (subtotais && c.somar && c.tipo == TipoValor::Moeda) {
-                // No subtotal is wider than the sum of every amount.
-                const QString total = (negativo ? QStringLiteral("-") : QString()) + soma.Formatar(MascaraMoeda(c));
-                conteudo = std::max(conteudo, LarguraTextoRelatorio(FonteItem::Semi, total));
-            }
-            conteudo += borda;
-        }
-        conteudos[i] = conteudo;
+        piso[i] = LarguraPalavra(FonteItem::PequenaSemi, c.titulo) + borda;
         if (livre.at(i)) {
-            ideal[i] = std::max({std::min(largura.at(i), std::max(conteudo, palavra)), titulo});
-            precisa[i] = std::max(std::min(largura.at(i), std::max(conteudo, palavra)), palavra);
-            piso[i] = palavra;
             quer[i] = std::max(largura.at(i), titulo);
         } else {
-            ideal[i] = std::max(conteudo, titulo);
-            precisa[i] = std::max(conteudo, palavra);
+            conteudos[i] = LarguraConteudo(c, d, subtotais) + borda;
+            ideal[i] = std::max(conteudos.at(i), titulo);
+            precisa[i] = std::max(conteudos.at(i), piso.at(i));
             piso[i] = precisa.at(i);
             quer[i] = std::max(largura.at(i), ideal.at(i));
         }
@@ -406,6 +446,24 @@ void AjustarColunas(FolhaRelatorio& f, const ModeloRelatorio& m, const DadosRela
     double excesso = -espaco;
     for (double w : nova)
         excesso += w;
+    // The free texts are read only when their room may change: the columns
+    // do not fit, or leave a few characters' width unused.
+    constexpr double SobraUtil = 20;
+    if (excesso > 0.01 || excesso < -SobraUtil)
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!livre.at(i))
+                continue;
+            const ColunaRelatorio& c = m.colunas.at(ordem.at(i));
+            const double titulo = LarguraTextoRelatorio(FonteItem::PequenaSemi, c.titulo) + borda;
+            conteudos[i] = LarguraConteudo(c, d, false) + borda;
+            const double cabe = std::min(largura.at(i), std::max(conteudos.at(i), piso.at(i)));
+            ideal[i] = std::max(cabe, titulo);
+            precisa[i] = std::max(cabe, piso.at(i));
+        }
+    else
+        for (qsizetype i = 0; i < n; ++i)
+            if (livre.at(i))
+                ideal[i] = precisa[i] = nova.at(i);
     // Shrinks every column towards its limit in one stage, each in
     // proportion to what it can give.
     const auto reduzir = [&](const QList<double>& limite) {
@@ -441,11 +499,11 @@ void AjustarColunas(FolhaRelatorio& f, const ModeloRelatorio& m, const DadosRela
             w *= escala;
     }
     // Width left over goes to free texts that are cut.
-    double sobra = -excesso;
+    const double sobra = -excesso;
     double falta = 0;
     for (qsizetype i = 0; i < n; ++i)
         if (livre.at(i) && !m.colunas.at(ordem.at(i)).quebrar)
-            falta += std::max(0.0, conteudos.at(i) - nova.at(i));
+            falta += std::max(0.0, conteudos.at(i) - nova.at(i)); // -1 when not read: nothing
     if (sobra > 0.01 && falta > 0.01) {
         const double parte = std::min(1.0, sobra / falta);
         for (qsizetype i = 0; i < n; ++i)
@@ -733,24 +791,29 @@ private:
         if (esquerda.isEmpty()) {
             fim = ColunaCabecalho(direita, L, W, Alinhamento::Direita, y0);
         } else if (CabemLadoALado(esquerda, direita, entre)) {
-            // Line by line, each pair side by side on its line.
+            // Line by line, the two texts of each line side by side.
             const qsizetype linhas = std::max(esquerda.size(), direita.size());
+            QList<double> meios, topos;
             for (qsizetype i = 0; i < linhas; ++i) {
-                const LinhaCabecalho* e = i < esquerda.size() ? &esquerda.at(i) : nullptr;
-                const LinhaCabecalho* d = i < direita.size() ? &direita.at(i) : nullptr;
-                const double ne = e ? LarguraTextoRelatorio(e->fonte, e->texto) : 0;
-                const double nd = d ? LarguraTextoRelatorio(d->fonte, d->texto) : 0;
+                const double ne = i < esquerda.size() ? LarguraTextoRelatorio(esquerda.at(i).fonte, esquerda.at(i).texto) : 0;
+                const double nd = i < direita.size() ? LarguraTextoRelatorio(direita.at(i).fonte, direita.at(i).texto) : 0;
                 double meio = padrao;
                 if (ne > padrao + 0.5 || nd > W - padrao + 0.5)
                     meio = std::clamp(padrao, ne + entre / 2, W - nd - entre / 2);
-                const double altura = i == 0 ? AlturasBanda::LinhaEmpresa : AlturasBanda::LinhaCabecalho;
-                if (e)
-                    Texto(Banda::CabecalhoPagina, QRectF(L, fim, meio, altura), e->texto, e->fonte, e->cor,
-                          Alinhamento::Esquerda, e->nome);
-                if (d)
-                    Texto(Banda::CabecalhoPagina, QRectF(L + meio, fim, W - meio, altura), d->texto, d->fonte, d->cor,
-                          Alinhamento::Direita, d->nome);
-                fim += altura;
+                meios.append(meio);
+                topos.append(fim);
+                fim += i == 0 ? AlturasBanda::LinhaEmpresa : AlturasBanda::LinhaCabecalho;
+            }
+            const auto altura = [](qsizetype i) { return i == 0 ? AlturasBanda::LinhaEmpresa : AlturasBanda::LinhaCabecalho; };
+            for (qsizetype i = 0; i < esquerda.size(); ++i) {
+                const LinhaCabecalho& e = esquerda.at(i);
+                Texto(Banda::CabecalhoPagina, QRectF(L, topos.at(i), meios.at(i), altura(i)), e.texto, e.fonte, e.cor,
+                      Alinhamento::Esquerda, e.nome);
+            }
+            for (qsizetype i = 0; i < direita.size(); ++i) {
+                const LinhaCabecalho& d = direita.at(i);
+                Texto(Banda::CabecalhoPagina, QRectF(L + meios.at(i), topos.at(i), W - meios.at(i), altura(i)), d.texto,
+                      d.fonte, d.cor, Alinhamento::Direita, d.nome);
             }
         } else {
             // Two columns, the wider wrapping its lines.
