@@ -114,15 +114,11 @@ TFormDebCreFunc::TFormDebCreFunc(QWidget* parent) : QDialog(parent)
     pnlBody = NovoPainel(this, QStringLiteral("pnlBody"));
 
     // The professionals.
-    const ListaFuncionarios lista = MontarListaFuncionarios(pnlBody, QStringLiteral("pnlFiltros"), QStringLiteral("btnAtualizar"));
-    pnlLista = lista.painel;
-    pnlFiltros = lista.filtros;
-    edPesquisa = lista.pesquisa;
-    btnAtualizar = lista.atualizar;
-    FModeloFuncionarios = lista.modelo;
-    gridFuncionarios = lista.grade;
-    pnlListaRodape = lista.rodape;
-    lblListaResumo = lista.resumo;
+    FLista = new ListaPesquisa(pnlBody, this,
+                               OpcoesListaFuncionarios(QStringLiteral("pnlFiltros"), QStringLiteral("btnAtualizar"),
+                                                       QStringLiteral("Selecione um funcionário para consultar e lançar movimentos.")));
+    FLista->Entregar(pnlLista, pnlFiltros, edPesquisa, btnAtualizar, gridFuncionarios, pnlListaRodape, lblListaResumo,
+                     tmrPesquisa);
 
     // The chosen professional.
     auto* direita = new QWidget(pnlBody);
@@ -209,22 +205,9 @@ TFormDebCreFunc::TFormDebCreFunc(QWidget* parent) : QDialog(parent)
     corpo->addWidget(direita, 1);
     cabecalho.raiz->addWidget(pnlBody, 1);
 
-    tmrPesquisa = new QTimer(this);
-    tmrPesquisa->setObjectName(QStringLiteral("tmrPesquisa"));
-    tmrPesquisa->setInterval(350);
-    tmrPesquisa->setSingleShot(true);
-
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edPesquisa, &QLineEdit::textChanged, this, [this] { tmrPesquisa->start(); });
-    connect(tmrPesquisa, &QTimer::timeout, this, [this] { ProtegerAcao([this] { CarregarFuncionarios(); }); });
-    connect(btnAtualizar, &QPushButton::clicked, this, [this] {
-        tmrPesquisa->stop();
-        ProtegerAcao([this] { CarregarFuncionarios(); });
-    });
-    connect(gridFuncionarios->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!FCarregandoLista)
-            ProtegerAcao([this] { SelecionarFuncionario(); });
-    });
+    connect(FLista, &ListaPesquisa::Recarregar, this, [this] { ProtegerAcao([this] { CarregarFuncionarios(); }); });
+    connect(FLista, &ListaPesquisa::Escolha, this, [this] { ProtegerAcao([this] { SelecionarFuncionario(); }); });
     connect(btnSalvar, &QPushButton::clicked, this, &TFormDebCreFunc::btnSalvarClick);
     connect(btnLimpar, &QPushButton::clicked, this, &TFormDebCreFunc::btnLimparClick);
     qApp->installEventFilter(this);
@@ -235,33 +218,19 @@ TFormDebCreFunc::TFormDebCreFunc(QWidget* parent) : QDialog(parent)
 
 TFormDebCreFunc::~TFormDebCreFunc() { qApp->removeEventFilter(this); }
 
-const DadosRelatorio& TFormDebCreFunc::Funcionarios() const { return FModeloFuncionarios->Dados(); }
+const DadosRelatorio& TFormDebCreFunc::Funcionarios() const { return FLista->Dados(); }
 
 void TFormDebCreFunc::CarregarFuncionarios()
 {
-    {
-        struct Carga {
-            bool& f;
-            explicit Carga(bool& flag) : f(flag) { f = true; }
-            ~Carga() { f = false; }
-        } carga(FCarregandoLista);
-        QVariantMap parametros;
-        const QString sql = Vales::SqlProfissionais(edPesquisa->text(), parametros);
-        FModeloFuncionarios->Carregar(Conexao(), sql, parametros);
-        const int linha = Vales::LinhaEscolhida(*FModeloFuncionarios, FCodigoFuncionario);
-        if (linha >= 0)
-            gridFuncionarios->setCurrentIndex(FModeloFuncionarios->index(linha, 0));
-        lblListaResumo->setText(FModeloFuncionarios->Linhas() > 0
-                                    ? QStringLiteral("Selecione um funcionário para consultar e lançar movimentos.")
-                                    : QStringLiteral("Nenhum funcionário encontrado."));
-    }
+    QVariantMap parametros;
+    const QString sql = Vales::SqlProfissionais(edPesquisa->text(), parametros);
+    FLista->Carregar(Conexao(), sql, parametros, FCodigoFuncionario);
     SelecionarFuncionario();
 }
 
 void TFormDebCreFunc::SelecionarFuncionario()
 {
-    FCodigoFuncionario = Vales::MostrarEscolhido(*FModeloFuncionarios, gridFuncionarios->currentIndex(), lblCodigo,
-                                                 lblFuncionario);
+    FCodigoFuncionario = FLista->MostrarEscolhido(lblCodigo, lblFuncionario);
     AtualizarFuncionario();
 }
 

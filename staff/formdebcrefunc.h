@@ -4,6 +4,7 @@
 
 #include "core/relatorio/relatorio.h"
 
+class ListaPesquisa;
 class ModeloGrade;
 class QCheckBox;
 class QDateEdit;
@@ -95,7 +96,6 @@ private:
     void Registrar();
 
     int FCodigoFuncionario = 0;
-    bool FCarregandoLista = false;
-    ModeloGrade* FModeloFuncionarios = nullptr;
+    ListaPesquisa* FLista = nullptr;
     ModeloGrade* FModeloMovimentos = nullptr;
 };

@@ -4,9 +4,6 @@
 #include "core/banco/escrita.h"
 #include "core/base/numeros.h"
 
-#include "core/ui/modelograde.h"
-
-#include <QLabel>
 #include <QSqlQuery>
 
 namespace Vales {
@@ -28,28 +25,6 @@ QString SqlProfissionais(const QString& busca, QVariantMap& parametros)
         sql += QStringLiteral(") ");
     }
     return sql + QStringLiteral("ORDER BY V.NOME, V.CODIGO");
-}
-
-int LinhaEscolhida(const ModeloGrade& lista, int codigo)
-{
-    for (int r = 0; r < lista.Linhas() && codigo > 0; ++r)
-        if (lista.Valor(r, QStringLiteral("CODIGO")).toInt() == codigo)
-            return r;
-    return lista.Linhas() > 0 ? 0 : -1;
-}
-
-int MostrarEscolhido(const ModeloGrade& lista, const QModelIndex& atual, QLabel* codigo, QLabel* nome)
-{
-    if (!atual.isValid() || atual.row() >= lista.Linhas()) {
-        codigo->setText(QStringLiteral("-"));
-        nome->setText(QStringLiteral("Nenhum funcionário selecionado"));
-        return 0;
-    }
-    const int escolhido = lista.Valor(atual.row(), QStringLiteral("CODIGO")).toInt();
-    const QString texto = lista.Texto(atual.row(), QStringLiteral("NOME"));
-    codigo->setText(QStringLiteral("%1").arg(escolhido, 6, 10, QLatin1Char('0')));
-    nome->setText(texto.isEmpty() ? QStringLiteral("Funcionário sem nome informado") : texto);
-    return escolhido;
 }
 
 Dinheiro Saldo(QSqlDatabase db, int codigo)

@@ -8,10 +8,6 @@
 #include "core/base/dinheiro.h"
 #include "core/relatorio/fichafinanceira.h"
 
-class ModeloGrade;
-class QLabel;
-class QModelIndex;
-
 // The professionals' accounts (VALES): debits (advances, materials, what a
 // professional owes the salon) and credits (payments that reduce it). Rows
 // are only inserted. A professional's balance is the sum of the debits less
@@ -22,13 +18,6 @@ namespace Vales {
 // the search text (name containing it, or the code it reads as), by name.
 QString SqlProfissionais(const QString& busca, QVariantMap& parametros);
 
-// The list row to choose after a reload: the one of `codigo` when still
-// listed, else the first (-1 for an empty list).
-int LinhaEscolhida(const ModeloGrade& lista, int codigo);
-// Shows the professional of the list's current row (code "000000", name or
-// "Funcionário sem nome informado"; "-" and "Nenhum funcionário
-// selecionado" without one) and answers its code (0 for none).
-int MostrarEscolhido(const ModeloGrade& lista, const QModelIndex& atual, QLabel* codigo, QLabel* nome);
 
 Dinheiro Saldo(QSqlDatabase db, int codigo);
 

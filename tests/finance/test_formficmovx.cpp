@@ -93,6 +93,7 @@ private slots:
     void pesquisaMantemSelecao();
     void listaVazia();
     void teclas();
+    void consultaQueFalhaNaoDeixaFiguras();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -338,6 +339,38 @@ void TestFormFicMovX::teclas()
     QCOMPARE(FDialogos->Registros().first().classe, QStringLiteral("TFormPreviaRelatorio"));
     QTest::keyClick(f.edPesquisa, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
+}
+
+void TestFormFicMovX::consultaQueFalhaNaoDeixaFiguras()
+{
+    TFormFicMovX f;
+    SelecionarCodigo(f, 1);
+    QCOMPARE(f.lblMovimentosResumo->text(), QStringLiteral("4 movimento(s) no período."));
+    // The balances still read, the movements no longer do: the card is
+    // emptied and the report is refused.
+    Executar(QStringLiteral("ALTER TABLE PAGFIC DROP DUPLICATA"));
+    QTest::mouseClick(f.btnAplicar, Qt::LeftButton);
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Erro"));
+    QVERIFY2(FDialogos->Textos().first().startsWith(QStringLiteral("Não foi possível atualizar a ficha.\n")),
+             qPrintable(FDialogos->Textos().first()));
+    QVERIFY(!f.ConsultaAtual());
+    QCOMPARE(f.Movimentos().Quantidade(), 0);
+    QCOMPARE(f.lblMovimentosResumo->text(), QStringLiteral("Período alterado. Clique em Aplicar."));
+    QCOMPARE(f.lblSaldoFinal->text(), QStringLiteral("R$ 0,00"));
+    QCOMPARE(f.lblSaldoAtual->text(), QStringLiteral("R$ 0,00"));
+    QVERIFY(!f.btnVisualizar->isEnabled());
+    // The report queries the card again first; that failure is the only message.
+    FDialogos->Limpar();
+    int paginas = 0;
+    SaidaRelatorio::DefinirImpressao([&](const FontePaginas& fonte, const QString&) {
+        fonte.percorrer([&](const PaginaRelatorio&) { ++paginas; });
+    });
+    QTest::keyClick(f.gridFornecedores, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(paginas, 0);
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QVERIFY2(FDialogos->Textos().first().startsWith(QStringLiteral("Não foi possível atualizar a ficha.\n")),
+             qPrintable(FDialogos->Textos().first()));
 }
 
 QTEST_MAIN(TestFormFicMovX)

@@ -85,6 +85,7 @@ private slots:
     void relatorioTexto();
     void semMovimentoNoPeriodo();
     void semFuncionario();
+    void consultaQueFalhaNaoDeixaFiguras();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -223,6 +224,40 @@ void TestValeFic::semFuncionario()
     QVERIFY(!f.btnVisualizar->isEnabled());
     QTest::keyClick(f.edPesquisa, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Selecione um funcionário.")});
+}
+
+void TestValeFic::consultaQueFalhaNaoDeixaFiguras()
+{
+    TFormValeFic f;
+    Escolher(f, QStringLiteral("ANA"));
+    DefinirPeriodo(f, 10, 20);
+    Clicar(f.btnAplicar);
+    QCOMPARE(f.lblMovimentosResumo->text(), QStringLiteral("3 movimento(s) no período."));
+    // The balances still read, the movements no longer do: nothing of the
+    // query before stays on the card as if it were current.
+    Executar(QStringLiteral("ALTER TABLE VALES DROP HISTORICO"));
+    Clicar(f.btnAplicar);
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QCOMPARE(FAmbiente->Dialogos->Registros().first().titulo, QStringLiteral("Erro"));
+    QVERIFY2(FAmbiente->Dialogos->Textos().first().startsWith(QStringLiteral("Não foi possível atualizar a ficha.\n")),
+             qPrintable(FAmbiente->Dialogos->Textos().first()));
+    QVERIFY(!f.ConsultaAtual());
+    QCOMPARE(f.Movimentos().Quantidade(), 0);
+    QCOMPARE(f.lblMovimentosResumo->text(), QStringLiteral("Período alterado. Clique em Aplicar."));
+    for (QLabel* figura : {f.lblSaldoInicial, f.lblTotalDebitos, f.lblTotalCreditos, f.lblSaldoFinal, f.lblSaldoAtual})
+        QCOMPARE(figura->text(), QStringLiteral("R$ 0,00"));
+    // The report queries again and fails as the report: nothing printed.
+    FAmbiente->Dialogos->Limpar();
+    int paginas = 0;
+    SaidaRelatorio::DefinirImpressao([&](const FontePaginas& fonte, const QString&) {
+        fonte.percorrer([&](const PaginaRelatorio&) { ++paginas; });
+    });
+    QTest::keyClick(f.edPesquisa, Qt::Key_P, Qt::ControlModifier);
+    SaidaRelatorio::DefinirImpressao({});
+    QCOMPARE(paginas, 0);
+    QCOMPARE(FAmbiente->Dialogos->Registros().size(), 1);
+    QVERIFY2(FAmbiente->Dialogos->Textos().first().startsWith(QStringLiteral("Não foi possível imprimir o relatório.\n")),
+             qPrintable(FAmbiente->Dialogos->Textos().first()));
 }
 
 QTEST_MAIN(TestValeFic)
