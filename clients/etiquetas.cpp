@@ -243,24 +243,16 @@ FolhaEtiquetas FolhaEndereco(const QList<Endereco>& enderecos, int altura, bool 
     f.alturaLinha = altura > 0 ? altura : 100;
     f.colunas = {8, 248, 488};
     f.quantidade = static_cast<int>(enderecos.size());
-    // Lines a label has room for beyond its four: a long address, then a
-    // long name, take a second line; what still does not fit is cut.
-    const int sobra = std::max(0, (static_cast<int>(f.alturaLinha) - 12) / 16 - 4);
-    f.preencher = [enderecos, malaDireta, sobra](int indice, ConteudoEtiqueta& c) {
+    // Four lines at their places; a name or an address longer than the
+    // label is cut.
+    f.preencher = [enderecos, malaDireta](int indice, ConteudoEtiqueta& c) {
         const Endereco& e = enderecos.at(indice);
         const auto caixa = [malaDireta](const QString& t) { return malaDireta ? t.toUpper() : t; };
         const FonteItem outras = malaDireta ? FonteItem::Normal : FonteItem::Etiqueta12;
-        const QString nome = caixa(e.nome), endereco = caixa(e.endereco);
-        const int linhasEndereco = std::min<int>(1 + sobra, QuebrarTextoRelatorio(outras, endereco, 232).size());
-        const int linhasNome =
-            std::min<int>(1 + sobra - (linhasEndereco - 1), QuebrarTextoRelatorio(FonteItem::Etiqueta12, nome, 232).size());
-        double y = 8;
-        c.Texto(nome, 0, y, 232, 16, FonteItem::Etiqueta12, linhasNome, true);
-        y += 16 * linhasNome;
-        c.Texto(endereco, 0, y, 232, 16, outras, linhasEndereco, true);
-        y += 16 * linhasEndereco;
-        c.Texto(caixa(e.cidade + QStringLiteral("  ") + e.estado).trimmed(), 0, y, 232, 16, outras, 1, true);
-        c.Texto(caixa(e.cep), 0, y + 16, 232, 16, outras);
+        c.Texto(caixa(e.nome), 0, 8, 232, 16, FonteItem::Etiqueta12, 1, true);
+        c.Texto(caixa(e.endereco), 0, 24, 232, 16, outras, 1, true);
+        c.Texto(caixa(e.cidade + QStringLiteral("  ") + e.estado).trimmed(), 0, 40, 232, 16, outras, 1, true);
+        c.Texto(caixa(e.cep), 0, 56, 232, 16, outras);
     };
     return f;
 }
