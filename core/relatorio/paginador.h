@@ -161,6 +161,8 @@ class Paginador
 public:
     Paginador(const ModeloRelatorio& modelo, const DadosRelatorio* dados);
 
+    // The sheet, with the columns fitted to what they print (reads every
+    // row once).
     FolhaRelatorio Folha() const;
     // Hands each finished page over, in order.
     void Percorrer(const std::function<void(const PaginaRelatorio&)>& entregar) const;
