@@ -7,6 +7,7 @@
 #include "core/base/erros.h"
 #include "core/ui/kit.h"
 #include "core/ui/mensagem.h"
+#include "core/ui/modelograde.h"
 #include "core/base/relogio.h"
 #include "core/base/sessao.h"
 #include "agenda/frmeditagendamento.h"
@@ -34,6 +35,10 @@ const QColor CorHoraAlternada(0xF8, 0xFA, 0xFC);
 const QColor CorSelecao(0x25, 0x63, 0xEB);
 const QColor CorLinhaGrade(0xE2, 0xE8, 0xF0);
 
+// The room on each side of a cell's text: the cell a column gives its
+// widest text (MargemCelula) holds it whole.
+constexpr int RecuoCelula = (MargemCelula - 2) / 2;
+
 // Paints a cell as the grid wants it: its background (blue when it is the
 // selected cell), the text on one line with an ellipsis, and thin lines on
 // its right and bottom edges.
@@ -41,6 +46,13 @@ class DelegadoAgenda : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+    {
+        const QSize base = QStyledItemDelegate::sizeHint(opcao, indice);
+        const int texto = opcao.fontMetrics.horizontalAdvance(indice.data(Qt::DisplayRole).toString());
+        return QSize(texto + 2 * RecuoCelula + 1, base.height());
+    }
 
     void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
     {
@@ -53,7 +65,7 @@ public:
         }
         pintor->save();
         pintor->fillRect(opcao.rect, fundo);
-        const QRect area = opcao.rect.adjusted(8, 2, -8, -2);
+        const QRect area = opcao.rect.adjusted(RecuoCelula, 2, -RecuoCelula - 1, -2);
         const QString valor = indice.data(Qt::DisplayRole).toString();
         pintor->setPen(texto);
         pintor->setFont(opcao.font);
@@ -157,6 +169,11 @@ QVariant ModeloAgenda::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal)
         return QVariant();
+    // The hour column as wide as its times, the professionals sharing the rest.
+    if (role == PapelTipoColuna)
+        return static_cast<int>(section == 0 ? TipoColuna::Hora : TipoColuna::Texto);
+    if (role == PapelLarguraColuna)
+        return section == 0 ? 72 : 220;
     if (role == Qt::TextAlignmentRole)
         return int(section == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole)
@@ -277,6 +294,7 @@ void TfrmAgenda::MontarTela()
     grdAgenda->verticalHeader()->hide();
     grdAgenda->setTabKeyNavigation(false);
     grdAgenda->setStyleSheet(QStringLiteral("QTableView#grdAgenda { background: #FFFFFF; }"));
+    DimensionarColunas(grdAgenda);
     direita->addWidget(grdAgenda, 1);
 
     pnlFooter = NovoPainel(pnlBody, QStringLiteral("pnlFooter"));
@@ -332,9 +350,6 @@ void TfrmAgenda::RecarregarAgenda(bool reconstruir)
     const QModelIndex atual = grdAgenda->currentIndex();
     if (reconstruir || !FEstruturaPronta) {
         cdsAgenda->DefinirProfissionais(Agenda::LerProfissionais(Conexao()));
-        grdAgenda->setColumnWidth(0, 72);
-        for (int c = 1; c < cdsAgenda->columnCount(); ++c)
-            grdAgenda->setColumnWidth(c, 220);
         FEstruturaPronta = true;
     }
     const QDate dia = calData->selectedDate();

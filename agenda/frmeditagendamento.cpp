@@ -1,6 +1,7 @@
 #include "agenda/frmeditagendamento.h"
 
 #include "core/banco/banco.h"
+#include "core/ui/edicao.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/dialogos.h"
@@ -100,6 +101,7 @@ void TfrmEditAgendamento::MontarTela()
     edServico = NovaEdicao(pnlCard, QStringLiteral("edServico"), 60);
     edServico->setPlaceholderText(QStringLiteral("Ex.: corte, escova, manicure"));
     edValor = NovaEdicao(pnlCard, QStringLiteral("edValor"), 15);
+    CampoDinheiro(edValor);
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edValor->setPlaceholderText(QStringLiteral("0,00"));
     memObservacao = Nomeado(new QPlainTextEdit(pnlCard), QStringLiteral("memObservacao"));

@@ -190,21 +190,18 @@ Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db)
     c.Valor(QStringLiteral("TOTAL R$"), venda.total);
     c.ReguaSimples();
 
+    // Each form with what its title holds, so the receipt, the closing
+    // coupon and the card statement tell the same amounts.
     c.Linha(QStringLiteral("PAGAMENTOS"));
-    Dinheiro resto = venda.total;
-    Dinheiro recebido;
     for (const PagamentoCupom& p : venda.pagamentos) {
-        recebido += p.valor;
-        if (CodigoForma(p.forma) > 0 && p.valor > Dinheiro() && resto > Dinheiro()) {
-            const Dinheiro valor = p.valor < resto ? p.valor : resto;
+        if (CodigoForma(p.forma) > 0 && p.valor > Dinheiro()) {
             QString nome = p.forma.mid(2).trimmed();
             if (nome.isEmpty())
                 nome = QStringLiteral("Pagamento");
-            c.Valor(nome, valor);
-            resto -= valor;
+            c.Valor(nome, p.valor);
         }
     }
-    RodapeCupomVenda(c, recebido, venda.total);
+    RodapeCupomVenda(c, venda.recebido, venda.total);
     return c;
 }
 

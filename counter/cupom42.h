@@ -61,7 +61,8 @@ private:
 };
 
 // One payment row of the payment screen: the payment-form text as listed
-// ("01 DINHEIRO": two-digit code, a blank, the name) and the amount typed.
+// ("01 DINHEIRO": two-digit code, a blank, the name) and an amount (the one
+// typed, or on a receipt the one its title holds).
 struct PagamentoCupom {
     QString forma;
     Dinheiro valor;
@@ -76,7 +77,9 @@ struct VendaCupom {
     QString cliente;        // client's name
     int vendedor = 0;       // the ticket's professional code
     Dinheiro total;         // sale total
+    // The payment rows with the amounts their titles hold (0: no title).
     std::array<PagamentoCupom, 3> pagamentos;
+    Dinheiro recebido;      // the sum of the amounts typed
 };
 
 // The sale number as six digits: 123 -> "000123".

@@ -1,5 +1,6 @@
 #include "counter/fechamento.h"
 
+#include "core/banco/caixaatual.h"
 #include "core/base/relogio.h"
 
 #include <QSqlQuery>
@@ -16,12 +17,6 @@ QList<int> CaixasFechamento(QSqlDatabase db)
 }
 
 namespace {
-
-// A manual current-account credit is issued and settled in the same
-// register: it is money received, counted once among the receipts and never
-// as a sale as well.
-const QString NaoCreditoManual = QStringLiteral("NOT (R.NOME STARTING WITH ':' AND R.BAIXA IS NOT NULL "
-                                                "AND R.CAIXABAIXA = R.CAIXA) ");
 
 EmpresaFechamento LerEmpresa(QSqlDatabase db)
 {
@@ -72,7 +67,7 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
                            "JOIN FORMAPAGA F ON F.CD = CASE WHEN SUBSTRING(TRIM(R.DUPLICATA) FROM 1 FOR 2) "
                            "SIMILAR TO '[0-9][0-9]' THEN CAST(SUBSTRING(TRIM(R.DUPLICATA) FROM 1 FOR 2) AS INTEGER) END "
                            "WHERE R.CAIXA = :CAIXA AND ")
-            + NaoCreditoManual
+            + CondicaoTituloDeVenda()
             + QStringLiteral("GROUP BY F.CD, F.NOME HAVING SUM(COALESCE(R.VALOR, 0) + COALESCE(R.JUROS, 0)) <> 0 "
                              "ORDER BY F.CD, F.NOME"),
         c);
@@ -84,7 +79,7 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
         QStringLiteral("SELECT "
                        "(SELECT COALESCE(SUM(COALESCE(R.VALOR, 0) + COALESCE(R.JUROS, 0)), 0) FROM RECARQ R "
                        "WHERE R.CAIXA = :C_VENDAS AND ")
-            + NaoCreditoManual
+            + CondicaoTituloDeVenda()
             + QStringLiteral(") AS TOTAL_VENDAS, "
                              "(SELECT COALESCE(SUM(CASE WHEN COALESCE(R.VALOR3, 0) <> 0 THEN R.VALOR3 ELSE COALESCE(R.VALOR, 0) "
                              "END + COALESCE(R.JUROS, 0)), 0) FROM RECARQ R WHERE R.CAIXABAIXA = :C_RECEB) AS RECEBIMENTOS, "

@@ -1,6 +1,7 @@
 #include "counter/formabrfec.h"
 
 #include "core/banco/banco.h"
+#include "core/ui/edicao.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
 #include "core/base/datas.h"
@@ -146,6 +147,7 @@ void TFormAbrFec::MontarTela()
     dtAbertura->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtAbertura->setCalendarPopup(true);
     edValor = NovaEdicao(pnlActionCard, QStringLiteral("edValor"));
+    CampoDinheiro(edValor);
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     acoes->addWidget(dtAbertura, linha, 0);
     acoes->addWidget(edValor, linha++, 1);

@@ -9,6 +9,7 @@
 #include "core/base/erros.h"
 #include "core/acesso/formacessos.h"
 #include "core/ui/kit.h"
+#include "core/ui/modelograde.h"
 #include "core/base/relogio.h"
 #include "core/base/sessao.h"
 #include "core/ui/telas.h"
@@ -26,7 +27,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,8 +64,7 @@ QTableView* Grade(QWidget* pai, const QString& nome, QStandardItemModel* modelo)
 {
     auto* g = new QTableView(pai);
     g->setObjectName(nome);
-    g->setModel(modelo);
-    PrepararGrade(g, {.alturaLinha = 0, .destacarCabecalho = false, .linhasAlternadas = true});
+    PrepararGrade(g, modelo, {.alturaLinha = 0, .destacarCabecalho = false, .linhasAlternadas = true});
     return g;
 }
 
@@ -193,11 +192,11 @@ void TFormBalcao::MontarTela()
     qAtendimentos->setObjectName(QStringLiteral("qAtendimentos"));
     qAtendimentos->setHorizontalHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Cliente"), QStringLiteral("Profissional"),
                                               QStringLiteral("Total")});
+    DescreverColuna(qAtendimentos, 0, TipoColuna::Codigo, 50);
+    DescreverColuna(qAtendimentos, 1, TipoColuna::Texto, 130);
+    DescreverColuna(qAtendimentos, 2, TipoColuna::Texto, 100);
+    DescreverColuna(qAtendimentos, 3, TipoColuna::Moeda, 80);
     grdAtendimentos = Grade(esquerda, QStringLiteral("grdAtendimentos"), qAtendimentos);
-    grdAtendimentos->setColumnWidth(0, 50);
-    grdAtendimentos->setColumnWidth(1, 130);
-    grdAtendimentos->setColumnWidth(2, 100);
-    grdAtendimentos->horizontalHeader()->setStretchLastSection(true);
     colE->addWidget(grdAtendimentos, 1);
 
     pnlAtendimentoAcoes = NovoPainel(esquerda, QStringLiteral("pnlAtendimentoAcoes"));
@@ -275,6 +274,7 @@ void TFormBalcao::MontarTela()
     edQuantidade = NovaEdicao(pnlLancamento, QStringLiteral("edQuantidade"));
     edQuantidade->setMaxLength(15);
     edPreco = NovaEdicao(pnlLancamento, QStringLiteral("edPreco"));
+    CampoDinheiro(edPreco);
     edPreco->setMaxLength(15);
     chkRetorno = new QCheckBox(QStringLiteral("Agendar retorno do cliente"), pnlLancamento);
     chkRetorno->setObjectName(QStringLiteral("chkRetorno"));
@@ -300,14 +300,14 @@ void TFormBalcao::MontarTela()
     qItens->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto / serviço"), QStringLiteral("Prof."),
                                        QStringLiteral("Qtd."), QStringLiteral("Unitário"), QStringLiteral("Total"),
                                        QStringLiteral("Ret.")});
+    DescreverColuna(qItens, 0, TipoColuna::Codigo, 70);
+    DescreverColuna(qItens, 1, TipoColuna::Texto, 190);
+    DescreverColuna(qItens, 2, TipoColuna::Codigo, 45);
+    DescreverColuna(qItens, 3, TipoColuna::Numero, 55);
+    DescreverColuna(qItens, 4, TipoColuna::Moeda, 75);
+    DescreverColuna(qItens, 5, TipoColuna::Moeda, 80);
+    DescreverColuna(qItens, 6, TipoColuna::Codigo, 40);
     grdItens = Grade(direita, QStringLiteral("grdItens"), qItens);
-    grdItens->setColumnWidth(0, 70);
-    grdItens->setColumnWidth(1, 190);
-    grdItens->setColumnWidth(2, 45);
-    grdItens->setColumnWidth(3, 55);
-    grdItens->setColumnWidth(4, 75);
-    grdItens->setColumnWidth(5, 80);
-    grdItens->horizontalHeader()->setStretchLastSection(true);
     colD->addWidget(grdItens, 1);
 
     pnlRodape = NovoPainel(direita, QStringLiteral("pnlRodape"));
@@ -1007,6 +1007,10 @@ void TFormBalcao::showEvent(QShowEvent* e)
     if (!FLayoutAmpliado) {
         FLayoutAmpliado = true;
         AmpliarLayout();
+        // The ticket list and the current ticket share the width 2 : 3, so
+        // the list's names have room beside the items.
+        const int largura = splPrincipal->width() - splPrincipal->handleWidth();
+        splPrincipal->setSizes({largura * 2 / 5, largura - largura * 2 / 5});
     }
     ArredondarForm(this, 20, true, 1, 0);
 }

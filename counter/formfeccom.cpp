@@ -5,6 +5,7 @@
 #include "core/ui/cabecalhotela.h"
 #include "core/base/datas.h"
 #include "core/ui/dialogos.h"
+#include "core/ui/edicao.h"
 #include "core/base/erros.h"
 #include "core/ui/kit.h"
 #include "core/base/relogio.h"
@@ -160,6 +161,8 @@ void TFormFecCom::MontarTela()
         grade->addWidget(valores[i], i, 1);
     }
     grade->setColumnStretch(0, 1);
+    for (QLineEdit* e : {Edit3, Edit4, Edit5, Edit6})
+        CampoDinheiro(e);
     esquerda->addWidget(formas);
     esquerda->addStretch(1);
     conteudo->addLayout(esquerda, 3);

@@ -1,5 +1,6 @@
 #include "counter/formrecupom.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/dialogos.h"
@@ -49,7 +50,7 @@ void TFormReCupom::MontarTela()
 
     pnlFiltros = NovoPainel(pnlBody, QStringLiteral("pnlFiltros"));
     auto* filtros = new QHBoxLayout(pnlFiltros);
-    edPesquisa = NovaEdicao(pnlFiltros, QStringLiteral("edPesquisa"));
+    edPesquisa = NovaEdicao(pnlFiltros, QStringLiteral("edPesquisa"), FiltroPesquisa::TamanhoMaximo);
     edPesquisa->setPlaceholderText(QStringLiteral("Digite para filtrar automaticamente"));
     edPesquisa->setToolTip(QStringLiteral("Digite para filtrar automaticamente"));
     btnAtualizar = NovoBotao(pnlFiltros, QStringLiteral("Atualizar lista"), QStringLiteral("btnAtualizar"));
@@ -126,20 +127,12 @@ void TFormReCupom::CarregarLista()
         } fim{FCarregando};
         QString sql = QStringLiteral("SELECT FIRST 500 F.* FROM FATURA F WHERE 1 = 1 ");
         QVariantMap parametros;
-        const QString busca = edPesquisa->text().trimmed();
-        if (!busca.isEmpty()) {
-            sql += QStringLiteral("AND (F.CLIENTE CONTAINING :BUSCA ");
-            parametros.insert(QStringLiteral("BUSCA"), busca);
-            bool inteiro = false;
-            const int numero = busca.toInt(&inteiro);
-            if (inteiro) {
-                sql += QStringLiteral("OR F.NOTA = :NOTA OR F.CAIXA = :CAIXA OR F.CODCLIENTE = :CODCLIENTE ");
-                parametros.insert(QStringLiteral("NOTA"), numero);
-                parametros.insert(QStringLiteral("CAIXA"), numero);
-                parametros.insert(QStringLiteral("CODCLIENTE"), numero);
-            }
-            sql += QStringLiteral(") ");
-        }
+        FiltroPesquisa(edPesquisa->text())
+            .Contem(QStringLiteral("F.CLIENTE"))
+            .Codigo(QStringLiteral("F.NOTA"), LerInteiroSimples)
+            .Codigo(QStringLiteral("F.CAIXA"), LerInteiroSimples)
+            .Codigo(QStringLiteral("F.CODCLIENTE"), LerInteiroSimples)
+            .Acrescentar(sql, parametros);
         sql += QStringLiteral("ORDER BY F.ID DESC");
         qFaturas->Carregar(Conexao(), sql, parametros);
         if (qFaturas->Linhas() > 0)

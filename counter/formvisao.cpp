@@ -6,6 +6,7 @@
 #include "core/base/caminhos.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/relatorio/previarelatorio.h"
 #include "core/ui/kit.h"
 #include "core/base/sessao.h"
 #include "counter/impressao.h"
@@ -233,6 +234,10 @@ void TFormVisao::btnImprimirClick()
 
 QString TFormVisao::PerguntarNomeArquivo()
 {
+    // The document's caption is the name proposed, in the folder last used.
+    const QString proposto = NomeArquivoDeTitulo(windowTitle());
+    if (!proposto.isEmpty())
+        SaveDialog->selectFile(proposto + QStringLiteral(".txt"));
     if (Dialogos::Executar(*SaveDialog) != QDialog::Accepted)
         return QString();
     return SaveDialog->selectedFiles().value(0);

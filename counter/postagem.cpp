@@ -28,6 +28,7 @@ const QString MensagemConcorrencia =
     QStringLiteral("Outros terminais estao gravando vendas neste momento. Tente fechar a comanda novamente.");
 const QString MensagemTaxaInvalida = QStringLiteral("Informe uma taxa administrativa de 0 a 100%.");
 const QString MensagemEmpresaAusente = QStringLiteral("Dados da empresa nao encontrados para numerar a venda.");
+const QString MensagemTrocoAVista = QStringLiteral("O troco só pode sair de uma forma de pagamento à vista.");
 
 namespace {
 
@@ -91,8 +92,10 @@ void ConferirAtendimento(const DadosVenda& dados, const AtendimentoSeguro& segur
         throw ErroSistema(MensagemValorInferior);
 }
 
-// The receipt, from the rows of this transaction, before the ticket goes.
-Cupom42 MontarCupom(const VendaPostada& venda, const DadosVenda& dados, const QSqlDatabase& db)
+// The receipt, from the rows of this transaction, before the ticket goes:
+// each payment row with the amount its title holds, and what was received.
+Cupom42 MontarCupom(const VendaPostada& venda, const DadosVenda& dados, const TitulosVenda& titulos,
+                    const QSqlDatabase& db)
 {
     VendaCupom cupom;
     cupom.venda = venda.venda;
@@ -102,7 +105,9 @@ Cupom42 MontarCupom(const VendaPostada& venda, const DadosVenda& dados, const QS
     cupom.cliente = dados.nomeCliente;
     cupom.vendedor = venda.vendedor;
     cupom.total = venda.total;
-    cupom.pagamentos = dados.pagamentos;
+    for (std::size_t i = 0; i < cupom.pagamentos.size(); ++i)
+        cupom.pagamentos[i] = PagamentoCupom{dados.pagamentos[i].forma, titulos.valores[i]};
+    cupom.recebido = Informado(dados);
     return CupomVenda(cupom, db);
 }
 
@@ -112,6 +117,9 @@ VendaPostada Postar(ComandosEscrita& c, const DadosVenda& dados)
     VendaPostada venda;
     venda.tentativas = c.Tentativa();
     venda.data = dados.data.isValid() ? dados.data : Relogio::Hoje();
+    // Planned before anything is written: a card charged beyond the bill
+    // refuses the sale here.
+    const TitulosVenda titulos = PlanejarTitulosVenda(c, dados, dados.totalEsperado);
     venda.venda = TomarNumeroVenda(c);
     venda.caixa = SegurarCaixaVenda(c);
     const AtendimentoSeguro seguro = SegurarAtendimentoVenda(c, dados.mesa);
@@ -120,9 +128,9 @@ VendaPostada Postar(ComandosEscrita& c, const DadosVenda& dados)
     venda.total = seguro.atendimento.total;
 
     GravarFaturaVenda(c, venda, dados);
-    GravarTitulosVenda(c, venda, dados);
+    GravarTitulosVenda(c, venda, dados, titulos);
     GravarItensEEstoqueVenda(c, venda, dados, seguro.itens);
-    venda.cupom = MontarCupom(venda, dados, c.Banco());
+    venda.cupom = MontarCupom(venda, dados, titulos, c.Banco());
     c.Pausa(PausaPostagemGravada);
     ExcluirAtendimentoPago(c, dados.mesa);
     return venda;
@@ -183,19 +191,73 @@ void GravarFaturaVenda(ComandosEscrita& c, const VendaPostada& venda, const Dado
              {QStringLiteral("CODCLIENTE"), dados.cliente}});
 }
 
-void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados)
+BaixaForma BaixaDaForma(const QVariant& bx)
+{
+    if (!bx.isValid()) // no such form
+        return BaixaForma::EmAberto;
+    const QString letra = bx.toString().trimmed().toUpper();
+    if (letra == QLatin1String("N"))
+        return BaixaForma::EmAberto;
+    if (letra == QLatin1String("C"))
+        return BaixaForma::Cartao;
+    return BaixaForma::AVista;
+}
+
+std::array<Dinheiro, 3> ValoresTitulosVenda(const Dinheiro& total, const std::array<PagamentoTitulo, 3>& linhas)
+{
+    std::array<Dinheiro, 3> valores{};
+    const auto gera = [](const PagamentoTitulo& l) { return l.forma > 0 && l.valor > Dinheiro(); };
+    // Card and on-account rows first, whatever their place: their amounts
+    // are fixed, so they may not go past what the sale owes.
+    Dinheiro devido = total;
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const PagamentoTitulo& l = linhas[i];
+        if (!gera(l) || l.baixa == BaixaForma::AVista)
+            continue;
+        if (l.valor > devido)
+            throw ErroSistema(MensagemTrocoAVista);
+        valores[i] = l.valor;
+        devido -= l.valor;
+    }
+    // The cash rows cover the rest in row order; what they bring beyond it
+    // is the change, taken off the last of them first.
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const PagamentoTitulo& l = linhas[i];
+        if (!gera(l) || l.baixa != BaixaForma::AVista || devido <= Dinheiro())
+            continue;
+        valores[i] = l.valor < devido ? l.valor : devido;
+        devido -= valores[i];
+    }
+    return valores;
+}
+
+TitulosVenda PlanejarTitulosVenda(ComandosEscrita& c, const DadosVenda& dados, const Dinheiro& total)
+{
+    TitulosVenda t;
+    for (std::size_t i = 0; i < dados.pagamentos.size(); ++i) {
+        const PagamentoCupom& p = dados.pagamentos[i];
+        PagamentoTitulo& l = t.linhas[i];
+        l.forma = CodigoFormaPagamento(p.forma);
+        l.valor = p.valor;
+        if (l.forma > 0 && p.valor > Dinheiro())
+            l.baixa = BaixaDaForma(c.Valor(QStringLiteral("SELECT FIRST 1 BX FROM FORMAPAGA WHERE CD=:CD"),
+                                           {{QStringLiteral("CD"), l.forma}}));
+    }
+    t.valores = ValoresTitulosVenda(total, t.linhas);
+    return t;
+}
+
+void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados,
+                        const TitulosVenda& titulos)
 {
     const QString nomeCliente = dados.nomeCliente.trimmed().left(40);
-    Dinheiro resto = venda.total;
-    for (const PagamentoCupom& p : dados.pagamentos) {
-        const int forma = CodigoFormaPagamento(p.forma);
-        if (forma <= 0 || p.valor <= Dinheiro() || resto <= Dinheiro())
+    for (std::size_t i = 0; i < titulos.linhas.size(); ++i) {
+        const PagamentoTitulo& l = titulos.linhas[i];
+        const Dinheiro& valor = titulos.valores[i];
+        if (valor <= Dinheiro())
             continue;
-        const Dinheiro valor = p.valor < resto ? p.valor : resto;
-        const QVariant bx = c.Valor(QStringLiteral("SELECT FIRST 1 BX FROM FORMAPAGA WHERE CD=:CD"), {{QStringLiteral("CD"), forma}});
-        const QString baixa = bx.isValid() ? bx.toString().trimmed().toUpper() : QStringLiteral("N");
         QVariantMap titulo{{QStringLiteral("ID"), c.NovoId(QStringLiteral("RECARQ"))},
-                           {QStringLiteral("DUP"), DuplicataVenda(forma, venda.venda)},
+                           {QStringLiteral("DUP"), DuplicataVenda(l.forma, venda.venda)},
                            {QStringLiteral("COD"), dados.cliente},
                            {QStringLiteral("NOME"), nomeCliente},
                            {QStringLiteral("EMI"), venda.data},
@@ -204,7 +266,7 @@ void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const Dad
                            {QStringLiteral("NF"), venda.venda},
                            {QStringLiteral("CAIXA"), venda.caixa},
                            {QStringLiteral("VALOR"), valor.ParaVariant()}};
-        if (baixa != QLatin1String("N")) {
+        if (l.baixa != BaixaForma::EmAberto) {
             titulo.insert(QStringLiteral("BAIXA"), venda.data);
             c.Rodar(QStringLiteral("INSERT INTO RECARQ (ID,DUPLICATA,BAIXA,CODIGO,NOME,EMISSAO,VENCIMENTO,VENDEDOR,NFISCAL,"
                                    "CAIXA,VALOR) VALUES (:ID,:DUP,:BAIXA,:COD,:NOME,:EMI,:VEN,:VEND,:NF,:CAIXA,:VALOR)"),
@@ -214,7 +276,6 @@ void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const Dad
                                    "VALOR) VALUES (:ID,:DUP,:COD,:NOME,:EMI,:VEN,:VEND,:NF,:CAIXA,:VALOR)"),
                     titulo);
         }
-        resto -= valor;
     }
 }
 

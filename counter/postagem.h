@@ -45,6 +45,7 @@ extern const QString MensagemOutraOperacao;        // a transaction is already r
 extern const QString MensagemConcorrencia;         // conflicts went on past the last attempt
 extern const QString MensagemEmpresaAusente;       // no company row to number the sale
 extern const QString MensagemTaxaInvalida;         // an administration fee above 100%
+extern const QString MensagemTrocoAVista;          // change that a card or on-account row would have to give
 
 // An open ticket as the payment screen reads it.
 struct AtendimentoPagamento {
@@ -79,6 +80,32 @@ int CodigoFormaPagamento(const QString& forma);
 
 // The title code of a sale's receivable: "01-000123".
 QString DuplicataVenda(int formaPagamento, int venda);
+
+// How a payment form settles, from its FORMAPAGA.BX (trimmed, upper case).
+enum class BaixaForma {
+    AVista,   // settled at the sale in cash ("S", or any other letter but "C" and "N")
+    Cartao,   // "C": settled at the sale by the card machine
+    EmAberto, // "N": left open on the client's account; also a form not registered
+};
+// An invalid value (no FORMAPAGA row) is EmAberto.
+BaixaForma BaixaDaForma(const QVariant& bx);
+
+// One payment row as the titles take it.
+struct PagamentoTitulo {
+    int forma = 0;   // the payment-form code (0: the row writes no title)
+    Dinheiro valor;  // the amount typed
+    BaixaForma baixa = BaixaForma::EmAberto;
+};
+
+// The value of each row's title (0: the row writes none). A card or
+// on-account row is written at the amount typed: that is what the card
+// machine charged or what the client owes; together they may not pass the
+// total (refused with MensagemTrocoAVista, since the change could only come
+// out of them). The rows settled in cash take what they leave of the total,
+// in row order, so the change comes off the last cash row first. A row
+// without a code or without an amount writes nothing, and no title holds
+// change.
+std::array<Dinheiro, 3> ValoresTitulosVenda(const Dinheiro& total, const std::array<PagamentoTitulo, 3>& linhas);
 
 // A line total less the administration fee in percent: line x (1 - fee /
 // 100) when the fee is above 0, rounded once to four decimals; the line
@@ -166,11 +193,19 @@ AtendimentoSeguro SegurarAtendimentoVenda(ComandosEscrita& c, int mesa);
 // professional) for the ticket, the client and the client's name.
 void GravarFaturaVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados);
 
-// One receivable title (RECARQ) per paying row, each up to what is still
-// unpaid (change is never stored); written off on the sale date when the
-// payment form's FORMAPAGA.BX is not "N" (a form not registered leaves it
-// open).
-void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados);
+// The payment rows with their forms' settlement read from FORMAPAGA, and the
+// value of each row's title (ValoresTitulosVenda; MensagemTrocoAVista is
+// thrown before anything is written).
+struct TitulosVenda {
+    std::array<PagamentoTitulo, 3> linhas;
+    std::array<Dinheiro, 3> valores;
+};
+TitulosVenda PlanejarTitulosVenda(ComandosEscrita& c, const DadosVenda& dados, const Dinheiro& total);
+
+// One receivable title (RECARQ) per row of the plan that carries a value;
+// written off on the sale date unless the form leaves it open.
+void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados,
+                        const TitulosVenda& titulos);
 
 // One service line (SERVICO) per item, its value less the administration
 // fee, and for every product item a stock movement (ESTFIC) with the

@@ -146,6 +146,7 @@ ModeloRelatorio TFormDespQui::Modelo() const
     ColunaRelatorio valor = ColunaValor(dados, "qrdValor", QStringLiteral("VALOR"), 560, 130, "VALOR");
     valor.somar = true;
     valor.nomeSubtotal = QStringLiteral("lblSubtotalGrupo");
+    valor.mascaraSubtotal = QStringLiteral("R$ #,##0.00");
     m.colunas = {
         colCaixa,
         ColunaData(dados, "qrdData", QStringLiteral("DATA"), 100, 90, "DATA"),

@@ -182,6 +182,7 @@ TFormCadDup::TFormCadDup(QWidget* parent) : QDialog(parent)
     cbLiberarComissao = Nomeado(new QComboBox(pnlLancamento), QStringLiteral("cbLiberarComissao"));
     cbLiberarComissao->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
     edValor = NovaEdicao(pnlLancamento, QStringLiteral("edValor"), 20);
+    CampoDinheiro(edValor);
     edValor->setPlaceholderText(QStringLiteral("0,00"));
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     btnLimpar = NovoBotao(pnlLancamento, QStringLiteral("Limpar"), QStringLiteral("btnLimpar"), true);

@@ -1,5 +1,6 @@
 #include "finance/formcaddupx.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/coresjanela.h"
 #include "core/base/datas.h"
@@ -136,17 +137,11 @@ ConsultaBusca TFormBusDupX::ConsultaTitulos(const QString& texto)
     ConsultaBusca c;
     c.sql = QStringLiteral("SELECT FIRST 300 P.ID, P.DUPLICATA, P.CODIGO, P.NOME, P.EMISSAO, P.VENCIMENTO, P.BAIXA, "
                            "P.VALOR, P.JUROS FROM PAGARQ P WHERE 1 = 1 ");
-    if (!texto.isEmpty()) {
-        c.sql += QStringLiteral("AND (P.DUPLICATA CONTAINING CAST(:BUSCA AS VARCHAR(100)) "
-                                "OR P.NOME CONTAINING CAST(:BUSCA AS VARCHAR(100))");
-        c.parametros.insert(QStringLiteral("BUSCA"), texto);
-        int codigo = 0;
-        if (NumeroInteiro(texto, codigo)) {
-            c.sql += QStringLiteral(" OR P.CODIGO = CAST(:CODIGO AS INTEGER)");
-            c.parametros.insert(QStringLiteral("CODIGO"), codigo);
-        }
-        c.sql += QStringLiteral(") ");
-    }
+    FiltroPesquisa(texto)
+        .Contem(QStringLiteral("P.DUPLICATA"))
+        .Contem(QStringLiteral("P.NOME"))
+        .Codigo(QStringLiteral("P.CODIGO"), NumeroInteiro)
+        .Acrescentar(c.sql, c.parametros);
     c.sql += QStringLiteral("ORDER BY P.VENCIMENTO DESC, P.DUPLICATA");
     return c;
 }
@@ -268,6 +263,8 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), paren
     edValor = new QLineEdit(QStringLiteral("0,00"), pnlCampos);
     edValor->setObjectName(QStringLiteral("edValor"));
     edJuros = new QLineEdit(QStringLiteral("0,00"), pnlCampos);
+    CampoDinheiro(edValor);
+    CampoDinheiro(edJuros);
     edJuros->setObjectName(QStringLiteral("edJuros"));
     for (QLineEdit* e : {edValor, edJuros})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "core/banco/banco.h"
 #include "core/base/datas.h"
+#include "core/ui/edicao.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
 #include "core/banco/escrita.h"
@@ -135,6 +136,8 @@ void TFormContChe::MontarTela()
     campo(DBEdit6, "DBEdit6", QStringLiteral("Baixa"), 1, 1, 10);
     campo(DBEdit7, "DBEdit7", QStringLiteral("Valor"), 1, 2, 0);
     campo(DBEdit8, "DBEdit8", QStringLiteral("Juros"), 1, 3, 0);
+    CampoDinheiro(DBEdit7);
+    CampoDinheiro(DBEdit8);
     meio->addLayout(campos, 1);
     raiz->addLayout(meio);
 

@@ -120,6 +120,7 @@ void TFormDesp::MontarTela()
     auto* campos = new QVBoxLayout(pnlCampos);
     edtHistorico = NovaEdicao(pnlCampos, QStringLiteral("edtHistorico"), 40);
     edtValor = NovaEdicao(pnlCampos, QStringLiteral("edtValor"));
+    CampoDinheiro(edtValor);
     edtValor->setAlignment(Qt::AlignRight);
     campos->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Historico"), edtHistorico));
     campos->addWidget(CampoComLegenda(pnlCampos, QStringLiteral("Valor"), edtValor));

@@ -1,6 +1,7 @@
 #include "finance/formficmovx.h"
 
 #include "core/banco/banco.h"
+#include "core/banco/pesquisa.h"
 #include "core/base/erros.h"
 #include "finance/pagar.h"
 
@@ -42,18 +43,11 @@ QString SqlFornecedores(const QString& busca, QVariantMap& parametros)
 {
     QString sql = QStringLiteral("SELECT FIRST 300 F.ID, F.CODIGO, F.NOME, F.CNPJ, F.CIDADE, F.ESTADO FROM FORNECEDOR F "
                                  "WHERE 1 = 1 ");
-    const QString texto = busca.trimmed();
-    if (!texto.isEmpty()) {
-        sql += QStringLiteral("AND (F.NOME CONTAINING CAST(:BUSCA AS VARCHAR(100)) "
-                              "OR F.CNPJ CONTAINING CAST(:BUSCA AS VARCHAR(100))");
-        parametros.insert(QStringLiteral("BUSCA"), texto);
-        int codigo = 0;
-        if (NumeroInteiro(texto, codigo)) {
-            sql += QStringLiteral(" OR F.CODIGO = CAST(:CODIGO AS INTEGER)");
-            parametros.insert(QStringLiteral("CODIGO"), codigo);
-        }
-        sql += QStringLiteral(") ");
-    }
+    FiltroPesquisa(busca)
+        .Contem(QStringLiteral("F.NOME"))
+        .Contem(QStringLiteral("F.CNPJ"))
+        .Codigo(QStringLiteral("F.CODIGO"), NumeroInteiro)
+        .Acrescentar(sql, parametros);
     return sql + QStringLiteral("ORDER BY F.NOME, F.CODIGO");
 }
 
@@ -68,7 +62,7 @@ DescricaoFichaPeriodo Descricao()
                   .nomeGrade = QStringLiteral("gridFornecedores"),
                   .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 72, TipoColuna::Codigo},
                               {QStringLiteral("NOME"), QStringLiteral("Fornecedor"), 232}},
-                  .tamanhoPesquisa = 100,
+                  .tamanhoPesquisa = FiltroPesquisa::TamanhoMaximo,
                   .limparPesquisa = true,
                   .grade = {.tabulacao = false},
                   .espaco = 6,

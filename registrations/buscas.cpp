@@ -1,5 +1,6 @@
 #include "registrations/buscas.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
 #include "core/base/sessao.h"
@@ -17,28 +18,6 @@
 namespace {
 
 constexpr Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
-
-// The search text as a parameter: the edit holds at most 100 characters.
-const QString Texto = QStringLiteral("CAST(:BUSCA AS VARCHAR(100))");
-
-// A whole number typed as the search text, for the lookups that also match
-// the code exactly.
-bool NumeroInteiro(const QString& texto, int& numero)
-{
-    bool ok = false;
-    numero = texto.toInt(&ok, 10);
-    return ok;
-}
-
-// " OR CODIGO = <code>" when the search text is a whole number.
-void AcrescentarCodigo(ConsultaBusca& c, const QString& texto)
-{
-    int codigo = 0;
-    if (NumeroInteiro(texto, codigo)) {
-        c.sql += QStringLiteral(" OR CODIGO = CAST(:CODIGO AS INTEGER)");
-        c.parametros.insert(QStringLiteral("CODIGO"), codigo);
-    }
-}
 
 } // namespace
 
@@ -116,26 +95,23 @@ ConsultaBusca TFormLcPro::MontarConsulta(const QString& texto) const { return Co
 ConsultaBusca TFormLcPro::ConsultaItens(const QString& texto, bool composicoes)
 {
     ConsultaBusca c;
-    const QString filtro = QStringLiteral("(NOME CONTAINING %1 OR CODIGO STARTING WITH %1)").arg(Texto);
+    const FiltroPesquisa filtro =
+        FiltroPesquisa(texto).Contem(QStringLiteral("NOME")).ComecaCom(QStringLiteral("CODIGO"));
     if (!composicoes) {
         // Items for sale: "Vendas", null or blank; internal products never show.
         c.sql = QStringLiteral("SELECT FIRST %1 CODIGO, NOME, COALESCE(ESTGERAL, 0) AS ESTOQUE, COALESCE(VALOR, 0) AS VALOR "
                                "FROM PRODUTOS "
-                               "WHERE (TIPOPROD = CAST(:TIPO_PRODUTO AS VARCHAR(15)) OR TIPOPROD IS NULL OR TRIM(TIPOPROD) = '')")
+                               "WHERE (TIPOPROD = CAST(:TIPO_PRODUTO AS VARCHAR(15)) OR TIPOPROD IS NULL OR TRIM(TIPOPROD) = '') ")
                     .arg(LimiteItens);
         c.parametros.insert(QStringLiteral("TIPO_PRODUTO"), QStringLiteral("Vendas"));
-        if (!texto.isEmpty())
-            c.sql += QStringLiteral(" AND ") + filtro;
+        filtro.Acrescentar(c.sql, c.parametros);
     } else {
         c.sql = QStringLiteral("SELECT FIRST %1 CODIGO, NOME, CAST(0 AS NUMERIC(15,3)) AS ESTOQUE, COALESCE(VALOT, 0) AS VALOR "
-                               "FROM KITMASTER")
+                               "FROM KITMASTER ")
                     .arg(LimiteItens);
-        if (!texto.isEmpty())
-            c.sql += QStringLiteral(" WHERE ") + filtro;
+        filtro.Acrescentar(c.sql, c.parametros, QStringLiteral("WHERE "));
     }
-    if (!texto.isEmpty())
-        c.parametros.insert(QStringLiteral("BUSCA"), texto);
-    c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
+    c.sql += QStringLiteral("ORDER BY NOME, CODIGO");
     return c;
 }
 
@@ -203,15 +179,13 @@ DescricaoBusca TFormBusca::DescricaoClientes()
 ConsultaBusca TFormBusca::ConsultaClientes(const QString& texto)
 {
     ConsultaBusca c;
-    c.sql = QStringLiteral("SELECT FIRST %1 CODIGO, NOME, CNPJ, ENDERECO, CIDADE, ESTADO, FONE, REF FROM CLIENTES")
+    c.sql = QStringLiteral("SELECT FIRST %1 CODIGO, NOME, CNPJ, ENDERECO, CIDADE, ESTADO, FONE, REF FROM CLIENTES ")
                 .arg(LimiteClientes);
-    if (!texto.isEmpty()) {
-        c.sql += QStringLiteral(" WHERE UPPER(NOME) CONTAINING UPPER(%1)"
-                                " OR CAST(CODIGO AS VARCHAR(20)) STARTING WITH %1")
-                     .arg(Texto);
-        c.parametros.insert(QStringLiteral("BUSCA"), texto);
-    }
-    c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
+    FiltroPesquisa(texto)
+        .Contem(QStringLiteral("NOME"))
+        .ComecaCom(QStringLiteral("CAST(CODIGO AS VARCHAR(20))"))
+        .Acrescentar(c.sql, c.parametros, QStringLiteral("WHERE "));
+    c.sql += QStringLiteral("ORDER BY NOME, CODIGO");
     return c;
 }
 
@@ -263,13 +237,12 @@ TFormBuscaVend::TFormBuscaVend(QWidget* parent) : DialogoBusca(DescricaoProfissi
 ConsultaBusca TFormBuscaVend::MontarConsulta(const QString& texto) const
 {
     ConsultaBusca c;
-    c.sql = QStringLiteral("SELECT FIRST %1 ID, CODIGO, NOME FROM VENDEDOR").arg(LimiteProfissionais);
-    if (!texto.isEmpty()) {
-        c.sql += QStringLiteral(" WHERE NOME CONTAINING %1").arg(Texto);
-        c.parametros.insert(QStringLiteral("BUSCA"), texto);
-        AcrescentarCodigo(c, texto);
-    }
-    c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
+    c.sql = QStringLiteral("SELECT FIRST %1 ID, CODIGO, NOME FROM VENDEDOR ").arg(LimiteProfissionais);
+    FiltroPesquisa(texto)
+        .Contem(QStringLiteral("NOME"))
+        .Codigo(QStringLiteral("CODIGO"), LerInteiroSimples)
+        .Acrescentar(c.sql, c.parametros, QStringLiteral("WHERE "));
+    c.sql += QStringLiteral("ORDER BY NOME, CODIGO");
     return c;
 }
 
@@ -324,13 +297,14 @@ TFormBuscaFor::TFormBuscaFor(QWidget* parent) : DialogoBusca(DescricaoFornecedor
 ConsultaBusca TFormBuscaFor::MontarConsulta(const QString& texto) const
 {
     ConsultaBusca c;
-    c.sql = QStringLiteral("SELECT FIRST %1 ID, CODIGO, NOME, CNPJ, CIDADE, ESTADO, FONE FROM FORNECEDOR").arg(LimiteFornecedores);
-    if (!texto.isEmpty()) {
-        c.sql += QStringLiteral(" WHERE NOME CONTAINING %1 OR CNPJ CONTAINING %1").arg(Texto);
-        c.parametros.insert(QStringLiteral("BUSCA"), texto);
-        AcrescentarCodigo(c, texto);
-    }
-    c.sql += QStringLiteral(" ORDER BY NOME, CODIGO");
+    c.sql = QStringLiteral("SELECT FIRST %1 ID, CODIGO, NOME, CNPJ, CIDADE, ESTADO, FONE FROM FORNECEDOR ")
+                .arg(LimiteFornecedores);
+    FiltroPesquisa(texto)
+        .Contem(QStringLiteral("NOME"))
+        .Contem(QStringLiteral("CNPJ"))
+        .Codigo(QStringLiteral("CODIGO"), LerInteiroSimples)
+        .Acrescentar(c.sql, c.parametros, QStringLiteral("WHERE "));
+    c.sql += QStringLiteral("ORDER BY NOME, CODIGO");
     return c;
 }
 

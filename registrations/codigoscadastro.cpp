@@ -61,15 +61,6 @@ bool LerInteiro(const QString& texto, int& valor)
     return true;
 }
 
-bool LerInteiroSimples(const QString& texto, int& valor)
-{
-    bool ok = false;
-    const int v = texto.toInt(&ok);
-    if (ok)
-        valor = v;
-    return ok;
-}
-
 QString FormatarCodigo(int codigo) { return QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')); }
 
 int CodigoDigitado(const QString& texto)

@@ -17,10 +17,6 @@ bool InteiroDosDigitos(const QString& texto, int& valor);
 // digits only). "  12 " -> 12; "12a" and "" -> false.
 bool LerInteiro(const QString& texto, int& valor);
 
-// The text as QString::toInt reads it (an optional sign, then digits, within
-// the 32-bit range).
-bool LerInteiroSimples(const QString& texto, int& valor);
-
 // A code shown with six digits: 12 -> "000012".
 QString FormatarCodigo(int codigo);
 

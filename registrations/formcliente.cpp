@@ -1,5 +1,6 @@
 #include "registrations/formcliente.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/base/datas.h"
 #include "core/base/sessao.h"
 #include "registrations/codigoscadastro.h"
@@ -215,10 +216,15 @@ void TFormCliente::MontarConsultaLista(QString& sql, QVariantMap& parametros) co
 {
     sql = QStringLiteral("SELECT FIRST 300 C.ID, C.CODIGO, C.NOME, C.CIDADE, C.FAX, C.DEPEN1, C.EMAIL, C.BLOQUEIO "
                          "FROM CLIENTES C WHERE 1 = 1 ");
-    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(),
-                        QStringLiteral("C.NOME CONTAINING :BUSCA OR C.CNPJ CONTAINING :BUSCA OR C.FONE CONTAINING :BUSCA "
-                                       "OR C.FAX CONTAINING :BUSCA OR C.DEPEN1 CONTAINING :BUSCA OR C.EMAIL CONTAINING :BUSCA"),
-                        QStringLiteral("C.CODIGO"), InteiroDosDigitos);
+    FiltroPesquisa(edPesquisa->text())
+        .Contem(QStringLiteral("C.NOME"))
+        .Contem(QStringLiteral("C.CNPJ"))
+        .Contem(QStringLiteral("C.FONE"))
+        .Contem(QStringLiteral("C.FAX"))
+        .Contem(QStringLiteral("C.DEPEN1"))
+        .Contem(QStringLiteral("C.EMAIL"))
+        .Codigo(QStringLiteral("C.CODIGO"), InteiroDosDigitos)
+        .Acrescentar(sql, parametros);
     sql += QStringLiteral("ORDER BY C.NOME, C.CODIGO");
 }
 

@@ -1,5 +1,6 @@
 #include "registrations/formforne.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/base/sessao.h"
 #include "registrations/codigoscadastro.h"
 #include "core/cadastro/editorescadastro.h"
@@ -122,10 +123,14 @@ void TFormForne::MontarEditor()
 void TFormForne::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 F.ID, F.CODIGO, F.NOME, F.CIDADE, F.FONE, F.CNPJ FROM FORNECEDOR F WHERE 1 = 1 ");
-    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(),
-                        QStringLiteral("F.NOME CONTAINING :BUSCA OR F.CNPJ CONTAINING :BUSCA OR F.CIDADE CONTAINING :BUSCA "
-                                       "OR F.FONE CONTAINING :BUSCA OR F.FAX CONTAINING :BUSCA"),
-                        QStringLiteral("F.CODIGO"), InteiroDosDigitos);
+    FiltroPesquisa(edPesquisa->text())
+        .Contem(QStringLiteral("F.NOME"))
+        .Contem(QStringLiteral("F.CNPJ"))
+        .Contem(QStringLiteral("F.CIDADE"))
+        .Contem(QStringLiteral("F.FONE"))
+        .Contem(QStringLiteral("F.FAX"))
+        .Codigo(QStringLiteral("F.CODIGO"), InteiroDosDigitos)
+        .Acrescentar(sql, parametros);
     sql += QStringLiteral("ORDER BY F.NOME, F.CODIGO");
 }
 

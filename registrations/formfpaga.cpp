@@ -1,5 +1,6 @@
 #include "registrations/formfpaga.h"
 
+#include "core/banco/pesquisa.h"
 #include "registrations/codigoscadastro.h"
 #include "core/cadastro/editorescadastro.h"
 
@@ -117,8 +118,10 @@ void TFormFPaga::AtualizarResumoComportamento()
 void TFormFPaga::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 F.ID, F.CD, F.NOME, F.BX FROM FORMAPAGA F WHERE 1 = 1 ");
-    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(), QStringLiteral("F.NOME CONTAINING :BUSCA"),
-                        QStringLiteral("F.CD"), LerInteiroSimples);
+    FiltroPesquisa(edPesquisa->text())
+        .Contem(QStringLiteral("F.NOME"))
+        .Codigo(QStringLiteral("F.CD"), LerInteiroSimples)
+        .Acrescentar(sql, parametros);
     sql += QStringLiteral("ORDER BY F.NOME, F.CD");
 }
 

@@ -1,5 +1,6 @@
 #include "registrations/formprod.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/ui/dialogos.h"
 #include "core/ui/edicao.h"
 #include "core/cadastro/editorescadastro.h"
@@ -214,12 +215,10 @@ void TFormProd::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT P.ID, P.CODIGO, P.NOME, P.TIPOPROD, P.VALOR, P.ESTGERAL, T.NOME AS GRUPO_NOME "
                          "FROM PRODUTOS P LEFT JOIN TIPOS T ON T.CODIGO = P.CLASSE WHERE 1 = 1 ");
-    const QString busca = edPesquisa->text().trimmed();
-    if (!busca.isEmpty()) {
-        sql += QStringLiteral("AND (UPPER(P.NOME) LIKE :BUSCA%1 OR UPPER(P.CODIGO) LIKE :BUSCA%1) ")
-                   .arg(QLatin1String(EscapeLike));
-        parametros.insert(QStringLiteral("BUSCA"), PadraoLikeContem(busca.toUpper()));
-    }
+    FiltroPesquisa(edPesquisa->text())
+        .ContemMaiusculas(QStringLiteral("P.NOME"))
+        .ContemMaiusculas(QStringLiteral("P.CODIGO"))
+        .Acrescentar(sql, parametros);
     const QString tipo = cbFiltroTipo->currentText();
     if (tipo == TextoVendas || tipo == TextoProdInterno) {
         sql += QStringLiteral("AND P.TIPOPROD = :TIPOPROD ");

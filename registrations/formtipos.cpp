@@ -1,5 +1,6 @@
 #include "registrations/formtipos.h"
 
+#include "core/banco/pesquisa.h"
 #include "registrations/codigoscadastro.h"
 #include "core/cadastro/editorescadastro.h"
 
@@ -82,8 +83,10 @@ void TFormTipos::MontarEditor()
 void TFormTipos::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 T.ID, T.CODIGO, T.NOME, T.QUANT, T.VALOR FROM TIPOS T WHERE 1 = 1 ");
-    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(), QStringLiteral("T.NOME CONTAINING :BUSCA"),
-                        QStringLiteral("T.CODIGO"), LerInteiro);
+    FiltroPesquisa(edPesquisa->text())
+        .Contem(QStringLiteral("T.NOME"))
+        .Codigo(QStringLiteral("T.CODIGO"), LerInteiro)
+        .Acrescentar(sql, parametros);
     sql += QStringLiteral("ORDER BY T.NOME, T.CODIGO");
 }
 

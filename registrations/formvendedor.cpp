@@ -1,5 +1,6 @@
 #include "registrations/formvendedor.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/base/numeros.h"
 #include "core/base/relogio.h"
 #include "registrations/codigoscadastro.h"
@@ -160,8 +161,10 @@ void TFormVendedor::MontarEditor()
 void TFormVendedor::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 ID, CODIGO, NOME, FONE, CIDADE FROM VENDEDOR WHERE 1 = 1 ");
-    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(), QStringLiteral("NOME CONTAINING :BUSCA"),
-                        QStringLiteral("CODIGO"), LerInteiroSimples);
+    FiltroPesquisa(edPesquisa->text())
+        .Contem(QStringLiteral("NOME"))
+        .Codigo(QStringLiteral("CODIGO"), LerInteiroSimples)
+        .Acrescentar(sql, parametros);
     sql += QStringLiteral("ORDER BY NOME, CODIGO");
 }
 

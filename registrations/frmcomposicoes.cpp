@@ -1,4 +1,6 @@
 #include "registrations/frmcomposicoes.h"
+
+#include "core/banco/pesquisa.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/kit.h"
 
@@ -182,8 +184,10 @@ void TfrmComposicoes::MontarEditor()
 void TfrmComposicoes::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 {
     sql = QStringLiteral("SELECT FIRST 300 K.ID, K.CODIGO, K.NOME, K.VALOT, K.COMISSAO FROM KITMASTER K WHERE 1 = 1 ");
-    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(),
-                        QStringLiteral("K.NOME CONTAINING :BUSCA OR K.CODIGO CONTAINING :BUSCA"));
+    FiltroPesquisa(edPesquisa->text())
+        .Contem(QStringLiteral("K.NOME"))
+        .Contem(QStringLiteral("K.CODIGO"))
+        .Acrescentar(sql, parametros);
     sql += QStringLiteral("ORDER BY K.NOME, K.CODIGO");
 }
 

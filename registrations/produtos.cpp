@@ -94,6 +94,11 @@ int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const 
                                              ":TIPOPROD, 0, 0, 0)"),
                               p);
             } else {
+                // The product as it was loaded: saved over a rename by another
+                // terminal, this code would take it back and leave its ledger
+                // rows under the other one.
+                if (!codigoOriginal.isEmpty() && !LivroEstoque::SegurarProduto(c, chave, codigoOriginal))
+                    throw ErroSistema(TextosProduto::NaoEncontrado);
                 // The update locks the product row; the ledger then checks
                 // the stored balance against the one loaded.
                 p.insert(QStringLiteral("DIFERENCA"), diferenca.ParaVariant());

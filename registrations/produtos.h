@@ -70,7 +70,9 @@ bool CodigoProdutoDuplicado(QSqlDatabase db, const QString& codigo, int id);
 //    open ticket items and service lines along.
 // A taken code raises RecusaCadastro (field "edCodigo"), also when another
 // terminal stored the same code first (the unique key refuses the second);
-// a product deleted meanwhile raises ErroSistema. Answers the key.
+// a product deleted meanwhile raises ErroSistema, and one whose code another
+// terminal changed since `codigoOriginal` was loaded raises
+// LivroEstoque::ProdutoAlterado; nothing is written. Answers the key.
 int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const Dinheiro& estoqueOriginal,
                   const DadosProduto& dados);
 

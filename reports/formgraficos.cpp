@@ -27,6 +27,8 @@
 #include <QScreen>
 #include <QSqlQuery>
 #include <QValueAxis>
+
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace {
@@ -187,6 +189,9 @@ void TFormGraficos::MontarTela()
     auto* grafico = new QVBoxLayout(pnlGrafico);
     grafico->setContentsMargins(6, 6, 6, 6);
     auto* chart = new QChart;
+    // Axis values in the program's Brazilian number format.
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
     chart->legend()->hide();
     chart->setBackgroundBrush(Qt::white);
     chart->setBackgroundRoundness(0);
@@ -282,6 +287,24 @@ void TFormGraficos::AtualizarNomeProduto()
                                        {{QStringLiteral("CODIGO"), codigo}});
     lblEntidade->setText(nome.isValid() ? TextoAparado(nome) : QStringLiteral("Produto não encontrado"));
 }
+
+namespace {
+
+int CasasDoEixo(double minimo, double maximo, int marcas)
+{
+    // Amounts show "#,##0.00"; quantities "#,##0.###", so an axis of
+    // quantities shows as many decimals as its marks need, at most three.
+    const double passo = marcas > 1 ? (maximo - minimo) / (marcas - 1) : 0;
+    for (int casas = 0; casas < 3; ++casas) {
+        const double escala = std::pow(10.0, casas);
+        const auto inteiro = [escala](double v) { return std::abs(v * escala - std::round(v * escala)) < 1e-6; };
+        if (inteiro(minimo) && inteiro(passo))
+            return casas;
+    }
+    return 3;
+}
+
+} // namespace
 
 QString TFormGraficos::Formatar(const Dinheiro& valor) const
 {
@@ -379,6 +402,9 @@ void TFormGraficos::Atualizar()
         FEixoX->append(rotulos);
         FEixoY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
         FEixoY->applyNiceNumbers();
+        FEixoY->setLabelFormat(FTipoMonetario ? QStringLiteral("%.2f")
+                                              : QStringLiteral("%.%1f").arg(CasasDoEixo(FEixoY->min(), FEixoY->max(),
+                                                                                        FEixoY->tickCount())));
         lblRodape->setText(QStringLiteral("Período analisado: caixa %1 até caixa %2. Pressione F5 para atualizar.")
                                .arg(inicial)
                                .arg(final));

@@ -1,5 +1,6 @@
 #include "reports/relvendas.h"
 
+#include "core/banco/caixaatual.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/dialogos.h"
@@ -117,10 +118,12 @@ DadosRelatorio FaturamentoPorCaixa(int inicial, int final, QSqlDatabase db, cons
     DadosRelatorio tab({QStringLiteral("CAIXA"), QStringLiteral("DATA"), QStringLiteral("F1"), QStringLiteral("F2"),
                         QStringLiteral("F3"), QStringLiteral("F4"), QStringLiteral("F5"), QStringLiteral("F6"),
                         QStringLiteral("F7"), QStringLiteral("F8")});
+    // The sales' titles only: a manual current-account credit is a receipt,
+    // as the closing coupon counts it, so the billing equals the sales.
     QSqlQuery q = ExecutarNomeado(db,
                                   QStringLiteral("SELECT R.CAIXA, R.EMISSAO, R.DUPLICATA, R.VALOR FROM RECARQ R WHERE "
-                                                 "R.CAIXA BETWEEN :CAIXA_INICIAL AND :CAIXA_FINAL ORDER BY R.CAIXA, "
-                                                 "R.EMISSAO, R.ID"),
+                                                 "R.CAIXA BETWEEN :CAIXA_INICIAL AND :CAIXA_FINAL AND ")
+                                      + CondicaoTituloDeVenda() + QStringLiteral("ORDER BY R.CAIXA, R.EMISSAO, R.ID"),
                                   {{QStringLiteral("CAIXA_INICIAL"), inicial}, {QStringLiteral("CAIXA_FINAL"), final}});
     std::array<Dinheiro, 8> somas{};
     QDate data;

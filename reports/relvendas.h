@@ -17,8 +17,9 @@ class QFrame;
 // Billing per cash register from `inicial` to `final`: one row per register
 // whose titles do not all sum to zero, with the fields CAIXA, DATA (the
 // first issue date found) and F1..F8 (F1..F7 the titles of payment forms 1
-// to 7, F8 every other title). `progresso` receives 0..100 as registers are
-// closed.
+// to 7, F8 every other title). A manual current-account credit is money
+// received, not billing: it is left out, as the closing coupon leaves it out
+// of the sales. `progresso` receives 0..100 as registers are closed.
 DadosRelatorio FaturamentoPorCaixa(int inicial, int final, QSqlDatabase db = Conexao(),
                                    const std::function<void(int)>& progresso = {});
 

@@ -1,5 +1,6 @@
 #include "staff/formdebcrefunc.h"
 
+#include "core/ui/edicao.h"
 #include "core/ui/areatrabalho.h"
 #include "core/banco/banco.h"
 #include "core/ui/biblioteca.h"
@@ -162,6 +163,7 @@ TFormDebCreFunc::TFormDebCreFunc(QWidget* parent) : QDialog(parent)
     edHistorico = NovaEdicao(pnlLancamento, QStringLiteral("edHistorico"), 40);
     edHistorico->setPlaceholderText(QStringLiteral("Descreva o motivo do movimento"));
     edValor = NovaEdicao(pnlLancamento, QStringLiteral("edValor"), 20);
+    CampoDinheiro(edValor);
     edValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* rgTipo = Nomeado(new QGroupBox(QStringLiteral("Tipo de movimento"), pnlLancamento), QStringLiteral("rgTipo"));
     rbDebito = Nomeado(new QRadioButton(QStringLiteral("Débito"), rgTipo), QStringLiteral("rbDebito"));

@@ -1,6 +1,7 @@
 #include "staff/vales.h"
 
 #include "core/banco/banco.h"
+#include "core/banco/pesquisa.h"
 #include "core/banco/escrita.h"
 #include "core/base/numeros.h"
 
@@ -12,18 +13,10 @@ QString SqlProfissionais(const QString& busca, QVariantMap& parametros)
 {
     QString sql = QStringLiteral("SELECT FIRST 300 V.ID, V.CODIGO, V.NOME FROM VENDEDOR V WHERE 1 = 1 ");
     parametros.clear();
-    const QString texto = busca.trimmed();
-    if (!texto.isEmpty()) {
-        sql += QStringLiteral("AND (V.NOME CONTAINING :BUSCA ");
-        parametros.insert(QStringLiteral("BUSCA"), texto);
-        bool numero = false;
-        const int codigo = texto.toInt(&numero);
-        if (numero) {
-            sql += QStringLiteral("OR V.CODIGO = :CODIGO ");
-            parametros.insert(QStringLiteral("CODIGO"), codigo);
-        }
-        sql += QStringLiteral(") ");
-    }
+    FiltroPesquisa(busca)
+        .Contem(QStringLiteral("V.NOME"))
+        .Codigo(QStringLiteral("V.CODIGO"), LerInteiroSimples)
+        .Acrescentar(sql, parametros);
     return sql + QStringLiteral("ORDER BY V.NOME, V.CODIGO");
 }
 

@@ -146,6 +146,7 @@ void TFormAltLan2::MontarTela()
     edEntrada = NovaEdicao(pnlEditor, QStringLiteral("edEntrada"), 18);
     edSaida = NovaEdicao(pnlEditor, QStringLiteral("edSaida"), 18);
     edCusto = NovaEdicao(pnlEditor, QStringLiteral("edCusto"), 18);
+    CampoDinheiro(edCusto);
     campos->addRow(QStringLiteral("Codigo"), edCodigo);
     campos->addRow(QStringLiteral("Data"), edData);
     campos->addRow(QStringLiteral("Historico"), edHistorico);

@@ -116,6 +116,7 @@ void TFormMovEst::MontarTela()
     auto* ent = new QGridLayout(pnlEntrada);
     lblEntradaTitulo = NovoRotulo(pnlEntrada, QString(), QStringLiteral("lblEntradaTitulo"), {.negrito = true});
     edValorVenda = NovaEdicao(pnlEntrada, QStringLiteral("edValorVenda"), 18);
+    CampoDinheiro(edValorVenda);
     edValorVenda->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edFornecedor = NovaEdicao(pnlEntrada, QStringLiteral("edFornecedor"), 9);
     btnBuscarFornecedor = NovoBotao(pnlEntrada, QStringLiteral("Pesquisar"), QStringLiteral("btnBuscarFornecedor"), true);

@@ -97,13 +97,14 @@ void RegistrarEntradaProduto(QSqlDatabase db, const ProdutoMovimento& produto, c
                              int fornecedor)
 {
     Escrever(db, PoliticaMovimentoEstoque(), [&](ComandosEscrita& c) {
-        // The entry also replaces the product's sale price and supplier.
-        if (c.Alterar(QStringLiteral("UPDATE PRODUTOS SET VALOR=:VALOR,FORNECEDOR=:FORNECEDOR WHERE ID=:ID"),
-                      {{QStringLiteral("VALOR"), valorVenda.ParaVariant()},
-                       {QStringLiteral("FORNECEDOR"), fornecedor},
-                       {QStringLiteral("ID"), produto.id}})
-            != 1)
-            throw LivroEstoque::SemEstoque(LivroEstoque::TextoEstoqueAlterado());
+        // The entry also replaces the product's sale price and supplier: of
+        // the product loaded, which must still have its code.
+        if (!LivroEstoque::SegurarProduto(c, produto.id, produto.codigo))
+            throw LivroEstoque::ProdutoAlterado(LivroEstoque::TextoProdutoAlterado());
+        c.Alterar(QStringLiteral("UPDATE PRODUTOS SET VALOR=:VALOR,FORNECEDOR=:FORNECEDOR WHERE ID=:ID"),
+                  {{QStringLiteral("VALOR"), valorVenda.ParaVariant()},
+                   {QStringLiteral("FORNECEDOR"), fornecedor},
+                   {QStringLiteral("ID"), produto.id}});
         LivroEstoque::Movimento m;
         m.codigo = produto.codigo;
         m.data = data;

@@ -57,6 +57,11 @@ bool LerNumeroMovimento(const QString& texto, Dinheiro& valor);
 // usuário. Recarregue o produto.".
 PoliticaEscrita PoliticaMovimentoEstoque();
 
+// Each movement is of the product (or the components) as loaded: a product
+// renamed or deleted by another terminal in the meantime refuses it with
+// LivroEstoque::ProdutoAlterado "O produto foi alterado por outro terminal.
+// Recarregue o produto.", and nothing is written.
+
 // A product entry: the balance raised by the quantity, the product's sale
 // price and supplier replaced, one ledger row (ENTRADA).
 void RegistrarEntradaProduto(QSqlDatabase db, const ProdutoMovimento& produto, const QDate& data,

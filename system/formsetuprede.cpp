@@ -48,15 +48,19 @@ bool LerIPv4(const QString& texto, QString& normalizado)
         return false;
     QStringList numeros;
     for (const QString& p : partes) {
-        if (p.isEmpty() || p.size() > 3)
+        if (p.isEmpty())
             return false;
         for (const QChar c : p)
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return false;
-        const int n = p.toInt();
-        if (n > 255)
+        // Any number of leading zeros: only the value counts.
+        qsizetype inicio = 0;
+        while (inicio < p.size() - 1 && p.at(inicio) == QLatin1Char('0'))
+            ++inicio;
+        const QStringView digitos = QStringView(p).mid(inicio);
+        if (digitos.size() > 3 || digitos.toInt() > 255)
             return false;
-        numeros << QString::number(n);
+        numeros << QString::number(digitos.toInt());
     }
     normalizado = numeros.join(QLatin1Char('.'));
     return true;
@@ -71,7 +75,7 @@ bool EnderecoProprio(const QString& ipv4)
 void Gravar(const Dados& dados)
 {
     const QString pasta = Caminhos::Fixo(QStringLiteral("C:\\Quirvel\\salao\\"));
-    if (!QDir().mkpath(pasta))
+    if (!ArquivoLinhas::CriarPasta(pasta))
         throw ErroSistema(QStringLiteral("Não foi possível criar a pasta de configuração %1.").arg(pasta));
     ArquivoLinhas arquivo(Arquivo());
     arquivo.DefinirLinhas({dados.servidor ? QStringLiteral("127.0.0.1") : dados.endereco,

@@ -29,8 +29,8 @@ QString Arquivo();
 // exists but cannot be read throws ErroSistema.
 Dados Ler();
 // The IPv4 check: exactly four parts separated by ".", each of digits only
-// and from 0 to 255. On success `normalizado` holds the four numbers joined
-// by "." (leading zeros dropped).
+// with a value from 0 to 255, however many leading zeros it has. On success
+// `normalizado` holds the four numbers joined by "." (leading zeros dropped).
 bool LerIPv4(const QString& texto, QString& normalizado);
 // An address of the computer itself: "127.*", "0.0.0.0", "255.255.255.255".
 bool EnderecoProprio(const QString& ipv4);

@@ -1,5 +1,6 @@
 #include "core/acesso/formmansen.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/dialogos.h"
 #include "core/ui/kit.h"
@@ -224,7 +225,7 @@ void TFormManSen::MontarConsultaLista(QString& sql, QVariantMap& parametros) con
 {
     sql = QStringLiteral("SELECT P.ID, P.NOME, P.MASTER, P.CHAVE, CASE WHEN P.MASTER = 'S' THEN 'GERENCIA' ELSE "
                          "'FUNCIONARIO' END AS TIPO_ACESSO FROM QUIRVEL P WHERE 1 = 1 ");
-    AcrescentarPesquisa(sql, parametros, edPesquisa->text().trimmed(), QStringLiteral("P.NOME CONTAINING :BUSCA"));
+    FiltroPesquisa(edPesquisa->text()).Contem(QStringLiteral("P.NOME")).Acrescentar(sql, parametros);
     sql += QStringLiteral("ORDER BY P.MASTER DESC, P.NOME");
 }
 

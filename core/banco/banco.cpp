@@ -105,7 +105,7 @@ QString TLOGON::TextoBanco(const QString& endereco)
     return Caminhos::BancoLocal();
 }
 
-bool TLOGON::Conectar(const QString& bancoTexto, QString* erro)
+bool TLOGON::Conectar(const QString& bancoTexto, QSqlError* erro)
 {
     FConsultas.clear();
     FBancoAtual = bancoTexto;
@@ -113,15 +113,15 @@ bool TLOGON::Conectar(const QString& bancoTexto, QString* erro)
     if (db.isOpen())
         return true;
     if (erro)
-        *erro = db.lastError().text();
+        *erro = db.lastError();
     return false;
 }
 
 void TLOGON::ConectarDireto(const QString& bancoTexto)
 {
-    QString erro;
+    QSqlError erro;
     if (!Conectar(bancoTexto, &erro))
-        throw ErroBanco(erro, 0, false);
+        throw ErroBanco::De(erro);
 }
 
 bool TLOGON::DataModuleCreate()
@@ -143,12 +143,12 @@ bool TLOGON::DataModuleCreate()
         FAbortado = true; // "Abortar": the program ends
         return false;
     }
-    QString erro;
+    QSqlError erro;
     if (Conectar(Caminhos::BancoLocal(), &erro)) {
         ServidorBanco.clear();
         return true;
     }
-    Dialogos::Erro(erro);
+    Dialogos::Erro(ErroBanco::De(erro).Mensagem());
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -63,7 +64,7 @@ public:
 private:
     // TFormErro: answers true for "Conectar", false for "Abortar".
     static bool MostrarFormErro(const QString& endereco);
-    bool Conectar(const QString& bancoTexto, QString* erro);
+    bool Conectar(const QString& bancoTexto, QSqlError* erro);
 
     QString FBancoAtual;
     bool FAbortado = false;

@@ -33,6 +33,11 @@ int SegurarCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado)
     return caixa;
 }
 
+QString CondicaoTituloDeVenda()
+{
+    return QStringLiteral("NOT (R.NOME STARTING WITH ':' AND R.BAIXA IS NOT NULL AND R.CAIXABAIXA = R.CAIXA) ");
+}
+
 QString FormatarNumeroCaixa(int caixa) { return QStringLiteral("%1").arg(caixa, 7, 10, QLatin1Char('0')); }
 
 QList<MovimentoCaixa> CaixasComMovimento(const QString& pesquisa, QSqlDatabase db)

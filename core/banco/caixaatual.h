@@ -30,5 +30,13 @@ struct MovimentoCaixa {
 };
 QList<MovimentoCaixa> CaixasComMovimento(const QString& pesquisa, QSqlDatabase db = Conexao());
 
+// The titles (RECARQ R) that a cash register counts as its sales: all of
+// them but a manual current-account credit (NOME ":" and the history,
+// issued and settled in the same register), which is money received,
+// counted once among the register's receipts and never as a sale as well.
+// An SQL condition over the alias R, to be joined with AND; the closing
+// coupon and the billing report read the sales through it, so they agree.
+QString CondicaoTituloDeVenda();
+
 // "0000007".
 QString FormatarNumeroCaixa(int caixa);

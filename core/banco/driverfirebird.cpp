@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -93,15 +94,40 @@ QString TextoMotor(const ISC_STATUS* status)
     return linhas.join(QLatin1Char('\n'));
 }
 
-QSqlError ErroDe(const ISC_STATUS* status, const QString& contexto, QSqlError::ErrorType tipo)
+// The error's code as ErroBanco::De reads it: the SQLCODE and the engine's
+// status codes.
+QString CodigoDe(const ISC_STATUS* status)
 {
-    const ISC_LONG sqlcode = isc_sqlcode(status);
-    return QSqlError(contexto, TextoMotor(status), tipo, QString::number(sqlcode));
+    QList<qint64> codigos;
+    for (ISC_STATUS c : Codigos(status))
+        codigos.append(static_cast<qint64>(c));
+    return CodigoNativoMotor(static_cast<int>(isc_sqlcode(status)), codigos);
 }
 
-QSqlError ErroPerdida(const QString& detalhe = QString())
+QSqlError ErroDe(const ISC_STATUS* status, const QString& contexto, QSqlError::ErrorType tipo)
 {
-    return QSqlError(TextoConexaoPerdida(), detalhe, QSqlError::ConnectionError, QStringLiteral("-902"));
+    return QSqlError(contexto, TextoMotor(status), tipo, CodigoDe(status));
+}
+
+// The connection was lost; `status` (when given) tells how.
+QSqlError ErroPerdida(const ISC_STATUS* status = nullptr)
+{
+    return QSqlError(TextoConexaoPerdida(), status ? TextoMotor(status) : QString(), QSqlError::ConnectionError,
+                     status ? CodigoDe(status) : QStringLiteral("-902"));
+}
+
+// The most bytes a text parameter can carry: its length travels in a
+// signed 16-bit field. Longer texts go only into BLOB columns.
+constexpr qsizetype MaximoBytesParametro = 32767;
+
+QSqlError ErroTextoLongo(qsizetype bytes)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return QSqlError(QStringLiteral("O texto informado tem %1 bytes, mais do que o banco de dados aceita num valor "
+                                    "(%2 bytes). Nada foi gravado nem pesquisado.")
+                         .arg(br.toString(static_cast<qlonglong>(bytes)), br.toString(static_cast<qlonglong>(MaximoBytesParametro))),
+                     QString(), QSqlError::StatementError,
+                     CodigoNativoMotor(-802, {isc_arith_except, isc_string_truncation}));
 }
 
 void Acrescentar(std::vector<char>& bloco, char item, const QByteArray& valor)
@@ -379,12 +405,12 @@ private:
 bool ResultadoFirebird::Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo)
 {
     if (ErroDeRede(st)) {
-        const QString detalhe = TextoMotor(st);
+        const QSqlError erro = ErroPerdida(st);
         P().MarcarPerdida();
         FComando = 0;
         FTransPropria = 0;
         FCursorAberto = false;
-        setLastError(ErroPerdida(detalhe));
+        setLastError(erro);
         return false;
     }
     setLastError(ErroDe(st, contexto, tipo));
@@ -404,7 +430,7 @@ bool ResultadoFirebird::FalhaExecucao(const ISC_STATUS* st, const QElapsedTimer&
     const qint64 minimo = qMax<qint64>(limite * 1000 - 1000, limite * 500);
     if (conflito && limite > 0 && !leitura && espera.elapsed() >= minimo) {
         setLastError(QSqlError(TextoTempoBloqueio(), TextoMotor(st), QSqlError::StatementError,
-                               QString::number(isc_sqlcode(st))));
+                               CodigoNativoMotor(static_cast<int>(isc_sqlcode(st)), {isc_lock_timeout})));
         return false;
     }
     return Falha(st, contexto);
@@ -560,9 +586,11 @@ bool ResultadoFirebird::prepare(const QString& sql)
 namespace {
 
 // A text bound to a parameter of any type: the engine converts it (exactly,
-// for NUMERIC).
-void PorTexto(XSQLVAR& v, const QByteArray& bytes, std::vector<char>& mem, bool textoDescrito)
+// for NUMERIC). A text longer than a parameter can carry is refused (false).
+bool PorTexto(XSQLVAR& v, const QByteArray& bytes, std::vector<char>& mem, bool textoDescrito)
 {
+    if (bytes.size() > MaximoBytesParametro)
+        return false;
     mem.assign(bytes.cbegin(), bytes.cend());
     mem.push_back(0);
     v.sqltype = SQL_TEXT | 1;
@@ -571,6 +599,7 @@ void PorTexto(XSQLVAR& v, const QByteArray& bytes, std::vector<char>& mem, bool 
     if (!textoDescrito)
         v.sqlsubtype = CharsetUtf8;
     v.sqldata = mem.data();
+    return true;
 }
 
 template <typename T>
@@ -702,14 +731,24 @@ bool ResultadoFirebird::Vincular(const QVariantList& valores, isc_tr_handle& tr,
             }
             break;
         }
-        case QMetaType::QByteArray:
-            PorTexto(v, valor.toByteArray(), mem, true);
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = valor.toByteArray();
+            if (!PorTexto(v, bytes, mem, true)) {
+                setLastError(ErroTextoLongo(bytes.size()));
+                return false;
+            }
             if (!Texto(descrito))
                 v.sqlsubtype = CharsetOctets;
             break;
-        default:
-            PorTexto(v, valor.toString().toUtf8(), mem, Texto(descrito));
+        }
+        default: {
+            const QByteArray bytes = valor.toString().toUtf8();
+            if (!PorTexto(v, bytes, mem, Texto(descrito))) {
+                setLastError(ErroTextoLongo(bytes.size()));
+                return false;
+            }
             break;
+        }
         }
     }
     return true;
@@ -1141,10 +1180,10 @@ void DriverFirebird::FalhaTransacao(const void* status, const QString& contexto)
 {
     const auto* st = static_cast<const ISC_STATUS*>(status);
     if (ErroDeRede(st)) {
-        const QString detalhe = TextoMotor(st);
+        const QSqlError erro = ErroPerdida(st);
         FP->MarcarPerdida();
         FP->transacaoInterrompida = false;
-        setLastError(ErroPerdida(detalhe));
+        setLastError(erro);
     } else
         setLastError(ErroDe(st, contexto, QSqlError::TransactionError));
 }

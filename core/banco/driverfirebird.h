@@ -14,6 +14,12 @@
 // - Connection options (QSqlDatabase::setConnectOptions, separated by ';'):
 //   "ISC_DPB_LC_CTYPE=<charset>", "ISC_DPB_CONNECT_TIMEOUT=<seconds>",
 //   "ISC_TPB_LOCK_TIMEOUT=<seconds>".
+// - A text parameter carries at most 32,767 bytes (its length travels in a
+//   16-bit field): a longer one is refused with a Portuguese message and
+//   nothing is sent; BLOB columns take texts of any length.
+// - Every error carries the engine's SQLCODE and status codes in
+//   QSqlError::nativeErrorCode (CodigoNativoMotor, core/base/erros.h), from
+//   which ErroBanco::De chooses the user's text.
 // - A connection lost on the network is recognised from the engine's
 //   network errors: the statement that meets it fails once with
 //   TextoConexaoPerdida(), a transaction running then is gone (the server

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,22 +80,75 @@ bool EscreverTudo(int fd, const QByteArray& dados)
     return true;
 }
 
+// The salon's group, when this user belongs to it; -1 otherwise.
+gid_t GrupoDoSalao()
+{
+    const struct group* g = ::getgrnam(ArquivoLinhas::GrupoSalao);
+    if (!g)
+        return static_cast<gid_t>(-1);
+    const gid_t gid = g->gr_gid;
+    if (::getegid() == gid)
+        return gid;
+    const int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+        std::vector<gid_t> grupos(static_cast<size_t>(n));
+        const int lidos = ::getgroups(n, grupos.data());
+        for (int i = 0; i < lidos; ++i)
+            if (grupos[static_cast<size_t>(i)] == gid)
+                return gid;
+    }
+    return static_cast<gid_t>(-1);
+}
+
 } // namespace
+
+bool ArquivoLinhas::CriarPasta(const QString& pasta)
+{
+    const QString absoluta = QDir::cleanPath(QDir(pasta).absolutePath());
+    if (QFileInfo(absoluta).isDir())
+        return true;
+    // From the top down, so every folder made here gets its mode.
+    QStringList faltam;
+    QString atual = absoluta;
+    while (!atual.isEmpty() && !QFileInfo::exists(atual)) {
+        faltam.prepend(atual);
+        const QString acima = QFileInfo(atual).path();
+        if (acima == atual)
+            break;
+        atual = acima;
+    }
+    const gid_t grupo = GrupoDoSalao();
+    for (const QString& p : faltam) {
+        const QByteArray nome = QFile::encodeName(p);
+        if (::mkdir(nome.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        struct stat st {};
+        if (::lstat(nome.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        if (grupo != static_cast<gid_t>(-1) && st.st_gid != grupo)
+            (void)::chown(nome.constData(), static_cast<uid_t>(-1), grupo);
+        if (st.st_uid == ::geteuid())
+            ::chmod(nome.constData(), ModoPastaNova);
+    }
+    return QFileInfo(absoluta).isDir();
+}
 
 bool ArquivoLinhas::Salvar() const
 {
     FErro.clear();
     const QFileInfo info(FCaminho);
     const QString pasta = info.absolutePath();
-    if (!QDir().mkpath(pasta)) {
+    if (!CriarPasta(pasta)) {
         FErro = QStringLiteral("Não foi possível gravar o arquivo %1: a pasta %2 não pôde ser criada.").arg(FCaminho, pasta);
         return false;
     }
     const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
 
     // What is there now, without following a link: nothing, or a regular
-    // file whose permissions the new file keeps.
-    mode_t modo = 0666;
+    // file whose permissions and group the new file keeps (others never get
+    // to write it).
+    mode_t modo = ModoArquivoNovo;
+    gid_t grupo = GrupoDoSalao();
     struct stat atual {};
     if (::lstat(destino.constData(), &atual) == 0) {
         if (!S_ISREG(atual.st_mode)) {
@@ -102,7 +157,8 @@ bool ArquivoLinhas::Salvar() const
                         .arg(FCaminho);
             return false;
         }
-        modo = atual.st_mode & 07777;
+        modo = atual.st_mode & 0777 & ~S_IWOTH;
+        grupo = atual.st_gid;
     } else if (errno != ENOENT) {
         FErro = QStringLiteral("Não foi possível verificar o arquivo %1: %2").arg(FCaminho, TextoErrno(errno));
         return false;
@@ -129,6 +185,11 @@ bool ArquivoLinhas::Salvar() const
         FErro = QStringLiteral("Não foi possível gravar na pasta %1: %2").arg(pasta, TextoErrno(errno));
         return false;
     }
+    // The group first (it may clear the mode's special bits), then the mode,
+    // exactly: the umask does not apply to a settings file shared by the
+    // salon's users. A group the user may not give is left as the folder gave it.
+    if (grupo != static_cast<gid_t>(-1))
+        (void)::fchown(fd, static_cast<uid_t>(-1), grupo);
     bool ok = EscreverTudo(fd, dados) && ::fchmod(fd, modo) == 0 && ::fsync(fd) == 0;
     const int erroEscrita = errno;
     ok = (::close(fd) == 0) && ok;

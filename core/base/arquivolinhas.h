@@ -27,10 +27,24 @@ public:
     // Writes every line followed by a line break, atomically: a new file in
     // the same folder, renamed over the old one. Only a regular file is ever
     // replaced: a symbolic link or any other kind of file under the name is
-    // refused and nothing is written through it. False when the file could
-    // not be written; Erro() then tells why, in Portuguese.
+    // refused and nothing is written through it. A new file is readable and
+    // writable by its owner and the salon's group only (ModoArquivoNovo, the
+    // group GrupoSalao when the user belongs to it); a file replaced keeps its
+    // permissions and group, less any write permission for others. Missing
+    // folders are created as CriarPasta does. False when the file could not
+    // be written; Erro() then tells why, in Portuguese.
     bool Salvar() const;
     const QString& Erro() const { return FErro; }
+
+    // Creates a folder and the missing folders above it, each writable by
+    // its owner and the salon's group, never by others (ModoPastaNova,
+    // whatever the umask), in the salon's group when the user belongs to it.
+    // Folders that exist are left as they are. False when it could not.
+    static bool CriarPasta(const QString& pasta);
+
+    static constexpr unsigned ModoArquivoNovo = 0660;
+    static constexpr unsigned ModoPastaNova = 02775;
+    static constexpr const char* GrupoSalao = "quirvel";
 
     // The longest line taken as a setting; longer lines count as missing.
     static constexpr int TamanhoMaximoLinha = 4096;

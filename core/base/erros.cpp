@@ -3,6 +3,8 @@
 
 #include <QSqlError>
 
+#include <ibase.h>
+
 QString TextoConexaoPerdida()
 {
     return QStringLiteral("A conexão com o servidor do banco de dados foi perdida. A operação em andamento não foi "
@@ -15,17 +17,135 @@ QString TextoTempoBloqueio()
                           "Tente novamente em instantes.");
 }
 
+QString CodigoNativoMotor(int sqlcode, const QList<qint64>& codigos)
+{
+    QString texto = QString::number(sqlcode);
+    for (qint64 c : codigos)
+        texto += QLatin1Char(' ') + QString::number(c);
+    return texto;
+}
+
 namespace {
 
-ErroBanco::Tipo TipoDe(const QSqlError& erro, int codigo, const QString& texto)
+using T = ErroBanco::Tipo;
+
+QString TextoConflito() { return QStringLiteral("Outro terminal alterou os mesmos dados ao mesmo tempo. Tente novamente."); }
+QString TextoEstouro() { return QStringLiteral("Um valor numérico ficou fora do limite permitido."); }
+QString TextoUnica() { return QStringLiteral("Já existe um registro com este valor, que não pode se repetir."); }
+
+// The engine's codes that a user can meet, in order of precedence: when an
+// error carries several, the first of this list that it carries speaks (a
+// shut-down database before the network error that comes with it, a string
+// truncation before the arithmetic exception that heads it).
+struct CodigoConhecido {
+    qint64 codigo;
+    T tipo;
+    QString (*texto)();
+};
+
+QString TextoServidorInacessivel()
 {
-    using T = ErroBanco::Tipo;
-    if (erro.type() == QSqlError::ConnectionError && erro.driverText() == TextoConexaoPerdida())
-        return T::ConexaoPerdida;
+    return QStringLiteral("Não foi possível alcançar o servidor do banco de dados. Verifique se este computador está "
+                          "conectado à rede e se o servidor está ligado; a operação não foi gravada.");
+}
+QString TextoBancoDesligado()
+{
+    return QStringLiteral("O banco de dados está fechado para manutenção. Aguarde o fim da manutenção e tente novamente; "
+                          "a operação não foi gravada.");
+}
+QString TextoReferenciaAusente()
+{
+    return QStringLiteral("O registro ligado a este não existe mais (pode ter sido excluído em outro terminal).");
+}
+QString TextoReferenciasPresentes()
+{
+    return QStringLiteral("Este registro está ligado a outros registros e não pode ser excluído nem alterado.");
+}
+QString TextoChaveEstrangeira()
+{
+    return QStringLiteral("A operação desfaria a ligação entre registros que dependem um do outro.");
+}
+QString TextoRestricao() { return QStringLiteral("Um valor informado não é aceito pelas regras do banco de dados."); }
+QString TextoCampoInvalido()
+{
+    return QStringLiteral("Um campo obrigatório ficou vazio ou recebeu um valor que o banco de dados não aceita.");
+}
+QString TextoLongo() { return QStringLiteral("Um texto informado é mais longo do que o banco de dados aceita neste campo."); }
+QString TextoDivisaoZero() { return QStringLiteral("Um cálculo com os valores informados resultou numa divisão por zero."); }
+QString TextoUsuarioBanco()
+{
+    return QStringLiteral("O servidor do banco de dados não aceitou o usuário e a senha desta instalação.");
+}
+QString TextoArquivoBanco() { return QStringLiteral("Não foi possível abrir o arquivo do banco de dados."); }
+
+const CodigoConhecido CodigosConhecidos[] = {
+    // The database, the connection, the server.
+    {isc_shutdown, T::BancoDesligado, TextoBancoDesligado},
+    {isc_shutinprog, T::BancoDesligado, TextoBancoDesligado},
+    {isc_net_read_err, T::ConexaoPerdida, TextoConexaoPerdida},
+    {isc_net_write_err, T::ConexaoPerdida, TextoConexaoPerdida},
+    {isc_conn_lost, T::ConexaoPerdida, TextoConexaoPerdida},
+    {isc_lost_db_connection, T::ConexaoPerdida, TextoConexaoPerdida},
+    {isc_att_shutdown, T::ConexaoPerdida, TextoConexaoPerdida},
+    {isc_net_connect_err, T::ServidorInacessivel, TextoServidorInacessivel},
+    {isc_net_connect_listen_err, T::ServidorInacessivel, TextoServidorInacessivel},
+    {isc_net_lookup_err, T::ServidorInacessivel, TextoServidorInacessivel},
+    {isc_connect_reject, T::ServidorInacessivel, TextoServidorInacessivel},
+    {isc_network_error, T::ServidorInacessivel, TextoServidorInacessivel},
+    {isc_login, T::Outro, TextoUsuarioBanco},
+    {isc_io_open_err, T::Outro, TextoArquivoBanco},
+    {isc_io_error, T::Outro, TextoArquivoBanco},
+    // Other terminals.
+    {isc_lock_timeout, T::TempoEsgotado, TextoTempoBloqueio},
+    {isc_update_conflict, T::Conflito, TextoConflito},
+    {isc_deadlock, T::Conflito, TextoConflito},
+    {isc_lock_conflict, T::Conflito, TextoConflito},
+    // The rules of the tables.
+    {isc_unique_key_violation, T::Unica, TextoUnica},
+    {isc_no_dup, T::Unica, TextoUnica},
+    {isc_foreign_key_target_doesnt_exist, T::ChaveEstrangeira, TextoReferenciaAusente},
+    {isc_foreign_key_references_present, T::ChaveEstrangeira, TextoReferenciasPresentes},
+    {isc_foreign_key, T::ChaveEstrangeira, TextoChaveEstrangeira},
+    {isc_check_constraint, T::Restricao, TextoRestricao},
+    {isc_not_valid_for, T::Restricao, TextoCampoInvalido},
+    {isc_not_valid, T::Restricao, TextoCampoInvalido},
+    // Values out of their types.
+    {isc_string_truncation, T::TextoLongo, TextoLongo},
+    {isc_trunc_limits, T::TextoLongo, TextoLongo},
+    {isc_exception_integer_divide_by_zero, T::Estouro, TextoDivisaoZero},
+    {isc_exception_float_divide_by_zero, T::Estouro, TextoDivisaoZero},
+    {isc_exception_integer_overflow, T::Estouro, TextoEstouro},
+    {isc_exception_float_overflow, T::Estouro, TextoEstouro},
+    {isc_numeric_out_of_range, T::Estouro, TextoEstouro},
+    {isc_arith_except, T::Estouro, TextoEstouro},
+};
+
+// The codes of nativeErrorCode: the SQLCODE first, then the status codes.
+void LerCodigos(const QString& nativo, int& sqlcode, QList<qint64>& codigos)
+{
+    sqlcode = 0;
+    codigos.clear();
+    const QStringList partes = nativo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < partes.size(); ++i) {
+        bool ok = false;
+        const qint64 n = partes.at(i).toLongLong(&ok);
+        if (!ok)
+            continue;
+        if (i == 0)
+            sqlcode = static_cast<int>(n);
+        else
+            codigos.append(n);
+    }
+}
+
+// An error without status codes (from older paths, or built by hand): the
+// SQLCODE and the engine's words.
+T TipoPeloTexto(int codigo, const QString& texto)
+{
     const QString baixo = texto.toLower();
     // A lock that was not released within the transaction's lock time-out
-    // (told by the driver, or "lock time-out on wait transaction").
-    if (erro.driverText() == TextoTempoBloqueio() || baixo.contains(QLatin1String("lock time-out")))
+    // ("lock time-out on wait transaction").
+    if (baixo.contains(QLatin1String("lock time-out")))
         return T::TempoEsgotado;
     // -913: deadlock / update conflicts with concurrent update; -901 with
     // "lock conflict": a lock held by another transaction; a row that the
@@ -41,16 +161,19 @@ ErroBanco::Tipo TipoDe(const QSqlError& erro, int codigo, const QString& texto)
     return T::Outro;
 }
 
-QString TextoTipo(ErroBanco::Tipo tipo)
+QString TextoDoTipo(T tipo)
 {
-    using T = ErroBanco::Tipo;
     switch (tipo) {
-    case T::Conflito:
-        return QStringLiteral("Outro terminal alterou os mesmos dados ao mesmo tempo. Tente novamente.");
+    case T::Conflito: return TextoConflito();
     case T::TempoEsgotado: return TextoTempoBloqueio();
-    case T::Unica: return QStringLiteral("Já existe um registro com este valor, que não pode se repetir.");
-    case T::Estouro: return QStringLiteral("Um valor numérico ficou fora do limite permitido.");
+    case T::Unica: return TextoUnica();
+    case T::Estouro: return TextoEstouro();
     case T::ConexaoPerdida: return TextoConexaoPerdida();
+    case T::ServidorInacessivel: return TextoServidorInacessivel();
+    case T::BancoDesligado: return TextoBancoDesligado();
+    case T::ChaveEstrangeira: return TextoChaveEstrangeira();
+    case T::Restricao: return TextoRestricao();
+    case T::TextoLongo: return TextoLongo();
     case T::Outro: break;
     }
     return QString();
@@ -58,20 +181,52 @@ QString TextoTipo(ErroBanco::Tipo tipo)
 
 } // namespace
 
+ClasseErroMotor ClasseDoCodigoMotor(qint64 codigo)
+{
+    for (const CodigoConhecido& c : CodigosConhecidos)
+        if (c.codigo == codigo)
+            return {c.tipo, c.texto()};
+    return {};
+}
+
 ErroBanco ErroBanco::De(const QSqlError& erro)
 {
-    bool ok = false;
-    const int codigo = erro.nativeErrorCode().toInt(&ok);
-    QString texto = erro.databaseText().trimmed();
-    if (texto.isEmpty())
-        texto = erro.text().trimmed();
-    const Tipo tipo = TipoDe(erro, ok ? codigo : 0, texto);
-    const QString portugues = TextoTipo(tipo);
-    QString mensagem = texto;
-    if (!portugues.isEmpty())
-        mensagem = texto.isEmpty() || texto == portugues ? portugues
-                                                         : portugues + QStringLiteral("\n\nDetalhe: ") + texto;
-    return ErroBanco(mensagem, ok ? codigo : 0, tipo);
+    int sqlcode = 0;
+    QList<qint64> codigos;
+    LerCodigos(erro.nativeErrorCode(), sqlcode, codigos);
+    const QString motor = erro.databaseText().trimmed();
+    const QString texto = motor.isEmpty() ? erro.text().trimmed() : motor;
+
+    // The first known code, in the order of precedence.
+    ClasseErroMotor classe;
+    for (const CodigoConhecido& c : CodigosConhecidos)
+        if (codigos.contains(c.codigo)) {
+            classe = {c.tipo, c.texto()};
+            break;
+        }
+    if (classe.texto.isEmpty()) {
+        classe.tipo = TipoPeloTexto(sqlcode, texto);
+        classe.texto = TextoDoTipo(classe.tipo);
+    }
+    // The driver tells a connection lost in the middle of the work (the
+    // network error then is no unreachable server), and a lock time-out it
+    // measured itself.
+    if (erro.type() == QSqlError::ConnectionError && erro.driverText() == TextoConexaoPerdida()
+        && (classe.tipo == T::ServidorInacessivel || classe.tipo == T::Outro)) {
+        classe = {T::ConexaoPerdida, TextoConexaoPerdida()};
+    } else if (erro.driverText() == TextoTempoBloqueio()) {
+        classe = {T::TempoEsgotado, TextoTempoBloqueio()};
+    }
+
+    // A text of the driver itself, without the engine's: already the user's.
+    if (motor.isEmpty() && !erro.driverText().trimmed().isEmpty() && !codigos.isEmpty())
+        return ErroBanco(erro.driverText().trimmed(), sqlcode, classe.tipo);
+    if (classe.texto.isEmpty())
+        return ErroBanco(texto, sqlcode, classe.tipo);
+    const QString mensagem = texto.isEmpty() || texto == classe.texto
+                                 ? classe.texto
+                                 : classe.texto + QStringLiteral("\n\nDetalhe: ") + texto;
+    return ErroBanco(mensagem, sqlcode, classe.tipo);
 }
 
 QString MensagemDe(const std::exception& e)

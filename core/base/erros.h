@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -24,6 +25,11 @@ QString TextoConexaoPerdida();
 // terminal's lock for the whole lock time-out.
 QString TextoTempoBloqueio();
 
+// How the database driver hands an engine error's codes over in
+// QSqlError::nativeErrorCode: the SQLCODE, then the engine's status codes,
+// separated by blanks ("-803 335544665 335544349").
+QString CodigoNativoMotor(int sqlcode, const QList<qint64>& codigos);
+
 // A database failure, carrying the engine's error.
 class ErroBanco : public ErroSistema
 {
@@ -31,17 +37,23 @@ public:
     // What the failure is, for the callers that act on it.
     enum class Tipo {
         Outro,
-        Conflito,       // update conflict / lock conflict with another terminal
-        TempoEsgotado,  // a lock held by another terminal beyond the lock time-out
-        Unica,          // a unique or primary key already holds the value
-        Estouro,        // a number out of the column's range
-        ConexaoPerdida, // the connection to the server was lost
+        Conflito,            // update conflict / lock conflict with another terminal
+        TempoEsgotado,       // a lock held by another terminal beyond the lock time-out
+        Unica,               // a unique or primary key already holds the value
+        Estouro,             // a number out of the column's range (an arithmetic fault)
+        ConexaoPerdida,      // the connection to the server was lost
+        ServidorInacessivel, // the server could not be reached
+        BancoDesligado,      // the database is shut down (maintenance)
+        ChaveEstrangeira,    // a link between rows would break
+        Restricao,           // a value refused by a check or a column's rule
+        TextoLongo,          // a text longer than the column or the parameter takes
     };
 
     ErroBanco(const QString& mensagem, int codigoNativo, bool conflito)
         : ErroSistema(mensagem), FCodigo(codigoNativo), FTipo(conflito ? Tipo::Conflito : Tipo::Outro) {}
     ErroBanco(const QString& mensagem, int codigoNativo, Tipo tipo)
         : ErroSistema(mensagem), FCodigo(codigoNativo), FTipo(tipo) {}
+    // The engine's SQLCODE (-803, -913...), 0 when unknown.
     int CodigoNativo() const { return FCodigo; }
     Tipo TipoErro() const { return FTipo; }
     // An update conflict or lock conflict with another connection (a lock
@@ -52,15 +64,26 @@ public:
     bool TempoEsgotado() const { return FTipo == Tipo::TempoEsgotado; }
     bool ConexaoPerdida() const { return FTipo == Tipo::ConexaoPerdida; }
 
-    // The error as the user reads it: a Portuguese text for the failures the
-    // user can act on (the engine's text follows as detail), the engine's
-    // text as it stands for the others.
+    // The error as the user reads it. The engine's errors that a user can
+    // meet get a Portuguese text chosen by the engine's status code, with
+    // the engine's own text after it as a detail line only; a text of the
+    // driver itself stands alone; any other error keeps the engine's text.
     static ErroBanco De(const QSqlError& erro);
 
 private:
     int FCodigo;
     Tipo FTipo;
 };
+
+// What the user reads for one engine status code (isc_network_error,
+// isc_unique_key_violation...), and what kind of failure it is; an empty text
+// (and Tipo::Outro) for a code that has none. When an error carries several
+// codes, the one first in the program's order of precedence speaks.
+struct ClasseErroMotor {
+    ErroBanco::Tipo tipo = ErroBanco::Tipo::Outro;
+    QString texto;
+};
+ClasseErroMotor ClasseDoCodigoMotor(qint64 codigo);
 
 // The text of any exception, for showing.
 QString MensagemDe(const std::exception& e);

@@ -1,5 +1,6 @@
 #include "core/cadastro/cadastrolistaeditor.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/ui/biblioteca.h"
 #include "core/base/datas.h"
 #include "core/ui/dialogos.h"
@@ -62,6 +63,7 @@ CadastroListaEditor::CadastroListaEditor(const Configuracao& configuracao, QWidg
     edPesquisa = new QLineEdit(pnlFiltros);
     edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
     edPesquisa->setPlaceholderText(FLista.dicaPesquisa);
+    edPesquisa->setMaxLength(FiltroPesquisa::TamanhoMaximo);
     filtros->addWidget(edPesquisa);
     if (!FLista.rotuloFiltro.isEmpty()) {
         filtros->addWidget(new QLabel(FLista.rotuloFiltro, pnlFiltros));

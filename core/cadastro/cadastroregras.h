@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/banco/banco.h"
+#include "core/banco/pesquisa.h"
 #include "core/base/erros.h"
 
 // Pieces shared by the rules of the registration screens (no widgets here,
@@ -26,14 +27,3 @@ public:
 private:
     QString FCampo;
 };
-
-// Reads a search text as a record's code; the screens differ in what they
-// take for one (LerInteiro, InteiroDosDigitos, LerInteiroSimples).
-using LeitorCodigo = std::function<bool(const QString&, int&)>;
-
-// Appends the search of a list to its SELECT: "AND (<condicao> OR
-// <campoCodigo> = :CODIGO) ", the code compared only when `lerCodigo` reads
-// the search text as one (no `campoCodigo`: never). The text itself goes in
-// :BUSCA for `condicao`. Nothing for an empty search.
-void AcrescentarPesquisa(QString& sql, QVariantMap& parametros, const QString& busca, const QString& condicao,
-                         const QString& campoCodigo = QString(), const LeitorCodigo& lerCodigo = {});

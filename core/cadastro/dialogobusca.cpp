@@ -1,6 +1,7 @@
 #include "core/cadastro/dialogobusca.h"
 
 #include "core/banco/banco.h"
+#include "core/banco/pesquisa.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/coresjanela.h"
@@ -142,8 +143,7 @@ DialogoBusca::DialogoBusca(const DescricaoBusca& descricao, QWidget* parent) : Q
     edPesquisa->setPlaceholderText(FDesc.dicaPesquisa);
     edPesquisa->setToolTip(FDesc.dicaPesquisa);
     edPesquisa->setClearButtonEnabled(true);
-    // The search text is bound as a VARCHAR(100) parameter.
-    edPesquisa->setMaxLength(100);
+    edPesquisa->setMaxLength(FiltroPesquisa::TamanhoMaximo);
     if (FDesc.maiusculas)
         ForcarMaiusculas(edPesquisa);
     linhaPesquisa->addWidget(edPesquisa, 1);

@@ -32,6 +32,7 @@ QLineEdit* NovaEdicaoNumeroCadastro(const QString& nome, int tamanho, const QStr
     QLineEdit* e = NovaEdicaoCadastro(nome, tamanho, pai);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setPlaceholderText(dica);
+    CampoDinheiro(e);
     return e;
 }
 

@@ -19,7 +19,8 @@ QLineEdit* NovaEdicaoCadastro(const QString& nome, int tamanho, QWidget* pai, Ca
 // An edit that takes only digits, at most `tamanho` of them (integer codes).
 QLineEdit* NovaEdicaoCodigo(const QString& nome, int tamanho, QWidget* pai);
 
-// A right-aligned number edit with its hint ("0,00").
+// A right-aligned number edit with its hint ("0,00"); entering it selects
+// its whole text, so typing replaces the number shown (CampoDinheiro).
 QLineEdit* NovaEdicaoNumeroCadastro(const QString& nome, int tamanho, const QString& dica, QWidget* pai);
 
 // Keeps an edit's text in lower case as the user types.

@@ -1,5 +1,6 @@
 #include "core/cadastro/formvercaixa.h"
 
+#include "core/banco/pesquisa.h"
 #include "core/ui/areatrabalho.h"
 #include "core/banco/banco.h"
 #include "core/ui/biblioteca.h"
@@ -59,7 +60,7 @@ void TFormVerCaixa::MontarTela()
 
     pnlFiltros = NovoPainel(pnlBody, QStringLiteral("pnlFiltros"));
     auto* filtros = new QHBoxLayout(pnlFiltros);
-    edPesquisa = NovaEdicao(pnlFiltros, QStringLiteral("edPesquisa"));
+    edPesquisa = NovaEdicao(pnlFiltros, QStringLiteral("edPesquisa"), FiltroPesquisa::TamanhoMaximo);
     edPesquisa->setPlaceholderText(QStringLiteral("Digite o numero do caixa"));
     edPesquisa->setToolTip(QStringLiteral("Digite o numero do caixa"));
     btnAtualizar = NovoBotao(pnlFiltros, QStringLiteral("Atualizar lista"), QStringLiteral("btnAtualizar"));

@@ -34,6 +34,8 @@ ValoresLancamento TravarLancamento(ComandosEscrita& c, int id, const QString& co
 
 } // namespace
 
+QString TextoProdutoAlterado() { return QStringLiteral("O produto foi alterado por outro terminal. Recarregue o produto."); }
+
 QString TextoEstoqueAlterado() { return QStringLiteral("O estoque foi alterado por outro usuário. Recarregue o produto."); }
 
 QString TextoLancamentoAlterado()
@@ -50,23 +52,27 @@ QString TextoSaldoCadastroAlterado()
 int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso, int produtoId, const QString& semEstoque)
 {
     const Dinheiro liquido = m.entrada - m.saida;
-    QVariantMap saldo{{QStringLiteral("DELTA"), liquido.ParaVariant()}};
-    QString sql = QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + :DELTA WHERE ");
+    // The product as it was loaded: the row's code and, when known, its ID.
+    QVariantMap produto{{QStringLiteral("CODIGO"), m.codigo}};
+    QString onde = QStringLiteral("CODIGO = :CODIGO");
     if (produtoId > 0) {
-        sql += QStringLiteral("ID = :ID");
-        saldo.insert(QStringLiteral("ID"), produtoId);
-    } else {
-        sql += QStringLiteral("CODIGO = :CODIGO");
-        saldo.insert(QStringLiteral("CODIGO"), m.codigo);
+        onde += QStringLiteral(" AND ID = :ID");
+        produto.insert(QStringLiteral("ID"), produtoId);
     }
+    QVariantMap saldo = produto;
+    saldo.insert(QStringLiteral("DELTA"), liquido.ParaVariant());
+    QString sql = QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + :DELTA WHERE ") + onde;
     if (piso == Piso::NaoNegativo) {
         // The database tests the balance again, in the statement itself.
         sql += QStringLiteral(" AND COALESCE(ESTGERAL, 0) >= :QUANT");
         saldo.insert(QStringLiteral("QUANT"), (-liquido).ParaVariant());
     }
-    const int alteradas = c.Alterar(sql, saldo);
-    if (alteradas != 1 && (piso == Piso::NaoNegativo || produtoId > 0))
+    if (c.Alterar(sql, saldo) != 1) {
+        // No balance changed: a row written now would drift from it.
+        if (!c.Valor(QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE ") + onde, produto).isValid())
+            throw ProdutoAlterado(TextoProdutoAlterado());
         throw SemEstoque(semEstoque.isEmpty() ? TextoEstoqueAlterado() : semEstoque);
+    }
 
     const int id = c.NovoId(QStringLiteral("ESTFIC"));
     c.Rodar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR, NFISCAL, VENDEDOR, "
@@ -86,6 +92,17 @@ int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso, int produtoId, con
              {QStringLiteral("CAIXA"), InteiroOuNulo(m.caixa)},
              {QStringLiteral("COMANDA"), TextoOuNulo(m.comanda)}});
     return id;
+}
+
+bool SegurarProduto(ComandosEscrita& c, int produtoId, const QString& codigo)
+{
+    if (c.Alterar(QStringLiteral("UPDATE PRODUTOS SET CODIGO = CODIGO WHERE ID = :ID AND CODIGO = :CODIGO"),
+                  {{QStringLiteral("ID"), produtoId}, {QStringLiteral("CODIGO"), codigo}})
+        == 1)
+        return true;
+    if (!c.Valor(QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), produtoId}}).isValid())
+        return false;
+    throw ProdutoAlterado(TextoProdutoAlterado());
 }
 
 std::optional<ValoresLancamento> LerLancamento(ComandosEscrita& c, int id, const QString& codigo)
@@ -187,6 +204,9 @@ void ExcluirMovimentosProduto(ComandosEscrita& c, const QString& codigo)
 int EstornarVenda(ComandosEscrita& c, int nota)
 {
     const QVariantMap venda{{QStringLiteral("NOTA"), nota}};
+    // Held first: a rename moves these rows too, so it cannot slip in
+    // between the codes read here and the balances changed below.
+    c.Alterar(QStringLiteral("UPDATE ESTFIC SET CODIGO = CODIGO WHERE NFISCAL = :NOTA"), venda);
     QList<QPair<QString, Dinheiro>> liquidos;
     QSqlQuery& q = c.Rodar(QStringLiteral("SELECT CODIGO, SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC "
                                           "WHERE NFISCAL = :NOTA GROUP BY CODIGO"),
@@ -194,6 +214,7 @@ int EstornarVenda(ComandosEscrita& c, int nota)
     while (q.next())
         liquidos.append({q.value(0).toString(), Dinheiro::DeVariant(q.value(1))});
     q.finish();
+    c.Pausa(PausaEstornoLido);
     for (const auto& [codigo, liquido] : liquidos)
         if (!liquido.EhZero())
             MudarSaldoPorCodigo(c, codigo, -liquido);

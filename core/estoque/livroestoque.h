@@ -44,6 +44,17 @@ public:
     using ErroSistema::ErroSistema;
 };
 
+// The product moved is no longer the one loaded: another terminal renamed
+// it (or deleted it) in the meantime. The movement wrote nothing, so no
+// ledger row is left under a code that no product has.
+class ProdutoAlterado : public ErroSistema
+{
+public:
+    using ErroSistema::ErroSistema;
+};
+
+// "O produto foi alterado por outro terminal. Recarregue o produto."
+QString TextoProdutoAlterado();
 // "O estoque foi alterado por outro usuário. Recarregue o produto."
 QString TextoEstoqueAlterado();
 // "O lancamento foi alterado ou excluido por outro terminal. Recarregue os movimentos."
@@ -77,12 +88,20 @@ enum class Piso {
 };
 
 // Inserts the row and changes the balance of the product by entrada - saida.
-// The product is found by produtoId when it is above 0, else by its code.
-// With Piso::NaoNegativo, or with a produtoId, an update that changes no
-// product row throws SemEstoque(semEstoque; TextoEstoqueAlterado() when
-// empty) and nothing is written. Answers the new row's ID.
+// The product is the one of m.codigo, and with a produtoId above 0 the one
+// of that ID, which must still have that code. When no product answers (it
+// was renamed or deleted since it was loaded) ProdutoAlterado
+// (TextoProdutoAlterado()) is thrown; with Piso::NaoNegativo, a product
+// short of stock throws SemEstoque (semEstoque; TextoEstoqueAlterado() when
+// empty). Either way nothing is written. Answers the new row's ID.
 int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso = Piso::Livre, int produtoId = 0,
            const QString& semEstoque = QString());
+
+// Before a write that loaded the product: holds its row for the rest of the
+// transaction when it still has the code it was loaded with. Answers false
+// when there is no product of that ID any more; throws ProdutoAlterado when
+// it has another code now.
+bool SegurarProduto(ComandosEscrita& c, int produtoId, const QString& codigo);
 
 // The values of a ledger row that a correction may change.
 struct ValoresLancamento {
@@ -129,9 +148,14 @@ void RenomearProduto(ComandosEscrita& c, const QString& codigoAntigo, const QStr
 void ExcluirMovimentosProduto(ComandosEscrita& c, const QString& codigo);
 
 // The sale reversal: deletes every row of the sale number and gives the
-// net quantity of each product back to its balance. Answers how many rows
-// went.
+// net quantity of each product back to its balance. The rows are held
+// before they are read, so a product renamed meanwhile by another terminal
+// waits for the reversal (or makes it fail as a conflict) and the stock goes
+// back to the product that has the rows. Answers how many rows went.
 int EstornarVenda(ComandosEscrita& c, int nota);
+// The pause point of EstornarVenda, once the sale's rows were read (tests
+// of two terminals).
+inline const QString PausaEstornoLido = QStringLiteral("LivroEstoque.EstornoLido");
 
 // The data wipe: every row deleted and every product's balance set to 0.
 void ZerarEstoque(ComandosEscrita& c);

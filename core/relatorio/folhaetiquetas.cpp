@@ -5,6 +5,7 @@
 #include "core/relatorio/previarelatorio.h"
 #include "core/relatorio/relatoriosaida.h"
 
+#include <QWidget>
 #include <zint.h>
 
 #include <algorithm>
@@ -94,7 +95,7 @@ FolhaRelatorio FolhaEtiquetas::Folha() const
 {
     FolhaRelatorio f;
     f.nome = nome;
-    f.titulo = nome;
+    f.titulo = titulo;
     f.tamanho = papelMm * PixelsPorMm;
     f.margem = margemEsquerdaMm * PixelsPorMm;
     return f;
@@ -179,7 +180,9 @@ FontePaginas FolhaEtiquetas::Fonte() const
 
 void FolhaEtiquetas::Visualizar(QWidget* pai) const
 {
-    const DocumentoRelatorio documento = Documento();
+    DocumentoRelatorio documento = Documento();
+    if (documento.folha.titulo.isEmpty() && pai)
+        documento.folha.titulo = pai->window()->windowTitle();
     MembroRelatorio somentePdf;
     somentePdf.formulario = nome;
     somentePdf.cabecalho = FormaCabecalho::Nenhum;

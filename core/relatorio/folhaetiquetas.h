@@ -64,6 +64,7 @@ struct ConteudoEtiqueta {
 
 struct FolhaEtiquetas {
     QString nome;                        // the report form ("TFormEtiqSimpQui")
+    QString titulo;                      // the preview's title and proposed file name
     QSizeF papelMm = QSizeF(210, 297);   // A4 portrait
     double margemEsquerdaMm = 10;
     double margemTopoMm = 10;
@@ -85,6 +86,8 @@ struct FolhaEtiquetas {
     FontePaginas Fonte() const; // the sheet must outlive the source
 
     // The preview, offering what the form's row of the report table offers.
+    // A sheet without a title of its own takes the caption of the screen
+    // that prints it.
     void Visualizar(QWidget* pai = nullptr) const;
     // Writes the PDF. Throws ErroSistema.
     void GravarPdf(const QString& arquivo) const;

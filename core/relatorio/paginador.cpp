@@ -256,6 +256,12 @@ QStringView MascaraMoeda(const ColunaRelatorio& c)
     return c.mascara.isEmpty() ? QStringView(u"#,##0.00") : QStringView(c.mascara);
 }
 
+// The mask of a column's subtotals.
+QStringView MascaraSubtotal(const ColunaRelatorio& c)
+{
+    return c.mascaraSubtotal.isEmpty() ? MascaraMoeda(c) : QStringView(c.mascaraSubtotal);
+}
+
 FonteItem FonteDetalhe(const ColunaRelatorio& c) { return c.destaque ? FonteItem::Semi : FonteItem::Normal; }
 
 // What a detail cell prints.
@@ -383,7 +389,7 @@ double LarguraConteudo(const ColunaRelatorio& c, const DadosRelatorio* d, bool s
     }
     // No subtotal is wider than the sum of every amount.
     if (soma && linhas > 0)
-        conteudo = std::max(conteudo, LarguraValorMaximo(FonteItem::Semi, total, MascaraMoeda(c), negativo));
+        conteudo = std::max(conteudo, LarguraValorMaximo(FonteItem::Semi, total, MascaraSubtotal(c), negativo));
     return conteudo;
 }
 
@@ -996,8 +1002,7 @@ private:
             if (!cp.c->somar || cp.c->tipo != TipoValor::Moeda)
                 continue;
             const Dinheiro v = subtotais.at(j).at(i);
-            ItemPagina& item = Texto(Banda::RodapeGrupo, Celula(cp, topo, alto),
-                                     v.Formatar(cp.c->mascara.isEmpty() ? QStringView(u"#,##0.00") : QStringView(cp.c->mascara)),
+            ItemPagina& item = Texto(Banda::RodapeGrupo, Celula(cp, topo, alto), v.Formatar(MascaraSubtotal(*cp.c)),
                                      FonteItem::Semi, CoresRelatorio::Escuro, Alinhamento::Direita, cp.c->nomeSubtotal);
             item.tipoValor = TipoValor::Moeda;
             item.valor = v.Bruto();

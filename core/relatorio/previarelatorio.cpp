@@ -326,7 +326,7 @@ void TFormPreviaRelatorio::keyPressEvent(QKeyEvent* evento)
     QDialog::keyPressEvent(evento);
 }
 
-QString NomeArquivoRelatorio(const QString& titulo, const QDate& data)
+QString NomeArquivoDeTitulo(const QString& titulo)
 {
     QStringList partes;
     for (const QString& parte : titulo.split(QLatin1Char('|'))) {
@@ -337,11 +337,22 @@ QString NomeArquivoRelatorio(const QString& titulo, const QDate& data)
             else if (c.isPrint() && !QStringLiteral(":*?\"<>").contains(c))
                 p += c;
         }
+        // The marks around a caption (".: Etiquetas Simples :.") are no part
+        // of the name; a leading dot would even hide the file.
+        while (!p.isEmpty() && !p.front().isLetterOrNumber() && p.front() != QLatin1Char('('))
+            p.remove(0, 1);
+        while (!p.isEmpty() && (p.back().isSpace() || p.back() == QLatin1Char('.') || p.back() == QLatin1Char('-')))
+            p.chop(1);
         p = p.simplified();
         if (std::any_of(p.cbegin(), p.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
             partes.append(p);
     }
-    QString nome = partes.join(QStringLiteral(" - "));
+    return partes.join(QStringLiteral(" - "));
+}
+
+QString NomeArquivoRelatorio(const QString& titulo, const QDate& data)
+{
+    QString nome = NomeArquivoDeTitulo(titulo);
     if (nome.isEmpty())
         nome = QStringLiteral("Relatório");
     return nome + QLatin1Char(' ') + data.toString(QStringLiteral("dd-MM-yyyy"));

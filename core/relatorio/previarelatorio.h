@@ -96,10 +96,14 @@ private:
     int FAchadoItem = -1;
 };
 
-// The file name the save dialog proposes: the report's title (its parts
-// joined by " - ", slashes made dashes, the other characters a file name
-// cannot hold on common systems left out) and the
-// day's date, without extension; "Relatório" when there is no title.
+// A window's caption as a file name, without extension: its parts (split
+// at "|") joined by " - ", slashes made dashes, the other characters a file
+// name cannot hold on common systems left out, and the marks around a
+// caption such as ".: ... :." dropped; empty when nothing of it is left.
+QString NomeArquivoDeTitulo(const QString& titulo);
+// The file name a report's save dialog proposes: the report's title as
+// NomeArquivoDeTitulo gives it ("Relatório" when there is none) and the
+// day's date, without extension.
 QString NomeArquivoRelatorio(const QString& titulo, const QDate& data);
 
 // "Imprimir": the printer, chosen by name among those installed (the

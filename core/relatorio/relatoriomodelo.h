@@ -171,9 +171,11 @@ struct ColunaRelatorio {
     // The line of the row it prints on: 0, or 1 for a line under the others
     // (without a caption; laid out where the form puts it).
     int linha = 0;
-    // Moeda columns: add up in the group footers (label nomeSubtotal).
+    // Moeda columns: add up in the group footers (label nomeSubtotal,
+    // printed with mascaraSubtotal, or with the column's mask when empty).
     bool somar = false;
     QString nomeSubtotal;
+    QString mascaraSubtotal;
     // Computed labels, instead of the field.
     std::function<QString(const LinhaRelatorio&)> texto;
     std::function<Dinheiro(const LinhaRelatorio&)> moeda;

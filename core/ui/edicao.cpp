@@ -1,7 +1,68 @@
 #include "core/ui/edicao.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QVariant>
+
+namespace {
+
+// Selects the whole text of its edit when the edit takes the focus. The
+// first click after that (the one that gave the focus, or the first one into
+// a field that got it with its window) would place the cursor, so the
+// selection is made again when that click ends, unless it dragged over part
+// of the text. Typing, or a further click, works as in any edit.
+class SelecaoAoEntrar : public QObject
+{
+public:
+    explicit SelecaoAoEntrar(QLineEdit* edit) : QObject(edit), FEdit(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto != FEdit)
+            return false;
+        switch (evento->type()) {
+        case QEvent::FocusIn:
+            // Also when its window opens (or comes back) with the focus in
+            // it; not when a menu or a list that popped up over it closes.
+            if (static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason)
+                break;
+            FEdit->selectAll();
+            FPrimeiroClique = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (FPrimeiroClique) {
+                FPrimeiroClique = false;
+                if (!FEdit->hasSelectedText())
+                    FEdit->selectAll();
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::FocusOut:
+            FPrimeiroClique = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* FEdit;
+    bool FPrimeiroClique = false;
+};
+
+} // namespace
+
+void CampoDinheiro(QLineEdit* edit)
+{
+    static const char* const marca = "campoDinheiro";
+    if (!edit || edit->property(marca).toBool())
+        return;
+    edit->setProperty(marca, true);
+    new SelecaoAoEntrar(edit);
+}
 
 void ForcarMaiusculas(QLineEdit* edit)
 {

@@ -9,6 +9,14 @@ class QObject;
 // Makes an edit keep its text in upper case as the user types.
 void ForcarMaiusculas(QLineEdit* edit);
 
+// A money field: entering it (a click, Tab, the screen moving the focus
+// there, its window opening with the focus in it) selects its whole text,
+// so what the user types replaces the amount shown ("0,00") instead of
+// joining it. The first click into it keeps the whole text selected (a drag
+// over part of the text selects that part); after typing, or with a further
+// click, the cursor goes where the user puts it, as in any edit.
+void CampoDinheiro(QLineEdit* edit);
+
 // The keys of a name-and-password window, for its event filter: Enter in the
 // name moves to the password, Enter in the password confirms, Esc anywhere
 // cancels. Answers true when the key was handled (and is then consumed).

@@ -156,7 +156,7 @@ void PrepararGrade(QTableView* grade, const OpcoesGrade& opcoes)
         grade->setAlternatingRowColors(true);
 }
 
-void PrepararGrade(QTableView* grade, ModeloGrade* modelo, const OpcoesGrade& opcoes)
+void PrepararGrade(QTableView* grade, QAbstractItemModel* modelo, const OpcoesGrade& opcoes)
 {
     grade->setModel(modelo);
     PrepararGrade(grade, opcoes);

@@ -7,7 +7,7 @@
 
 #include "core/ui/janela.h"
 
-class ModeloGrade;
+class QAbstractItemModel;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -95,13 +95,13 @@ struct OpcoesGrade {
     bool tabulacao = true;         // Tab moves between cells (false: it leaves the grid)
     bool destacarCabecalho = true; // the header shows the selected row's sections highlighted
     bool linhasAlternadas = false;
-    bool preencher = false;        // over a ModeloGrade: the room left goes to a text column
+    bool preencher = true;         // the room left goes to the text columns (DimensionarColunas)
 };
 // A read-only grid of whole rows: one row selected at a time, no editing,
 // no row header.
 void PrepararGrade(QTableView* grade, const OpcoesGrade& opcoes = {});
-// The same showing a grid model, its columns sized by DimensionarColunas.
-void PrepararGrade(QTableView* grade, ModeloGrade* modelo, const OpcoesGrade& opcoes = {});
+// The same showing a model, its columns sized by DimensionarColunas.
+void PrepararGrade(QTableView* grade, QAbstractItemModel* modelo, const OpcoesGrade& opcoes = {});
 
 // The hourglass for the length of a scope.
 class CursorEspera

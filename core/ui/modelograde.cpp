@@ -165,6 +165,12 @@ QString ModeloGrade::TextoExibido(const ColunaGrade& coluna, const QVariant& val
     }
     case TipoColuna::Data:
         return FormatarData(DataDoValor(valor), coluna.mascara.compare(QLatin1String("dd/mm/yy"), Qt::CaseInsensitive) == 0);
+    case TipoColuna::Hora: {
+        const QTime hora = valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().time() : valor.toTime();
+        if (nulo || !hora.isValid())
+            return nulo ? QString() : valor.toString().trimmed();
+        return hora.toString(QStringLiteral("HH:mm"));
+    }
     default:
         break;
     }
@@ -232,198 +238,17 @@ QVariant ModeloGrade::headerData(int section, Qt::Orientation orientation, int r
     if (section < 0 || section >= FColunas.size())
         return QVariant();
     const ColunaGrade& c = FColunas.at(section);
-    if (role == Qt::DisplayRole)
+    switch (role) {
+    case Qt::DisplayRole:
         return c.titulo.isEmpty() ? c.campo : c.titulo;
-    if (role == Qt::TextAlignmentRole)
+    case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.alinhamento);
-    return QVariant();
+    case PapelTipoColuna:
+        return static_cast<int>(c.tipo);
+    case PapelLarguraColuna:
+        return c.largura > 0 ? QVariant(c.largura) : QVariant();
+    default:
+        return QVariant();
+    }
 }
 
-// ---------------------------------------------------------------------------
-// DimensionarColunas
-// ---------------------------------------------------------------------------
-namespace {
-
-// The margins and grid line around a cell's text.
-constexpr int MargemCelula = 14;
-
-// Keeps the columns of one grid sized: on every reload of its model and on
-// every resize of its viewport.
-class AjusteColunas : public QObject
-{
-public:
-    AjusteColunas(QTableView* grade, ModeloGrade* modelo, bool preencher)
-        : QObject(grade), FGrade(grade), FModelo(modelo), FPreencher(preencher), FFonte(grade->font()),
-          FMedidas(FFonte)
-    {
-        connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
-            MedirConteudo();
-            Aplicar();
-            // A new list starts at its first column.
-            FGrade->horizontalScrollBar()->setValue(0);
-        });
-        // A column hidden or shown again changes what the others get.
-        // (A section being hidden is resized to 0 before it counts as hidden.)
-        connect(grade->horizontalHeader(), &QHeaderView::sectionResized, this,
-                [this](int coluna, int antes, int depois) {
-                    if (!FAplicando && (antes == 0 || depois == 0))
-                        Aplicar(depois == 0 ? coluna : -1);
-                });
-        grade->viewport()->installEventFilter(this);
-        MedirConteudo();
-        Aplicar();
-    }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Resize && objeto == FGrade->viewport())
-            Aplicar();
-        return false;
-    }
-
-private:
-    // The widest text of every code, number, amount and date column.
-    void MedirConteudo()
-    {
-        const QList<ColunaGrade>& colunas = FModelo->Colunas();
-        FConteudo.fill(0, colunas.size());
-        for (int c = 0; c < colunas.size(); ++c) {
-            const ColunaGrade& coluna = colunas.at(c);
-            if (!coluna.Fixa())
-                continue;
-            qreal maior = 0;
-            // A zero-filled code is as wide as its mask, also on an empty list.
-            if (coluna.tipo == TipoColuna::Codigo && !coluna.mascara.isEmpty())
-                maior = Largura(coluna.mascara);
-            for (int linha : LinhasAMedir(coluna, c))
-                maior = qMax(maior, Largura(FModelo->Texto(linha, c)));
-            FConteudo[c] = maior > 0 ? qCeil(maior) + MargemCelula : 0;
-        }
-    }
-
-    // The rows whose texts can be the widest of a column. A long list of
-    // amounts or of masked numbers is as wide as its largest or its smallest
-    // value (the most digits, or the sign); a long list of dates is as wide
-    // as any of its dates. Everything else, and every short list, is
-    // measured row by row.
-    QList<int> LinhasAMedir(const ColunaGrade& coluna, int c) const
-    {
-        const int linhas = FModelo->Linhas();
-        QList<int> todas;
-        const bool valores = coluna.tipo == TipoColuna::Moeda
-            || (coluna.tipo == TipoColuna::Numero && !coluna.mascara.isEmpty());
-        if (linhas <= 2000 || coluna.formatar || !(valores || coluna.tipo == TipoColuna::Data)) {
-            todas.reserve(linhas);
-            for (int linha = 0; linha < linhas; ++linha)
-                todas << linha;
-            return todas;
-        }
-        if (coluna.tipo == TipoColuna::Data)
-            return {0, linhas / 2, linhas - 1};
-        const QString campo = FModelo->Colunas().at(c).campo;
-        const int indice = FModelo->IndiceCampo(campo);
-        int maior = 0, menor = 0;
-        Dinheiro vMaior = Dinheiro::DeVariant(FModelo->Valor(0, indice));
-        Dinheiro vMenor = vMaior;
-        for (int linha = 1; linha < linhas; ++linha) {
-            const Dinheiro v = Dinheiro::DeVariant(FModelo->Valor(linha, indice));
-            if (v > vMaior) {
-                vMaior = v;
-                maior = linha;
-            } else if (v < vMenor) {
-                vMenor = v;
-                menor = linha;
-            }
-        }
-        return {0, maior, menor};
-    }
-
-    // A text's width in the grid's font, added up from the widths of its
-    // characters (kept between reloads): a reload measures hundreds of short
-    // texts made of a few distinct characters.
-    qreal Largura(const QString& texto)
-    {
-        if (FGrade->font() != FFonte) {
-            FFonte = FGrade->font();
-            FMedidas = QFontMetricsF(FFonte);
-            FAvancos.clear();
-        }
-        const QFontMetricsF& fm = FMedidas;
-        qreal largura = 0;
-        for (const QChar ch : texto) {
-            if (ch.isSurrogate())
-                return fm.horizontalAdvance(texto);
-            auto it = FAvancos.constFind(ch.unicode());
-            if (it == FAvancos.cend())
-                it = FAvancos.insert(ch.unicode(), fm.horizontalAdvance(ch));
-            largura += it.value();
-        }
-        return largura;
-    }
-
-    // The room a column title takes in the header.
-    int LarguraTitulo(const QString& titulo) const
-    {
-        return FGrade->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + MargemCelula;
-    }
-
-    // Sizes the visible columns (`escondendo`: one about to be hidden).
-    void Aplicar(int escondendo = -1)
-    {
-        const QList<ColunaGrade>& colunas = FModelo->Colunas();
-        if (colunas.size() != FConteudo.size())
-            return;
-        QVector<int> larguras(colunas.size(), 0);
-        int elastica = -1;
-        int total = 0;
-        auto oculta = [&](int c) { return c == escondendo || FGrade->isColumnHidden(c); };
-        for (int c = 0; c < colunas.size(); ++c) {
-            if (oculta(c))
-                continue;
-            const ColunaGrade& coluna = colunas.at(c);
-            const int projetada = coluna.largura > 0 ? coluna.largura : FGrade->horizontalHeader()->defaultSectionSize();
-            larguras[c] = qMax(projetada, FConteudo.at(c));
-            // A code, number, amount or date column is never narrower than
-            // its title: the title stays whole even on an empty list.
-            if (coluna.Fixa())
-                larguras[c] = qMax(larguras.at(c), LarguraTitulo(FModelo->headerData(c, Qt::Horizontal).toString()));
-            if (!coluna.Fixa() && (elastica < 0 || projetada > larguras.at(elastica)))
-                elastica = c;
-            total += larguras.at(c);
-        }
-        if (elastica >= 0) {
-            const int folga = FGrade->viewport()->width() - total;
-            if (folga < 0 || FPreencher) {
-                const ColunaGrade& texto = colunas.at(elastica);
-                const int minimo = qMin(larguras.at(elastica),
-                                        FGrade->fontMetrics().horizontalAdvance(texto.titulo) + MargemCelula);
-                larguras[elastica] = qMax(minimo, larguras.at(elastica) + folga);
-            }
-        }
-        FAplicando = true;
-        for (int c = 0; c < colunas.size(); ++c)
-            if (!oculta(c) && FGrade->columnWidth(c) != larguras.at(c))
-                FGrade->setColumnWidth(c, larguras.at(c));
-        FAplicando = false;
-    }
-
-    QTableView* FGrade;
-    ModeloGrade* FModelo;
-    bool FPreencher;
-    bool FAplicando = false;
-    QVector<int> FConteudo;
-    QFont FFonte;
-    QFontMetricsF FMedidas{QFont()};
-    QHash<char16_t, qreal> FAvancos;
-};
-
-} // namespace
-
-void DimensionarColunas(QTableView* grade, bool preencher)
-{
-    auto* modelo = qobject_cast<ModeloGrade*>(grade->model());
-    if (!modelo)
-        return;
-    new AjusteColunas(grade, modelo, preencher);
-}

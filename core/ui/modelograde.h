@@ -20,7 +20,21 @@ enum class TipoColuna : quint8 {
     Numero, // a number under the mask; a null shows nothing
     Moeda,  // an amount under the mask ("#,##0.00" when none); a null is 0,00
     Data,   // a date under the mask: "dd/mm/yyyy" (also when none) or "dd/mm/yy"
+    Hora,   // a time of day, "hh:mm"
 };
+
+// Roles of a horizontal header through which any model tells
+// DimensionarColunas how its columns are sized: the column's TipoColuna (as
+// an int; Texto when the model does not answer) and its designed width in
+// pixels (the header's default section size when it does not answer).
+// ModeloGrade answers them from its columns; another model answers them in
+// its headerData or takes them with DescreverColuna.
+constexpr int PapelTipoColuna = Qt::UserRole + 200;
+constexpr int PapelLarguraColuna = Qt::UserRole + 201;
+
+// The room a cell gives around its text (margins and grid line): a column
+// is as wide as its widest text and this.
+constexpr int MargemCelula = 14;
 
 // One column of a read-only grid: which field of the rows, its caption, its
 // width and how its values are shown.
@@ -119,10 +133,23 @@ private:
     QString FCampoChave = QStringLiteral("ID");
 };
 
-// Sizes the columns of a grid over a ModeloGrade (call it after setModel),
-// now and after every reload and resize: each column gets its designed
-// width; a code, number, amount or date column at least its widest text, so
-// it is never cut while the grid has room; the text column of the largest
-// designed width gives up what the others need and, when `preencher`, takes
-// the room left over.
-void DimensionarColunas(QTableView* grade, bool preencher = false);
+// Sets the type and designed width of a column of any model (through the
+// header roles above), for DimensionarColunas.
+void DescreverColuna(QAbstractItemModel* modelo, int coluna, TipoColuna tipo, int largura = 0);
+
+// Sizes the columns of a grid (call it after setModel), now and after every
+// change of its rows and every resize, from what its model tells of each
+// column (the header roles above):
+//  - a code, number, amount, date or time column is as wide as its widest
+//    text and its title, so it is never cut;
+//  - the text columns share the rest of the grid's width: each gets its
+//    widest text when there is room for all of them, and the room left over
+//    is shared in proportion to their designed widths (with `preencher`;
+//    without it a text column takes no more than its designed width);
+//  - when there is not room for every text, the cut columns get widths in
+//    proportion to their designed widths, none below its title, and a column
+//    whose texts are narrower keeps its widest text: no column is wider than
+//    what it shows while another is cut.
+// Only when the fixed columns and the titles of the text columns do not fit
+// does the grid scroll sideways.
+void DimensionarColunas(QTableView* grade, bool preencher = true);

@@ -8,6 +8,7 @@
 #include "agenda/frmagenda.h"
 #include "agenda/frmeditagendamento.h"
 #include "agenda/telasagenda.h"
+#include "core/ui/modelograde.h"
 #include "core/ui/telas.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
@@ -18,6 +19,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,6 +134,7 @@ private slots:
     void excluidoEmOutroTerminal();
     void doisTerminaisMesmoHorario();
     void abertaPelaFaixa();
+    void colunasDividemALargura();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -622,6 +625,75 @@ void TestAgenda::abertaPelaFaixa()
     } catch (const ErroSistema& e) {
         QCOMPARE(e.Mensagem(), QStringLiteral("A conexão principal do sistema não está disponível."));
     }
+}
+
+namespace {
+
+// The room the widest text of a grid column takes (its title included).
+int Precisa(const TfrmAgenda& f, int coluna)
+{
+    int maior = f.grdAgenda->horizontalHeader()->fontMetrics().horizontalAdvance(
+        f.cdsAgenda->headerData(coluna, Qt::Horizontal).toString());
+    for (int linha = 0; linha < f.cdsAgenda->rowCount(); ++linha)
+        maior = qMax(maior, f.grdAgenda->fontMetrics().horizontalAdvance(f.cdsAgenda->index(linha, coluna).data().toString()));
+    return maior + MargemCelula;
+}
+
+// The grid's columns fill its width; the hour column is as wide as its
+// times; a professional's column shows its texts whole when there is room,
+// and while one is cut no other is wider than its own texts. Answers how
+// many columns are cut.
+int ConferirColunas(const TfrmAgenda& f)
+{
+    QTableView* g = f.grdAgenda;
+    const int colunas = f.cdsAgenda->columnCount();
+    int total = 0, cortadas = 0;
+    for (int c = 0; c < colunas; ++c) {
+        total += g->columnWidth(c);
+        if (g->columnWidth(c) < Precisa(f, c) - 1)
+            ++cortadas;
+    }
+    if (total != g->viewport()->width()) {
+        QTest::qFail(qPrintable(QStringLiteral("colunas somam %1 em %2").arg(total).arg(g->viewport()->width())), __FILE__,
+                     __LINE__);
+        return -1;
+    }
+    if (qAbs(g->columnWidth(0) - Precisa(f, 0)) > 1) {
+        QTest::qFail("coluna de horário", __FILE__, __LINE__);
+        return -1;
+    }
+    for (int c = 1; c < colunas && cortadas > 0; ++c)
+        if (g->columnWidth(c) > Precisa(f, c) + 1) {
+            QTest::qFail(qPrintable(QStringLiteral("coluna %1 maior que seu texto").arg(c)), __FILE__, __LINE__);
+            return -1;
+        }
+    return cortadas;
+}
+
+} // namespace
+
+void TestAgenda::colunasDividemALargura()
+{
+    Agendar(Dia, "09:00", "10:00", FAna, QVariant(), QStringLiteral("PATRICIA GOMES"), QStringLiteral("ESCOVA MODELADA"));
+    TfrmAgenda f;
+    PassosDialogos::Mostrar(f);
+    // Two professionals: the grid's width shared, nothing cut.
+    QCOMPARE(f.cdsAgenda->columnCount(), 3);
+    QCOMPARE(ConferirColunas(f), 0);
+    // The room left over goes to both alike (the widths of a text measured
+    // whole or letter by letter differ by a pixel or two).
+    QVERIFY(qAbs((f.grdAgenda->columnWidth(1) - Precisa(f, 1)) - (f.grdAgenda->columnWidth(2) - Precisa(f, 2))) <= 4);
+
+    // Six: the empty columns keep their titles, the busy one takes the rest.
+    for (int codigo = 5; codigo <= 8; ++codigo)
+        DiaSalao().Profissional(codigo, QStringLiteral("EVA %1").arg(codigo));
+    QTest::keyClick(f.grdAgenda, Qt::Key_F5);
+    QCOMPARE(f.cdsAgenda->columnCount(), 7);
+    const int cortadas = ConferirColunas(f);
+    QVERIFY(cortadas >= 0);
+    if (cortadas == 0)
+        QVERIFY(qAbs(f.grdAgenda->columnWidth(3) - f.grdAgenda->columnWidth(4)) <= 1);
+    QVERIFY(FDialogos->Registros().isEmpty());
 }
 
 QTEST_MAIN(TestAgenda)

@@ -48,6 +48,8 @@ private slots:
     void aniversariantes();
     void mesInvalido();
     void emails();
+    void previaComALegendaDaTela_data();
+    void previaComALegendaDaTela();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -391,6 +393,67 @@ void TestEtiquetas::emails()
     linhas.sort();
     QCOMPARE(linhas, (QStringList{"carla@ex.com,", "dora@ex.com,"}));
     QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("ATENÇÃO"));
+}
+
+void TestEtiquetas::previaComALegendaDaTela_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("proposto");
+    QTest::newRow("barras") << "TFormEtiqueta5" << "Etiquetas com código de barras"
+                            << "Etiquetas com código de barras 17-12-2026.pdf";
+    // These sheets are not saved from their preview.
+    QTest::newRow("simples") << "TFormEtiqsimples" << ".: Etiquetas Simples" << "";
+    QTest::newRow("mala direta") << "TFormMalaDir" << ".: Mala Direta - Etiquetas Endereços :." << "";
+}
+
+// The preview of a label sheet is titled with the caption of the screen
+// that printed it, and proposes that caption as the file name where it
+// saves: never the screen's internal name.
+void TestEtiquetas::previaComALegendaDaTela()
+{
+    QFETCH(QString, tela);
+    QFETCH(QString, titulo);
+    QFETCH(QString, proposto);
+    ClientesAniversario();
+    DiaSalao().Produto(QStringLiteral("000012"), QStringLiteral("ESMALTE"), "12.5");
+    QString nome;
+    DocumentoRelatorio doc;
+    if (proposto.isEmpty()) {
+        FAmbiente->Dialogos->Depois(CapturaPrevia::Guardar(doc));
+    } else {
+        FAmbiente->Dialogos->Depois(CapturaPrevia::PedirSalvar());
+        FAmbiente->Dialogos->Depois(CapturaPrevia::NomeProposto(nome));
+    }
+    QString legenda;
+    if (tela == QLatin1String("TFormEtiqueta5")) {
+        TFormEtiqueta5 f;
+        legenda = f.windowTitle();
+        Digitar(f.LinhaEtiqueta(1), QStringLiteral("000012"));
+        Clicar(f.BitBtn2);
+    } else if (tela == QLatin1String("TFormEtiqsimples")) {
+        TFormEtiqsimples f;
+        legenda = f.windowTitle();
+        Digitar(f.Edit1, QStringLiteral("12"));
+        Digitar(f.Edit2, QStringLiteral("12"));
+        Clicar(f.BitBtn2);
+    } else {
+        TFormMalaDir f;
+        legenda = f.windowTitle();
+        Clicar(f.BitBtn1);
+    }
+    QCOMPARE(legenda, titulo);
+    const auto registros = FAmbiente->Dialogos->Registros();
+    QCOMPARE(registros.size(), proposto.isEmpty() ? 1 : 2);
+    QCOMPARE(registros.at(0).classe, QStringLiteral("TFormPreviaRelatorio"));
+    QCOMPARE(registros.at(0).titulo, titulo);
+    if (proposto.isEmpty()) {
+        QVERIFY(!doc.paginas.isEmpty());
+        QCOMPARE(doc.folha.titulo, titulo);
+    } else {
+        QCOMPARE(registros.at(1).classe, QStringLiteral("QFileDialog"));
+        QCOMPARE(nome, proposto);
+    }
 }
 
 QTEST_MAIN(TestEtiquetas)

@@ -214,6 +214,10 @@ void TestRetorno::etiquetasDoPeriodo()
     DocumentoRelatorio doc;
     FAmbiente->Dialogos->Depois(CapturaPrevia::Guardar(doc));
     Clicar(tela.btnImprimir);
+    // The preview is titled with the screen's caption.
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().classe, QStringLiteral("TFormPreviaRelatorio"));
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("::  Gera Etiquetas ::"));
+    QCOMPARE(doc.folha.titulo, QStringLiteral("::  Gera Etiquetas ::"));
     const QStringList t = CapturaPrevia::Textos(doc);
     QCOMPARE(t.count(QStringLiteral("MARIA DA SILVA")), 2); // two returns, two labels
     QVERIFY(t.contains(QStringLiteral("Joana Souza")));     // as stored

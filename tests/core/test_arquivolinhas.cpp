@@ -41,6 +41,10 @@ private slots:
     void recusaQueNaoSejaArquivoComum_data();
     void recusaQueNaoSejaArquivoComum();
     void pastaQueNaoPodeSerCriada();
+    void arquivoNovoSoDoGrupo_data();
+    void arquivoNovoSoDoGrupo();
+    void arquivoExistenteNuncaAlargado_data();
+    void arquivoExistenteNuncaAlargado();
 
 private:
     QString Caminho(const QString& nome) const { return FPasta->filePath(nome); }
@@ -132,6 +136,94 @@ void TestArquivoLinhas::pastaQueNaoPodeSerCriada()
     a.DefinirLinhas({QStringLiteral("x")});
     QVERIFY(!a.Salvar());
     QVERIFY2(a.Erro().startsWith(QStringLiteral("Não foi possível gravar o arquivo")), qPrintable(a.Erro()));
+}
+
+namespace {
+
+int Modo(const QString& caminho)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+// Sets the process's umask for the life of the object.
+class MascaraTemporaria
+{
+public:
+    explicit MascaraTemporaria(mode_t m) : FAnterior(::umask(m)) {}
+    ~MascaraTemporaria() { ::umask(FAnterior); }
+
+private:
+    mode_t FAnterior;
+};
+
+} // namespace
+
+void TestArquivoLinhas::arquivoNovoSoDoGrupo_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::newRow("umask 000") << 0;
+    QTest::newRow("umask 002") << 02;
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 077") << 077;
+}
+
+// A new settings file, and the folders made for it, are shared with the
+// salon's group and never writable by others, whatever the user's umask.
+void TestArquivoLinhas::arquivoNovoSoDoGrupo()
+{
+    QFETCH(int, umask);
+    const MascaraTemporaria mascara(static_cast<mode_t>(umask));
+    const QString caminho = Caminho(QStringLiteral("quirvel/salao/SetupRede.ini"));
+    ArquivoLinhas a(caminho);
+    a.DefinirLinhas({QStringLiteral("10.0.0.2"), QStringLiteral("0")});
+    QVERIFY2(a.Salvar(), qPrintable(a.Erro()));
+    QCOMPARE(Modo(caminho), 0660);
+    for (const QString& pasta : {Caminho(QStringLiteral("quirvel")), Caminho(QStringLiteral("quirvel/salao"))}) {
+        QVERIFY(QFileInfo(pasta).isDir());
+        QCOMPARE(Modo(pasta) & ~02000, 0775);
+    }
+    // The folder that was already there is left alone.
+    QCOMPARE(Modo(FPasta->path()), 0700);
+    // Written again, it stays as it was.
+    QVERIFY(a.Salvar());
+    QCOMPARE(Modo(caminho), 0660);
+}
+
+void TestArquivoLinhas::arquivoExistenteNuncaAlargado_data()
+{
+    QTest::addColumn<int>("antes");
+    QTest::addColumn<int>("depois");
+    QTest::newRow("0600") << 0600 << 0600;
+    QTest::newRow("0640") << 0640 << 0640;
+    QTest::newRow("0660") << 0660 << 0660;
+    QTest::newRow("0644") << 0644 << 0644;
+    // Left world-writable by an older version: others lose the writing.
+    QTest::newRow("0666") << 0666 << 0664;
+    QTest::newRow("0662") << 0662 << 0660;
+    QTest::newRow("0777") << 0777 << 0775;
+}
+
+void TestArquivoLinhas::arquivoExistenteNuncaAlargado()
+{
+    QFETCH(int, antes);
+    QFETCH(int, depois);
+    const MascaraTemporaria mascara(0);
+    const QString caminho = Caminho(QStringLiteral("setup.INI"));
+    Gravar(caminho, "velho\n");
+    QVERIFY(::chmod(QFile::encodeName(caminho).constData(), static_cast<mode_t>(antes)) == 0);
+    struct stat st {};
+    QVERIFY(::lstat(QFile::encodeName(caminho).constData(), &st) == 0);
+    const gid_t grupo = st.st_gid;
+    ArquivoLinhas a(caminho);
+    a.DefinirLinhas({QStringLiteral("Visualizar")});
+    QVERIFY2(a.Salvar(), qPrintable(a.Erro()));
+    QCOMPARE(Ler(caminho), QByteArray("Visualizar\n"));
+    QCOMPARE(Modo(caminho), depois);
+    QVERIFY(::lstat(QFile::encodeName(caminho).constData(), &st) == 0);
+    QCOMPARE(st.st_gid, grupo);
 }
 
 QTEST_MAIN(TestArquivoLinhas)

@@ -10,8 +10,10 @@
 #include "core/base/sessao.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
+#include "support/retransmissor.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 class TestConexaoServidor : public QObject
@@ -23,6 +25,8 @@ private slots:
     void criarBancoPeloServidor();
     void conexaoPerdidaReconecta_data();
     void conexaoPerdidaReconecta();
+    void redeCaiEServidorSomeEmPortugues();
+    void bancoDesligadoEmPortugues();
 };
 
 void TestConexaoServidor::semArquivoDeRedeUsaServidorLocal()
@@ -136,6 +140,87 @@ void TestConexaoServidor::conexaoPerdidaReconecta()
     QVERIFY(logon.Conectado());
     Escrever(Conexao(), PoliticaJuntar(), [](ComandosEscrita& c) { c.Rodar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = 5")); });
     QCOMPARE(ValorNomeado(outro, QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 5);
+}
+
+namespace {
+
+// What a statement on the program's connection fails with.
+ErroBanco FalhaDe(const QString& sql)
+{
+    try {
+        ValorUnico(sql);
+    } catch (const ErroBanco& e) {
+        return e;
+    }
+    return ErroBanco(QStringLiteral("sem erro"), 0, ErroBanco::Tipo::Outro);
+}
+
+} // namespace
+
+void TestConexaoServidor::redeCaiEServidorSomeEmPortugues()
+{
+    AmbienteTeste ambiente({}, {}, BaseTeste::Servidor);
+    BancoServidor& srv = *ambiente.Servidor;
+    QVERIFY2(srv.Pronto(), qPrintable(srv.Erro()));
+    // The program reaches the server through a relay: cutting it is the
+    // network going down between this terminal and the server.
+    Retransmissor rede;
+    QVERIFY(rede.Porta() > 0);
+    TLOGON logon;
+    logon.ConectarDireto(QStringLiteral("127.0.0.1/%1:%2").arg(rede.Porta()).arg(srv.Caminho()));
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GERAID")).toInt(), 1);
+    rede.Cortar();
+    // The action that meets the loss, and the next one, that finds no server:
+    // each in Portuguese, the engine's words only as the detail.
+    const ErroBanco perdida = FalhaDe(QStringLiteral("SELECT COUNT(*) FROM EMPRESA"));
+    QCOMPARE(int(perdida.TipoErro()), int(ErroBanco::Tipo::ConexaoPerdida));
+    QVERIFY2(perdida.Mensagem().startsWith(TextoConexaoPerdida()), qPrintable(perdida.Mensagem()));
+    const ErroBanco inacessivel = FalhaDe(QStringLiteral("SELECT COUNT(*) FROM EMPRESA"));
+    QCOMPARE(int(inacessivel.TipoErro()), int(ErroBanco::Tipo::ServidorInacessivel));
+    QVERIFY2(inacessivel.Mensagem().startsWith(QStringLiteral("Não foi possível alcançar o servidor do banco de dados.")),
+             qPrintable(inacessivel.Mensagem()));
+    const int detalhe = inacessivel.Mensagem().indexOf(QStringLiteral("\n\nDetalhe: "));
+    QVERIFY2(detalhe > 0 && inacessivel.Mensagem().indexOf(QStringLiteral("Unable to complete network request")) > detalhe,
+             qPrintable(inacessivel.Mensagem()));
+    QVERIFY(!logon.Conectado());
+}
+
+void TestConexaoServidor::bancoDesligadoEmPortugues()
+{
+    AmbienteTeste ambiente({}, {}, BaseTeste::Servidor);
+    BancoServidor& srv = *ambiente.Servidor;
+    QVERIFY2(srv.Pronto(), qPrintable(srv.Erro()));
+    TLOGON logon;
+    logon.ConectarDireto(srv.TextoBanco());
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GERAID")).toInt(), 1);
+    // The administrator shuts the database down for maintenance (its
+    // password goes to the tool through the environment, never the command
+    // line), and brings it back afterwards.
+    const auto gfix = [&](const QStringList& argumentos) {
+        QProcess p;
+        QProcessEnvironment ambienteGfix = QProcessEnvironment::systemEnvironment();
+        ambienteGfix.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+        ambienteGfix.insert(QStringLiteral("ISC_PASSWORD"), TLOGON::SenhaAdministrador());
+        p.setProcessEnvironment(ambienteGfix);
+        p.start(QStringLiteral("gfix"), argumentos + QStringList{srv.TextoBanco()});
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    QVERIFY(gfix({QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"), QStringLiteral("0")}));
+    const auto online = qScopeGuard([&] { gfix({QStringLiteral("-online"), QStringLiteral("normal")}); });
+    // The work in flight is gone with the attachment; the next action finds
+    // the database shut.
+    const ErroBanco perdida = FalhaDe(QStringLiteral("SELECT COUNT(*) FROM EMPRESA"));
+    QVERIFY2(perdida.TipoErro() == ErroBanco::Tipo::ConexaoPerdida || perdida.TipoErro() == ErroBanco::Tipo::BancoDesligado,
+             qPrintable(perdida.Mensagem()));
+    const ErroBanco desligado = FalhaDe(QStringLiteral("SELECT COUNT(*) FROM EMPRESA"));
+    QCOMPARE(int(desligado.TipoErro()), int(ErroBanco::Tipo::BancoDesligado));
+    QVERIFY2(desligado.Mensagem().startsWith(QStringLiteral("O banco de dados está fechado para manutenção.")),
+             qPrintable(desligado.Mensagem()));
+    QVERIFY2(desligado.Mensagem().contains(QStringLiteral("\n\nDetalhe: ")) && desligado.Mensagem().contains(QStringLiteral("shutdown")),
+             qPrintable(desligado.Mensagem()));
+    // Back online: the next action connects again.
+    QVERIFY(gfix({QStringLiteral("-online"), QStringLiteral("normal")}));
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GERAID")).toInt(), 1);
 }
 
 QTEST_MAIN(TestConexaoServidor)

@@ -1,6 +1,7 @@
 // The program's database driver: exact decimals both ways, the column types
-// the schema uses, rows read forward and back, parameters, the engine's
-// errors in Portuguese, and a silent server that does not freeze start-up.
+// the schema uses, rows read forward and back, parameters, texts of every
+// length, the engine's errors in Portuguese, and a silent server that does
+// not freeze start-up.
 #include "core/base/arquivolinhas.h"
 #include "core/banco/banco.h"
 #include "core/base/caminhos.h"
@@ -34,6 +35,8 @@ private slots:
     void tiposDeColuna();
     void leituraParaTrasENomes();
     void parametrosNomeadosERetorno();
+    void textosDeTodosOsTamanhos_data();
+    void textosDeTodosOsTamanhos();
     void errosDoMotorEmPortugues_data();
     void errosDoMotorEmPortugues();
     void transacaoDeEscritaEInstantaneo();
@@ -52,6 +55,8 @@ void TestDriverFirebird::initTestCase()
     Executar(QStringLiteral("CREATE TABLE T_TIPOS (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, "
                             "B BIGINT, F FLOAT, C CHAR(3), V VARCHAR(20), M BLOB SUB_TYPE TEXT, "
                             "DT DATE, HR TIME, TS TIMESTAMP)"));
+    Executar(QStringLiteral("CREATE TABLE T_TEXTO (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20), "
+                            "M BLOB SUB_TYPE TEXT)"));
 }
 
 void TestDriverFirebird::cleanupTestCase() { FAmbiente.reset(); }
@@ -200,6 +205,137 @@ void TestDriverFirebird::parametrosNomeadosERetorno()
     // Generators.
     const int a = ProximoId(QStringLiteral("CLIENTES"));
     QCOMPARE(ProximoId(QStringLiteral("CLIENTES")), a + 1);
+}
+
+namespace {
+
+// How a statement with a text parameter ends.
+enum class Fim {
+    Linhas,     // it runs; `linhas` rows match (or are written)
+    Truncado,   // the engine refuses a text longer than the type it expects
+    Recusado,   // the driver refuses a text longer than a parameter carries
+};
+
+// A text of exactly `bytes` bytes in UTF-8: ASCII "A"s, or two-byte "Ç"s
+// (and one "A" when the count is odd).
+QString TextoDeBytes(int bytes, bool multibyte)
+{
+    if (!multibyte)
+        return QString(bytes, QLatin1Char('A'));
+    return QString(bytes / 2, QChar(0x00C7)) + (bytes % 2 ? QStringLiteral("A") : QString());
+}
+
+} // namespace
+
+void TestDriverFirebird::textosDeTodosOsTamanhos_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("fim");
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<bool>("escrita");
+
+    // The rows compared with: V holds 20 "A"s (row 1) and 20 "Ç"s (row 2),
+    // the column's whole length.
+    const int coluna = 20;
+    // The placeholder typed like the column beside it (bare), and typed by
+    // the statement itself as the widest text a parameter can hold in UTF-8.
+    const QString proprio = QStringLiteral("CAST(:T AS VARCHAR(8191))");
+    const struct {
+        const char* nome;
+        QString operador;
+    } comparacoes[] = {
+        {"igual", QStringLiteral("=")},
+        {"like", QStringLiteral("LIKE")},
+        {"containing", QStringLiteral("CONTAINING")},
+        {"starting with", QStringLiteral("STARTING WITH")},
+    };
+    for (const bool multibyte : {false, true}) {
+        const char* escrita = multibyte ? "utf8" : "ascii";
+        // Sizes in bytes; in UTF-8 the column's length and one more are
+        // counted in characters (two bytes each).
+        const int porCaractere = multibyte ? 2 : 1;
+        const QList<int> tamanhos{0, 1, coluna * porCaractere, (coluna + 1) * porCaractere, 100, 32767, 32768, 40000};
+        for (const int bytes : tamanhos) {
+            const QString texto = TextoDeBytes(bytes, multibyte);
+            const int caracteres = static_cast<int>(texto.toUcs4().size());
+            const bool longoDemais = bytes > 32767;
+            // The rows a text that fits finds: the empty text is contained
+            // in (and starts) both rows; "A" starts and is contained in row
+            // 1 only; the whole column's text equals its own row only.
+            for (const auto& c : comparacoes) {
+                const bool contem = c.operador == QLatin1String("CONTAINING") || c.operador == QLatin1String("STARTING WITH");
+                int achadas = 0;
+                if (caracteres == 0)
+                    achadas = contem ? 2 : 0;
+                else if (caracteres == 1)
+                    achadas = contem ? 1 : 0;
+                else if (caracteres == coluna)
+                    achadas = 1;
+                for (const bool tipado : {false, true}) {
+                    const QString sql = QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE V %1 %2")
+                                            .arg(c.operador, tipado ? proprio : QStringLiteral(":T"));
+                    Fim fim = Fim::Linhas;
+                    if (longoDemais)
+                        fim = Fim::Recusado;
+                    else if (caracteres > (tipado ? 8191 : coluna))
+                        fim = Fim::Truncado;
+                    QTest::addRow("%s %d bytes %s %s", escrita, bytes, c.nome, tipado ? "tipado" : "como a coluna")
+                        << sql << texto << int(fim) << (caracteres > coluna ? 0 : achadas) << false;
+                }
+            }
+            // Written into the VARCHAR(20): whole, or refused with nothing
+            // written; into the BLOB: always whole.
+            const Fim varchar = longoDemais ? Fim::Recusado : caracteres > coluna ? Fim::Truncado : Fim::Linhas;
+            QTest::addRow("%s %d bytes insert varchar", escrita, bytes)
+                << QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (3, :T)") << texto << int(varchar) << 1 << true;
+            QTest::addRow("%s %d bytes insert blob", escrita, bytes)
+                << QStringLiteral("INSERT INTO T_TEXTO (ID, M) VALUES (3, :T)") << texto << int(Fim::Linhas) << 1 << true;
+        }
+    }
+}
+
+void TestDriverFirebird::textosDeTodosOsTamanhos()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, texto);
+    QFETCH(int, fim);
+    QFETCH(int, linhas);
+    QFETCH(bool, escrita);
+    Executar(QStringLiteral("DELETE FROM T_TEXTO"));
+    Executar(QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (1, ?)"), {QString(20, QLatin1Char('A'))});
+    Executar(QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (2, ?)"), {QString(20, QChar(0x00C7))});
+    const QVariantMap parametros{{QStringLiteral("T"), texto}};
+    try {
+        if (escrita) {
+            QCOMPARE(AlteradasNomeado(Conexao(), sql, parametros), linhas);
+            const QString lido = ValorNomeado(Conexao(), QStringLiteral("SELECT COALESCE(V, M) FROM T_TEXTO WHERE ID = 3")).toString();
+            QCOMPARE(lido.size(), texto.size());
+            QVERIFY(lido == texto);
+        } else {
+            QCOMPARE(ValorNomeado(Conexao(), sql, parametros).toInt(), linhas);
+        }
+        QCOMPARE(fim, int(Fim::Linhas));
+    } catch (const ErroBanco& e) {
+        QVERIFY2(fim != int(Fim::Linhas), qPrintable(e.Mensagem()));
+        QCOMPARE(int(e.TipoErro()), int(ErroBanco::Tipo::TextoLongo));
+        if (fim == int(Fim::Recusado)) {
+            // The driver's own words, with the size: nothing reached the engine.
+            QVERIFY2(e.Mensagem().startsWith(QStringLiteral("O texto informado tem %1 bytes")
+                                                 .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                                          .toString(qlonglong(texto.toUtf8().size())))),
+                     qPrintable(e.Mensagem()));
+        } else {
+            QVERIFY2(e.Mensagem().startsWith(QStringLiteral("Um texto informado é mais longo do que o banco de dados aceita")),
+                     qPrintable(e.Mensagem()));
+            QVERIFY2(e.Mensagem().contains(QStringLiteral("Detalhe: ")) && e.Mensagem().contains(QStringLiteral("truncation")),
+                     qPrintable(e.Mensagem()));
+        }
+    }
+    // Nothing written by a refused insert; the rows compared with are intact.
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO")).toInt(), fim == int(Fim::Linhas) && escrita ? 3 : 2);
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT ID, CHAR_LENGTH(V) FROM T_TEXTO WHERE ID < 3 ORDER BY ID")),
+             (QStringList{"1|20", "2|20"}));
 }
 
 void TestDriverFirebird::errosDoMotorEmPortugues_data()

@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QSqlError>
+#include <QStandardItemModel>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -28,6 +29,9 @@ private slots:
     void colunasNuncaCortadas_data();
     void colunasNuncaCortadas();
     void listaLongaMedeOsExtremos();
+    void textoRecebeOEspaco_data();
+    void textoRecebeOEspaco();
+    void modeloQualquerDescrito();
 };
 
 namespace {
@@ -63,6 +67,18 @@ void InserirProdutos()
                                 "(5, '003', 'MASCARA', 1234567.5, NULL)", "(9, '104', 'ESMALTE', 3, NULL)"})
         ExecutarNomeadoSemLinhas(Conexao(), QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL) VALUES ")
                                                 + QLatin1String(valores));
+}
+
+// Shows a grid of `m` with these columns, sized by DimensionarColunas,
+// `largura` pixels wide; answers whether it was shown.
+bool MostrarGrade(QTableView& grade, ModeloGrade& m, const QList<ColunaGrade>& colunas, bool preencher, int largura)
+{
+    m.DefinirColunas(colunas);
+    grade.setModel(&m);
+    DimensionarColunas(&grade, preencher);
+    grade.resize(largura, 200);
+    grade.show();
+    return QTest::qWaitForWindowExposed(&grade);
 }
 
 } // namespace
@@ -102,6 +118,10 @@ void TestModeloGrade::textoExibido_data()
     QTest::newRow("data em texto") << Coluna(TipoColuna::Data) << QVariant(QStringLiteral("2026-12-05 10:00")) << "05/12/2026";
     QTest::newRow("data nula") << Coluna(TipoColuna::Data) << nulo << "";
     QTest::newRow("data invalida") << Coluna(TipoColuna::Data) << QVariant(QStringLiteral("ontem")) << "";
+
+    QTest::newRow("hora") << Coluna(TipoColuna::Hora) << QVariant(QTime(9, 5, 30)) << "09:05";
+    QTest::newRow("hora de data e hora") << Coluna(TipoColuna::Hora) << QVariant(QDateTime(Dia, QTime(18, 0))) << "18:00";
+    QTest::newRow("hora nula") << Coluna(TipoColuna::Hora) << nulo << "";
 
     ColunaGrade propria(QStringLiteral("BX"), QStringLiteral("TIPO"), 50, Qt::AlignCenter, QStringLiteral("#,##0.00"),
                         [](const QVariant& v) { return v.isNull() ? QStringLiteral("?") : QStringLiteral("<%1>").arg(v.toString()); });
@@ -228,17 +248,14 @@ void TestModeloGrade::colunasNuncaCortadas()
     QTableView grade;
     ModeloGrade m;
     // Designed too narrow for what they hold, except the name.
-    m.DefinirColunas({ColunaGrade(QStringLiteral("ID"), QStringLiteral("CÓD."), 10, Qt::AlignLeft | Qt::AlignVCenter,
-                                  QStringLiteral("000000")),
-                      ColunaGrade(QStringLiteral("NOME"), QStringLiteral("NOME"), 300),
-                      ColunaGrade(QStringLiteral("CODIGO"), QStringLiteral("REF."), 10, TipoColuna::Codigo),
-                      ColunaGrade(QStringLiteral("ULTCOMPRA"), QStringLiteral("COMPRA"), 10, TipoColuna::Data),
-                      ColunaGrade(QStringLiteral("VALOR"), QStringLiteral("VALOR"), 10, TipoColuna::Moeda)});
-    grade.setModel(&m);
-    DimensionarColunas(&grade, preencher);
-    grade.resize(largura, 200);
-    grade.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grade));
+    QVERIFY(MostrarGrade(grade, m,
+                         {ColunaGrade(QStringLiteral("ID"), QStringLiteral("CÓD."), 10, Qt::AlignLeft | Qt::AlignVCenter,
+                                      QStringLiteral("000000")),
+                          ColunaGrade(QStringLiteral("NOME"), QStringLiteral("NOME"), 300),
+                          ColunaGrade(QStringLiteral("CODIGO"), QStringLiteral("REF."), 10, TipoColuna::Codigo),
+                          ColunaGrade(QStringLiteral("ULTCOMPRA"), QStringLiteral("COMPRA"), 10, TipoColuna::Data),
+                          ColunaGrade(QStringLiteral("VALOR"), QStringLiteral("VALOR"), 10, TipoColuna::Moeda)},
+                         preencher, largura));
     const QString sql = QStringLiteral("SELECT ID, NOME, CODIGO, CAST('2026-12-25' AS DATE) AS ULTCOMPRA, VALOR "
                                        "FROM PRODUTOS WHERE ID >= :ID ORDER BY ID");
     m.Carregar(Conexao(), sql, {{QStringLiteral("ID"), 1}});
@@ -297,6 +314,150 @@ void TestModeloGrade::listaLongaMedeOsExtremos()
     QVERIFY(grade.columnWidth(1) > fm.horizontalAdvance(QStringLiteral("1.234.567,50")));
     QVERIFY(grade.columnWidth(2) > fm.horizontalAdvance(QStringLiteral("-98.765,25")));
     QVERIFY(grade.columnWidth(3) > fm.horizontalAdvance(QStringLiteral("123.456,125")));
+}
+
+namespace {
+
+// The room a text takes in a cell of the grid (its header's font for a title).
+int Precisa(const QFont& fonte, const QStringList& textos)
+{
+    qreal maior = 0;
+    for (const QString& t : textos)
+        maior = qMax(maior, QFontMetricsF(fonte).horizontalAdvance(t));
+    return qCeil(maior) + MargemCelula;
+}
+
+} // namespace
+
+void TestModeloGrade::textoRecebeOEspaco_data()
+{
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<QStringList>("nomes");
+    QTest::addColumn<QStringList>("cidades");
+    QTest::addColumn<bool>("preencher");
+
+    const QStringList curtos{QStringLiteral("ANA"), QStringLiteral("BIA")};
+    const QStringList longos{QStringLiteral("MARIANA APARECIDA DOS SANTOS DE OLIVEIRA"), QStringLiteral("ANA")};
+    const QStringList cidadesCurtas{QStringLiteral("SP"), QStringLiteral("RJ")};
+    const QStringList cidadesLongas{QStringLiteral("SAO JOSE DOS CAMPOS"), QStringLiteral("RIBEIRAO PRETO")};
+    QTest::newRow("tudo cabe, sobra repartida") << 900 << curtos << cidadesCurtas << true;
+    QTest::newRow("tudo cabe, sem preencher") << 900 << curtos << cidadesCurtas << false;
+    QTest::newRow("nome cortado, cidade curta inteira") << 420 << longos << cidadesCurtas << true;
+    QTest::newRow("nome e cidade cortados") << 420 << longos << cidadesLongas << true;
+    QTest::newRow("so os titulos cabem") << 150 << longos << cidadesLongas << true;
+}
+
+void TestModeloGrade::textoRecebeOEspaco()
+{
+    QFETCH(int, largura);
+    QFETCH(QStringList, nomes);
+    QFETCH(QStringList, cidades);
+    QFETCH(bool, preencher);
+
+    // A code column designed far wider than its codes, an amount column
+    // designed too narrow, and two text columns designed 2 : 1.
+    QTableView grade;
+    ModeloGrade m;
+    QVERIFY(MostrarGrade(grade, m,
+                         {ColunaGrade(QStringLiteral("CODIGO"), QStringLiteral("CÓD."), 200, TipoColuna::Codigo),
+                          ColunaGrade(QStringLiteral("NOME"), QStringLiteral("NOME"), 200),
+                          ColunaGrade(QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), 100),
+                          ColunaGrade(QStringLiteral("VALOR"), QStringLiteral("VALOR"), 10, TipoColuna::Moeda)},
+                         preencher, largura));
+    const QStringList codigos{QStringLiteral("12"), QStringLiteral("7891234567895")};
+    m.Preencher([&](DadosRelatorio& d) {
+        d.Abrir({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CIDADE"), QStringLiteral("VALOR")});
+        for (int i = 0; i < 2; ++i)
+            d.Adicionar({codigos.at(i), nomes.at(i), cidades.at(i), i == 0 ? QStringLiteral("999999999.99")
+                                                                            : QStringLiteral("3")});
+    });
+
+    const QFont fonte = grade.font();
+    const QFont fonteTitulo = grade.horizontalHeader()->font();
+    const int espaco = grade.viewport()->width();
+    // Code and amount: as wide as their widest value, whatever their design.
+    QVERIFY(qAbs(grade.columnWidth(0) - Precisa(fonte, codigos)) <= 1);
+    QVERIFY(qAbs(grade.columnWidth(3) - Precisa(fonte, {QStringLiteral("999.999.999,99")})) <= 1);
+    const int texto = espaco - grade.columnWidth(0) - grade.columnWidth(3);
+    const int nome = grade.columnWidth(1), cidade = grade.columnWidth(2);
+    const QFontMetrics fmTitulo(fonteTitulo);
+    const int tituloNome = fmTitulo.horizontalAdvance(QStringLiteral("NOME")) + MargemCelula;
+    const int tituloCidade = fmTitulo.horizontalAdvance(QStringLiteral("CIDADE")) + MargemCelula;
+    const int precisaNome = qMax(Precisa(fonte, nomes), tituloNome);
+    const int precisaCidade = qMax(Precisa(fonte, cidades), tituloCidade);
+
+    if (precisaNome + precisaCidade <= texto) {
+        // Nothing cut: each text whole, the room left shared 2 : 1 (or,
+        // without filling, each up to its designed width).
+        QVERIFY(nome >= precisaNome - 1 && cidade >= precisaCidade - 1);
+        if (preencher) {
+            QCOMPARE(nome + cidade, texto);
+            QVERIFY(qAbs((nome - precisaNome) - 2 * (cidade - precisaCidade)) <= 3);
+        } else {
+            QCOMPARE(nome, qMax(200, precisaNome));
+            QCOMPARE(cidade, qMax(100, precisaCidade));
+        }
+    } else if (tituloNome + tituloCidade >= texto) {
+        // Not even the titles fit: the titles are kept and the grid scrolls.
+        QCOMPARE(nome, tituloNome);
+        QCOMPARE(cidade, tituloCidade);
+        QVERIFY(grade.horizontalHeader()->length() > espaco);
+    } else {
+        // Something is cut: the text columns fill the grid exactly, a column
+        // is never wider than its widest text, one whose texts fit keeps
+        // them whole, and the cut ones stand 2 : 1.
+        QCOMPARE(nome + cidade, texto);
+        QVERIFY(nome <= precisaNome + 1 && cidade <= precisaCidade + 1);
+        const bool nomeCortado = nome < precisaNome - 1, cidadeCortada = cidade < precisaCidade - 1;
+        QVERIFY(nomeCortado || cidadeCortada);
+        if (nomeCortado && cidadeCortada)
+            QVERIFY(qAbs(nome - 2 * cidade) <= 3);
+        else if (nomeCortado)
+            QVERIFY(qAbs(cidade - precisaCidade) <= 1);
+        else
+            QVERIFY(qAbs(nome - precisaNome) <= 1);
+    }
+}
+
+void TestModeloGrade::modeloQualquerDescrito()
+{
+    // A model of the screen's own, its rows added one by one and removed as
+    // a screen refreshes them; the columns described through the header.
+    QStandardItemModel m(0, 3);
+    m.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto / serviço"), QStringLiteral("Ret.")});
+    DescreverColuna(&m, 0, TipoColuna::Codigo, 70);
+    DescreverColuna(&m, 1, TipoColuna::Texto, 190);
+    DescreverColuna(&m, 2, TipoColuna::Codigo, 40);
+    QTableView grade;
+    grade.setModel(&m);
+    grade.horizontalHeader()->setStretchLastSection(true);
+    DimensionarColunas(&grade);
+    QVERIFY(!grade.horizontalHeader()->stretchLastSection());
+    grade.resize(500, 200);
+    grade.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grade));
+
+    const auto linha = [](const QString& codigo, const QString& nome) {
+        return QList<QStandardItem*>{new QStandardItem(codigo), new QStandardItem(nome), new QStandardItem(QStringLiteral("N"))};
+    };
+    const QFont fonte = grade.font();
+    const QFont fonteTitulo = grade.horizontalHeader()->font();
+    const int espaco = grade.viewport()->width();
+    m.appendRow(linha(QStringLiteral("SH01"), QStringLiteral("SHAMPOO")));
+    m.appendRow(linha(QStringLiteral("7891234567895"), QStringLiteral("OLEO REPARADOR DE PONTAS")));
+    QVERIFY(qAbs(grade.columnWidth(0) - Precisa(fonte, {QStringLiteral("7891234567895")})) <= 1);
+    // The flag is as wide as its title, the name takes the rest.
+    QVERIFY(qAbs(grade.columnWidth(2) - (QFontMetrics(fonteTitulo).horizontalAdvance(QStringLiteral("Ret.")) + MargemCelula))
+            <= 1);
+    QCOMPARE(grade.columnWidth(0) + grade.columnWidth(1) + grade.columnWidth(2), espaco);
+
+    // Refreshed with short codes only: the code column narrows again.
+    m.removeRows(0, m.rowCount());
+    m.appendRow(linha(QStringLiteral("SH01"), QStringLiteral("SHAMPOO")));
+    QVERIFY(qAbs(grade.columnWidth(0) - qMax(Precisa(fonte, {QStringLiteral("SH01")}),
+                                             QFontMetrics(fonteTitulo).horizontalAdvance(QStringLiteral("Código"))
+                                                 + MargemCelula)) <= 1);
+    QCOMPARE(grade.columnWidth(0) + grade.columnWidth(1) + grade.columnWidth(2), espaco);
 }
 
 QTEST_MAIN(TestModeloGrade)

@@ -12,6 +12,7 @@
 #include "counter/formabrfec.h"
 #include "core/base/datas.h"
 #include "counter/formbalcao.h"
+#include "core/ui/modelograde.h"
 #include "registrations/agendarretorno.h"
 #include "counter/formfeccom.h"
 #include "registrations/buscas.h"
@@ -28,7 +29,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -158,6 +161,7 @@ private slots:
     void outrasTelas();
     void teclas();
     void janelaAjustadaATela();
+    void gradesDaoEspacoAoTexto();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -951,6 +955,67 @@ void TestBalcao::janelaAjustadaATela()
     Mostrar(f);
     QCOMPARE(f.size(), tamanho);
     QCOMPARE(f.pnlHeader->styleSheet().contains(CorParaQColor(TemaCorTitulo).name()), true);
+}
+
+namespace {
+
+// The room the widest text of a grid column takes (its title included).
+int Precisa(QTableView* grade, int coluna)
+{
+    int maior = grade->horizontalHeader()->fontMetrics().horizontalAdvance(
+        grade->model()->headerData(coluna, Qt::Horizontal).toString());
+    for (int linha = 0; linha < grade->model()->rowCount(); ++linha)
+        maior = qMax(maior, grade->fontMetrics().horizontalAdvance(grade->model()->index(linha, coluna).data().toString()));
+    return maior + MargemCelula;
+}
+
+int Ocupada(QTableView* grade)
+{
+    int total = 0;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        total += grade->columnWidth(c);
+    return total;
+}
+
+} // namespace
+
+void TestBalcao::gradesDaoEspacoAoTexto()
+{
+    // A barcode of 13 digits and a name as long as the item takes, for a
+    // client of 40 characters, typed in as at the counter.
+    DiaSalao()
+        .Cliente(11, QStringLiteral("MARIANA APARECIDA DOS SANTOS DE OLIVEIRA"))
+        .Produto(QStringLiteral("7891234567895"), QStringLiteral("OLEO REPARADOR DE PONTAS"), "1234.56", 10,
+                 QStringLiteral("Vendas"));
+    AbrirCaixa(Hoje, Dinheiro(100));
+    InserirAtendimento(1, 11, 3);
+    TFormBalcao f;
+    Mostrar(f);
+    f.resize(1000, 600);
+    QTest::qWait(20);
+    Digitar(f.edCodigo, QStringLiteral("7891234567895"));
+    Enter(f.edCodigo);
+    Digitar(f.edQuantidade, QStringLiteral("2"));
+    Enter(f.edQuantidade);
+    Enter(f.edPreco);
+    QVERIFY2(FDialogos->Registros().isEmpty(), qPrintable(FDialogos->Textos().join(QLatin1Char('/'))));
+    QCOMPARE(f.qItens->rowCount(), 1);
+
+    // Items: code, numbers, amounts and the return flag as wide as what they
+    // show, the name takes the rest and is shown whole.
+    QTableView* itens = f.grdItens;
+    for (int c : {0, 2, 3, 4, 5, 6})
+        QVERIFY2(qAbs(itens->columnWidth(c) - Precisa(itens, c)) <= 1, qPrintable(QString::number(c)));
+    QCOMPARE(Ocupada(itens), itens->viewport()->width());
+    QVERIFY(itens->columnWidth(1) >= Precisa(itens, 1));
+    QVERIFY(itens->columnWidth(6) < itens->columnWidth(1));
+
+    // Tickets: the total never behind a scroll bar; the client's name gives way.
+    QTableView* atendimentos = f.grdAtendimentos;
+    QCOMPARE(Ocupada(atendimentos), atendimentos->viewport()->width());
+    for (int c : {0, 3})
+        QVERIFY2(qAbs(atendimentos->columnWidth(c) - Precisa(atendimentos, c)) <= 1, qPrintable(QString::number(c)));
+    QCOMPARE(atendimentos->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TestBalcao)

@@ -32,7 +32,9 @@ void ConferirLinhas(const QStringList& obtidas, const QStringList& esperadas)
     QCOMPARE(obtidas.size(), esperadas.size());
 }
 
-VendaCupom Venda(int comanda, const char* total, std::array<PagamentoCupom, 3> pagamentos)
+// The payment rows carry what their titles hold; `recebido` is what was
+// typed.
+VendaCupom Venda(int comanda, const char* total, std::array<PagamentoCupom, 3> pagamentos, const char* recebido = "0")
 {
     VendaCupom v;
     v.venda = 123;
@@ -43,6 +45,7 @@ VendaCupom Venda(int comanda, const char* total, std::array<PagamentoCupom, 3> p
     v.vendedor = 3;
     v.total = D(total);
     v.pagamentos = pagamentos;
+    v.recebido = D(recebido);
     return v;
 }
 
@@ -162,9 +165,12 @@ private slots:
             .NaComanda(8) // another ticket: not on this receipt
             .Item("11", "OUTRA COMANDA", 1, 99, 1);
 
+        // 50,00 in cash and 80,00 by card were typed: the card's title holds
+        // 80,00 and the cash's 20,00.
         const VendaCupom v = Venda(7, "100",
-                                   {PagamentoCupom{"01 DINHEIRO", D("50")}, PagamentoCupom{"02 CARTAO", D("80")},
-                                    PagamentoCupom{"03 OUTROS", D("0")}});
+                                   {PagamentoCupom{"01 DINHEIRO", D("20")}, PagamentoCupom{"02 CARTAO", D("80")},
+                                    PagamentoCupom{"03 OUTROS", D("0")}},
+                                   "130");
         const Cupom42 c = CupomVenda(v);
         ConferirLinhas(c.Linhas(), {
                                        B(12) + "SALAO BELEZA PURA",
@@ -192,8 +198,8 @@ private slots:
                                        "TOTAL R$" + B(28) + "100,00",
                                        Simples,
                                        "PAGAMENTOS",
-                                       "DINHEIRO" + B(29) + "50,00",
-                                       "CARTAO" + B(31) + "50,00",
+                                       "DINHEIRO" + B(29) + "20,00",
+                                       "CARTAO" + B(31) + "80,00",
                                        "Recebido R$" + B(25) + "130,00",
                                        "Troco R$" + B(29) + "30,00",
                                        Dupla,
@@ -210,9 +216,12 @@ private slots:
         AmbienteTeste ambiente;
         Executar(QStringLiteral("DELETE FROM EMPRESA"));
         DiaSalao().NaComanda(9).Item("12", "HIDRATACAO PROFUNDA", "1.5", 10, 1).Item("13", "", "0.3333", 30, 1);
+        // 150,00, 30,00 and 5,00 typed in cash: the first row's title holds
+        // the whole total, the others none.
         VendaCupom v = Venda(9, "24.999",
-                             {PagamentoCupom{"01 DINHEIRO", D("150")}, PagamentoCupom{"02 CARTAO", D("30")},
-                              PagamentoCupom{"", D("5")}});
+                             {PagamentoCupom{"01 DINHEIRO", D("24.999")}, PagamentoCupom{"01 DINHEIRO", D("0")},
+                              PagamentoCupom{"", D("0")}},
+                             "185");
         v.cliente = "CONSUMIDOR";
         v.vendedor = 77; // no such professional
         const Cupom42 c = CupomVenda(v);
@@ -237,7 +246,7 @@ private slots:
                                        "TOTAL R$" + B(29) + "25,00",
                                        Simples,
                                        "PAGAMENTOS",
-                                       // row 1 covers the whole total; the rest print nothing
+                                       // only the rows with a title print
                                        "DINHEIRO" + B(29) + "25,00",
                                        "Recebido R$" + B(25) + "185,00",
                                        "Troco R$" + B(28) + "160,00",
@@ -255,23 +264,24 @@ private slots:
     {
         QTest::addColumn<QString>("total");
         QTest::addColumn<QStringList>("formas");
-        QTest::addColumn<QStringList>("valores");
+        QTest::addColumn<QStringList>("valores");  // what the titles hold
+        QTest::addColumn<QString>("recebido");     // what was typed
         QTest::addColumn<QStringList>("esperado"); // from "PAGAMENTOS" to "Troco R$"
-        QTest::newRow("metade e excesso")
-            << "100" << QStringList{"01 DINHEIRO", "02 CARTAO", "03 OUTROS"} << QStringList{"50", "80", "0"}
-            << QStringList{"DINHEIRO" + B(29) + "50,00", "CARTAO" + B(31) + "50,00",
+        QTest::newRow("valores dos titulos e troco")
+            << "100" << QStringList{"01 DINHEIRO", "02 CARTAO", "03 OUTROS"} << QStringList{"20", "80", "0"} << "130"
+            << QStringList{"DINHEIRO" + B(29) + "20,00", "CARTAO" + B(31) + "80,00",
                            "Recebido R$" + B(25) + "130,00", "Troco R$" + B(29) + "30,00"};
         QTest::newRow("falta: sem troco negativo")
-            << "100" << QStringList{"01 DINHEIRO", "02 CARTAO", "03 OUTROS"} << QStringList{"40", "0", "0"}
+            << "100" << QStringList{"01 DINHEIRO", "02 CARTAO", "03 OUTROS"} << QStringList{"40", "0", "0"} << "40"
             << QStringList{"DINHEIRO" + B(29) + "40,00", "Recebido R$" + B(26) + "40,00",
                            "Troco R$" + B(30) + "0,00"};
         QTest::newRow("codigo zero ou invalido nao imprime mas conta")
-            << "30" << QStringList{"00 NADA", "AB CHEQUE", "05"} << QStringList{"10", "10", "10"}
+            << "30" << QStringList{"00 NADA", "AB CHEQUE", "05"} << QStringList{"10", "10", "10"} << "30"
             << QStringList{"Pagamento" + B(28) + "10,00", "Recebido R$" + B(26) + "30,00",
                            "Troco R$" + B(30) + "0,00"};
         QTest::newRow("nome longo cortado")
             << "10" << QStringList{"07 CARTAO DE CREDITO PARCELADO EM MUITAS VEZES SEM JUROS", "", ""}
-            << QStringList{"10", "0", "0"}
+            << QStringList{"10", "0", "0"} << "10"
             << QStringList{"CARTAO DE CREDITO PARCELADO EM MUITA" + B(1) + "10,00",
                            "Recebido R$" + B(26) + "10,00", "Troco R$" + B(30) + "0,00"};
     }
@@ -280,10 +290,12 @@ private slots:
         QFETCH(QString, total);
         QFETCH(QStringList, formas);
         QFETCH(QStringList, valores);
+        QFETCH(QString, recebido);
         QFETCH(QStringList, esperado);
         AmbienteTeste ambiente;
         VendaCupom v = Venda(1, "0", {});
         v.total = Dinheiro::DeTexto(total);
+        v.recebido = Dinheiro::DeTexto(recebido);
         for (int i = 0; i < 3; ++i)
             v.pagamentos[i] = {formas.at(i), Dinheiro::DeTexto(valores.at(i))};
         const QStringList linhas = CupomVenda(v).Linhas();

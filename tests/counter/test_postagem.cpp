@@ -153,6 +153,7 @@ private slots:
     void telaEnterPercorre();
     void telaFechaVendaComOutroCliente();
     void telaFaltaValor();
+    void telaCartaoAcimaDoTotalRecusado();
     void telaPagamentoNegativoRecusado();
     void pagamentoRecusado_data();
     void pagamentoRecusado();
@@ -245,8 +246,8 @@ void TestPostagem::vendaCompleta()
     QCOMPARE(Linhas(SelFatura), QStringList{"123|7|17/12/2026|MARIA DA SILVA|250.0000|3|5|10"});
     QCOMPARE(Linhas(QStringLiteral("SELECT DUPLICATA, BAIXA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, NFISCAL, CAIXA, "
                                    "VALOR FROM RECARQ ORDER BY ID")),
-             (QStringList{"01-000123|17/12/2026|10|MARIA DA SILVA|17/12/2026|17/12/2026|3|123|7|100.0000",
-                          "02-000123|17/12/2026|10|MARIA DA SILVA|17/12/2026|17/12/2026|3|123|7|150.0000"}));
+             (QStringList{"01-000123|17/12/2026|10|MARIA DA SILVA|17/12/2026|17/12/2026|3|123|7|50.0000",
+                          "02-000123|17/12/2026|10|MARIA DA SILVA|17/12/2026|17/12/2026|3|123|7|200.0000"}));
     // One line per item, with the professional who performed it and the item's code.
     QCOMPARE(Linhas(SelServicos), (QStringList{"17/12/2026|1|7|50.0000|5|10|4|SHAMPOO NEUTRO|123|SH01",
                                                "17/12/2026|1|7|120.0000|5|10|3|HIDRATACAO COMPLETA|123|*12",
@@ -272,27 +273,65 @@ void TestPostagem::titulos_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QStringList>("formas");
     QTest::addColumn<QStringList>("valores");
-    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<QStringList>("titulos"); // in row order; empty with a refusal
+    QTest::addColumn<QString>("recusa");
     const QStringList formas{"01 DINHEIRO", "02 CARTAO", "05 CONTA"};
     QTest::newRow("troco nao fica no titulo") << "80" << formas << QStringList{"100", "0", "0"}
-                                              << QStringList{"01-000123|17/12/2026|80.0000"};
+                                              << QStringList{"01-000123|17/12/2026|80.0000"} << "";
     // A round amount of six digits posts whole (not 0, not "1e+05").
     QTest::newRow("cem mil") << "100000" << formas << QStringList{"100000", "0", "0"}
-                             << QStringList{"01-000123|17/12/2026|100000.0000"};
+                             << QStringList{"01-000123|17/12/2026|100000.0000"} << "";
     QTest::newRow("cartao e conta") << "100" << QStringList{"02 CARTAO", "05 CONTA", "01 DINHEIRO"}
-                                    << QStringList{"60", "60", "0"}
-                                    << QStringList{"02-000123|17/12/2026|60.0000", "05-000123|null|40.0000"};
-    QTest::newRow("primeira linha cobre tudo") << "100" << formas << QStringList{"100", "50", "20"}
-                                               << QStringList{"01-000123|17/12/2026|100.0000"};
+                                    << QStringList{"60", "40", "0"}
+                                    << QStringList{"02-000123|17/12/2026|60.0000", "05-000123|null|40.0000"} << "";
+    // Cash, card and account: the card and the account as typed, the cash
+    // what they leave (the screen showed 70,00 of change).
+    QTest::newRow("dinheiro cobre tudo, cartao e conta como digitados")
+        << "100" << formas << QStringList{"100", "50", "20"}
+        << QStringList{"01-000123|17/12/2026|30.0000", "02-000123|17/12/2026|50.0000", "05-000123|null|20.0000"} << "";
     QTest::newRow("mesma forma duas vezes") << "100" << QStringList{"01 DINHEIRO", "01 DINHEIRO", "05 CONTA"}
                                             << QStringList{"30", "70", "0"}
-                                            << QStringList{"01-000123|17/12/2026|30.0000", "01-000123|17/12/2026|70.0000"};
+                                            << QStringList{"01-000123|17/12/2026|30.0000", "01-000123|17/12/2026|70.0000"}
+                                            << "";
     QTest::newRow("forma inexistente fica em aberto") << "100" << QStringList{"09 VALE", "01 DINHEIRO", "05 CONTA"}
                                                       << QStringList{"100", "0", "0"}
-                                                      << QStringList{"09-000123|null|100.0000"};
+                                                      << QStringList{"09-000123|null|100.0000"} << "";
     QTest::newRow("linha sem codigo nao gera titulo") << "100" << QStringList{"XX", "01 DINHEIRO", "05 CONTA"}
                                                       << QStringList{"40", "60", "0"}
-                                                      << QStringList{"01-000123|17/12/2026|60.0000"};
+                                                      << QStringList{"01-000123|17/12/2026|60.0000"} << "";
+    // The change comes off the cash, whatever the order of the rows.
+    QTest::newRow("troco sai do dinheiro, nao do cartao") << "75" << formas << QStringList{"50", "40", "0"}
+                                                          << QStringList{"01-000123|17/12/2026|35.0000",
+                                                                         "02-000123|17/12/2026|40.0000"}
+                                                          << "";
+    QTest::newRow("cartao antes do dinheiro") << "75" << QStringList{"02 CARTAO", "01 DINHEIRO", "05 CONTA"}
+                                              << QStringList{"40", "50", "0"}
+                                              << QStringList{"02-000123|17/12/2026|40.0000",
+                                                             "01-000123|17/12/2026|35.0000"}
+                                              << "";
+    QTest::newRow("conta antes do dinheiro") << "100" << QStringList{"05 CONTA", "01 DINHEIRO", "02 CARTAO"}
+                                             << QStringList{"40", "100", "0"}
+                                             << QStringList{"05-000123|null|40.0000", "01-000123|17/12/2026|60.0000"}
+                                             << "";
+    QTest::newRow("troco da ultima linha em dinheiro") << "100" << QStringList{"01 DINHEIRO", "02 CARTAO", "01 DINHEIRO"}
+                                                       << QStringList{"60", "30", "30"}
+                                                       << QStringList{"01-000123|17/12/2026|60.0000",
+                                                                      "02-000123|17/12/2026|30.0000",
+                                                                      "01-000123|17/12/2026|10.0000"}
+                                                       << "";
+    QTest::newRow("cartao paga tudo, dinheiro todo de troco") << "100" << formas << QStringList{"50", "100", "0"}
+                                                              << QStringList{"02-000123|17/12/2026|100.0000"} << "";
+    // A card or an account beyond the bill would have to give the change.
+    QTest::newRow("cartao acima do total") << "100" << formas << QStringList{"0", "120", "0"} << QStringList{}
+                                           << MensagemTrocoAVista;
+    QTest::newRow("cartao e conta acima do total") << "100" << QStringList{"02 CARTAO", "05 CONTA", "01 DINHEIRO"}
+                                                   << QStringList{"60", "60", "0"} << QStringList{}
+                                                   << MensagemTrocoAVista;
+    QTest::newRow("conta acima do total com dinheiro") << "100" << formas << QStringList{"20", "0", "101"}
+                                                       << QStringList{} << MensagemTrocoAVista;
+    QTest::newRow("forma inexistente nao da troco") << "100" << QStringList{"09 VALE", "01 DINHEIRO", "05 CONTA"}
+                                                    << QStringList{"150", "0", "0"} << QStringList{}
+                                                    << MensagemTrocoAVista;
 }
 
 void TestPostagem::titulos()
@@ -301,14 +340,38 @@ void TestPostagem::titulos()
     QFETCH(QStringList, formas);
     QFETCH(QStringList, valores);
     QFETCH(QStringList, titulos);
+    QFETCH(QString, recusa);
     // A ticket of one service worth the total.
     DiaSalao().Comanda(9, 10, 3).Item(QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), 1, total);
     DadosVenda d = Dados(qPrintable(total), {}, 9);
     for (int i = 0; i < 3; ++i)
         d.pagamentos[i] = PagamentoCupom{formas.at(i), Dinheiro::DeTexto(valores.at(i))};
-    PostarVendaAtendimento(d);
+    if (!recusa.isEmpty()) {
+        const QStringList antes = Estado();
+        QCOMPARE(FalhaDe([&] { PostarVendaAtendimento(d); }), recusa);
+        QCOMPARE(Estado(), antes);
+        return;
+    }
+    const VendaPostada v = PostarVendaAtendimento(d);
     QCOMPARE(Linhas(SelTitulos), titulos);
     QCOMPARE(Linhas(QStringLiteral("SELECT VALOR FROM FATURA")), QStringList{Dinheiro::DeTexto(total).ParaTexto()});
+    // The receipt prints each form with what its title holds, in row order,
+    // and what was received as typed.
+    QStringList pagamentos;
+    Dinheiro recebido;
+    for (int i = 0; i < 3; ++i)
+        recebido += Dinheiro::DeTexto(valores.at(i));
+    for (const QString& t : titulos) {
+        const int forma = t.left(2).toInt();
+        const QString nome = forma == 1 ? QStringLiteral("DINHEIRO") : forma == 2 ? QStringLiteral("CARTAO")
+                           : forma == 5 ? QStringLiteral("CONTA") : QStringLiteral("VALE");
+        pagamentos << FormatarLinhaValor(nome, Dinheiro::DeTexto(t.section(QLatin1Char('|'), 2)));
+    }
+    pagamentos << FormatarLinhaValor(QStringLiteral("Recebido R$"), recebido);
+    const QStringList linhas = v.cupom.Linhas();
+    const int inicio = linhas.indexOf(QStringLiteral("PAGAMENTOS"));
+    QVERIFY(inicio > 0);
+    QCOMPARE(linhas.mid(inicio + 1, pagamentos.size()), pagamentos);
 }
 
 void TestPostagem::taxaSoNosServicos()
@@ -444,8 +507,8 @@ void TestPostagem::cupomLinhaALinha()
         "TOTAL R$" + B(28) + "250,00",
         Simples,
         "PAGAMENTOS",
-        "DINHEIRO" + B(28) + "100,00",
-        "CARTAO" + B(30) + "150,00",
+        "DINHEIRO" + B(29) + "50,00",
+        "CARTAO" + B(30) + "200,00",
         "Recebido R$" + B(25) + "300,00",
         "Troco R$" + B(29) + "50,00",
         Dupla,
@@ -632,13 +695,13 @@ void TestPostagem::telaFechaVendaComOutroCliente()
     QTest::keyClick(tela.Edit12, Qt::Key_Return);
     QCOMPARE(tela.Label34->text(), QStringLiteral("CONSUMIDOR"));
     QCOMPARE(QApplication::focusWidget(), tela.Edit3);
-    // 100 cash, 300 by card: the card title is capped at the rest.
+    // 300 cash, 100 by card: the card title as typed, the change off the cash.
     tela.Edit3->selectAll();
-    QTest::keyClicks(tela.Edit3, QStringLiteral("100"));
+    QTest::keyClicks(tela.Edit3, QStringLiteral("300"));
     QTest::keyClick(tela.Edit3, Qt::Key_Return);
     QTest::keyClick(tela.ComboBox2, Qt::Key_Return);
     tela.Edit4->selectAll();
-    QTest::keyClicks(tela.Edit4, QStringLiteral("300"));
+    QTest::keyClicks(tela.Edit4, QStringLiteral("100"));
     QTest::keyClick(tela.Edit4, Qt::Key_Return);
     QCOMPARE(tela.Label7->text(), QStringLiteral("Troco"));
     QCOMPARE(tela.Label8->text(), QStringLiteral("150,00"));
@@ -658,7 +721,7 @@ void TestPostagem::telaFechaVendaComOutroCliente()
     QCOMPARE(tela.Caixa(), 7);
     QCOMPARE(Linhas(SelFatura), QStringList{"123|7|16/12/2026|CONSUMIDOR|250.0000|3|5|99"});
     QCOMPARE(Linhas(QStringLiteral("SELECT DUPLICATA, BAIXA, CODIGO, NOME, VALOR FROM RECARQ ORDER BY ID")),
-             (QStringList{"01-000123|16/12/2026|99|CONSUMIDOR|100.0000", "02-000123|16/12/2026|99|CONSUMIDOR|150.0000"}));
+             (QStringList{"01-000123|16/12/2026|99|CONSUMIDOR|150.0000", "02-000123|16/12/2026|99|CONSUMIDOR|100.0000"}));
     QCOMPARE(Linhas(QStringLiteral("SELECT CLIENTE, VALOR FROM SERVICO ORDER BY ID")),
              (QStringList{"99|45.0000", "99|108.0000", "99|72.0000"}));
     QCOMPARE(Linhas(QStringLiteral("SELECT CLIENTE, HISTORICO FROM ESTFIC ORDER BY ID")),
@@ -684,6 +747,37 @@ void TestPostagem::telaFaltaValor()
     QVERIFY(tela.isVisible());
     QVERIFY(tela.BitBtn1->isEnabled());
     QCOMPARE(Estado(), antes);
+}
+
+// The card machine cannot give change: 300,00 on the card for a ticket of
+// 250,00 is refused before anything is written; 40,00 on the card leaves
+// the change to the cash. The amounts are typed as a user does: a click
+// into the box that shows "0,00" and the digits.
+void TestPostagem::telaCartaoAcimaDoTotalRecusado()
+{
+    CodigoSelecionado = QStringLiteral("5");
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
+    TFormFecCom tela;
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&tela));
+    QCOMPARE(tela.Edit4->text(), QStringLiteral("0,00"));
+    QTest::mouseClick(tela.Edit4, Qt::LeftButton);
+    QTest::keyClicks(tela.Edit4, QStringLiteral("300"));
+    QCOMPARE(tela.Edit4->text(), QStringLiteral("300"));
+    const QStringList antes = Estado();
+    QTest::mouseClick(tela.BitBtn1, Qt::LeftButton);
+    QCOMPARE(tela.Label8->text(), QStringLiteral("300,00"));
+    QCOMPARE(dialogos.Textos(), QStringList{Falha + QStringLiteral("O troco só pode sair de uma forma de pagamento à vista.")});
+    QVERIFY(tela.isVisible() && tela.BitBtn1->isEnabled());
+    QCOMPARE(Estado(), antes);
+
+    dialogos.Limpar();
+    QTest::mouseClick(tela.Edit4, Qt::LeftButton);
+    QTest::keyClicks(tela.Edit4, QStringLiteral("40"));
+    QTest::mouseClick(tela.BitBtn1, Qt::LeftButton);
+    QCOMPARE(dialogos.Textos(), QStringList());
+    QCOMPARE(tela.result(), int(QDialog::Accepted));
+    QCOMPARE(Linhas(SelTitulos), (QStringList{"01-000123|17/12/2026|210.0000", "02-000123|17/12/2026|40.0000"}));
 }
 
 // "-80" beside "330" on the ticket of 250,00: the rows add up to the

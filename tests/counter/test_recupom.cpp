@@ -90,6 +90,10 @@ void TestReCupom::pesquisa_data()
     QTest::newRow("caixa") << "8" << QStringList{"126"};
     QTest::newRow("codigo do cliente") << "11" << QStringList{"124"};
     QTest::newRow("nada") << "XYZ" << QStringList{};
+    // The client's whole name, and a text longer than the column that
+    // starts with it: a search never cuts the text.
+    QTest::newRow("nome completo") << "MARIA DA SILVA" << QStringList{"123"};
+    QTest::newRow("texto longo") << ApoioCadastro::TextoLongo(QStringLiteral("MARIA DA SILVA")) << QStringList{};
 }
 
 void TestReCupom::pesquisa()
@@ -101,8 +105,10 @@ void TestReCupom::pesquisa()
     Mostrar(tela);
     QCOMPARE(Cupons(tela), (QStringList{"126", "125", "124", "123"}));
     ApoioCadastro::Digitar(tela.edPesquisa, texto);
+    QCOMPARE(tela.edPesquisa->text(), texto.left(100));
     // The list follows the typing a moment after the last key.
     QTRY_COMPARE(Cupons(tela), cupons);
+    QVERIFY2(FAmbiente->Dialogos->Registros().isEmpty(), qPrintable(FAmbiente->Dialogos->Textos().join(" | ")));
     if (cupons.isEmpty()) {
         QCOMPARE(tela.lblResumo->text(), QStringLiteral("Nenhum cupom encontrado."));
         QVERIFY(!tela.btnImprimir->isEnabled());

@@ -78,12 +78,16 @@ QStringList Documento()
 }
 
 // Answers the file dialog with a name, as a user typing it and pressing Salvar.
-RegistroDialogos::Passo EscolherArquivo(const QString& caminho)
+// Chooses the file in the save dialog; the name the dialog proposed goes to
+// `proposto` when given.
+RegistroDialogos::Passo EscolherArquivo(const QString& caminho, QString* proposto = nullptr)
 {
-    return [caminho](QDialog& d) {
+    return [caminho, proposto](QDialog& d) {
         auto* dialogo = qobject_cast<QFileDialog*>(&d);
         if (!dialogo)
             return int(QDialog::Rejected);
+        if (proposto)
+            *proposto = QFileInfo(dialogo->selectedFiles().value(0)).fileName();
         dialogo->selectFile(caminho);
         return int(QDialog::Accepted);
     };
@@ -251,9 +255,12 @@ private slots:
         RegistroDialogos& dialogos = *FAmbiente->Dialogos;
         TFormVisao f;
         f.ConfigurarCupom78(Documento(), QStringLiteral("Cupom de venda 000003"));
-        dialogos.Depois(EscolherArquivo(Pasta(nome)));
+        QString proposto;
+        dialogos.Depois(EscolherArquivo(Pasta(nome), &proposto));
         QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
         QCOMPARE(dialogos.Registros().size(), 1); // only the file dialog
+        // The document's caption is the name proposed.
+        QCOMPARE(proposto, QStringLiteral("Cupom de venda 000003.txt"));
         QVERIFY2(QFile::exists(Pasta(gravado)), qPrintable(Pasta(gravado)));
         QStringList esperadas = Documento();
         const QByteArray esperado = (esperadas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();

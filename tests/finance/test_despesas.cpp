@@ -64,6 +64,7 @@ private slots:
 
     void abreNoCaixaAtual();
     void novaDespesaGravada();
+    void valorDigitadoComCliqueSubstituiZero();
     void validacoes_data();
     void validacoes();
     void abandonadaComNao();
@@ -139,6 +140,24 @@ void TestDespesas::novaDespesaGravada()
     QCOMPARE(tela.Lista()->Linhas(), 1);
     QCOMPARE(tela.lblResumoLista->text(), QStringLiteral("1 lancamento(s) neste caixa | Total: R$ 12,50"));
     QVERIFY(FDialogos->Registros().isEmpty());
+}
+
+// The value of a new expense shows "0,00": a click into it and the amount
+// typed replace it (never "23,500,00").
+void TestDespesas::valorDigitadoComCliqueSubstituiZero()
+{
+    TFormDesp tela;
+    PassosDialogos::Mostrar(tela);
+    Clicar(tela.btnNovo);
+    const int id = tela.IdPendente();
+    QTest::keyClicks(tela.edtHistorico, QStringLiteral("Material de limpeza"));
+    QCOMPARE(tela.edtValor->text(), QStringLiteral("0,00"));
+    QTest::mouseClick(tela.edtValor, Qt::LeftButton);
+    QTest::keyClicks(tela.edtValor, QStringLiteral("23,50"));
+    QCOMPARE(tela.edtValor->text(), QStringLiteral("23,50"));
+    Clicar(tela.btnSalvar);
+    QCOMPARE(FDialogos->Textos(), QStringList());
+    QCOMPARE(LinhasDespesa(), QStringList{QStringLiteral("%1|17/12/2026|Material de limpeza|23.5|7").arg(id)});
 }
 
 void TestDespesas::validacoes_data()
@@ -408,6 +427,19 @@ void TestDespesas::relatorioAgrupado()
                                  "Caixa 0000007", "Subtotal", "100,50", "1.234,50", "VALOR TOTAL DAS DESPESAS",
                                  "R$ 1.335,00", "Relatorio gerencial de despesas  |  Lumiva Quirvel", "SALAO BELEZA PURA"})
         QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
+    // The rows in the column's format; each cash register's subtotal and the
+    // grand total in reais.
+    const DocumentoRelatorio doc = relatorio.Gerar();
+    QCOMPARE(doc.paginas.size(), 1);
+    const auto textos = [&](const char* nome) {
+        QStringList r;
+        for (const ItemPagina* i : doc.paginas.first().Itens(QString::fromLatin1(nome)))
+            r << i->texto;
+        return r;
+    };
+    QCOMPARE(textos("qrdValor"), (QStringList{"20,50", "80,00", "1.234,50"}));
+    QCOMPARE(textos("lblSubtotalGrupo"), (QStringList{"R$ 100,50", "R$ 1.234,50"}));
+    QCOMPARE(textos("lblTotalGeral"), QStringList{"R$ 1.335,00"});
     // Within a cash register, by date then ID.
     QVERIFY(texto.indexOf(QStringLiteral("AGUA")) < texto.indexOf(QStringLiteral("LUZ")));
     QVERIFY(texto.indexOf(QStringLiteral("LUZ")) < texto.indexOf(QStringLiteral("CAFE")));

@@ -5,6 +5,7 @@
 #include "core/ui/dialogos.h"
 #include "finance/formficmovx.h"
 #include "support/ambienteteste.h"
+#include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
 
@@ -92,6 +93,8 @@ private slots:
     void datasInvertidas();
     void pesquisaMantemSelecao();
     void listaVazia();
+    void pesquisaLonga_data();
+    void pesquisaLonga();
     void teclas();
     void consultaQueFalhaNaoDeixaFiguras();
 
@@ -316,6 +319,31 @@ void TestFormFicMovX::listaVazia()
     QTest::keyClick(f.gridFornecedores, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(FDialogos->Textos(), QStringList{QStringLiteral("Selecione um fornecedor.")});
     QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
+}
+
+void TestFormFicMovX::pesquisaLonga_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QList<int>>("codigos");
+    // A whole name longer than the tax number's column, and a text longer
+    // than every column that starts with it: a search never cuts the text.
+    QTest::newRow("nome completo") << "Distribuidora Bela Pele" << QList<int>{1};
+    QTest::newRow("texto longo") << ApoioCadastro::TextoLongo(QStringLiteral("Distribuidora Bela Pele")) << QList<int>{};
+}
+
+void TestFormFicMovX::pesquisaLonga()
+{
+    QFETCH(QString, texto);
+    QFETCH(QList<int>, codigos);
+    TFormFicMovX f;
+    QTest::keyClicks(f.edPesquisa, texto);
+    QCOMPARE(f.edPesquisa->text(), texto.left(100));
+    QTRY_VERIFY(!f.tmrPesquisa->isActive());
+    QList<int> achados;
+    for (int r = 0; r < f.Fornecedores().Quantidade(); ++r)
+        achados << f.Fornecedores().Valor(r, QStringLiteral("CODIGO")).toInt();
+    QCOMPARE(achados, codigos);
+    QVERIFY2(FDialogos->Registros().isEmpty(), qPrintable(FDialogos->Textos().join(" | ")));
 }
 
 void TestFormFicMovX::teclas()

@@ -149,6 +149,8 @@ private slots:
     void exclusaoComFalhaNaoMudaNada();
     void exclusaoDeTituloRemovidoPorOutro();
     void localizar();
+    void localizarTextoLongo_data();
+    void localizarTextoLongo();
     void teclasEDescarte();
     void regrasSemJanela();
     void tiposDeBaixa();
@@ -862,6 +864,45 @@ void TestPagar::exclusaoDeTituloRemovidoPorOutro()
              QStringList{QStringLiteral("Não foi possível salvar o título.\nO título não foi gravado. Recarregue e tente novamente.")});
     QVERIFY(Titulos().isEmpty());
     QVERIFY(Movimentos().isEmpty());
+}
+
+void TestPagar::localizarTextoLongo_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("duplicatas");
+    // A supplier's whole name, longer than the title's number column, and a
+    // text longer than every column that starts with it: the search never
+    // cuts the text.
+    QTest::newRow("nome completo") << "LOJA 12 DE MAIO" << QStringList{"C-400"};
+    QTest::newRow("texto longo") << ApoioCadastro::TextoLongo(QStringLiteral("LOJA 12 DE MAIO")) << QStringList{};
+}
+
+void TestPagar::localizarTextoLongo()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, duplicatas);
+    DiaSalao()
+        .TituloPagar(QStringLiteral("A-120"), 1, QStringLiteral("DISTRIBUIDORA"), {}, QDate(2026, 12, 20), {}, 10, QVariant())
+        .TituloPagar(QStringLiteral("C-400"), 2, QStringLiteral("LOJA 12 DE MAIO"), {}, QDate(2026, 11, 5), {}, 30, QVariant());
+    TFormCadDupX f;
+    Mostrar(f);
+    QStringList achados;
+    QString digitado;
+    FDialogos->Depois([&](QDialog& d) {
+        auto& b = static_cast<TFormBusDupX&>(d);
+        QTest::keyClicks(b.edPesquisa, texto);
+        digitado = b.edPesquisa->text();
+        QTest::mouseClick(b.btnAtualizar, Qt::LeftButton);
+        for (int r = 0; r < b.Modelo()->Linhas(); ++r)
+            achados << b.Modelo()->Texto(r, QStringLiteral("DUPLICATA"));
+        QTest::mouseClick(b.btnCancelar, Qt::LeftButton);
+        return b.result();
+    });
+    Clicar(f.btnLocalizar);
+    QCOMPARE(digitado, texto.left(100));
+    QCOMPARE(achados, duplicatas);
+    // Only the search itself was shown: no error box.
+    QCOMPARE(Classes(*FDialogos), QStringList{QStringLiteral("TFormBusDupX")});
 }
 
 void TestPagar::localizar()

@@ -267,6 +267,8 @@ private slots:
     void segundaGeracaoIgual();
     void configurarRecusa();
     void modeloGenerico();
+    void mascaraDoSubtotal_data();
+    void mascaraDoSubtotal();
 
     // Outputs.
     void pdf();
@@ -617,19 +619,21 @@ void TestRelatorio::configurarRecusa()
     QCOMPARE(r.Gerar().paginas.first().Item(QStringLiteral("lblEmpresa"))->texto, QStringLiteral("Empresa não informada"));
 }
 
-void TestRelatorio::modeloGenerico()
+namespace {
+
+// A portrait list of the sample company, without columns.
+ModeloRelatorio ModeloDeExemplo()
 {
-    // A portrait list with a computed total and no groups, as the listings use.
     ModeloRelatorio m;
     m.nome = QStringLiteral("Exemplo");
     m.titulo = QStringLiteral("LISTA DE EXEMPLO");
     m.empresa = CabecalhoEmpresa::Completo("Bela", "", "", "", "", "");
-    ColunaRelatorio nome;
-    nome.nome = QStringLiteral("lblNome");
-    nome.titulo = QStringLiteral("NOME");
-    nome.x = 8;
-    nome.largura = 300;
-    nome.campo = QStringLiteral("NOME");
+    return m;
+}
+
+// The summed amount column "lblValor" of the field VALOR.
+ColunaRelatorio ColunaValorDeExemplo()
+{
     ColunaRelatorio valor;
     valor.nome = QStringLiteral("lblValor");
     valor.titulo = QStringLiteral("VALOR");
@@ -639,7 +643,22 @@ void TestRelatorio::modeloGenerico()
     valor.tipo = TipoValor::Moeda;
     valor.alinhamento = Alinhamento::Direita;
     valor.somar = true;
-    m.colunas = {nome, valor};
+    return valor;
+}
+
+} // namespace
+
+void TestRelatorio::modeloGenerico()
+{
+    // A portrait list with a computed total and no groups, as the listings use.
+    ModeloRelatorio m = ModeloDeExemplo();
+    ColunaRelatorio nome;
+    nome.nome = QStringLiteral("lblNome");
+    nome.titulo = QStringLiteral("NOME");
+    nome.x = 8;
+    nome.largura = 300;
+    nome.campo = QStringLiteral("NOME");
+    m.colunas = {nome, ColunaValorDeExemplo()};
     m.resumo.mostrar = true;
     m.resumo.titulo = QStringLiteral("TOTAL");
     ItemResumo soma;
@@ -658,6 +677,56 @@ void TestRelatorio::modeloGenerico()
     QCOMPARE(p.Textos(Banda::Detalhe), (QStringList{"Ana", "10,50", "Bia", "0,00", "Cris", "0,25"}));
     QCOMPARE(p.Item(QStringLiteral("lblSoma"))->texto, QStringLiteral("10,75"));
     QCOMPARE(p.Item(QStringLiteral("sysPagina"))->texto, QStringLiteral("Página 1"));
+}
+
+void TestRelatorio::mascaraDoSubtotal_data()
+{
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("mascaraSubtotal");
+    QTest::addColumn<QStringList>("detalhe");
+    QTest::addColumn<QStringList>("subtotais");
+    QTest::newRow("a da coluna") << "" << "" << QStringList{"10,50", "1.200,00", "0,25"}
+                                 << QStringList{"1.210,50", "0,25"};
+    QTest::newRow("so do subtotal") << "" << "R$ #,##0.00" << QStringList{"10,50", "1.200,00", "0,25"}
+                                    << QStringList{"R$ 1.210,50", "R$ 0,25"};
+    QTest::newRow("coluna com mascara") << "R$ #,##0.00" << "" << QStringList{"R$ 10,50", "R$ 1.200,00", "R$ 0,25"}
+                                        << QStringList{"R$ 1.210,50", "R$ 0,25"};
+}
+
+// A summed column prints its group subtotals with a mask of their own when
+// it has one, and with the column's mask otherwise.
+void TestRelatorio::mascaraDoSubtotal()
+{
+    QFETCH(QString, mascara);
+    QFETCH(QString, mascaraSubtotal);
+    QFETCH(QStringList, detalhe);
+    QFETCH(QStringList, subtotais);
+    ModeloRelatorio m = ModeloDeExemplo();
+    ColunaRelatorio valor = ColunaValorDeExemplo();
+    valor.largura = 120;
+    valor.mascara = mascara;
+    valor.nomeSubtotal = QStringLiteral("lblSubtotal");
+    valor.mascaraSubtotal = mascaraSubtotal;
+    m.colunas = {valor};
+    GrupoRelatorio g;
+    g.campo = QStringLiteral("CAIXA");
+    g.rotulo = QStringLiteral("CAIXA");
+    g.rotuloRodape = QStringLiteral("Subtotal");
+    m.grupos = {g};
+    DadosRelatorio d({QStringLiteral("CAIXA"), QStringLiteral("VALOR")});
+    d.Adicionar({6, "10.5"});
+    d.Adicionar({6, "1200"});
+    d.Adicionar({7, "0.25"});
+    const DocumentoRelatorio doc = Paginador(m, &d).Documento();
+    QCOMPARE(doc.paginas.size(), 1);
+    const PaginaRelatorio& p = doc.paginas.first();
+    QStringList textosDetalhe, textosSubtotal;
+    for (const ItemPagina* i : p.Itens(QStringLiteral("lblValor")))
+        textosDetalhe << i->texto;
+    for (const ItemPagina* i : p.Itens(QStringLiteral("lblSubtotal")))
+        textosSubtotal << i->texto;
+    QCOMPARE(textosDetalhe, detalhe);
+    QCOMPARE(textosSubtotal, subtotais);
 }
 
 // ---------------------------------------------------------------------------
@@ -1179,6 +1248,11 @@ void TestRelatorio::nomeArquivoProposto_data()
     QTest::newRow("barras e dois pontos") << "Saída p/Fornecedor: 12/2026" << "Saída p-Fornecedor 12-2026 17-12-2026";
     QTest::newRow("sem titulo") << "" << "Relatório 17-12-2026";
     QTest::newRow("so separadores") << " | / " << "Relatório 17-12-2026";
+    QTest::newRow("legenda com enfeites") << ".: Mala Direta - Etiquetas Endereços :."
+                                          << "Mala Direta - Etiquetas Endereços 17-12-2026";
+    QTest::newRow("ponto inicial") << ".: Etiquetas Simples" << "Etiquetas Simples 17-12-2026";
+    QTest::newRow("dois pontos em volta") << "::  Gera Etiquetas ::" << "Gera Etiquetas 17-12-2026";
+    QTest::newRow("parenteses") << "::  Gerar E-mails (endereços) ::" << "Gerar E-mails (endereços) 17-12-2026";
 }
 
 void TestRelatorio::nomeArquivoProposto()

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QToolButton>
 #include <QtTest>
@@ -42,6 +43,7 @@ private slots:
     void gerenteAbreSemAutorizacao();
     void despesasPedemCaixaAberto();
     void balcaoAbreTelasDeOutrasPastas();
+    void titulosSaoLegendas();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -135,6 +137,29 @@ void TestTelas::balcaoAbreTelasDeOutrasPastas()
     ApoioCadastro::Clicar(balcao.btnFichaCliente);
     QCOMPARE(FDialogos->Registros().size(), 1);
     QCOMPARE(FDialogos->Registros().first().classe, QStringLiteral("TFormFicCli"));
+}
+
+// Every screen, and every window it shows when it opens, is titled with a
+// caption for people: never empty, never the internal name of a class.
+void TestTelas::titulosSaoLegendas()
+{
+    DiaSalao().Padrao(); // cash register 7 open
+    UsuarioGerente = QStringLiteral("S");
+    OperadorAtual = QStringLiteral("GERENTE");
+    const QRegularExpression nomeInterno(QStringLiteral("\\bT(Form|frm)\\w*"));
+    for (const QString& tela : TelasRegistradas()) {
+        FDialogos->Limpar();
+        QVERIFY(AbrirTela(tela, nullptr));
+        QVERIFY2(!FDialogos->Registros().isEmpty(), qPrintable(tela));
+        QCOMPARE(FDialogos->Registros().first().classe, tela);
+        for (const auto& r : FDialogos->Registros()) {
+            const QString onde = tela + QStringLiteral(": ") + r.classe + QStringLiteral(" \"") + r.titulo
+                + QLatin1Char('"');
+            QVERIFY2(!r.titulo.trimmed().isEmpty(), qPrintable(onde));
+            QVERIFY2(!nomeInterno.match(r.titulo).hasMatch(), qPrintable(onde));
+            QVERIFY2(r.titulo != r.classe && r.titulo != r.objeto, qPrintable(onde));
+        }
+    }
 }
 
 QTEST_MAIN(TestTelas)

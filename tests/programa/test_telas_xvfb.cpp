@@ -3,8 +3,10 @@
 // the counter and the windows they show first (authorisation, messages,
 // lookups). In each window every visible input, button and label must lie
 // inside the window with a usable size, not clipped by a parent's rectangle
-// or mask nor covered, and its text must be readable against its background.
-// A picture of each window goes to <build>/telas-reais/.
+// or mask nor covered, and its text must be readable against its background;
+// no grid may cut a cell's text while it has room to spare. The salon day
+// holds long texts as salons have them (13-digit barcodes, names of 40
+// characters). A picture of each window goes to <build>/telas-reais/.
 //
 // The screens are the ones registered by the folders, so a screen added
 // later is checked without changing this test.
@@ -105,8 +107,28 @@ void TestTelasXvfb::initTestCase()
 
 void TestTelasXvfb::init()
 {
-    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), NomeCaixa);
-    DiaSalao().Padrao().Fornecedor(7, QStringLiteral("DISTRIBUIDORA CAPILAR LTDA"));
+    const QDate hoje(2026, 12, 17);
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(hoje, QTime(10, 0)), NomeCaixa);
+    DiaSalao()
+        .Padrao()
+        .Fornecedor(7, QStringLiteral("DISTRIBUIDORA CAPILAR LTDA"))
+        .Cliente(11, QStringLiteral("MARIANA APARECIDA DOS SANTOS DE OLIVEIRA"))
+        .Profissional(5, QStringLiteral("PATRICIA GOMES DE ALBUQUERQUE"))
+        .Produto(QStringLiteral("7891234567895"), QStringLiteral("OLEO REPARADOR DE PONTAS ARGAN 60ML PROF"),
+                 QStringLiteral("1234.56"), 12)
+        .Produto(QStringLiteral("7896543210987"), QStringLiteral("KIT HIDRATACAO PROFUNDA QUERATINA 500 ML"),
+                 QStringLiteral("89.9"), 3)
+        .Composicao(QStringLiteral("1234567890"), QStringLiteral("KIT HIDRATACAO COMPLETA LUXO"), 350)
+        .ComProduto(QStringLiteral("7896543210987"), 1)
+        .NaComanda(5)
+        .Item(QStringLiteral("7891234567895"), QStringLiteral("OLEO REPARADOR DE PONTAS"), 2, QStringLiteral("1234.56"), 5)
+        .Item(QStringLiteral("*1234567890"), QStringLiteral("KIT HIDRATACAO COMPLETA "), 1, 350, 5)
+        .Comanda(7, 11, 5)
+        .Item(QStringLiteral("7896543210987"), QStringLiteral("KIT HIDRATACAO PROFUNDA "), 1, QStringLiteral("89.9"))
+        .Agendamento(5, hoje, QTime(9, 0), QTime(10, 30), QStringLiteral("MARIANA APARECIDA DOS SANTOS DE OLIVEIRA"),
+                     QStringLiteral("ESCOVA MODELADA COM HIDRATACAO E CAUTERIZACAO"))
+        .Agendamento(3, hoje, QTime(10, 0), QTime(11, 0), QStringLiteral("MARIA DA SILVA"),
+                     QStringLiteral("CORTE FEMININO"));
     BancoTeste::CriarUsuario(NomeGerente, SenhaGerente, QStringLiteral("S"), 63);
     BancoTeste::CriarUsuario(NomeCaixa, QStringLiteral("1"), QStringLiteral("N"), 0);
     {
@@ -149,7 +171,8 @@ void TestTelasXvfb::Inspecionar(QWidget& janela)
                                 .arg(++FFotos, 2, 10, QLatin1Char('0'))
                                 .arg(classe);
     foto.save(arquivo);
-    for (const QString& p : InspecaoTela::ProblemasGeometria(&janela) + InspecaoTela::ProblemasContraste(&janela, foto))
+    for (const QString& p : InspecaoTela::ProblemasGeometria(&janela) + InspecaoTela::ProblemasContraste(&janela, foto)
+                                + InspecaoTela::ProblemasGrades(&janela))
         FProblemas << p + QStringLiteral(" [") + arquivo + QLatin1Char(']');
 }
 

@@ -175,7 +175,8 @@ void TestVendaPontaAPonta::vendaCompletaPeloBalcao()
             QCOMPARE(f.qItens->rowCount(), 3);
             QCOMPARE(f.lblTotal->text(), QStringLiteral("R$ 136,80"));
 
-            // Payment: 100,00 in cash and 50,00 on account, fee 10%.
+            // Payment: 100,00 in cash and 50,00 on account, fee 10%: the
+            // account keeps its 50,00 and the change comes off the cash.
             FDialogos->Depois([&](QDialog& d) {
                 auto* p = Esperado<TFormFecCom>(d);
                 if (!p)
@@ -254,8 +255,8 @@ void TestVendaPontaAPonta::vendaCompletaPeloBalcao()
              QStringList{"42|1|17/12/2026|MARIA DA SILVA|136.8|3|1"});
     QCOMPARE(Linhas(QStringLiteral("SELECT DUPLICATA, BAIXA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, NFISCAL, CAIXA, VALOR "
                                    "FROM RECARQ ORDER BY ID")),
-             (QStringList{"01-000042|17/12/2026|5|MARIA DA SILVA|17/12/2026|17/12/2026|3|42|1|100",
-                          "05-000042|null|5|MARIA DA SILVA|17/12/2026|17/12/2026|3|42|1|36.8"}));
+             (QStringList{"01-000042|17/12/2026|5|MARIA DA SILVA|17/12/2026|17/12/2026|3|42|1|86.8",
+                          "05-000042|null|5|MARIA DA SILVA|17/12/2026|17/12/2026|3|42|1|50"}));
     QCOMPARE(Linhas(QStringLiteral("SELECT DATA, TIPO, CAIXA, VALOR, COMANDA, CLIENTE, CODIGO, SERVICONOME, CONTROLE "
                                    "FROM SERVICO ORDER BY ID")),
              (QStringList{"17/12/2026|1|1|46.62|1|5|3|SHAMPOO NEUTRO|42", "17/12/2026|1|1|45|1|5|1|CORTE FEMININO|42",
@@ -299,8 +300,8 @@ void TestVendaPontaAPonta::vendaCompletaPeloBalcao()
         L("TOTAL R$", 28, "136,80"),
         simples,
         QStringLiteral("PAGAMENTOS"),
-        L("DINHEIRO", 28, "100,00"),
-        L("A PRAZO", 30, "36,80"),
+        L("DINHEIRO", 29, "86,80"),
+        L("A PRAZO", 30, "50,00"),
         L("Recebido R$", 25, "150,00"),
         L("Troco R$", 29, "13,20"),
         dupla,

@@ -152,11 +152,14 @@ void TestFormCliente::abreNoPrimeiroClientePorNome()
     QCOMPARE(f.gridClientes->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CÓD."));
     QCOMPARE(f.gridClientes->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("CLIENTE"));
     QCOMPARE(f.gridClientes->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("CIDADE"));
-    // 48, or wider where the font needs it for a six-digit code.
-    QCOMPARE(f.gridClientes->columnWidth(0),
-             qMax(48, f.gridClientes->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 14));
-    QCOMPARE(f.gridClientes->columnWidth(1), 128);
-    QCOMPARE(f.gridClientes->columnWidth(2), 80);
+    // The six-digit code as wide as it is; the name and the city share what
+    // it leaves, each showing its widest text whole.
+    const QFontMetrics fm = f.gridClientes->fontMetrics();
+    QVERIFY(qAbs(f.gridClientes->columnWidth(0) - (fm.horizontalAdvance(QStringLiteral("000000")) + MargemCelula)) <= 1);
+    QCOMPARE(f.gridClientes->columnWidth(1) + f.gridClientes->columnWidth(2),
+             f.gridClientes->viewport()->width() - f.gridClientes->columnWidth(0));
+    QVERIFY(f.gridClientes->columnWidth(1) >= fm.horizontalAdvance(QStringLiteral("ZILDA")) + MargemCelula);
+    QVERIFY(f.gridClientes->columnWidth(2) >= fm.horizontalAdvance(QStringLiteral("CAMPINAS")) + MargemCelula);
     QCOMPARE(ColunaDaLista(f, 1), QStringList({QStringLiteral("ANA"), QStringLiteral("ZILDA")}));
     QCOMPARE(f.Lista()->Texto(1, 0), QStringLiteral("000012"));
     QCOMPARE(f.Lista()->Texto(0, 2), QStringLiteral("CAMPINAS"));

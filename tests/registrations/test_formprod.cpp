@@ -53,6 +53,7 @@ private slots:
     void codigoDuplicadoRecusado();
     void gruposEFornecedores();
     void produtoExcluidoPorOutroTerminalFalhaAoSalvar();
+    void produtoRenomeadoPorOutroTerminalRecusado();
     void exclusaoApagaProdutoEMovimentos();
     void exclusaoCanceladaNadaMuda();
     void exclusaoRecusada_data();
@@ -667,6 +668,28 @@ void TestFormProd::produtoExcluidoPorOutroTerminalFalhaAoSalvar()
     QCOMPARE(f.edNome->text(), QStringLiteral("Gel 2"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 0);
+}
+
+// Loaded as P1, renamed P1X by another terminal (its rows with it): saved
+// with the code it showed, the product would take P1 back and leave its
+// ledger rows under P1X. Refused; nothing written.
+void TestFormProd::produtoRenomeadoPorOutroTerminalRecusado()
+{
+    InserirProduto({QStringLiteral("P1"), QStringLiteral("Gel"), QStringLiteral("10"), QStringLiteral("10")});
+    InserirMovimento(QStringLiteral("P1"), QStringLiteral("Estoque inicial"), QStringLiteral("10"), QStringLiteral("0"));
+    TFormProd f;
+    f.show();
+    QCOMPARE(f.edCodigo->text(), QStringLiteral("P1"));
+    Executar(QStringLiteral("UPDATE PRODUTOS SET CODIGO = 'P1X' WHERE CODIGO = 'P1'"));
+    Executar(QStringLiteral("UPDATE ESTFIC SET CODIGO = 'P1X' WHERE CODIGO = 'P1'"));
+    Digitar(f.edEstoqueAtual, QStringLiteral("12"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Não foi possível salvar o cadastro.\n"
+                                                             "O produto foi alterado por outro terminal. Recarregue o produto.")});
+    QVERIFY(f.Alterado());
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT CODIGO, ESTGERAL FROM PRODUTOS")), QStringList{QStringLiteral("P1X|10")});
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT CODIGO, ENTRADA, SAIDA FROM ESTFIC")),
+             QStringList{QStringLiteral("P1X|10|0")});
 }
 
 void TestFormProd::exclusaoApagaProdutoEMovimentos()

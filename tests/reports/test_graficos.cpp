@@ -8,10 +8,15 @@
 #include "support/diasalao.h"
 #include "support/passosdialogos.h"
 
+#include <QApplication>
+#include <QChartView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -39,6 +44,19 @@ QStringList Barras(const TFormGraficos& t)
     return b;
 }
 
+// The texts the chart shows (titles, category labels and value marks), as
+// drawn once the panel is on the screen.
+QStringList TextosDoGrafico(TFormGraficos& t)
+{
+    t.chartPrincipal->resize(t.chartPrincipal->size() + QSize(1, 1));
+    QApplication::processEvents();
+    QStringList r;
+    for (QGraphicsItem* i : t.chartPrincipal->scene()->items())
+        if (auto* texto = dynamic_cast<QGraphicsTextItem*>(i); texto && texto->isVisible())
+            r << texto->toPlainText();
+    return r;
+}
+
 void Definir(QLineEdit* e, const QString& texto)
 {
     e->clear();
@@ -61,6 +79,8 @@ private slots:
     void semVendas();
     void analises();
     void produtoEValidacoes();
+    void eixoEmFormatoBrasileiro_data();
+    void eixoEmFormatoBrasileiro();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -159,6 +179,45 @@ void TestGraficos::produtoEValidacoes()
     QCOMPARE(FAmbiente->Dialogos->Textos(),
              (QStringList{QStringLiteral("Informe um caixa inicial válido."), QStringLiteral("Informe um caixa final válido."),
                           QStringLiteral("O caixa inicial não pode ser maior que o caixa final.")}));
+}
+
+void TestGraficos::eixoEmFormatoBrasileiro_data()
+{
+    QTest::addColumn<int>("analise");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QStringList>("marcas");
+    QTest::newRow("faturamento") << 0 << "545.5" << QStringList{"0,00", "200,00", "400,00", "600,00"};
+    QTest::newRow("faturamento em milhares") << 0 << "5000" << QStringList{"0,00", "5.000,00", "10.000,00"};
+    QTest::newRow("quantidades inteiras") << 1 << "7" << QStringList{"0", "2", "4", "6", "8"};
+    QTest::newRow("quantidades fracionadas") << 1 << "1.5" << QStringList{"0,0", "0,5", "1,0", "1,5", "2,0"};
+}
+
+// The value axis marks its values as the rest of the program writes numbers:
+// decimal comma and thousands point, two decimals for amounts.
+void TestGraficos::eixoEmFormatoBrasileiro()
+{
+    QFETCH(int, analise);
+    QFETCH(QString, valor);
+    QFETCH(QStringList, marcas);
+    DiaSalao().Produto(QStringLiteral("SH01"), QStringLiteral("SHAMPOO NEUTRO"), 25, 10);
+    if (analise == 0)
+        Venda(1, 3, 0, valor);
+    else
+        Saida(3, QStringLiteral("SH01"), valor);
+    TFormGraficos t;
+    Mostrar(t);
+    t.cbTipo->setCurrentIndex(analise);
+    Definir(t.edCaixaInicial, QStringLiteral("3"));
+    Definir(t.edCaixaFinal, QStringLiteral("3"));
+    QTest::mouseClick(t.btnGerar, Qt::LeftButton);
+    QCOMPARE(t.Pontos().size(), 1);
+    const QStringList textos = TextosDoGrafico(t);
+    for (const QString& m : marcas)
+        QVERIFY2(textos.contains(m), qPrintable(m + QStringLiteral(" not in ") + textos.join(QLatin1Char('|'))));
+    // No mark in the other format ("600.0").
+    const QRegularExpression ponto(QStringLiteral("^\\d+\\.\\d+$"));
+    for (const QString& texto : textos)
+        QVERIFY2(!ponto.match(texto).hasMatch(), qPrintable(texto));
 }
 
 QTEST_MAIN(TestGraficos)

@@ -57,6 +57,8 @@ private slots:
     void faturamentoPorPeriodo();
     void faturamentoValidacoes_data();
     void faturamentoValidacoes();
+    void faturamentoSemCreditoManual_data();
+    void faturamentoSemCreditoManual();
     void vendasPorCaixa();
     void apuracaoDeResultado();
 
@@ -132,6 +134,71 @@ void TestRelVendas::faturamentoValidacoes()
     QTest::mouseClick(tela.btnLimpar, Qt::LeftButton);
     QCOMPARE(tela.edCaixaInicial->text(), QStringLiteral("0"));
     QCOMPARE(tela.edCaixaFinal->text(), QStringLiteral("0"));
+}
+
+void TestRelVendas::faturamentoSemCreditoManual_data()
+{
+    QTest::addColumn<bool>("credito");
+    QTest::addColumn<QString>("outros");
+    QTest::addColumn<QString>("total");
+    // A payment on account is money received, not billing: the total stays
+    // the day's sales (489,90), as in the closing coupon.
+    QTest::newRow("credito manual fica fora") << true << "0" << "489,90";
+    // A manual debit is still billed, under "Outros".
+    QTest::newRow("debito manual em outros") << false << "39.9" << "529,80";
+}
+
+void TestRelVendas::faturamentoSemCreditoManual()
+{
+    QFETCH(bool, credito);
+    QFETCH(QString, outros);
+    QFETCH(QString, total);
+    DiaSalao().Padrao(); // cash register 7 open
+    // The day's sales: 450,00 in cash and 39,90 by card, with their FATURA row.
+    Executar(QStringLiteral("INSERT INTO FATURA (ID, NOTA, CAIXA, DATA, CLIENTE, VALOR) VALUES (GEN_ID(FATURA, 1), 123, 7, ?, "
+                            "'MARIA DA SILVA', 489.9)"),
+             {QDate(2026, 12, 17)});
+    DiaSalao()
+        .TituloReceber(QStringLiteral("01-000123"), 10, QStringLiteral("MARIA DA SILVA"), QDate(2026, 12, 17),
+                       QDate(2026, 12, 17), QDate(2026, 12, 17), QStringLiteral("450"), 123)
+        .TituloReceber(QStringLiteral("02-000123"), 10, QStringLiteral("MARIA DA SILVA"), QDate(2026, 12, 17),
+                       QDate(2026, 12, 17), QDate(2026, 12, 17), QStringLiteral("39.9"), 123);
+    Executar(QStringLiteral("UPDATE RECARQ SET CAIXA = 7"));
+    // The current account's entry of 39,90, as it writes it in the open
+    // register: a credit is settled there at once, a debit stays open.
+    if (credito)
+        Executar(QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, VALOR1, "
+                                "VALOR3, CAIXA, CAIXABAIXA) VALUES (GEN_ID(RECARQ, 1), 'CC-900', 10, ':PAGAMENTO DA CONTA', "
+                                "'2026-12-17', '2026-12-17', '2026-12-17', 39.9, 39.9, 39.9, 7, 7)"));
+    else
+        Executar(QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, VALOR1, CAIXA) "
+                                "VALUES (GEN_ID(RECARQ, 1), 'CC-900', 10, ':SALDO ANTERIOR', '2026-12-17', '2026-12-17', "
+                                "39.9, 39.9, 7)"));
+
+    TFormFecMes tela;
+    Mostrar(tela);
+    Digitar(tela.edCaixaInicial, QStringLiteral("7"));
+    Digitar(tela.edCaixaFinal, QStringLiteral("7"));
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
+        Esperado<TFormPreviaRelatorio>(d);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(tela.btnGerar, Qt::LeftButton);
+    const DadosRelatorio& t = tela.TabRela();
+    QCOMPARE(t.Quantidade(), 1);
+    QCOMPARE(ValorCampoMoeda(&t, 0, QStringLiteral("F1")), Dinheiro(450));
+    QCOMPARE(ValorCampoMoeda(&t, 0, QStringLiteral("F2")), Dinheiro::DeTexto(u"39.9"));
+    QCOMPARE(ValorCampoMoeda(&t, 0, QStringLiteral("F8")), Dinheiro::DeTexto(outros));
+    Dinheiro linha;
+    for (int k = 1; k <= 8; ++k)
+        linha += ValorCampoMoeda(&t, 0, QStringLiteral("F%1").arg(k));
+    if (credito)
+        QCOMPARE(linha, Dinheiro::DeVariant(ValorUnico(QStringLiteral("SELECT SUM(VALOR) FROM FATURA"))));
+    TFormFecMesQui2 relatorio(&t, 7, 7);
+    const QString texto = SaidaRelatorio::Texto(FontePaginas::De(relatorio.Gerar()));
+    QVERIFY2(texto.contains(total), qPrintable(texto));
+    if (credito)
+        QVERIFY2(!texto.contains(QStringLiteral("529,80")), qPrintable(texto));
 }
 
 void TestRelVendas::vendasPorCaixa()

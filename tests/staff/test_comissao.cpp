@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QtTest>
 
 using ApoioCadastro::Clicar;
@@ -129,6 +130,8 @@ private slots:
     void codigoDeSeisDigitos();
     void valesLancamentos();
     void valesChecagens();
+    void valesValorDigitadoSobreZero_data();
+    void valesValorDigitadoSobreZero();
     void valesRecibo();
 
 private:
@@ -336,6 +339,37 @@ void TestComissao::valesLancamentos()
     Clicar(f.btnSalvar);
     QCOMPARE(ValorUnico("SELECT DEBITO FROM VALES WHERE HISTORICO = 'Material'").toString(), QStringLiteral("1250.75"));
     QCOMPARE(f.lblSaldo->text(), QStringLiteral("R$ 1.200,75"));
+}
+
+void TestComissao::valesValorDigitadoSobreZero_data()
+{
+    QTest::addColumn<bool>("clique"); // into the value with the mouse, else Tab from the history
+    QTest::newRow("clique") << true;
+    QTest::newRow("tab") << false;
+}
+
+// The value shows "0,00": entered with a click or Tab, what the user types
+// replaces it.
+void TestComissao::valesValorDigitadoSobreZero()
+{
+    QFETCH(bool, clique);
+    TFormDebCreFunc f;
+    PassosDialogos::Mostrar(f);
+    f.chkVisualizarRecibo->setChecked(false);
+    QTest::mouseClick(f.edHistorico, Qt::LeftButton);
+    QTest::keyClicks(f.edHistorico, QStringLiteral("Vale quinzena"));
+    QCOMPARE(f.edValor->text(), QStringLiteral("0,00"));
+    if (clique) {
+        QTest::mouseClick(f.edValor, Qt::LeftButton);
+    } else {
+        QTest::keyClick(f.edHistorico, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), f.edValor);
+    }
+    QTest::keyClicks(f.edValor, QStringLiteral("23,50"));
+    QCOMPARE(f.edValor->text(), QStringLiteral("23,50"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FDialogos->Textos(), QStringList{"Movimento registrado com sucesso."});
+    QCOMPARE(ValorUnico("SELECT DEBITO FROM VALES WHERE HISTORICO = 'Vale quinzena'").toString(), QStringLiteral("23.5"));
 }
 
 void TestComissao::valesChecagens()

@@ -22,6 +22,7 @@
 
 using ApoioCadastro::Clicar;
 using ApoioCadastro::Digitar;
+using ApoioCadastro::TextoLongo;
 
 namespace {
 
@@ -85,6 +86,8 @@ private slots:
     void relatorioTexto();
     void semMovimentoNoPeriodo();
     void semFuncionario();
+    void pesquisaLonga_data();
+    void pesquisaLonga();
     void consultaQueFalhaNaoDeixaFiguras();
 
 private:
@@ -224,6 +227,34 @@ void TestValeFic::semFuncionario()
     QVERIFY(!f.btnVisualizar->isEnabled());
     QTest::keyClick(f.edPesquisa, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Selecione um funcionário.")});
+}
+
+void TestValeFic::pesquisaLonga_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QList<int>>("codigos");
+    // A whole name, and a text longer than the name's column that starts
+    // with it: the search never cuts the text, so it finds nobody.
+    QTest::newRow("nome completo") << "BRUNO COSTA" << QList<int>{4};
+    QTest::newRow("texto longo") << TextoLongo(QStringLiteral("BRUNO COSTA")) << QList<int>{};
+}
+
+void TestValeFic::pesquisaLonga()
+{
+    QFETCH(QString, texto);
+    QFETCH(QList<int>, codigos);
+    TFormValeFic f;
+    f.show();
+    QTest::keyClicks(f.edPesquisa, texto);
+    // The edit keeps what fits.
+    QCOMPARE(f.edPesquisa->text(), texto.left(f.edPesquisa->maxLength()));
+    QVERIFY(f.edPesquisa->maxLength() <= 100);
+    QTRY_VERIFY(!f.tmrPesquisa->isActive());
+    QList<int> achados;
+    for (int r = 0; r < f.Funcionarios().Quantidade(); ++r)
+        achados << f.Funcionarios().Valor(r, QStringLiteral("CODIGO")).toInt();
+    QCOMPARE(achados, codigos);
+    QVERIFY2(FAmbiente->Dialogos->Registros().isEmpty(), qPrintable(FAmbiente->Dialogos->Textos().join(" | ")));
 }
 
 void TestValeFic::consultaQueFalhaNaoDeixaFiguras()

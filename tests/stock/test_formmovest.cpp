@@ -5,6 +5,7 @@
 #include "core/banco/banco.h"
 #include "core/banco/escrita.h"
 #include "core/base/sessao.h"
+#include "registrations/produtos.h"
 #include "stock/formmovest.h"
 #include "stock/movestoque.h"
 #include "support/ambienteteste.h"
@@ -77,6 +78,8 @@ private slots:
     void pesquisaDeProdutoEFornecedor();
     void outraOperacaoEmAndamentoRecusada();
     void saldoMudadoPorOutroTerminalRecusaSemNegativo();
+    void produtoRenomeadoPorOutroTerminalNadaGrava_data();
+    void produtoRenomeadoPorOutroTerminalNadaGrava();
     void limparETeclas();
 
 private:
@@ -396,6 +399,61 @@ void TestFormMovEst::saldoMudadoPorOutroTerminalRecusaSemNegativo()
              QStringList{QStringLiteral("Não foi possível salvar a movimentação.\n\n"
                                         "O estoque foi alterado por outro usuário. Recarregue o produto.")});
     QCOMPARE(Saldo(QStringLiteral("CR02")), D("2"));
+}
+
+void TestFormMovEst::produtoRenomeadoPorOutroTerminalNadaGrava_data()
+{
+    QTest::addColumn<bool>("entrada");
+    QTest::newRow("entrada") << true;
+    QTest::newRow("saida") << false;
+}
+
+// The screen loaded SH01; another terminal renames it SH01X through its
+// registration. "Salvar" refuses the movement: SH01X keeps its balance and
+// no row is left under SH01.
+void TestFormMovEst::produtoRenomeadoPorOutroTerminalNadaGrava()
+{
+    QFETCH(bool, entrada);
+    TFormMovEst f;
+    PassosDialogos::Mostrar(f);
+    const auto movimento = [&](const QString& codigo) {
+        Carregar(f, codigo);
+        f.cbTipo->setCurrentIndex(entrada ? 0 : 1);
+        Preencher(f, QStringLiteral("2"), QStringLiteral("AJUSTE"));
+        if (entrada) {
+            f.edFornecedor->clear();
+            QTest::keyClicks(f.edFornecedor, QStringLiteral("3"));
+            QTest::keyClick(f.edFornecedor, Qt::Key_Return);
+        }
+    };
+    movimento(QStringLiteral("SH01"));
+    QSqlDatabase outro = FAmbiente->Terminal(QStringLiteral("OUTRO"));
+    const std::optional<ProdutoMovimento> p = LerProdutoMovimento(outro, QStringLiteral("SH01"));
+    QVERIFY(p.has_value());
+    DadosProduto dados;
+    dados.codigo = QStringLiteral("SH01X");
+    dados.nome = p->nome;
+    dados.valor = p->valor;
+    dados.estoque = p->estoque;
+    GravarProduto(outro, p->id, QStringLiteral("SH01"), p->estoque, dados);
+    const QStringList antes = ApoioConsulta::Linhas(QStringLiteral("SELECT CODIGO, ESTGERAL, VALOR, FORNECEDOR FROM PRODUTOS ORDER BY ID"));
+    const int linhas = Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC"));
+
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
+             QStringList{QStringLiteral("Não foi possível salvar a movimentação.\n\n"
+                                        "O produto foi alterado por outro terminal. Recarregue o produto.")});
+    QCOMPARE(f.lblStatus->text(), QStringLiteral("Não foi possível salvar a movimentação."));
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT CODIGO, ESTGERAL, VALOR, FORNECEDOR FROM PRODUTOS ORDER BY ID")), antes);
+    QCOMPARE(Saldo(QStringLiteral("SH01X")), D("10"));
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), linhas);
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = 'SH01'")), 0);
+    // Loaded again under its new code, the movement goes through.
+    FAmbiente->Dialogos->Limpar();
+    movimento(QStringLiteral("SH01X"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Movimentação de estoque registrada com sucesso.")});
+    QCOMPARE(Saldo(QStringLiteral("SH01X")), D(entrada ? "12" : "8"));
 }
 
 void TestFormMovEst::limparETeclas()

@@ -5,13 +5,16 @@
 // ESTGERAL - sum(ENTRADA - SAIDA) constant for every product.
 #include "core/banco/banco.h"
 #include "core/banco/escrita.h"
+#include "core/base/caminhos.h"
 #include "core/estoque/livroestoque.h"
+#include "registrations/produtos.h"
 #include "stock/movestoque.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -46,6 +49,20 @@ Movimento Mov(const QString& codigo, const char* entrada, const char* saida, con
     return m;
 }
 
+// Another terminal renames a product through its registration (nothing
+// else of it changes). Throws what the save throws.
+void RenomearEmOutroTerminal(QSqlDatabase outro, const QString& de, const QString& para)
+{
+    const std::optional<ProdutoMovimento> p = LerProdutoMovimento(outro, de);
+    QVERIFY(p.has_value());
+    DadosProduto dados;
+    dados.codigo = para;
+    dados.nome = p->nome;
+    dados.valor = p->valor;
+    dados.estoque = p->estoque;
+    GravarProduto(outro, p->id, de, p->estoque, dados);
+}
+
 template <typename Corpo>
 void Escrita(Corpo&& corpo)
 {
@@ -76,6 +93,9 @@ private slots:
     void correcaoDeLinhaAlteradaOuExcluidaRecusada();
     void mudancaMinimaChegaAoSaldo();
     void estornoDeVendaDevolveEstoque();
+    void produtoRenomeadoPorOutroTerminal_data();
+    void produtoRenomeadoPorOutroTerminal();
+    void renomeadoDuranteEstornoNaoDesvia();
     void zerarEstoque();
     void propriedadeDoLivro();
 
@@ -253,6 +273,122 @@ void TestLivroEstoque::estornoDeVendaDevolveEstoque()
     QCOMPARE(Saldo(QStringLiteral("SH01")), D("10"));
     QCOMPARE(Saldo(QStringLiteral("CR02")), D("5"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE NFISCAL = 200")), 0);
+}
+
+// Every writer of the ledger, with SH01 loaded (or its row read) before
+// another terminal renamed it SH01X: the movement is refused, nothing is
+// written, and no row is left under a code that no product has.
+void TestLivroEstoque::produtoRenomeadoPorOutroTerminal_data()
+{
+    QTest::addColumn<QString>("escritor");
+    QTest::addColumn<QString>("mensagem");
+    const QString alterado = QStringLiteral("O produto foi alterado por outro terminal. Recarregue o produto.");
+    const QString lancamento = QStringLiteral("O lancamento foi alterado ou excluido por outro terminal. Recarregue os movimentos.");
+    QTest::newRow("entrada do movimento de estoque") << "entrada" << alterado;
+    QTest::newRow("saida do movimento de estoque") << "saida" << alterado;
+    QTest::newRow("saida com piso pelo codigo") << "piso" << alterado;
+    QTest::newRow("venda") << "venda" << alterado;
+    QTest::newRow("cadastro do produto") << "cadastro" << alterado;
+    QTest::newRow("correcao de lancamento") << "correcao" << lancamento;
+    QTest::newRow("exclusao de lancamento") << "exclusao" << lancamento;
+}
+
+void TestLivroEstoque::produtoRenomeadoPorOutroTerminal()
+{
+    QFETCH(QString, escritor);
+    QFETCH(QString, mensagem);
+    const QString antigo = QStringLiteral("SH01");
+    const QString novo = QStringLiteral("SH01X");
+    int linha = 0;
+    Escrita([&](ComandosEscrita& c) { linha = LivroEstoque::Lancar(c, Mov(antigo, "2", "0")); });
+    const std::optional<ProdutoMovimento> carregado = LerProdutoMovimento(Conexao(), antigo);
+    QVERIFY(carregado.has_value());
+    const ValoresLancamento lido = Armazenado(linha, antigo);
+
+    RenomearEmOutroTerminal(FAmbiente->Terminal(QStringLiteral("OUTRO")), antigo, novo);
+    const Dinheiro saldo = Saldo(novo);
+    const int linhas = Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC"));
+    QCOMPARE(Desvio(novo), FDesvioInicial);
+
+    QString falha;
+    try {
+        if (escritor == QLatin1String("entrada")) {
+            RegistrarEntradaProduto(Conexao(), *carregado, QDate(2026, 12, 17), QStringLiteral("COMPRA"), D("3"), D("25"), 1);
+        } else if (escritor == QLatin1String("saida")) {
+            RegistrarSaidaProduto(Conexao(), *carregado, QDate(2026, 12, 17), QStringLiteral("USO"), D("1"));
+        } else if (escritor == QLatin1String("piso")) {
+            Escrita([&](ComandosEscrita& c) { LivroEstoque::Lancar(c, Mov(antigo, "0", "1"), LivroEstoque::Piso::NaoNegativo); });
+        } else if (escritor == QLatin1String("venda")) {
+            // The posting moves a sale's items by their code.
+            Movimento m = Mov(antigo, "0", "1", QStringLiteral("Cli: 10 Valor: 25.00"));
+            m.nfiscal = 500;
+            m.valor = D("25");
+            Escrita([&](ComandosEscrita& c) { LivroEstoque::Lancar(c, m); });
+        } else if (escritor == QLatin1String("cadastro")) {
+            // The product screen saves the product it loaded, code unchanged.
+            DadosProduto dados;
+            dados.codigo = antigo;
+            dados.nome = carregado->nome;
+            dados.valor = carregado->valor;
+            dados.estoque = carregado->estoque + D("5");
+            GravarProduto(Conexao(), carregado->id, antigo, carregado->estoque, dados);
+        } else {
+            Escrita([&](ComandosEscrita& c) {
+                if (escritor == QLatin1String("correcao")) {
+                    ValoresLancamento n = lido;
+                    n.entrada = D("7");
+                    LivroEstoque::CorrigirLancamento(c, linha, antigo, lido, n);
+                } else {
+                    LivroEstoque::ExcluirLancamento(c, linha, antigo, lido);
+                }
+            });
+        }
+    } catch (const ErroSistema& e) {
+        falha = e.Mensagem();
+    }
+    QCOMPARE(falha, mensagem);
+    QVERIFY(!TransacaoEmAndamento());
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = 'SH01'")), 0);
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = 'SH01'")), 0);
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), linhas);
+    QCOMPARE(Saldo(novo), saldo);
+    QCOMPARE(Desvio(novo), FDesvioInicial);
+}
+
+// The reversal reads the sale's rows and then gives their stock back: a
+// rename on another terminal between the two waits for the reversal (its
+// lock times out here), so the stock goes back to the product that still
+// has the rows.
+void TestLivroEstoque::renomeadoDuranteEstornoNaoDesvia()
+{
+    {
+        QFile conf(Caminhos::ArquivoInstalacao());
+        QVERIFY(conf.open(QIODevice::Append));
+        conf.write("espera_bloqueio=1\n");
+    }
+    QSqlDatabase outro = FAmbiente->Terminal(QStringLiteral("OUTRO"));
+    Movimento venda = Mov(QStringLiteral("SH01"), "0", "2");
+    venda.nfiscal = 300;
+    Escrita([&](ComandosEscrita& c) { LivroEstoque::Lancar(c, venda); });
+    QCOMPARE(Saldo(QStringLiteral("SH01")), D("8"));
+    QString renomeacao = QStringLiteral("nao tentada");
+    DefinirPausaEscrita(LivroEstoque::PausaEstornoLido, [&](const QSqlDatabase&) {
+        try {
+            RenomearEmOutroTerminal(outro, QStringLiteral("SH01"), QStringLiteral("SH01X"));
+            renomeacao = QStringLiteral("gravada");
+        } catch (const ErroSistema& e) {
+            renomeacao = e.Mensagem();
+        }
+    });
+    Escrita([&](ComandosEscrita& c) { QCOMPARE(LivroEstoque::EstornarVenda(c, 300), 1); });
+    DefinirPausaEscrita(LivroEstoque::PausaEstornoLido, {});
+    QVERIFY2(renomeacao != QLatin1String("gravada") && renomeacao != QLatin1String("nao tentada"), qPrintable(renomeacao));
+    QCOMPARE(Saldo(QStringLiteral("SH01")), D("10"));
+    QCOMPARE(Desvio(QStringLiteral("SH01")), FDesvioInicial);
+    // Once the reversal is done the rename goes through, rows and all.
+    RenomearEmOutroTerminal(outro, QStringLiteral("SH01"), QStringLiteral("SH01X"));
+    QCOMPARE(Saldo(QStringLiteral("SH01X")), D("10"));
+    QCOMPARE(Desvio(QStringLiteral("SH01X")), FDesvioInicial);
 }
 
 void TestLivroEstoque::zerarEstoque()

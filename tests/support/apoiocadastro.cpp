@@ -73,4 +73,12 @@ OutroTerminal::OutroTerminal(const QString& caminho)
 
 OutroTerminal::~OutroTerminal() { FecharTerminal(Nome()); }
 
+QString TextoLongo(const QString& inicio, int tamanho)
+{
+    QString texto = inicio;
+    while (texto.size() < tamanho)
+        texto += QLatin1Char(' ') + inicio;
+    return texto;
+}
+
 } // namespace ApoioCadastro

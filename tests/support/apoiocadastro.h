@@ -33,6 +33,11 @@ void SelecionarLinha(QTableView* grade, int linha);
 // The same, then Enter: the screen opens the row.
 void AbrirLinha(QTableView* grade, int linha);
 
+// A search text longer than every column: `inicio` (a stored name, say)
+// repeated, separated by blanks, up to at least `tamanho` characters. A
+// search that cut it to a column's length would find a row.
+QString TextoLongo(const QString& inicio, int tamanho = 150);
+
 // The texts a column of the screen's list shows, top to bottom.
 QStringList ColunaDaLista(const CadastroListaEditor& f, int coluna);
 

@@ -4,23 +4,57 @@
 #include "core/relatorio/relatoriosaida.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace CapturaPrevia {
 
+namespace {
+
+// The dialog as the report preview; nullptr (and a warning) when it is not.
+TFormPreviaRelatorio* Previa(QDialog& d)
+{
+    auto* previa = qobject_cast<TFormPreviaRelatorio*>(&d);
+    if (!previa)
+        qWarning("expected the report preview, got %s", d.metaObject()->className());
+    return previa;
+}
+
+} // namespace
+
 RegistroDialogos::Passo Guardar(DocumentoRelatorio& destino)
 {
     return [&destino](QDialog& d) {
-        auto* previa = qobject_cast<TFormPreviaRelatorio*>(&d);
-        if (!previa) {
-            qWarning("expected the report preview, got %s", d.metaObject()->className());
+        if (auto* previa = Previa(d))
+            destino = previa->Documento();
+        return 0;
+    };
+}
+
+RegistroDialogos::Passo PedirSalvar()
+{
+    return [](QDialog& d) {
+        if (auto* previa = Previa(d))
+            QTest::mouseClick(previa->btnSalvar, Qt::LeftButton);
+        return 0;
+    };
+}
+
+RegistroDialogos::Passo NomeProposto(QString& nome)
+{
+    return [&nome](QDialog& d) {
+        auto* dialogo = qobject_cast<QFileDialog*>(&d);
+        if (!dialogo) {
+            qWarning("expected the save dialog, got %s", d.metaObject()->className());
             return 0;
         }
-        destino = previa->Documento();
-        return 0;
+        nome = QFileInfo(dialogo->selectedFiles().value(0)).fileName();
+        return int(QDialog::Rejected);
     };
 }
 

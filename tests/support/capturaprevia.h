@@ -10,6 +10,11 @@
 namespace CapturaPrevia {
 
 RegistroDialogos::Passo Guardar(DocumentoRelatorio& destino);
+// The step that answers the preview as a user who clicks "Salvar", and the
+// step for the save dialog that follows: it keeps the file name proposed
+// and cancels.
+RegistroDialogos::Passo PedirSalvar();
+RegistroDialogos::Passo NomeProposto(QString& nome);
 // Every text of every page, in printing order.
 QStringList Textos(const DocumentoRelatorio& documento);
 // Decodes the barcodes of one page drawn at 300 dpi with zbarimg

@@ -182,6 +182,24 @@ DiaSalao& DiaSalao::Item(const QString& codigo, const QString& nome, const QVari
     return *this;
 }
 
+DiaSalao& DiaSalao::Agendamento(int profissional, const QDate& data, const QTime& inicio, const QTime& fim,
+                                 const QString& cliente, const QString& servico, int status)
+{
+    ExecutarNomeadoSemLinhas(FDb,
+                             QStringLiteral("INSERT INTO AGENDAMENTO (DATA, HORA_INICIO, HORA_FIM, FUNCIONARIO_ID, "
+                                            "CLIENTE_NOME, SERVICO, STATUS) VALUES (:DATA, :INICIO, :FIM, "
+                                            "(SELECT ID FROM VENDEDOR WHERE CODIGO = :PROFISSIONAL), :CLIENTE, "
+                                            ":SERVICO, :STATUS)"),
+                             {{QStringLiteral("DATA"), data},
+                              {QStringLiteral("INICIO"), inicio},
+                              {QStringLiteral("FIM"), fim},
+                              {QStringLiteral("PROFISSIONAL"), profissional},
+                              {QStringLiteral("CLIENTE"), cliente},
+                              {QStringLiteral("SERVICO"), servico},
+                              {QStringLiteral("STATUS"), status}});
+    return *this;
+}
+
 DiaSalao& DiaSalao::Fornecedor(int codigo, const QString& nome, const QVariant& cnpj)
 {
     Inserir(QStringLiteral("FORNECEDOR"),

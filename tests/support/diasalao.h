@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -75,6 +76,12 @@ public:
     // ticket's total is summed again, as the counter does.
     DiaSalao& Item(const QString& codigo, const QString& nome, const QVariant& quantidade, const QVariant& valor,
                    const QVariant& profissional = {});
+
+    // An appointment of the professional whose code is `profissional`, for a
+    // client typed by name (AGENDAMENTO takes the professional's ID and its
+    // own ID).
+    DiaSalao& Agendamento(int profissional, const QDate& data, const QTime& inicio, const QTime& fim,
+                          const QString& cliente, const QString& servico, int status = 0);
 
     // Payables.
     DiaSalao& Fornecedor(int codigo, const QString& nome, const QVariant& cnpj = {});

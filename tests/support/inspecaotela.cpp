@@ -5,6 +5,9 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHash>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -160,6 +163,62 @@ QStringList ProblemasGeometria(QWidget* janela)
             larguraMinima = qMin(fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))), larguraMinima * 4);
         if (c->width() < larguraMinima)
             problemas << QStringLiteral("%1: largura %2 menor que o texto (%3)").arg(nome).arg(c->width()).arg(larguraMinima);
+    }
+    return problemas;
+}
+
+QStringList ProblemasGrades(QWidget* janela)
+{
+    QStringList problemas;
+    for (QTableView* grade : janela->findChildren<QTableView*>()) {
+        QAbstractItemModel* modelo = grade->model();
+        if (grade->window() != janela || !grade->isVisible() || !modelo)
+            continue;
+        const int linhas = qMin(modelo->rowCount(), 200);
+        const int colunas = modelo->columnCount();
+        const int linhaGrade = grade->showGrid() ? 1 : 0;
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(grade->viewport());
+        opcao.font = grade->font();
+        opcao.fontMetrics = QFontMetrics(grade->font());
+        opcao.widget = grade;
+        opcao.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        // What each column shows at its widest, and its cells cut.
+        QVector<int> precisa(colunas, 0);
+        QList<QPair<int, QString>> cortadas;
+        const QFontMetrics fmTitulo = grade->horizontalHeader()->fontMetrics();
+        int ocupada = 0;
+        for (int c = 0; c < colunas; ++c) {
+            if (grade->isColumnHidden(c))
+                continue;
+            ocupada += grade->columnWidth(c);
+            precisa[c] = fmTitulo.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString()) + 14;
+            for (int l = 0; l < linhas; ++l) {
+                const QModelIndex i = modelo->index(l, c);
+                const int largura = grade->itemDelegateForIndex(i)->sizeHint(opcao, i).width();
+                precisa[c] = qMax(precisa.at(c), largura);
+                if (largura > grade->columnWidth(c) - linhaGrade)
+                    cortadas << qMakePair(c, i.data().toString());
+            }
+        }
+        if (cortadas.isEmpty())
+            continue;
+        QString folga;
+        if (ocupada < grade->viewport()->width() - 2)
+            folga = QStringLiteral("%1 px livres à direita").arg(grade->viewport()->width() - ocupada);
+        for (int c = 0; c < colunas && folga.isEmpty(); ++c)
+            if (!grade->isColumnHidden(c) && precisa.at(c) > 0 && grade->columnWidth(c) > precisa.at(c) + 16)
+                folga = QStringLiteral("coluna \"%1\" com %2 px para %3")
+                            .arg(modelo->headerData(c, Qt::Horizontal).toString())
+                            .arg(grade->columnWidth(c))
+                            .arg(precisa.at(c));
+        if (folga.isEmpty())
+            continue;
+        for (const auto& [c, texto] : cortadas)
+            problemas << QStringLiteral("%1: \"%2\" cortado na coluna \"%3\" (%4 px) com espaço sobrando: %5")
+                             .arg(NomeControle(grade), texto, modelo->headerData(c, Qt::Horizontal).toString())
+                             .arg(grade->columnWidth(c))
+                             .arg(folga);
     }
     return problemas;
 }

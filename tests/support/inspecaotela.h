@@ -36,6 +36,12 @@ QStringList ProblemasGeometria(QWidget* janela);
 // from the screen (window coordinates, top left at 0,0).
 QStringList ProblemasContraste(QWidget* janela, const QImage& imagem, double minimo = 2.0);
 
+// One line per cell of a visible grid (QTableView) of the window whose text
+// is cut ("…") while the grid has room it does not use: width right of its
+// last column, or another column wider than everything it shows (its cells
+// and its title) by more than a cell's margins.
+QStringList ProblemasGrades(QWidget* janela);
+
 // The contrast ratio of two colours (1 to 21), as the usual relative
 // luminance rule defines it.
 double Contraste(const QColor& a, const QColor& b);

@@ -301,6 +301,11 @@ void TestConfiguracoes::redeEnderecos_data()
     QTest::newRow("cinco partes") << "192.168.1.10.5" << invalido << "";
     QTest::newRow("256") << "192.168.1.256" << invalido << "";
     QTest::newRow("parte vazia") << "192..1.1" << invalido << "";
+    QTest::newRow("zeros a esquerda longos") << "10.0.0.0005" << "" << "10.0.0.5";
+    QTest::newRow("so zeros") << "10.000000.0.1" << "" << "10.0.0.1";
+    QTest::newRow("256 com zeros") << "10.0.0.000256" << invalido << "";
+    QTest::newRow("local com zero") << "0127.0.0.1" << proprio << "";
+    QTest::newRow("zero com zeros") << "00.000.0.0000" << proprio << "";
     QTest::newRow("local") << "127.0.0.1" << proprio << "";
     QTest::newRow("local 127.1.1.1") << "127.1.1.1" << proprio << "";
     QTest::newRow("zero") << "0.0.0.0" << proprio << "";

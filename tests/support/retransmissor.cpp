@@ -1,0 +1,131 @@
+#include "support/retransmissor.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+int Conectar(int porta)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+        return -1;
+    sockaddr_in destino{};
+    destino.sin_family = AF_INET;
+    destino.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    destino.sin_port = htons(static_cast<uint16_t>(porta));
+    if (::connect(s, reinterpret_cast<sockaddr*>(&destino), sizeof destino) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+} // namespace
+
+Retransmissor::Retransmissor(int portaDestino) : FDestino(portaDestino)
+{
+    if (::pipe(FAviso) != 0)
+        return;
+    FOuvinte = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (FOuvinte < 0 || ::bind(FOuvinte, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0
+        || ::listen(FOuvinte, 8) != 0 || ::getsockname(FOuvinte, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
+        return;
+    FPorta = ntohs(endereco.sin_port);
+    FLinha = std::thread([this] { Rodar(); });
+}
+
+Retransmissor::~Retransmissor()
+{
+    Cortar();
+    for (int f : FAviso)
+        if (f >= 0)
+            ::close(f);
+}
+
+void Retransmissor::Cortar()
+{
+    if (FCortado.exchange(true))
+        return;
+    if (FAviso[1] >= 0) {
+        const char c = 1;
+        [[maybe_unused]] const auto n = ::write(FAviso[1], &c, 1);
+    }
+    if (FLinha.joinable())
+        FLinha.join();
+    if (FOuvinte >= 0)
+        ::close(FOuvinte);
+    FOuvinte = -1;
+}
+
+void Retransmissor::Rodar()
+{
+    // Pairs of (program's side, server's side).
+    std::vector<std::pair<int, int>> pares;
+    char buffer[65536];
+    for (;;) {
+        std::vector<pollfd> espera{{FAviso[0], POLLIN, 0}, {FOuvinte, POLLIN, 0}};
+        for (const auto& [a, b] : pares) {
+            espera.push_back({a, POLLIN, 0});
+            espera.push_back({b, POLLIN, 0});
+        }
+        if (::poll(espera.data(), espera.size(), -1) < 0)
+            continue;
+        if (espera[0].revents)
+            break;
+        if (espera[1].revents & POLLIN) {
+            const int cliente = ::accept(FOuvinte, nullptr, nullptr);
+            if (cliente >= 0) {
+                const int servidor = Conectar(FDestino);
+                if (servidor >= 0)
+                    pares.emplace_back(cliente, servidor);
+                else
+                    ::close(cliente);
+            }
+        }
+        std::vector<std::pair<int, int>> vivos;
+        for (size_t i = 0; i < pares.size(); ++i) {
+            const auto [a, b] = pares[i];
+            bool aberto = true;
+            for (const auto& [de, para, indice] : {std::tuple{a, b, 2 + 2 * i}, std::tuple{b, a, 3 + 2 * i}}) {
+                if (!aberto || !(espera[indice].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t n = ::read(de, buffer, sizeof buffer);
+                if (n <= 0) {
+                    aberto = false;
+                    break;
+                }
+                for (ssize_t feito = 0; feito < n;) {
+                    const ssize_t m = ::write(para, buffer + feito, static_cast<size_t>(n - feito));
+                    if (m <= 0) {
+                        aberto = false;
+                        break;
+                    }
+                    feito += m;
+                }
+            }
+            if (aberto) {
+                vivos.push_back(pares[i]);
+            } else {
+                ::close(a);
+                ::close(b);
+            }
+        }
+        pares = std::move(vivos);
+    }
+    // The network goes down: nothing relayed any more.
+    for (const auto& [a, b] : pares) {
+        ::shutdown(a, SHUT_RDWR);
+        ::close(a);
+        ::close(b);
+    }
+}
