@@ -2,10 +2,10 @@
 // stands above the folders, since it gathers the screens of all of them.
 #include "programa.h"
 
-#include <QApplication>
+#include "core/aplicacao/aplicacaoprotegida.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    AplicacaoProtegida app(argc, argv);
     return ExecutarPrograma(app);
 }

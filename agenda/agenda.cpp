@@ -79,7 +79,7 @@ FaixaHorario LerFaixaHorario(QSqlDatabase db)
 {
     FaixaHorario f;
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 SCC1, SCC2 FROM EMPRESA"));
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         if (!q.value(0).isNull())
             f.inicio = q.value(0).toInt();
         if (!q.value(1).isNull())
@@ -104,7 +104,7 @@ QList<ProfissionalAgenda> LerProfissionais(QSqlDatabase db)
 {
     QList<ProfissionalAgenda> lista;
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT ID, NOME FROM VENDEDOR ORDER BY CODIGO, NOME"));
-    while (q.next())
+    while (ProximaLinha(q))
         lista.append({q.value(0).toInt(), TextoAparado(q.value(1))});
     q.finish();
     return lista;
@@ -135,7 +135,7 @@ QList<ItemDia> LerAgendamentosDoDia(QSqlDatabase db, const QDate& data)
                        "COALESCE(A.CLIENTE_NOME, C.NOME) AS CLIENTE FROM AGENDAMENTO A LEFT JOIN CLIENTES C ON "
                        "C.ID = A.CLIENTE_ID WHERE A.DATA = :DATA ORDER BY A.HORA_INICIO, A.FUNCIONARIO_ID, A.ID"),
         {{QStringLiteral("DATA"), data}});
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         ItemDia i;
         i.id = q.value(0).toInt();
         i.funcionarioId = q.value(1).toInt();
@@ -216,7 +216,7 @@ std::optional<Agendamento> LerAgendamento(QSqlDatabase db, int id)
                        "A.OBSERVACAO, V.NOME AS FUNCIONARIO_NOME FROM AGENDAMENTO A LEFT JOIN CLIENTES C ON "
                        "C.ID = A.CLIENTE_ID LEFT JOIN VENDEDOR V ON V.ID = A.FUNCIONARIO_ID WHERE A.ID = :ID"),
         {{QStringLiteral("ID"), id}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     Agendamento a;
     a.id = id;

@@ -202,14 +202,14 @@ void TfrmEditAgendamento::PrepararConsultas(QSqlDatabase AConn)
     cbFuncionario->clear();
     {
         QSqlQuery q = ExecutarNomeado(FConn, QStringLiteral("SELECT ID, NOME FROM VENDEDOR ORDER BY NOME, ID"));
-        while (q.next())
+        while (ProximaLinha(q))
             cbFuncionario->addItem(q.value(1).toString(), q.value(0).toInt());
     }
     cbFuncionario->setCurrentIndex(-1);
     cbCliente->clear();
     {
         QSqlQuery q = ExecutarNomeado(FConn, QStringLiteral("SELECT ID, NOME FROM CLIENTES ORDER BY NOME, ID"));
-        while (q.next())
+        while (ProximaLinha(q))
             cbCliente->addItem(q.value(1).toString(), q.value(0).toInt());
     }
     cbCliente->setCurrentIndex(-1);

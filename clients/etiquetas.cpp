@@ -120,7 +120,7 @@ bool LocalizarProduto(QSqlDatabase db, const QString& digitado, Produto& produto
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, COALESCE(VALOR, 0) FROM PRODUTOS "
                                                          "WHERE CODIGO = :CODIGO"),
                                       {{QStringLiteral("CODIGO"), codigo}});
-        if (q.next()) {
+        if (ProximaLinha(q)) {
             produto = {TextoAparado(q.value(0)), TextoAparado(q.value(1)), q.value(2).toString()};
             q.finish();
             return true;
@@ -173,7 +173,7 @@ QList<Produto> ProdutosNaFaixa(QSqlDatabase db, const QString& de, const QString
     const bool numerico = SoDigitos(inicio) && SoDigitos(fim);
     QList<Produto> r;
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT CODIGO, NOME, VALOR FROM PRODUTOS ORDER BY CODIGO"));
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         const QString codigo = TextoAparado(q.value(0));
         bool dentro;
         if (numerico && SoDigitos(codigo))
@@ -261,7 +261,7 @@ QList<Endereco> EnderecosDosClientes(QSqlDatabase db, const QList<int>& codigos)
 {
     QHash<int, Endereco> clientes;
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP FROM CLIENTES"));
-    while (q.next())
+    while (ProximaLinha(q))
         clientes.insert(q.value(0).toInt(), {TextoAparado(q.value(1)), TextoAparado(q.value(2)), TextoAparado(q.value(3)),
                                              TextoAparado(q.value(4)), TextoAparado(q.value(5))});
     q.finish();
@@ -299,7 +299,7 @@ QHBoxLayout* BotoesAjuste(QWidget* pai, QPushButton*& restaurar, QPushButton*& c
 QList<Etiquetas::Endereco> EnderecosDaConsulta(QSqlQuery& q)
 {
     QList<Etiquetas::Endereco> r;
-    while (q.next())
+    while (ProximaLinha(q))
         r.append({TextoAparado(q.value(0)), TextoAparado(q.value(1)), TextoAparado(q.value(2)), TextoAparado(q.value(3)),
                   TextoAparado(q.value(4))});
     q.finish();
@@ -464,7 +464,7 @@ TFormEtiqsimples::TFormEtiqsimples(QWidget* parent) : QDialog(parent)
     g->addWidget(BitBtn1, 3, 3);
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT CODIGO FROM PRODUTOS ORDER BY CODIGO"));
     bool primeiro = true;
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         if (primeiro)
             Edit1->setText(TextoAparado(q.value(0)));
         primeiro = false;
@@ -794,7 +794,7 @@ void TFormEmails::btnVisualizarClick()
 {
     QStringList linhas;
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT EMAIL FROM CLIENTES"));
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         const QString email = TextoAparado(q.value(0));
         if (!email.isEmpty())
             linhas << email + QLatin1Char(',');

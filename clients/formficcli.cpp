@@ -283,7 +283,7 @@ bool TFormFicCli::LocalizarCliente()
 {
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM CLIENTES WHERE CODIGO = :CODIGO"),
                                   {{QStringLiteral("CODIGO"), Edit3->text().trimmed().toInt()}});
-    const bool achou = q.next();
+    const bool achou = ProximaLinha(q);
     Label1->setText(achou ? TextoAparado(q.value(1)) : QStringLiteral("Cliente nao localizado"));
     q.finish();
     return achou;

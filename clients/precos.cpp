@@ -101,7 +101,7 @@ Resultado Atualizar(QSqlDatabase db, Alvo alvo, const Dinheiro& percentual, int 
         };
         QList<Linha> linhas;
         QSqlQuery& q = c.Rodar(sql, parametros);
-        while (q.next())
+        while (ProximaLinha(q))
             linhas.append({q.value(0).toInt(), q.value(1), q.value(alvo == Alvo::Venda ? 1 : 2)});
         q.finish();
         const QString atualizar = alvo == Alvo::Venda ? QStringLiteral("UPDATE PRODUTOS SET VALOR = :V WHERE ID = :ID")
@@ -129,7 +129,7 @@ QStringList EscolhasGrupo(QSqlDatabase db, const QString& sql)
 {
     QStringList r{QStringLiteral("0000 - Todos")};
     QSqlQuery q = ExecutarNomeado(db, sql);
-    while (q.next())
+    while (ProximaLinha(q))
         r << QStringLiteral("%1 - %2").arg(q.value(0).toInt(), 4, 10, QLatin1Char('0')).arg(TextoAparado(q.value(1)));
     q.finish();
     return r;

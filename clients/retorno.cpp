@@ -31,7 +31,7 @@ QList<int> ClientesDoPeriodo(QSqlDatabase db, const QDate& inicio, const QDate& 
                                   QStringLiteral("SELECT CLIENTE FROM HISTORICO WHERE VALIDADE BETWEEN :INICIO AND :FIM "
                                                  "ORDER BY VALIDADE, ID"),
                                   {{QStringLiteral("INICIO"), inicio}, {QStringLiteral("FIM"), fim}});
-    while (q.next())
+    while (ProximaLinha(q))
         r.append(q.value(0).toInt());
     q.finish();
     return r;
@@ -283,7 +283,7 @@ void TFormHistemail::Confirmar()
                                   QStringLiteral("SELECT C.EMAIL FROM HISTORICO H JOIN CLIENTES C ON C.CODIGO = H.CLIENTE "
                                                  "WHERE H.VALIDADE BETWEEN :INICIO AND :FIM ORDER BY H.VALIDADE, H.ID"),
                                   {{QStringLiteral("INICIO"), inicio}, {QStringLiteral("FIM"), fim}});
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         const QString email = TextoAparado(q.value(0));
         if (!email.isEmpty())
             texto += email + QLatin1Char(';');

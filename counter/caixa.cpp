@@ -1,6 +1,7 @@
 #include "counter/caixa.h"
 
 #include "core/base/erros.h"
+#include "core/base/numeros.h"
 
 #include <QSqlQuery>
 
@@ -40,7 +41,7 @@ ControleCaixa LerControleCaixa(QSqlDatabase db)
 {
     ControleCaixa c;
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 ID, CAIXA, NUMEDADOR FROM CONTCAIXA ORDER BY ID DESC"));
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         c.Encontrado = true;
         c.ID = Inteiro(q.value(0));
         c.Caixa = Inteiro(q.value(1));
@@ -72,7 +73,7 @@ int ContarAtendimentosAbertos(QSqlDatabase db)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT COUNT(*) AS TOTAL FROM CABMESA WHERE COALESCE(STATUS, 0) = 0"));
     int total = 0;
-    if (q.next())
+    if (ProximaLinha(q))
         total = Inteiro(q.value(0));
     q.finish();
     return total;
@@ -86,7 +87,7 @@ AberturaCaixa UltimaAbertura(int caixa, QSqlDatabase db)
     QSqlQuery q = ExecutarNomeado(db,
                                   QStringLiteral("SELECT FIRST 1 DATA, ABERTURA FROM CONTDATA WHERE CAIXA = :CAIXA ORDER BY ID DESC"),
                                   {{QStringLiteral("CAIXA"), caixa}});
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         a.Encontrada = true;
         a.Data = q.value(0).toDate();
         a.Valor = Dinheiro::DeVariant(q.value(1));
@@ -100,7 +101,7 @@ bool ExisteAberturaCaixa(int caixa, QSqlDatabase db)
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT COUNT(*) AS TOTAL FROM CONTDATA WHERE CAIXA = :CAIXA"),
                                   {{QStringLiteral("CAIXA"), caixa}});
     int total = 0;
-    if (q.next())
+    if (ProximaLinha(q))
         total = Inteiro(q.value(0));
     q.finish();
     return total > 0;
@@ -111,7 +112,7 @@ int MaiorCaixaComAbertura(QSqlDatabase db)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT MAX(CAIXA) FROM CONTDATA"));
     int maior = 0;
-    if (q.next())
+    if (ProximaLinha(q))
         maior = Inteiro(q.value(0));
     q.finish();
     return maior;
@@ -148,6 +149,7 @@ int AbrirCaixa(const QDate& data, const Dinheiro& valor, QSqlDatabase db)
 {
     if (valor.Negativo())
         throw ErroSistema(QStringLiteral("Informe um valor inicial valido."));
+    ConferirLimiteValor(valor);
     return Escrever(db, PoliticaCaixa(), [&](ComandosEscrita& c) {
         const ControleCaixa controle = GarantirControle(db);
         if (controle.Caixa != 0)

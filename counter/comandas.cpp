@@ -52,7 +52,7 @@ EstadoCaixaBalcao LerEstadoCaixa(QSqlDatabase db)
     EstadoCaixaBalcao estado;
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 C.CAIXA, D.DATA FROM CONTCAIXA C LEFT JOIN CONTDATA D "
                                               "ON D.CAIXA = C.CAIXA ORDER BY C.ID DESC, D.ID DESC"));
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         estado.caixa = q.value(0).isNull() ? 0 : q.value(0).toInt();
         if (!q.value(1).isNull())
             estado.data = FormatarData(q.value(1).toDate(), true);
@@ -88,7 +88,7 @@ QList<Atendimento> ListarAtendimentos(QSqlDatabase db)
                            "COALESCE((SELECT SUM(M.QUANT * M.VALOR) FROM MESA M WHERE M.MESA = C.MESA), 0) AS TOTAL "
                            "FROM CABMESA C LEFT JOIN CLIENTES CL ON CL.CODIGO = C.CLIENTE "
                            "LEFT JOIN VENDEDOR V ON V.CODIGO = C.VENDEDOR WHERE C.MESA > 0 ORDER BY C.MESA"));
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         Atendimento a;
         a.id = q.value(0).toInt();
         a.mesa = q.value(1).toInt();
@@ -110,7 +110,7 @@ bool AtendimentoExiste(int mesa, QSqlDatabase db)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 MESA FROM CABMESA WHERE MESA = :MESA"),
                                   {{QStringLiteral("MESA"), mesa}});
-    const bool existe = q.next();
+    const bool existe = ProximaLinha(q);
     q.finish();
     return existe;
 }
@@ -119,7 +119,7 @@ int ProximoNumeroAtendimento(QSqlDatabase db)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT COALESCE(MAX(MESA), 0) + 1 AS PROXIMO FROM CABMESA WHERE MESA > 0"));
     int proximo = 1;
-    if (q.next())
+    if (ProximaLinha(q))
         proximo = q.value(0).toInt();
     q.finish();
     return qMax(1, proximo);
@@ -168,7 +168,7 @@ QList<ItemAtendimento> ListarItensAtendimento(int mesa, QSqlDatabase db)
                                   QStringLiteral("SELECT ID, CODIGO, NOMEP, FUNC, QUANT, VALOR, (QUANT * VALOR) AS TOTAL, "
                                                  "RETORNO FROM MESA WHERE MESA = :MESA ORDER BY ID"),
                                   {{QStringLiteral("MESA"), mesa}});
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         ItemAtendimento i;
         i.id = q.value(0).toInt();
         i.codigo = TextoAparado(q.value(1));
@@ -187,7 +187,7 @@ QList<ItemAtendimento> ListarItensAtendimento(int mesa, QSqlDatabase db)
 int ContarItensAtendimento(int mesa, QSqlDatabase db)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT COUNT(*) FROM MESA WHERE MESA = :MESA"), {{QStringLiteral("MESA"), mesa}});
-    const int n = q.next() ? q.value(0).toInt() : 0;
+    const int n = ProximaLinha(q) ? q.value(0).toInt() : 0;
     q.finish();
     return n;
 }
@@ -205,7 +205,7 @@ ItemLocalizado LocalizarItem(const QString& texto, QSqlDatabase db)
             QSqlQuery q = ExecutarNomeado(
                 db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOT AS VALOR FROM KITMASTER WHERE CODIGO = :CODIGO"),
                 {{QStringLiteral("CODIGO"), kit}});
-            if (q.next()) {
+            if (ProximaLinha(q)) {
                 item.encontrado = true;
                 item.codigo = QStringLiteral("*") + TextoAparado(q.value(0));
                 item.nome = TextoAparado(q.value(1));
@@ -220,7 +220,7 @@ ItemLocalizado LocalizarItem(const QString& texto, QSqlDatabase db)
     if (!codigo.isEmpty() && codigo.size() <= TamanhoCodigoProduto) {
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOR FROM PRODUTOS WHERE CODIGO = :CODIGO"),
                                       {{QStringLiteral("CODIGO"), codigo}});
-        if (q.next()) {
+        if (ProximaLinha(q)) {
             item.encontrado = true;
             item.codigo = TextoAparado(q.value(0));
             item.nome = TextoAparado(q.value(1));
@@ -237,7 +237,7 @@ bool ProfissionalExiste(int codigo, QSqlDatabase db)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CODIGO FROM VENDEDOR WHERE CODIGO = :CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    const bool existe = q.next();
+    const bool existe = ProximaLinha(q);
     q.finish();
     return existe;
 }
@@ -287,8 +287,7 @@ int AdicionarItem(const NovoItemAtendimento& item, QSqlDatabase db)
             throw ErroSistema(QStringLiteral("Este atendimento esta fechado."));
         const Dinheiro total = Dinheiro::DeVariant(
             c.Valor(QStringLiteral("SELECT FIRST 1 COALESCE(VALOR, 0) FROM CABMESA WHERE MESA = :MESA"), {{QStringLiteral("MESA"), item.mesa}}));
-        if (!DentroDoLimite(total + item.quantidade * item.valor))
-            throw ErroSistema(MensagemLimiteValor());
+        ConferirLimiteValor(total + item.quantidade * item.valor);
         c.Pausa(PausaComandaItem);
 
         const int id = LerGeradorAtendimento(QStringLiteral("MESA"), db);
@@ -352,7 +351,7 @@ QStringList HistoricoCliente(int cliente, QSqlDatabase db)
                                                  "SERVICO S LEFT JOIN VENDEDOR V ON V.CODIGO = S.CODIGO "
                                                  "WHERE S.CLIENTE = :CLIENTE ORDER BY S.CAIXA DESC, S.ID DESC"),
                                   {{QStringLiteral("CLIENTE"), cliente}});
-    while (q.next())
+    while (ProximaLinha(q))
         linhas << FormatarData(q.value(0).toDate(), true) + QStringLiteral("  ") + TextoAparado(q.value(1));
     q.finish();
     return linhas;

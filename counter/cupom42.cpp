@@ -122,7 +122,7 @@ void CabecalhoEmpresaCupom(Cupom42& cupom, QSqlDatabase db)
 {
     QString empresa, endereco, cidade, estado, cnpj;
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ FROM EMPRESA"));
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         empresa = q.value(0).toString().trimmed();
         endereco = q.value(1).toString().trimmed();
         cidade = q.value(2).toString().trimmed();
@@ -161,7 +161,7 @@ Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db)
     {
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 NOME FROM VENDEDOR WHERE CODIGO=:CODIGO"),
                                       {{QStringLiteral("CODIGO"), venda.vendedor}});
-        const QString profissional = q.next() ? q.value(0).toString().trimmed() : QString();
+        const QString profissional = ProximaLinha(q) ? q.value(0).toString().trimmed() : QString();
         q.finish();
         if (!profissional.isEmpty())
             c.Quebrada(QStringLiteral("Profissional: ") + profissional);
@@ -175,7 +175,7 @@ Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db)
     {
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT NOMEP, QUANT, VALOR FROM MESA WHERE MESA=:MESA ORDER BY ID"),
                                       {{QStringLiteral("MESA"), venda.comanda}});
-        while (q.next()) {
+        while (ProximaLinha(q)) {
             const QString descricao = q.value(0).toString().trimmed();
             const Dinheiro quantidade = Dinheiro::DeVariant(q.value(1));
             const Dinheiro unitario = Dinheiro::DeVariant(q.value(2));

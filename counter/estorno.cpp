@@ -15,7 +15,7 @@ ContagemVenda ContarVenda(int venda, QSqlDatabase db)
                        "SERVICOS FROM RDB$DATABASE"),
         {{QStringLiteral("VENDA"), venda}});
     ContagemVenda c;
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         c.estoque = q.value(0).toInt();
         c.receber = q.value(1).toInt();
         c.fatura = q.value(2).toInt();

@@ -11,7 +11,7 @@ QList<int> CaixasFechamento(QSqlDatabase db)
         db, QStringLiteral("SELECT DISTINCT X.CAIXA FROM ( SELECT C.CAIXA FROM CONTCAIXA C UNION ALL SELECT D.CAIXA FROM "
                            "CONTDATA D WHERE D.CAIXA IS NOT NULL) X WHERE X.CAIXA IS NOT NULL ORDER BY X.CAIXA DESC"));
     QList<int> caixas;
-    while (q.next())
+    while (ProximaLinha(q))
         caixas << q.value(0).toInt();
     return caixas;
 }
@@ -23,7 +23,7 @@ EmpresaFechamento LerEmpresa(QSqlDatabase db)
     EmpresaFechamento e;
     QSqlQuery q = ExecutarNomeado(
         db, QStringLiteral("SELECT FIRST 1 E.EMPRESA, E.ENDERECO, E.CIDADE, E.ESTADO, E.CNPJ, E.IESTADUAL FROM EMPRESA E"));
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         e.empresa = TextoAparado(q.value(0));
         e.endereco = TextoAparado(q.value(1));
         e.cidade = TextoAparado(q.value(2));
@@ -50,7 +50,7 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
                            "PRODUTOS P ON P.CODIGO = E.CODIGO WHERE E.CAIXA = :CAIXA AND COALESCE(E.NFISCAL, 0) > 0 "
                            "ORDER BY E.NFISCAL, E.ID"),
         c);
-    while (itens.next()) {
+    while (ProximaLinha(itens)) {
         ItemFechamento i;
         i.documento = itens.value(1).toInt();
         i.codigo = TextoAparado(itens.value(2));
@@ -71,7 +71,7 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
             + QStringLiteral("GROUP BY F.CD, F.NOME HAVING SUM(COALESCE(R.VALOR, 0) + COALESCE(R.JUROS, 0)) <> 0 "
                              "ORDER BY F.CD, F.NOME"),
         c);
-    while (pag.next())
+    while (ProximaLinha(pag))
         f.pagamentos << PagamentoFechamento{TextoAparado(pag.value(1)), Dinheiro::DeVariant(pag.value(2))};
 
     QSqlQuery r = ExecutarNomeado(
@@ -100,7 +100,7 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
          {QStringLiteral("C_DESPESA"), caixa},
          {QStringLiteral("C_ITENS"), caixa},
          {QStringLiteral("C_DATA"), caixa}});
-    if (r.next()) {
+    if (ProximaLinha(r)) {
         f.totalVendas = Dinheiro::DeVariant(r.value(0));
         f.recebimentos = Dinheiro::DeVariant(r.value(1));
         f.abertura = Dinheiro::DeVariant(r.value(2));

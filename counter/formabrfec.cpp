@@ -1,5 +1,6 @@
 #include "counter/formabrfec.h"
 
+#include "core/base/numeros.h"
 #include "core/banco/banco.h"
 #include "core/ui/edicao.h"
 #include "core/ui/biblioteca.h"
@@ -319,8 +320,11 @@ void TFormAbrFec::btnReabrirClick()
 void TFormAbrFec::Abrir()
 {
     Dinheiro valor;
-    if (!LerValorAbertura(edValor->text(), valor) || valor.Negativo()) {
-        Dialogos::Aviso(QStringLiteral("Informe um valor inicial valido."));
+    const QString recusa = !LerValorAbertura(edValor->text(), valor) || valor.Negativo()
+        ? QStringLiteral("Informe um valor inicial valido.")
+        : !DentroDoLimite(valor) ? MensagemLimiteValor() : QString();
+    if (!recusa.isEmpty()) {
+        Dialogos::Aviso(recusa);
         edValor->setFocus();
         edValor->selectAll();
         return;

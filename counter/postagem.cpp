@@ -49,7 +49,7 @@ AtendimentoPagamento LerAtendimento(int mesa, Leitor&& rodar)
         QSqlQuery& q = rodar(
             QStringLiteral("SELECT FIRST 1 MESA,CLIENTE,VENDEDOR,COALESCE(VALOR,0) VALOR FROM CABMESA WHERE MESA=:MESA"),
             parametros);
-        if (!q.next()) {
+        if (!ProximaLinha(q)) {
             q.finish();
             throw ErroSistema(MensagemAtendimentoNaoLocalizado);
         }
@@ -62,7 +62,7 @@ AtendimentoPagamento LerAtendimento(int mesa, Leitor&& rodar)
     {
         QSqlQuery& q =
             rodar(QStringLiteral("SELECT COALESCE(SUM(QUANT*VALOR),0) TOTAL FROM MESA WHERE MESA=:MESA"), parametros);
-        if (q.next()) {
+        if (ProximaLinha(q)) {
             const Dinheiro soma = Dinheiro::DeVariant(q.value(0));
             if (soma > Dinheiro())
                 a.total = soma;
@@ -169,7 +169,7 @@ AtendimentoSeguro SegurarAtendimentoVenda(ComandosEscrita& c, int mesa)
         LerAtendimento(mesa, [&c](const QString& sql, const QVariantMap& p) -> QSqlQuery& { return c.Rodar(sql, p); });
     QSqlQuery& q =
         c.Rodar(QStringLiteral("SELECT CODIGO,NOMEP,FUNC,QUANT,VALOR FROM MESA WHERE MESA=:MESA ORDER BY ID"), parametros);
-    while (q.next())
+    while (ProximaLinha(q))
         seguro.itens.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), Inteiro(q.value(2)),
                                 Dinheiro::DeVariant(q.value(3)), Dinheiro::DeVariant(q.value(4))});
     q.finish();
@@ -340,7 +340,7 @@ QString NomeClienteVenda(int codigo, QSqlDatabase db)
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CODIGO,NOME FROM CLIENTES WHERE CODIGO=:CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
     QString nome = QStringLiteral("CONSUMIDOR");
-    if (q.next())
+    if (ProximaLinha(q))
         nome = q.value(1).toString().trimmed();
     q.finish();
     return nome;
@@ -350,7 +350,7 @@ QStringList FormasPagamentoVenda(QSqlDatabase db)
 {
     QStringList formas;
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT CD,NOME FROM FORMAPAGA ORDER BY CD"));
-    while (q.next())
+    while (ProximaLinha(q))
         formas << QStringLiteral("%1 %2").arg(Inteiro(q.value(0)), 2, 10, QLatin1Char('0')).arg(q.value(1).toString().trimmed());
     q.finish();
     if (formas.isEmpty())
@@ -399,19 +399,16 @@ VendaPostada PostarVendaAtendimento(const DadosVenda& dados, QSqlDatabase db)
     for (const PagamentoCupom& p : dados.pagamentos) {
         if (p.valor.Negativo())
             throw ErroSistema(MensagemPagamentoNegativo);
-        if (!DentroDoLimite(p.valor))
-            throw ErroSistema(MensagemLimiteValor());
+        ConferirLimiteValor(p.valor);
     }
     if (Informado(dados) < dados.totalEsperado)
         throw ErroSistema(MensagemValorInferior);
     // Above 100% the service lines would carry negative values.
     if (dados.taxa > Dinheiro(100))
         throw ErroSistema(MensagemTaxaInvalida);
-    PoliticaEscrita politica;
+    PoliticaEscrita politica = PoliticaReexecutar(TentativasPostagem, MensagemConcorrencia);
     politica.seOutra = SeOutraTransacao::Recusar;
     politica.textoRecusa = MensagemOutraOperacao;
-    politica.mensagemConflito = MensagemConcorrencia;
-    politica.tentativas = TentativasPostagem;
     politica.pontoPausa = PausaPostagemIniciada;
     return Escrever(db, politica, [&dados](ComandosEscrita& c) { return Postar(c, dados); });
 }

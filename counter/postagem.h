@@ -26,7 +26,9 @@
 // the payment screen read it, and a cash register closed in the meantime are
 // refused, and nothing is written. An update conflict with another terminal
 // (two sales taking a number at the same moment) rolls the attempt back and
-// runs the whole posting again, up to TentativasPostagem times.
+// runs the whole posting again, up to TentativasPostagem times and for at
+// most LimiteTempoReexecucaoMs (core/banco/escrita.h), so a cashier behind
+// busy terminals hears of it after a few seconds at most.
 //
 // The posting is one write of the runner (core/banco/escrita.h); its steps below
 // take the write's statements, so that other writes of sales can reuse them.

@@ -19,7 +19,7 @@ Cupom42 CupomReimpressao(const FaturaReimpressao& venda, QSqlDatabase db)
     {
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 NOME FROM VENDEDOR WHERE CODIGO=:CODIGO"),
                                       {{QStringLiteral("CODIGO"), venda.vendedor}});
-        if (q.next())
+        if (ProximaLinha(q))
             c.Quebrada(QStringLiteral("Profissional: ") + TextoAparado(q.value(0)));
     }
 
@@ -32,7 +32,7 @@ Cupom42 CupomReimpressao(const FaturaReimpressao& venda, QSqlDatabase db)
     {
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT SERVICONOME, VALOR FROM SERVICO WHERE CONTROLE=:CONTROLE ORDER BY ID"),
                                       {{QStringLiteral("CONTROLE"), venda.nota}});
-        while (q.next()) {
+        while (ProximaLinha(q)) {
             algum = true;
             const Dinheiro valor = Dinheiro::DeVariant(q.value(1));
             c.Quebrada(TextoAparado(q.value(0)));
@@ -44,7 +44,7 @@ Cupom42 CupomReimpressao(const FaturaReimpressao& venda, QSqlDatabase db)
             db, QStringLiteral("SELECT COALESCE(P.NOME,E.CODIGO) NOME, E.SAIDA, E.VALOR FROM ESTFIC E LEFT JOIN PRODUTOS P "
                                "ON P.CODIGO=E.CODIGO WHERE E.NFISCAL=:NOTA AND E.CAIXA=:CAIXA ORDER BY E.ID"),
             {{QStringLiteral("NOTA"), venda.nota}, {QStringLiteral("CAIXA"), venda.caixa}});
-        while (q.next()) {
+        while (ProximaLinha(q)) {
             algum = true;
             const Dinheiro quantidade = Dinheiro::DeVariant(q.value(1));
             const Dinheiro unitario = Dinheiro::DeVariant(q.value(2));
@@ -64,7 +64,7 @@ Cupom42 CupomReimpressao(const FaturaReimpressao& venda, QSqlDatabase db)
     QHash<QString, QString> formas;
     {
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT CD,NOME FROM FORMAPAGA ORDER BY CD"));
-        while (q.next())
+        while (ProximaLinha(q))
             formas.insert(QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')), TextoAparado(q.value(1)));
     }
     Dinheiro soma;
@@ -72,7 +72,7 @@ Cupom42 CupomReimpressao(const FaturaReimpressao& venda, QSqlDatabase db)
         QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT DUPLICATA, VALOR FROM RECARQ WHERE NFISCAL=:NOTA AND "
                                                          "CAIXA=:CAIXA ORDER BY ID"),
                                       {{QStringLiteral("NOTA"), venda.nota}, {QStringLiteral("CAIXA"), venda.caixa}});
-        while (q.next()) {
+        while (ProximaLinha(q)) {
             const QString codigo = TextoAparado(q.value(0)).left(2);
             const Dinheiro valor = Dinheiro::DeVariant(q.value(1));
             c.Valor(formas.value(codigo, QStringLiteral("Forma ") + codigo), valor);

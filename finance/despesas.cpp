@@ -2,6 +2,7 @@
 
 #include "core/banco/caixaatual.h"
 #include "core/base/erros.h"
+#include "core/base/numeros.h"
 #include "core/banco/escrita.h"
 #include "core/ui/janela.h"
 #include "core/relatorio/filtrorelatorio.h"
@@ -38,6 +39,7 @@ void GravarDespesa(const Lancamento& l, QSqlDatabase db)
     ExigirBanco(db);
     if (l.id <= 0)
         throw ErroSistema(QStringLiteral("Não foi possível gerar o identificador (DESPLOJA)."));
+    ConferirLimiteValor(l.valor);
     Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
         // The register the entry belongs to must still be the open one.
         const QVariant atual =
@@ -88,7 +90,7 @@ Resumo ResumoDespesas(int caixa, QSqlDatabase db)
     QSqlQuery q = ExecutarNomeado(
         db, QStringLiteral("SELECT COUNT(*) AS QTDE, COALESCE(SUM(D.VALOR), 0) AS TOTAL FROM DESPLOJA D WHERE D.CAIXA = :CAIXA"),
         {{QStringLiteral("CAIXA"), caixa}});
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         r.quantidade = q.value(0).toInt();
         r.total = Dinheiro::DeVariant(q.value(1));
     }

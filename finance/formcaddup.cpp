@@ -327,7 +327,7 @@ bool VerificarClienteDigitado(QLineEdit* campo, QLabel* rotulo, bool mensagens, 
     }
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 C.CODIGO, C.NOME FROM CLIENTES C WHERE C.CODIGO = :CODIGO"),
                                   {{QStringLiteral("CODIGO"), numero}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         q.finish();
         rotulo->setText(textos.naoEncontrado);
         if (mensagens) {
@@ -439,8 +439,11 @@ void TFormCadDup::SalvarLancamento()
         edHistorico->setFocus();
         return;
     }
-    if (!ConverterValor(edValor->text(), l.valor) || l.valor <= Dinheiro()) {
-        Dialogos::Aviso(QStringLiteral("Informe um valor maior que zero."));
+    const QString recusa = !ConverterValor(edValor->text(), l.valor) || l.valor <= Dinheiro()
+        ? QStringLiteral("Informe um valor maior que zero.")
+        : !DentroDoLimite(l.valor) ? MensagemLimiteValor() : QString();
+    if (!recusa.isEmpty()) {
+        Dialogos::Aviso(recusa);
         edValor->setFocus();
         edValor->selectAll();
         return;

@@ -386,8 +386,14 @@ void TFormCadDupX::AtualizarResumo()
 {
     lblSituacao->setText(FBaixado ? QStringLiteral("BAIXADO EM ") + FormatarData(dtBaixa->Data(), true)
                                   : QStringLiteral("EM ABERTO"));
-    const Dinheiro total = LerCampoValor(edValor, nullptr) + LerCampoValor(edJuros, nullptr);
-    lblTotal->setText(QStringLiteral("R$ ") + total.Formatar(u"#,##0.00"));
+    // It follows each key: a sum no amount holds is told here, and the save
+    // refuses the amounts.
+    try {
+        const Dinheiro total = LerCampoValor(edValor, nullptr) + LerCampoValor(edJuros, nullptr);
+        lblTotal->setText(QStringLiteral("R$ ") + total.Formatar(u"#,##0.00"));
+    } catch (const ErroSistema& e) {
+        lblTotal->setText(e.Mensagem());
+    }
 }
 
 void TFormCadDupX::AtualizarEstadoEditor()
@@ -521,9 +527,17 @@ bool TFormCadDupX::ValidarCadastro()
         Avisar(QStringLiteral("Informe um valor maior que zero."), edValor);
         return false;
     }
+    if (!DentroDoLimite(valor)) {
+        Avisar(MensagemLimiteValor(), edValor);
+        return false;
+    }
     const Dinheiro juros = LerCampoValor(edJuros, &ok);
     if (!ok || juros.Negativo()) {
         Avisar(QStringLiteral("Informe um valor de juros válido."), edJuros);
+        return false;
+    }
+    if (!DentroDoLimite(juros)) {
+        Avisar(MensagemLimiteValor(), edJuros);
         return false;
     }
     return true;

@@ -399,7 +399,7 @@ TFormReImpCupom::TFormReImpCupom(QSqlDatabase db) : FormRelatorio(QStringLiteral
     if (!FDb.isOpen())
         throw ErroSistema(QStringLiteral("A conexao principal do sistema nao esta disponivel."));
     QSqlQuery e = ExecutarNomeado(FDb, QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, CNPJ, ESTADO FROM EMPRESA"));
-    if (e.next())
+    if (ProximaLinha(e))
         FEmpresa = CabecalhoEmpresa::Curto(true, TextoAparado(e.value(0)), TextoAparado(e.value(1)), TextoAparado(e.value(2)),
                                            TextoAparado(e.value(4)), TextoAparado(e.value(3)));
     else

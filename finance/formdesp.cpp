@@ -292,8 +292,11 @@ bool TFormDesp::SalvarDespesa()
         return false;
     }
     Dinheiro valor;
-    if (!LerValorDecimal(edtValor->text(), valor) || valor <= Dinheiro()) {
-        Dialogos::Aviso(QStringLiteral("Informe um valor maior que zero."));
+    const QString recusa = !LerValorDecimal(edtValor->text(), valor) || valor <= Dinheiro()
+        ? QStringLiteral("Informe um valor maior que zero.")
+        : !DentroDoLimite(valor) ? MensagemLimiteValor() : QString();
+    if (!recusa.isEmpty()) {
+        Dialogos::Aviso(recusa);
         edtValor->setFocus();
         return false;
     }

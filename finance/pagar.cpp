@@ -2,6 +2,7 @@
 
 #include "core/cadastro/cadastroregras.h"
 #include "core/banco/escrita.h"
+#include "core/base/numeros.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -25,7 +26,7 @@ bool ChaveArmazenada(QSqlDatabase db, int id, QString& duplicata, QVariant& codi
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT P.DUPLICATA, P.CODIGO FROM PAGARQ P WHERE P.ID = :ID"),
                                   {{QStringLiteral("ID"), id}});
-    const bool achou = q.next();
+    const bool achou = ProximaLinha(q);
     if (achou) {
         duplicata = q.value(0).toString();
         codigo = q.value(1);
@@ -54,7 +55,7 @@ bool LerTituloPagar(QSqlDatabase db, int id, TituloPagar& titulo)
         QStringLiteral("SELECT FIRST 1 P.ID, P.DUPLICATA, P.CODIGO, P.EMISSAO, P.VENCIMENTO, P.BAIXA, P.VALOR, P.JUROS, "
                        "P.TIPO, P.NOME, P.BANCO FROM PAGARQ P WHERE P.ID = :ID"),
         {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         q.finish();
         return false;
     }
@@ -100,7 +101,7 @@ std::optional<QString> NomeFornecedor(QSqlDatabase db, int codigo)
         db, QStringLiteral("SELECT FIRST 1 F.CODIGO, F.NOME FROM FORNECEDOR F WHERE F.CODIGO = :CODIGO"),
         {{QStringLiteral("CODIGO"), codigo}});
     std::optional<QString> nome;
-    if (q.next())
+    if (ProximaLinha(q))
         nome = q.value(1).toString().trimmed();
     q.finish();
     return nome;
@@ -108,6 +109,8 @@ std::optional<QString> NomeFornecedor(QSqlDatabase db, int codigo)
 
 int GravarTituloPagar(QSqlDatabase db, const TituloPagar& titulo)
 {
+    ConferirLimiteValor(titulo.valor);
+    ConferirLimiteValor(titulo.juros);
     const QString duplicata = NormalizarDuplicata(titulo.duplicata);
     QVariantMap p{
         {QStringLiteral("DUPLICATA"), duplicata},
@@ -254,7 +257,7 @@ QList<TipoBaixa> TiposBaixa(QSqlDatabase db)
 {
     QList<TipoBaixa> tipos;
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT T.CODIGO, T.NOME, T.ID FROM TIPBAIXA T ORDER BY T.CODIGO"));
-    while (q.next())
+    while (ProximaLinha(q))
         tipos.append({q.value(2).toInt(), q.value(0).isNull() ? 0 : q.value(0).toInt(), q.value(1).toString().trimmed()});
     q.finish();
     return tipos;
@@ -312,7 +315,7 @@ SaldosFicha LerSaldosFicha(QSqlDatabase db, int codigo, const QDate& inicial, co
          {QStringLiteral("DATA_INICIAL"), Data(inicial)},
          {QStringLiteral("DATA_FINAL"), Data(final)}});
     SaldosFicha s;
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         s.saldoInicial = Dinheiro::DeVariant(q.value(0));
         s.debitos = Dinheiro::DeVariant(q.value(1));
         s.creditos = Dinheiro::DeVariant(q.value(2));

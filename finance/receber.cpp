@@ -2,6 +2,7 @@
 
 #include "core/banco/caixaatual.h"
 #include "core/banco/escrita.h"
+#include "core/base/numeros.h"
 
 namespace ContaCorrente {
 
@@ -65,6 +66,7 @@ QString DuplicataLancamento(int id, const QString& controle)
 
 int GravarLancamento(QSqlDatabase db, int id, const Lancamento& l)
 {
+    ConferirLimiteValor(l.valor);
     PoliticaEscrita politica = PoliticaJuntar(CaixaAlterado);
     politica.pontoPausa = PontoPausaLancamento;
     return Escrever(db, politica, [&](ComandosEscrita& c) {

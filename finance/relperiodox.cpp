@@ -56,7 +56,7 @@ void LerTotais(const QString& sql, const QVariantMap& parametros, int& quantidad
     quantidade = 0;
     valor = juros = total = Dinheiro();
     QSqlQuery q = ExecutarNomeado(Conexao(), sql, parametros);
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         quantidade = q.value(0).toInt();
         valor = Dinheiro::DeVariant(q.value(1));
         juros = Dinheiro::DeVariant(q.value(2));
@@ -399,7 +399,7 @@ bool TFormFiltroTitulosPagar::ValidarFornecedor(bool aviso)
     QSqlQuery q = ExecutarNomeado(Conexao(),
                                   QStringLiteral("SELECT FIRST 1 F.CODIGO, F.NOME FROM FORNECEDOR F WHERE F.CODIGO = :CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    const bool achou = q.next();
+    const bool achou = ProximaLinha(q);
     FFornecedorNome = achou ? q.value(1).toString().trimmed() : QStringLiteral("Fornecedor não encontrado");
     q.finish();
     MostrarFornecedorNome();

@@ -286,7 +286,7 @@ TFormRelPag::TFormRelPag(QWidget* parent)
     cbForma->addItem(QStringLiteral("Todas as formas de pagamento"), 0);
     {
         QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT F.CD, F.NOME FROM FORMAPAGA F ORDER BY F.CD, F.NOME"));
-        while (q.next()) {
+        while (ProximaLinha(q)) {
             const int cd = q.value(0).toInt();
             cbForma->addItem(QStringLiteral("%1 - %2").arg(cd, 2, 10, QLatin1Char('0')).arg(TextoAparado(q.value(1))), cd);
         }

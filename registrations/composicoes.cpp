@@ -141,7 +141,7 @@ IndicadoresComposicao LerIndicadoresComposicao(QSqlDatabase db, const QString& c
                                                  "COALESCE(P.CUSTO, 0)), 0) AS CUSTO_TOTAL FROM KITPROD KP LEFT JOIN PRODUTOS P "
                                                  "ON P.CODIGO = KP.CODPROD WHERE KP.CODIGO = :CODIGO"),
                                   {{QStringLiteral("CODIGO"), composicao}});
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         r.itens = q.value(0).toInt();
         r.custo = Dinheiro::DeVariant(q.value(1));
     }

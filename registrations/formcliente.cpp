@@ -206,7 +206,7 @@ void TFormCliente::CarregarCombos()
     cbProfissional->clear();
     cbProfissional->addItem(QStringLiteral("(Sem preferência)"), 0);
     QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT V.CODIGO, V.NOME FROM VENDEDOR V ORDER BY V.NOME, V.CODIGO"));
-    while (q.next())
+    while (ProximaLinha(q))
         cbProfissional->addItem(TextoAparado(q.value(1)), q.value(0).toInt());
     q.finish();
     cbProfissional->setCurrentIndex(0);

@@ -194,7 +194,7 @@ void TFormProd::CarregarCombos()
     cbGrupo->clear();
     {
         QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY NOME, CODIGO"));
-        while (q.next())
+        while (ProximaLinha(q))
             cbGrupo->addItem(TextoAparado(q.value(1)), q.value(0).toInt());
         q.finish();
     }
@@ -204,7 +204,7 @@ void TFormProd::CarregarCombos()
     cbFornecedor->addItem(QStringLiteral("(Sem fornecedor)"), 0);
     {
         QSqlQuery q = ExecutarNomeado(BancoDados(), QStringLiteral("SELECT CODIGO, NOME FROM FORNECEDOR ORDER BY NOME, CODIGO"));
-        while (q.next())
+        while (ProximaLinha(q))
             cbFornecedor->addItem(TextoAparado(q.value(1)), q.value(0).toInt());
         q.finish();
     }
@@ -231,46 +231,53 @@ void TFormProd::MontarConsultaLista(QString& sql, QVariantMap& parametros) const
 
 void TFormProd::LerRegistro(int id)
 {
-    QSqlQuery q = LerLinhaCadastro(
-        QStringLiteral("SELECT ID, CODIGO, NOME, PESO, CUBAGEM, IPI, CLAS, CLASSE, VALOR, UNIDADE, ESTOQUE, CUSTO, MEDIO, "
-                       "FORNECEDOR, MINIMO, COMPOSICAO, IMPFISCAL, TIPO, LOCACAO, MEMO, ESTGERAL, CONTROLE, ENTRADA, SAIDA, "
-                       "TIPOPROD FROM PRODUTOS WHERE ID = :ID"),
-        id);
-    const QSqlRecord r = q.record();
-    auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
-    auto numero = [&](const char* campo) { return Dinheiro::DeVariant(v(campo)); };
-
-    FCodigoOriginal = TextoAparado(v("CODIGO"));
-    FEstoqueOriginal = numero("ESTGERAL");
-    FMedioOriginal = numero("MEDIO");
+    const std::optional<ProdutoCarregado> lido = LerProduto(BancoDados(), id);
+    if (!lido)
+        throw NaoEncontrado();
+    FCarregado = *lido;
+    const DadosProduto& d = FCarregado.dados;
+    FCodigoOriginal = FCarregado.codigo;
+    FEstoqueOriginal = d.estoque;
+    FMedioOriginal = FCarregado.medio;
 
     edCodigo->setText(FCodigoOriginal);
-    edNome->setText(TextoAparado(v("NOME")));
-    const int tipo = cbTipoProduto->findText(TextoAparado(v("TIPOPROD")));
+    edNome->setText(d.nome);
+    const int tipo = cbTipoProduto->findText(d.tipoProd);
     cbTipoProduto->setCurrentIndex(tipo >= 0 ? tipo : 0);
-    const QVariant classe = v("CLASSE");
-    cbGrupo->setCurrentIndex(classe.isNull() ? -1 : cbGrupo->findData(classe.toInt()));
-    const QVariant fornecedor = v("FORNECEDOR");
-    cbFornecedor->setCurrentIndex(fornecedor.isNull() ? -1 : cbFornecedor->findData(fornecedor.toInt()));
-    cbUnidade->setCurrentText(TextoAparado(v("UNIDADE")));
-    edPrecoVenda->setText(numero("VALOR").Formatar(u"0.00"));
-    edCusto->setText(numero("CUSTO").Formatar(u"0.00"));
+    cbGrupo->setCurrentIndex(d.classe > 0 ? cbGrupo->findData(d.classe) : -1);
+    cbFornecedor->setCurrentIndex(d.fornecedor > 0 ? cbFornecedor->findData(d.fornecedor) : -1);
+    cbUnidade->setCurrentText(d.unidade);
+    edPrecoVenda->setText(d.valor.Formatar(u"0.00"));
+    edCusto->setText(d.custo.Formatar(u"0.00"));
     edCustoMedio->setText(FMedioOriginal.Formatar(u"0.00"));
-    edComissao->setText(numero("PESO").Formatar(u"0.00"));
-    edIPI->setText(numero("IPI").Formatar(u"0.00"));
+    edComissao->setText(d.peso.Formatar(u"0.00"));
+    edIPI->setText(d.ipi.Formatar(u"0.00"));
     edEstoqueAtual->setText(FEstoqueOriginal.Formatar(u"0.###"));
-    FTextoEstoqueCarregado = edEstoqueAtual->text();
-    edEstoqueMinimo->setText(numero("MINIMO").Formatar(u"0.###"));
-    edCubagem->setText(numero("CUBAGEM").Formatar(u"0.###"));
-    edLocalizacao->setText(TextoAparado(v("LOCACAO")));
-    edClassificacao->setText(TextoAparado(v("CLAS")));
-    edImpFiscal->setText(TextoAparado(v("IMPFISCAL")));
-    edComposicao->setText(TextoAparado(v("COMPOSICAO")));
-    edTipoInterno->setText(TextoAparado(v("TIPO")));
-    memObservacao->setPlainText(v("MEMO").isNull() ? QString() : v("MEMO").toString());
-    q.finish();
+    edEstoqueMinimo->setText(d.minimo.Formatar(u"0.###"));
+    edCubagem->setText(d.cubagem.Formatar(u"0.###"));
+    edLocalizacao->setText(d.locacao);
+    edClassificacao->setText(d.clas);
+    edImpFiscal->setText(d.impFiscal);
+    edComposicao->setText(d.composicao);
+    edTipoInterno->setText(d.tipo);
+    memObservacao->setPlainText(d.memo);
+    GuardarComoCarregado();
 
     AbrirHistorico();
+}
+
+void TFormProd::GuardarComoCarregado()
+{
+    FComoCarregado.clear();
+    for (QLineEdit* e : {edPrecoVenda, edCusto, edComissao, edIPI, edEstoqueAtual, edEstoqueMinimo, edCubagem})
+        FComoCarregado.insert(e, e->text());
+    for (QComboBox* c : {cbGrupo, cbFornecedor})
+        FComoCarregado.insert(c, QString::number(c->currentIndex()));
+}
+
+bool TFormProd::ComoCarregado(const QWidget* campo, const QString& texto) const
+{
+    return FID > 0 && !FModoNovo && FComoCarregado.contains(campo) && FComoCarregado.value(campo) == texto;
 }
 
 void TFormProd::AbrirHistorico()
@@ -290,7 +297,8 @@ void TFormProd::LimparCampos()
     FCodigoOriginal.clear();
     FEstoqueOriginal = Dinheiro();
     FMedioOriginal = Dinheiro();
-    FTextoEstoqueCarregado.clear();
+    FCarregado = ProdutoCarregado();
+    FComoCarregado.clear();
     edCodigo->clear();
     edNome->clear();
     cbTipoProduto->setCurrentIndex(0);
@@ -358,12 +366,25 @@ bool TFormProd::ValidarCadastro()
 
 DadosProduto TFormProd::PreencherParametros() const
 {
+    // A number or a choice left as loaded keeps the stored value exactly
+    // (the edits show fewer decimals than the table holds; a group or
+    // supplier code missing from the lists stays): only what the user
+    // changed counts as changed.
+    const DadosProduto& carregado = FCarregado.dados;
+    const auto numero = [&](QLineEdit* e, const Dinheiro& valor) {
+        return ComoCarregado(e, e->text()) ? valor : ValorDoCampo(e);
+    };
+    const auto codigo = [&](QComboBox* c, int valor) {
+        if (ComoCarregado(c, QString::number(c->currentIndex())))
+            return valor;
+        return c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
+    };
     DadosProduto d;
     d.codigo = edCodigo->text();
     d.nome = edNome->text();
     d.tipoProd = cbTipoProduto->currentText();
-    d.classe = cbGrupo->currentIndex() >= 0 ? cbGrupo->currentData().toInt() : 0;
-    d.fornecedor = cbFornecedor->currentIndex() >= 0 ? cbFornecedor->currentData().toInt() : 0;
+    d.classe = codigo(cbGrupo, carregado.classe);
+    d.fornecedor = codigo(cbFornecedor, carregado.fornecedor);
     d.unidade = cbUnidade->currentText();
     d.clas = edClassificacao->text();
     d.impFiscal = edImpFiscal->text();
@@ -371,23 +392,22 @@ DadosProduto TFormProd::PreencherParametros() const
     d.tipo = edTipoInterno->text();
     d.locacao = edLocalizacao->text();
     d.memo = memObservacao->toPlainText();
-    d.valor = ValorDoCampo(edPrecoVenda);
-    d.custo = ValorDoCampo(edCusto);
-    d.peso = ValorDoCampo(edComissao);
-    d.ipi = ValorDoCampo(edIPI);
-    d.cubagem = ValorDoCampo(edCubagem);
-    d.minimo = ValorDoCampo(edEstoqueMinimo);
-    d.estoque = ValorDoCampo(edEstoqueAtual);
-    // A stock text left as loaded is no change, even when the balance has
-    // more decimals than the text shows.
-    if (FID > 0 && !FModoNovo && edEstoqueAtual->text() == FTextoEstoqueCarregado)
-        d.estoque = FEstoqueOriginal;
+    d.valor = numero(edPrecoVenda, carregado.valor);
+    d.custo = numero(edCusto, carregado.custo);
+    d.peso = numero(edComissao, carregado.peso);
+    d.ipi = numero(edIPI, carregado.ipi);
+    d.cubagem = numero(edCubagem, carregado.cubagem);
+    d.minimo = numero(edEstoqueMinimo, carregado.minimo);
+    d.estoque = numero(edEstoqueAtual, carregado.estoque);
     return d;
 }
 
 int TFormProd::GravarRegistro()
 {
-    return GravarProduto(BancoDados(), FID, FCodigoOriginal, FEstoqueOriginal, PreencherParametros());
+    ProdutoCarregado carregado = FCarregado;
+    if (FID <= 0 || FModoNovo)
+        carregado = ProdutoCarregado();
+    return GravarProduto(BancoDados(), carregado, PreencherParametros());
 }
 
 QString TFormProd::MotivoBloqueioExclusao() { return MotivoBloqueioExclusaoProduto(BancoDados(), FCodigoOriginal); }

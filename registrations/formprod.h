@@ -2,6 +2,8 @@
 #include "core/cadastro/cadastrolistaeditor.h"
 #include "registrations/produtos.h"
 
+#include <QHash>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -81,11 +83,16 @@ private:
     void AbrirHistorico();
     DadosProduto PreencherParametros() const;
 
+    // The number edits' texts and the combos' choices as loaded.
+    void GuardarComoCarregado();
+    bool ComoCarregado(const QWidget* campo, const QString& texto) const;
+
     Dinheiro FEstoqueOriginal;
     Dinheiro FMedioOriginal;
     QString FCodigoOriginal;
-    // The stock text as loaded: left as it was, the stock counts as unchanged
-    // (the shown text has three decimals, the balance four).
-    QString FTextoEstoqueCarregado;
+    // The stored product as loaded: a save writes only what the user changed
+    // over it.
+    ProdutoCarregado FCarregado;
+    QHash<const QWidget*, QString> FComoCarregado;
     ModeloGrade* FHistorico = nullptr;
 };

@@ -2,6 +2,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 #include "core/banco/banco.h"
 #include "core/base/dinheiro.h"
 #include "core/cadastro/cadastroregras.h"
@@ -53,28 +55,50 @@ QString CodigoProdutoFinal(const QString& digitado, int chave);
 // Another product (ID different) holds this code.
 bool CodigoProdutoDuplicado(QSqlDatabase db, const QString& codigo, int id);
 
-// Stores a product in one transaction (joins one already active on `db`).
-//  id = 0: a new product; its key comes from the generator PRODUTOS, MEDIO
-//    is its cost, ESTOQUE and ESTGERAL its typed stock, and a non-zero stock
-//    writes an "Estoque inicial" ledger row.
-//  id > 0: the stored product; MEDIO, CONTROLE, ENTRADA and SAIDA stay. A
-//    typed stock equal to `estoqueOriginal` (the balance as loaded; the
-//    field not edited) leaves the stored balance alone, whatever other
-//    terminals did meanwhile. A typed stock that differs becomes the
-//    balance through the stock ledger ("Ajuste pelo cadastro" row of the
-//    difference), but only when the stored balance is still the one loaded:
-//    when another terminal moved the stock since, the save is refused with
-//    RecusaCadastro(LivroEstoque::TextoSaldoCadastroAlterado(), field
-//    "edEstoqueAtual") and nothing is written.
-//    A changed code carries the product's ledger rows, composition items,
-//    open ticket items and service lines along.
+// A stored product as the editor loaded it: what a save compares with, to
+// tell which fields the user changed and whether another user changed the
+// same fields since.
+struct ProdutoCarregado {
+    int id = 0;
+    QString codigo;               // CODIGO as stored
+    DadosProduto dados;           // the stored values (estoque = ESTGERAL)
+    Dinheiro medio;               // MEDIO
+    Dinheiro estoqueForaDasVendas; // the part of the balance sales did not make
+};
+
+// Reads the product of that ID (the columns of the editor); none when it is
+// gone.
+std::optional<ProdutoCarregado> LerProduto(QSqlDatabase db, int id);
+
+// Stores a product (PoliticaCadastro: joins a transaction already running,
+// owning its own it runs again on a conflict with another terminal).
+//  carregado.id = 0: a new product; its key comes from the generator
+//    PRODUTOS, MEDIO is its cost, ESTOQUE and ESTGERAL its typed stock, and
+//    a non-zero stock writes an "Estoque inicial" ledger row.
+//  carregado.id > 0: the stored product as loaded. Only the fields the user
+//    changed (those of `dados` that differ from `carregado.dados`) are
+//    written, so what other terminals changed meanwhile in the other fields
+//    stays; a field the user changed that another user changed too since
+//    the product was loaded refuses the save with RecusaCadastro (naming
+//    the field, focusing its control) and nothing is written. A typed stock
+//    that differs from the one loaded moves the stored balance by the
+//    difference through the stock ledger ("Ajuste pelo cadastro"), whatever
+//    sales did meanwhile; ESTOQUE follows the balance. When the stock was
+//    changed otherwise since (another user's adjustment or movement) the
+//    save is refused with RecusaCadastro(LivroEstoque::
+//    TextoSaldoCadastroAlterado(), field "edEstoqueAtual"). MEDIO, CONTROLE,
+//    ENTRADA and SAIDA stay. A changed code carries the product's ledger
+//    rows, composition items, open ticket items and service lines along.
 // A taken code raises RecusaCadastro (field "edCodigo"), also when another
 // terminal stored the same code first (the unique key refuses the second);
 // a product deleted meanwhile raises ErroSistema, and one whose code another
-// terminal changed since `codigoOriginal` was loaded raises
-// LivroEstoque::ProdutoAlterado; nothing is written. Answers the key.
-int GravarProduto(QSqlDatabase db, int id, const QString& codigoOriginal, const Dinheiro& estoqueOriginal,
-                  const DadosProduto& dados);
+// terminal changed since it was loaded raises LivroEstoque::ProdutoAlterado;
+// nothing is written. Answers the key.
+int GravarProduto(QSqlDatabase db, const ProdutoCarregado& carregado, const DadosProduto& dados);
+
+// "Outro usuário alterou <campo> deste produto depois que ele foi
+// carregado. ..."
+QString TextoCampoProdutoAlterado(const QString& campo);
 
 // Why a product cannot be deleted: it was sold (ledger rows with a sale
 // number, or service lines naming it), it is an item of a composition, or

@@ -94,7 +94,7 @@ QList<PontoGrafico> PontosGrafico(int analise, int inicial, int final, const QSt
         p.insert(QStringLiteral("CODIGO"), codigo.trimmed());
     QSqlQuery q = ExecutarNomeado(Conexao(), QString::fromUtf8(Analises[analise].sql), p);
     QList<PontoGrafico> pontos;
-    while (q.next())
+    while (ProximaLinha(q))
         pontos << PontoGrafico{TextoAparado(q.value(0)), Dinheiro::DeVariant(q.value(1))};
     return pontos;
 }

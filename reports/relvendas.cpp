@@ -146,7 +146,7 @@ DadosRelatorio FaturamentoPorCaixa(int inicial, int final, QSqlDatabase db, cons
         if (progresso)
             progresso(static_cast<int>(qMin<qint64>(100, fechados * 100 / faixa)));
     };
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         const int c = q.value(0).toInt();
         if (!aberto || c != caixa) {
             if (aberto)
@@ -171,7 +171,7 @@ TFormFecMesQui2::TFormFecMesQui2(const DadosRelatorio* tabRela, int inicial, int
 {
     QHash<int, QString> formas;
     QSqlQuery f = ExecutarNomeado(db, QStringLiteral("SELECT F.CD, F.NOME FROM FORMAPAGA F ORDER BY F.CD"));
-    while (f.next())
+    while (ProximaLinha(f))
         formas.insert(f.value(0).toInt(), TextoAparado(f.value(1)));
     for (int k = 1; k <= 7; ++k) {
         const QString codigo = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -180,7 +180,7 @@ TFormFecMesQui2::TFormFecMesQui2(const DadosRelatorio* tabRela, int inicial, int
     FTitulos << QStringLiteral("Outros");
     QSqlQuery e = ExecutarNomeado(
         db, QStringLiteral("SELECT FIRST 1 E.EMPRESA, E.ENDERECO, E.CIDADE, E.CNPJ, E.ESTADO FROM EMPRESA E"));
-    if (e.next())
+    if (ProximaLinha(e))
         FEmpresa = CabecalhoEmpresa::Curto(true, TextoAparado(e.value(0)), TextoAparado(e.value(1)),
                                            TextoAparado(e.value(2)), TextoAparado(e.value(4)), TextoAparado(e.value(3)));
     else

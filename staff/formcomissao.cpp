@@ -271,7 +271,7 @@ void TFormComissao::CarregarProfissionais()
 {
     ComboBox1->clear();
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT CODIGO, NOME FROM VENDEDOR ORDER BY NOME"));
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         const int codigo = q.value(0).toInt();
         // The code travels as the item's data, whatever its width.
         ComboBox1->addItem(QStringLiteral("%1 %2").arg(codigo, 5, 10, QLatin1Char('0')).arg(TextoAparado(q.value(1))),

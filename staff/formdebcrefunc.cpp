@@ -1,5 +1,6 @@
 #include "staff/formdebcrefunc.h"
 
+#include "core/base/numeros.h"
 #include "core/ui/edicao.h"
 #include "core/ui/areatrabalho.h"
 #include "core/banco/banco.h"
@@ -273,8 +274,11 @@ void TFormDebCreFunc::btnSalvarClick()
     if (edHistorico->text().trimmed().isEmpty())
         return falha(QStringLiteral("Informe o histórico do movimento."), edHistorico);
     Dinheiro valor;
-    if (!Vales::LerValor(edValor->text(), valor) || valor <= Dinheiro()) {
-        falha(QStringLiteral("Informe um valor maior que zero."), edValor);
+    const QString recusa = !Vales::LerValor(edValor->text(), valor) || valor <= Dinheiro()
+        ? QStringLiteral("Informe um valor maior que zero.")
+        : !DentroDoLimite(valor) ? MensagemLimiteValor() : QString();
+    if (!recusa.isEmpty()) {
+        falha(recusa, edValor);
         edValor->selectAll();
         return;
     }

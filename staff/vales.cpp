@@ -61,7 +61,7 @@ SaldosFicha SaldosPeriodo(QSqlDatabase db, int codigo, const QDate& inicial, con
          {QStringLiteral("DATA_INICIAL"), inicial},
          {QStringLiteral("DATA_FINAL"), final}});
     SaldosFicha s;
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         s.saldoInicial = Dinheiro::DeVariant(q.value(0));
         s.debitos = Dinheiro::DeVariant(q.value(1));
         s.creditos = Dinheiro::DeVariant(q.value(2));
@@ -82,6 +82,7 @@ bool LerValor(const QString& texto, Dinheiro& valor) { return LerValorSemPercent
 int Registrar(QSqlDatabase db, int codigo, const QDate& data, const QString& historico, const Dinheiro& valor,
               bool debito)
 {
+    ConferirLimiteValor(valor);
     return Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
         const int id = c.NovoId(QStringLiteral("VALES"));
         c.Rodar(QStringLiteral("INSERT INTO VALES (ID, CODIGO, DATA, HISTORICO, DEBITO, CREDITO) VALUES (:ID, :CODIGO, "

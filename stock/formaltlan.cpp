@@ -225,7 +225,7 @@ void TFormAltLan2::CarregarRegistro(int id)
     QSqlQuery q = ExecutarNomeado(Conexao(),
                                   QStringLiteral("SELECT ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR, CCUSTO FROM ESTFIC WHERE ID = :ID"),
                                   {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         LimparEditor();
         return;
     }
@@ -319,6 +319,10 @@ bool TFormAltLan2::LerEditor(LivroEstoque::ValoresLancamento& novo)
     }
     if (novo.entrada.Negativo() || novo.saida.Negativo() || novo.valor.Negativo()) {
         Dialogos::Aviso(QStringLiteral("Entrada, saida e valor nao podem ser negativos."));
+        return false;
+    }
+    if (!DentroDoLimite(novo.entrada) || !DentroDoLimite(novo.saida) || !DentroDoLimite(novo.valor)) {
+        Dialogos::Aviso(MensagemLimiteValor());
         return false;
     }
     novo.historico = edHistorico->text().trimmed();
@@ -517,7 +521,7 @@ bool TFormAltLan::Localizar(bool aviso)
     }
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM PRODUTOS WHERE CODIGO = :CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         Limpar();
         if (aviso) {
             Dialogos::Aviso(QStringLiteral("Produto nao localizado."));

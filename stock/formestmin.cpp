@@ -37,7 +37,7 @@ TFormMinQui::TFormMinQui(const DadosRelatorio* produtos, QSqlDatabase db)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ FROM EMPRESA"));
     QStringList e(5);
-    if (q.next())
+    if (ProximaLinha(q))
         for (int i = 0; i < 5; ++i)
             e[i] = TextoAparado(q.value(i));
     q.finish();
@@ -111,7 +111,7 @@ TFormEstMin::TFormEstMin(QWidget* parent) : QDialog(parent)
     ComboBox1 = Nomeado(new QComboBox(this), QStringLiteral("ComboBox1"));
     ComboBox1->addItem(QStringLiteral("0000 - Todos"), 0);
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY CODIGO"));
-    while (q.next())
+    while (ProximaLinha(q))
         ComboBox1->addItem(QStringLiteral("%1 - %2").arg(q.value(0).toInt(), 4, 10, QLatin1Char('0')).arg(TextoAparado(q.value(1))),
                            q.value(0).toInt());
     q.finish();

@@ -137,7 +137,7 @@ void LerFichaEstoque(QSqlDatabase db, const QString& codigo, const QDate& inicio
                        "END),0) TOTAL_SAIDA FROM ESTFIC E WHERE E.CODIGO=:CODIGO AND E.DATA<=:DF"),
         p);
     resumo = {};
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         resumo.saldoInicial = Dinheiro::DeVariant(q.value(0));
         resumo.entradas = Dinheiro::DeVariant(q.value(1));
         resumo.saidas = Dinheiro::DeVariant(q.value(2));
@@ -236,7 +236,7 @@ void TFormFicMov2::LocalizarProduto()
     FConsultado = false;
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 ID,CODIGO,NOME FROM PRODUTOS WHERE CODIGO=:CODIGO"),
                                   {{QStringLiteral("CODIGO"), edCodigo->text().trimmed()}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         throw ErroSistema(QStringLiteral("Produto não localizado."));
     FProdutoID = q.value(0).toInt();
     FProdutoCodigo = TextoAparado(q.value(1));

@@ -104,7 +104,7 @@ TFormImpRap::TFormImpRap(QWidget* parent) : QDialog(parent)
     cbGrupo = Nomeado(new QComboBox(pnlCard), QStringLiteral("cbGrupo"));
     cbGrupo->addItem(QStringLiteral("Todos os grupos"));
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT T.CODIGO, T.NOME FROM TIPOS T ORDER BY T.NOME, T.CODIGO"));
-    while (q.next())
+    while (ProximaLinha(q))
         cbGrupo->addItem(QStringLiteral("%1  -  %2").arg(q.value(0).toInt(), 4, 10, QLatin1Char('0')).arg(TextoAparado(q.value(1))),
                          q.value(0).toInt());
     q.finish();
@@ -217,7 +217,7 @@ void TFormImpRap::Gerar()
     MostrarStatus(lblStatus, QStringLiteral("Consultando o estoque..."));
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 E.EMPRESA, E.ENDERECO, E.CIDADE, E.ESTADO, E.CNPJ, "
                                                             "E.IESTADUAL FROM EMPRESA E"));
-    if (!q.next())
+    if (!ProximaLinha(q))
         throw ErroSistema(QStringLiteral("Os dados da empresa não foram encontrados para o relatório."));
     QStringList e;
     for (int i = 0; i < 6; ++i)

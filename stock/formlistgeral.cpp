@@ -113,7 +113,7 @@ TFormListGeral::TFormListGeral(QWidget* parent) : QDialog(parent)
     cbGrupo = Nomeado(new QComboBox(pnlFiltros), QStringLiteral("cbGrupo"));
     cbGrupo->addItem(QStringLiteral("Todos os grupos"));
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY NOME, CODIGO"));
-    while (q.next())
+    while (ProximaLinha(q))
         cbGrupo->addItem(QStringLiteral("%1 - %2").arg(q.value(0).toInt(), 4, 10, QLatin1Char('0')).arg(TextoAparado(q.value(1))),
                          q.value(0).toInt());
     q.finish();
@@ -196,7 +196,7 @@ void TFormListGeral::Consultar()
                                                  "PRODUTOS P WHERE 1 = 1")
                                       + linha,
                                   p);
-    q.next();
+    ProximaLinha(q);
     FQuantidade = q.value(0).toInt();
     FEstoque = Dinheiro::DeVariant(q.value(1));
     FValor = Dinheiro::DeVariant(q.value(2));

@@ -6,6 +6,7 @@
 #include "core/ui/dialogos.h"
 #include "core/ui/edicao.h"
 #include "core/base/erros.h"
+#include "core/base/numeros.h"
 #include "core/ui/kit.h"
 #include "core/base/relogio.h"
 #include "core/base/sessao.h"
@@ -404,10 +405,31 @@ void TFormMovEst::AtualizarResumo()
     Dinheiro quantidade;
     if (!LerNumeroMovimento(edQuantidade->text(), quantidade))
         quantidade = Dinheiro();
-    const Dinheiro apos = Entrada() ? FEstoqueAtual + quantidade : FEstoqueAtual - quantidade;
-    lblNovoEstoque->setText(Saldo(apos));
-    lblResumo->setText((Entrada() ? QStringLiteral("Entrada") : QStringLiteral("Saída")) + QStringLiteral(": ")
-                       + quantidade.FormatarQuantidade() + QStringLiteral("  |  Estoque após: ") + Saldo(apos));
+    const QString movimento = (Entrada() ? QStringLiteral("Entrada") : QStringLiteral("Saída")) + QStringLiteral(": ")
+        + quantidade.FormatarQuantidade() + QStringLiteral("  |  Estoque após: ");
+    // The preview follows each key: a balance it cannot hold is told here,
+    // and refused when the movement is saved.
+    QString motivo;
+    const std::optional<Dinheiro> apos = EstoqueApos(quantidade, &motivo);
+    if (!apos) {
+        lblNovoEstoque->setText(QStringLiteral("-"));
+        lblResumo->setText(movimento + motivo);
+        return;
+    }
+    lblNovoEstoque->setText(Saldo(*apos));
+    lblResumo->setText(movimento + Saldo(*apos));
+}
+
+std::optional<Dinheiro> TFormMovEst::EstoqueApos(const Dinheiro& quantidade, QString* motivo) const
+{
+    try {
+        return Entrada() ? FEstoqueAtual + quantidade : FEstoqueAtual - quantidade;
+    } catch (const ErroSistema& e) {
+        // Beyond what a balance holds (the table's column holds no more).
+        if (motivo)
+            *motivo = e.Mensagem();
+        return std::nullopt;
+    }
 }
 
 bool TFormMovEst::ValidarFornecedor()
@@ -476,12 +498,19 @@ bool TFormMovEst::Validar(Dinheiro& quantidade, Dinheiro& valorVenda, int& forne
         return falha(QStringLiteral("Informe o histórico da movimentação."), edHistorico);
     if (!LerNumeroMovimento(edQuantidade->text(), quantidade) || quantidade <= Dinheiro())
         return falha(QStringLiteral("Informe uma quantidade maior que zero."), edQuantidade);
+    if (!DentroDoLimite(quantidade))
+        return falha(MensagemLimiteValor(), edQuantidade);
+    QString foraDoLimite;
+    if (!FKit && !EstoqueApos(quantidade, &foraDoLimite))
+        return falha(foraDoLimite, edQuantidade);
     // Quantities hold four decimals: "greater than the balance" is exact.
     if (!FKit && !Entrada() && quantidade > FEstoqueAtual)
         return falha(QStringLiteral("A quantidade de saída é maior que o estoque atual."), edQuantidade);
     if (!FKit && Entrada()) {
         if (!LerNumeroMovimento(edValorVenda->text(), valorVenda) || valorVenda.Negativo())
             return falha(QStringLiteral("Informe um valor de venda válido."), edValorVenda);
+        if (!DentroDoLimite(valorVenda))
+            return falha(MensagemLimiteValor(), edValorVenda);
         bool ok = false;
         fornecedor = edFornecedor->text().trimmed().toInt(&ok);
         bool existe = false;

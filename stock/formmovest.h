@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "core/base/dinheiro.h"
 
@@ -85,6 +86,9 @@ private:
     void LimparItem(bool limparHistorico);
     void ConfigurarEntrada();
     void AtualizarResumo();
+    // The balance after the movement typed; none (and why, in motivo) when
+    // no balance can hold it.
+    std::optional<Dinheiro> EstoqueApos(const Dinheiro& quantidade, QString* motivo) const;
     // Looks the typed supplier up and shows its name; false when it does
     // not exist.
     bool ValidarFornecedor();

@@ -15,7 +15,7 @@ const QString SqlComponentes = QStringLiteral(
 QList<ComponenteMovimento> LerComponentes(QSqlQuery& q)
 {
     QList<ComponenteMovimento> lista;
-    while (q.next())
+    while (ProximaLinha(q))
         lista.append({TextoAparado(q.value(0)), Dinheiro::DeVariant(q.value(1)), q.value(2).toInt(),
                       TextoAparado(q.value(3)), Dinheiro::DeVariant(q.value(4))});
     q.finish();
@@ -30,7 +30,7 @@ std::optional<ProdutoMovimento> LerProdutoMovimento(QSqlDatabase db, const QStri
                                   QStringLiteral("SELECT FIRST 1 P.ID,P.CODIGO,P.NOME,P.VALOR,P.FORNECEDOR,COALESCE(P.ESTGERAL,0) "
                                                  "ESTGERAL,P.TIPOPROD FROM PRODUTOS P WHERE P.CODIGO=:CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     ProdutoMovimento p;
     p.id = q.value(0).toInt();
@@ -47,7 +47,7 @@ std::optional<ComposicaoMovimento> LerComposicaoMovimento(QSqlDatabase db, const
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 K.ID,K.CODIGO,K.NOME,K.VALOT FROM KITMASTER K WHERE K.CODIGO=:CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     ComposicaoMovimento k{TextoAparado(q.value(1)), TextoAparado(q.value(2))};
     q.finish();
@@ -64,7 +64,7 @@ std::optional<QString> NomeFornecedorMovimento(QSqlDatabase db, int codigo)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 F.CODIGO,F.NOME FROM FORNECEDOR F WHERE F.CODIGO=:CODIGO"),
                                   {{QStringLiteral("CODIGO"), codigo}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     const QString nome = TextoAparado(q.value(1));
     q.finish();
@@ -96,6 +96,8 @@ void RegistrarEntradaProduto(QSqlDatabase db, const ProdutoMovimento& produto, c
                              const QString& historico, const Dinheiro& quantidade, const Dinheiro& valorVenda,
                              int fornecedor)
 {
+    ConferirLimiteValor(quantidade);
+    ConferirLimiteValor(valorVenda);
     Escrever(db, PoliticaMovimentoEstoque(), [&](ComandosEscrita& c) {
         // The entry also replaces the product's sale price and supplier: of
         // the product loaded, which must still have its code.
@@ -117,6 +119,7 @@ void RegistrarEntradaProduto(QSqlDatabase db, const ProdutoMovimento& produto, c
 void RegistrarSaidaProduto(QSqlDatabase db, const ProdutoMovimento& produto, const QDate& data,
                            const QString& historico, const Dinheiro& quantidade)
 {
+    ConferirLimiteValor(quantidade);
     Escrever(db, PoliticaMovimentoEstoque(), [&](ComandosEscrita& c) {
         LivroEstoque::Movimento m;
         m.codigo = produto.codigo;
@@ -130,6 +133,7 @@ void RegistrarSaidaProduto(QSqlDatabase db, const ProdutoMovimento& produto, con
 void RegistrarSaidaComposicao(QSqlDatabase db, const QString& codigoKit, const QDate& data, const QString& historico,
                               const Dinheiro& quantidade)
 {
+    ConferirLimiteValor(quantidade);
     Escrever(db, PoliticaMovimentoEstoque(), [&](ComandosEscrita& c) {
         const QList<ComponenteMovimento> componentes = LerComponentes(c.Rodar(SqlComponentes, {{QStringLiteral("CODIGO"), codigoKit}}));
         if (componentes.isEmpty())

@@ -284,7 +284,7 @@ std::unique_ptr<RelatorioMovimentosEstoque> TFormFiltroMovimentosEstoque::CriarR
     }
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL FROM EMPRESA"));
     QStringList e(6);
-    if (q.next())
+    if (ProximaLinha(q))
         for (int i = 0; i < 6; ++i)
             e[i] = TextoAparado(q.value(i));
     q.finish();

@@ -51,7 +51,7 @@ CabecalhoEmpresa CabecalhoEmpresaEstoque()
 {
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL FROM EMPRESA"));
     CabecalhoEmpresa c;
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         c.Empresa = q.value(0).toString();
         c.Endereco = q.value(1).toString();
         c.CidadeEstado = q.value(2).toString();

@@ -206,7 +206,7 @@ void TFormConfCor::Carregar()
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CORBORDA, CORFUNDO, CORTITULO, CORMENU FROM EMPRESA"));
     FCorSelecionada = 9726208;
     int destaque = 0;
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         bool ok = false;
         const int cor = q.value(2).toString().trimmed().toInt(&ok);
         if (ok)

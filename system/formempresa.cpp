@@ -28,7 +28,7 @@ bool Ler(Dados& d)
 {
     QSqlQuery q = ExecutarNomeado(
         Conexao(), QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, FAX FROM EMPRESA"));
-    if (!q.next())
+    if (!ProximaLinha(q))
         return false;
     d.empresa = q.value(0).toString();
     d.endereco = q.value(1).toString();

@@ -254,7 +254,7 @@ void TFormPrincipal::AplicarCorJanela(int cor)
 void TFormPrincipal::CarregarTema()
 {
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CORBORDA, CORFUNDO, CORTITULO, CORMENU FROM EMPRESA"));
-    if (q.next() && !q.value(0).toString().trimmed().isEmpty()) {
+    if (ProximaLinha(q) && !q.value(0).toString().trimmed().isEmpty()) {
         TemaCorBorda = InteiroOuPadrao(q.value(0).toString(), CorTemaPadrao);
         TemaCorFundo = InteiroOuPadrao(q.value(1).toString(), ClarearCor(CorTemaPadrao, 80));
         TemaCorTitulo = InteiroOuPadrao(q.value(2).toString(), CorTemaPadrao);

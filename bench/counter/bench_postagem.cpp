@@ -14,16 +14,31 @@
 // the eight together.
 //
 //   posting_8x100_server_failures, posting_8x100_server_sales_per_s
+//
+// Last, four terminals sell back to back through the server while a fifth
+// saves the products they sell 600 times (each one read as the product
+// screen reads it, then its price alone or its stock count saved): the saves
+// and the sales that failed (goal 0 both, the stock ledger's invariant
+// checked), the sales posted meanwhile, and the median time of one save
+// beside the same save with no terminal selling.
+//
+//   product_saves_during_sales_failures, product_saves_during_sales_sale_failures,
+//   product_saves_during_sales_sales, product_save_during_sales_server_ms,
+//   product_save_alone_server_ms
 #include "apoio_bench.h"
 
 #include "core/base/dinheiro.h"
 #include "core/base/erros.h"
 #include "counter/postagem.h"
+#include "registrations/produtos.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+
+#include <optional>
 
 namespace {
 
@@ -32,11 +47,24 @@ constexpr int Medidas = 40;
 constexpr int Comandas = 2 * (Aquecimento + Medidas);
 constexpr int Terminais = 8;
 constexpr int VendasPorTerminal = 100;
+constexpr int TerminaisVendendo = 4;
+constexpr int ComandasPorVendedor = 400; // more than they sell while the saves last
+constexpr int GravacoesProduto = 600;
 
 void Falhar(const QString& texto)
 {
     std::fprintf(stderr, "bench_postagem: %s\n", qPrintable(texto));
     std::exit(1);
+}
+
+// The program's connection of this process, to `banco`.
+void Conectar(TLOGON& logon, const QString& banco)
+{
+    try {
+        logon.ConectarDireto(banco);
+    } catch (const std::exception& e) {
+        Falhar(banco + QStringLiteral(": ") + MensagemDe(e));
+    }
 }
 
 QSqlQuery Rodar(QSqlDatabase db, const QString& sql)
@@ -244,11 +272,7 @@ double PorSql(QSqlDatabase db, int mesa)
 std::pair<double, double> Medir(const QString& banco)
 {
     TLOGON logon;
-    try {
-        logon.ConectarDireto(banco);
-    } catch (const std::exception& e) {
-        Falhar(banco + QStringLiteral(": ") + MensagemDe(e));
-    }
+    Conectar(logon, banco);
     QSqlDatabase db = Conexao();
     Preparar(db);
     std::vector<double> programa, sql;
@@ -269,26 +293,158 @@ std::pair<double, double> Medir(const QString& banco)
     return {Bench::Mediana(programa), Bench::Mediana(sql)};
 }
 
-// One terminal of the eight: posts its tickets and prints how many failed.
-int Terminal(const QString& banco, int primeira, int ultima)
+// A terminal: posts its tickets back to back (until the file `parada`
+// exists, when one is named) and prints how many it posted and how many
+// failed: "VENDAS <n> FALHAS <n>".
+int Terminal(const QString& banco, int primeira, int ultima, const QString& parada = QString())
 {
     TLOGON logon;
-    try {
-        logon.ConectarDireto(banco);
-    } catch (const std::exception& e) {
-        Falhar(banco + QStringLiteral(": ") + MensagemDe(e));
-    }
+    Conectar(logon, banco);
+    int vendas = 0;
     int falhas = 0;
-    for (int mesa = primeira; mesa <= ultima; ++mesa) {
+    for (int mesa = primeira; mesa <= ultima && (parada.isEmpty() || !QFile::exists(parada)); ++mesa) {
+        QElapsedTimer t;
+        t.start();
         try {
             PostarVendaAtendimento(DadosComanda(mesa), Conexao());
+            ++vendas;
         } catch (const std::exception& e) {
             ++falhas;
-            std::fprintf(stderr, "bench_postagem: comanda %d: %s\n", mesa, qPrintable(MensagemDe(e)));
+            std::fprintf(stderr, "bench_postagem: comanda %d, após %lld ms: %s\n", mesa, static_cast<long long>(t.elapsed()),
+                         qPrintable(MensagemDe(e)));
         }
     }
-    std::printf("FALHAS %d\n", falhas);
+    std::printf("VENDAS %d FALHAS %d\n", vendas, falhas);
     return 0;
+}
+
+using Processos = std::vector<std::unique_ptr<QProcess>>;
+
+// `quantos` terminals of this program, the i-th posting the tickets
+// i*porTerminal+1 .. (i+1)*porTerminal (until `parada` exists, when named).
+Processos IniciarTerminais(const QString& banco, int quantos, int porTerminal, const QString& parada = QString())
+{
+    Processos processos;
+    for (int i = 0; i < quantos; ++i) {
+        QStringList argumentos{QStringLiteral("--terminal"), banco, QString::number(i * porTerminal + 1),
+                               QString::number((i + 1) * porTerminal)};
+        if (!parada.isEmpty())
+            argumentos << parada;
+        processos.push_back(std::make_unique<QProcess>());
+        processos.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processos.back()->start(QCoreApplication::applicationFilePath(), argumentos);
+    }
+    return processos;
+}
+
+// Waits for the terminals to end; answers {sales posted, sales failed}.
+std::pair<int, int> AguardarTerminais(Processos& processos)
+{
+    int vendas = 0;
+    int falhas = 0;
+    for (auto& p : processos) {
+        if (!p->waitForFinished(600000) || p->exitCode() != 0)
+            Falhar(QStringLiteral("um terminal nao terminou"));
+        const QStringList saida = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+        vendas += saida.value(1).toInt();
+        falhas += saida.value(3).toInt();
+    }
+    return {vendas, falhas};
+}
+
+// Each sold product's balance less the net of its ledger rows: what no
+// writer may change.
+QStringList DesviosDoLivro(QSqlDatabase db)
+{
+    QStringList desvios;
+    QSqlQuery q = Rodar(db, QStringLiteral("SELECT P.CODIGO, COALESCE(P.ESTGERAL, 0) - COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) "
+                                           "- COALESCE(E.SAIDA, 0)) FROM ESTFIC E WHERE E.CODIGO = P.CODIGO), 0) "
+                                           "FROM PRODUTOS P ORDER BY P.CODIGO"));
+    while (q.next())
+        desvios << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+    return desvios;
+}
+
+// `quantas` saves of the products, as the product screen makes them: each
+// product read, then its price alone (even saves) or its stock count (odd
+// ones) changed and saved. Answers the time of each save in ms and counts
+// the ones that failed.
+std::vector<double> GravarProdutos(QSqlDatabase db, int quantas, int& falhas)
+{
+    QList<int> ids;
+    {
+        QSqlQuery q = Rodar(db, QStringLiteral("SELECT ID FROM PRODUTOS ORDER BY CODIGO"));
+        while (q.next())
+            ids << q.value(0).toInt();
+    }
+    std::vector<double> tempos;
+    for (int i = 0; i < quantas; ++i) {
+        QElapsedTimer t;
+        t.start();
+        try {
+            const std::optional<ProdutoCarregado> carregado = LerProduto(db, ids.at(i % ids.size()));
+            if (!carregado)
+                throw ErroSistema(QStringLiteral("produto nao encontrado"));
+            DadosProduto dados = carregado->dados;
+            if (i % 2 == 0)
+                dados.valor += Dinheiro(1);
+            else
+                dados.estoque += Dinheiro(i % 4 == 1 ? 5 : -2);
+            GravarProduto(db, *carregado, dados);
+        } catch (const std::exception& e) {
+            ++falhas;
+            std::fprintf(stderr, "bench_postagem: gravacao %d: %s\n", i, qPrintable(MensagemDe(e)));
+        }
+        tempos.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return tempos;
+}
+
+struct GravacoesDuranteVendas {
+    int falhas = 0;       // saves that failed
+    int falhasVendas = 0; // sales that failed
+    int vendas = 0;       // sales posted while the saves went on
+    double durante = 0;   // median ms of a save with the terminals selling
+    double sozinho = 0;   // the same with nobody selling
+};
+
+GravacoesDuranteVendas MedirGravacoesDuranteVendas(const QString& banco, const QString& parada)
+{
+    GravacoesDuranteVendas r;
+    TLOGON logon;
+    Conectar(logon, banco);
+    QSqlDatabase db = Conexao();
+    Preparar(db, TerminaisVendendo * ComandasPorVendedor);
+    const QStringList desvios = DesviosDoLivro(db);
+
+    // The floor: the same saves with nobody selling.
+    int falhasSozinho = 0;
+    r.sozinho = Bench::Mediana(GravarProdutos(db, 100, falhasSozinho));
+    r.falhas += falhasSozinho;
+
+    Processos processos = IniciarTerminais(banco, TerminaisVendendo, ComandasPorVendedor, parada);
+    // The saves begin once the terminals are selling.
+    QElapsedTimer espera;
+    espera.start();
+    while (Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt() == 0) {
+        if (espera.elapsed() > 120000)
+            Falhar(QStringLiteral("os terminais nao venderam"));
+        QThread::msleep(20);
+    }
+    const int antes = Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt();
+    r.durante = Bench::Mediana(GravarProdutos(db, GravacoesProduto, r.falhas));
+    r.vendas = Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt() - antes;
+    QFile(parada).open(QIODevice::WriteOnly);
+    const auto [vendas, falhasVendas] = AguardarTerminais(processos);
+    r.falhasVendas = falhasVendas;
+    // Every sale posted whole, and the ledger's invariant held.
+    const int faturas = Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt();
+    const int comandas = Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM CABMESA")).toInt();
+    if (faturas != vendas || comandas != TerminaisVendendo * ComandasPorVendedor - vendas
+        || DesviosDoLivro(db) != desvios)
+        Falhar(QStringLiteral("vendas %1, faturas %2, comandas %3, livro %4 / %5")
+                   .arg(vendas).arg(faturas).arg(comandas).arg(DesviosDoLivro(db).join(QLatin1Char(' ')), desvios.join(QLatin1Char(' '))));
+    return r;
 }
 
 // Eight terminals at once; answers {failed sales, sales per second}.
@@ -296,30 +452,13 @@ std::pair<int, double> MedirTerminais(const QString& banco)
 {
     {
         TLOGON logon;
-        try {
-            logon.ConectarDireto(banco);
-        } catch (const std::exception& e) {
-            Falhar(banco + QStringLiteral(": ") + MensagemDe(e));
-        }
+        Conectar(logon, banco);
         Preparar(Conexao(), Terminais * VendasPorTerminal);
     }
-    std::vector<std::unique_ptr<QProcess>> processos;
     QElapsedTimer t;
     t.start();
-    for (int i = 0; i < Terminais; ++i) {
-        processos.push_back(std::make_unique<QProcess>());
-        processos.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processos.back()->start(QCoreApplication::applicationFilePath(),
-                                {QStringLiteral("--terminal"), banco, QString::number(i * VendasPorTerminal + 1),
-                                 QString::number((i + 1) * VendasPorTerminal)});
-    }
-    int falhas = 0;
-    for (auto& p : processos) {
-        if (!p->waitForFinished(600000) || p->exitCode() != 0)
-            Falhar(QStringLiteral("um terminal nao terminou"));
-        const QString saida = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-        falhas += saida.section(QLatin1Char(' '), 1).toInt();
-    }
+    Processos processos = IniciarTerminais(banco, Terminais, VendasPorTerminal);
+    const int falhas = AguardarTerminais(processos).second;
     const double segundos = t.nsecsElapsed() / 1e9;
     TLOGON logon;
     logon.ConectarDireto(banco);
@@ -341,6 +480,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--terminal")
         return Terminal(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
+    if (argc == 6 && QByteArray(argv[1]) == "--terminal")
+        return Terminal(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt(),
+                        QString::fromLocal8Bit(argv[5]));
     QTemporaryDir pastaEmbutido(QStringLiteral("/tmp/salao-bench-XXXXXX"));
     QTemporaryDir pastaServidor(QStringLiteral("/tmp/salao-bench-XXXXXX"));
     const QString embutido = Bench::CriarBanco(pastaEmbutido) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
@@ -358,5 +500,15 @@ int main(int argc, char* argv[])
     const auto [falhas, vendasPorSegundo] = MedirTerminais(QStringLiteral("127.0.0.1:") + terminais);
     Bench::Imprimir("posting_8x100_server_failures", falhas);
     Bench::Imprimir("posting_8x100_server_sales_per_s", vendasPorSegundo);
+
+    QTemporaryDir pastaGravacoes(QStringLiteral("/tmp/salao-bench-XXXXXX"));
+    const QString gravacoes = Bench::CriarBanco(pastaGravacoes) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
+    const GravacoesDuranteVendas g =
+        MedirGravacoesDuranteVendas(QStringLiteral("127.0.0.1:") + gravacoes, pastaGravacoes.filePath(QStringLiteral("parar")));
+    Bench::Imprimir("product_saves_during_sales_failures", g.falhas);
+    Bench::Imprimir("product_saves_during_sales_sale_failures", g.falhasVendas);
+    Bench::Imprimir("product_saves_during_sales_sales", g.vendas);
+    Bench::Imprimir("product_save_during_sales_server_ms", g.durante);
+    Bench::Imprimir("product_save_alone_server_ms", g.sozinho);
     return 0;
 }

@@ -248,7 +248,7 @@ void TFormProtecao::Falhou()
 void TFormProtecao::AplicarPadroesEmpresa()
 {
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 CHAVE FROM EMPRESA"));
-    if (!q.next())
+    if (!ProximaLinha(q))
         return;
     const QString chave = q.value(0).toString();
     q.finish();
@@ -266,7 +266,7 @@ void TFormProtecao::LerDadosEmpresa()
     EmpresaFiscal.clear();
     QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, "
                                                             "IESTADUAL, FAX, FISCAL, CHAVE, SCL3 FROM EMPRESA"));
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         EmpresaNome = q.value(0).toString().trimmed();
         EmpresaCNPJ = q.value(4).toString();
         EmpresaIE = q.value(5).toString();

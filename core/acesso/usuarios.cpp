@@ -13,7 +13,7 @@ std::optional<UsuarioEncontrado> BuscarUsuario(const QString& nome, const QStrin
                                   {{QStringLiteral("NOME"), nome.trimmed().toUpper()}});
     std::optional<UsuarioEncontrado> achado;
     QString senhaArmazenada;
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         senhaArmazenada = q.value(2).toString();
         if (!ConferirSenha(senha, senhaArmazenada))
             continue;

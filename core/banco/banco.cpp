@@ -226,11 +226,20 @@ int AlteradasNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& par
     return n;
 }
 
+bool ProximaLinha(QSqlQuery& q)
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw ErroBanco::De(q.lastError());
+    return false;
+}
+
 QVariant ValorNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
 {
     QSqlQuery q = ExecutarNomeado(db, sql, parametros);
     QVariant v;
-    if (q.next())
+    if (ProximaLinha(q))
         v = q.value(0);
     q.finish();
     return v;

@@ -91,6 +91,12 @@ QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QStri
 // positioned before its first row; call finish() once the rows are read.
 QSqlQuery ExecutarNomeado(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
 
+// The next row of a query, as QSqlQuery::next(), except that a row the
+// engine failed to deliver (a sum beyond the column's range, the connection
+// lost while reading) throws ErroBanco instead of looking like the end of
+// the rows: a failed read is never taken for a short list.
+bool ProximaLinha(QSqlQuery& q);
+
 // Runs a named-parameter statement whose rows (if any) nobody reads.
 void ExecutarNomeadoSemLinhas(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
 

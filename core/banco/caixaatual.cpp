@@ -8,7 +8,7 @@ int CaixaAtual(QSqlDatabase db)
 {
     QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
     int caixa = 0;
-    if (q.next() && !q.value(0).isNull())
+    if (ProximaLinha(q) && !q.value(0).isNull())
         caixa = q.value(0).toInt();
     q.finish();
     return caixa > 0 ? caixa : 0;
@@ -19,7 +19,7 @@ int SegurarCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado)
     QSqlQuery& q = c.Rodar(QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA,0) CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
     int controle = 0;
     int caixa = 0;
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         controle = q.value(0).isNull() ? 0 : q.value(0).toInt();
         caixa = q.value(1).isNull() ? 0 : q.value(1).toInt();
     }
@@ -54,7 +54,7 @@ QList<MovimentoCaixa> CaixasComMovimento(const QString& pesquisa, QSqlDatabase d
     sql += QStringLiteral("GROUP BY E.DATA, E.CAIXA ORDER BY E.CAIXA DESC, E.DATA DESC");
     QList<MovimentoCaixa> linhas;
     QSqlQuery q = ExecutarNomeado(db, sql, parametros);
-    while (q.next()) {
+    while (ProximaLinha(q)) {
         MovimentoCaixa m;
         m.Data = q.value(0).toDate();
         m.Caixa = q.value(1).toInt();

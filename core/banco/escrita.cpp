@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -109,17 +110,40 @@ void RodarPausa(const QString& ponto, const QSqlDatabase& db)
         pausa(db);
 }
 
-// Before running a conflicting body again. The conflict was reported when
-// the other terminal committed, so what it held is free now: the first
-// reruns go at once (a pause would only let a terminal that writes again
-// and again take it first); after repeated conflicts a short random pause
-// keeps the terminals from meeting again in step.
-void EsperarNovaTentativa(int tentativa, int pausaPorTentativaMs)
+QMutex g_mutexRelogio;
+std::function<qint64()> g_relogio;
+
+qint64 AgoraMs()
 {
-    if (tentativa < 3 || pausaPorTentativaMs <= 0)
+    {
+        QMutexLocker trava(&g_mutexRelogio);
+        if (g_relogio)
+            return g_relogio();
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Before running a conflicting body again. The conflict was reported when
+// the other terminal committed, so what it held is free now, and whoever
+// starts again first takes it. So the writes that met the most conflicts go
+// at once, and those that met only a few wait a short random pause, shorter
+// the more conflicts they met: nobody is passed over again and again by
+// fresher writes (a busy terminal's next sale among them), and the writes
+// of one age do not meet again in step. The pause never goes past the time
+// left (restanteMs < 0: no time bound).
+constexpr int TentativaSemPausa = 8;
+
+void EsperarNovaTentativa(int tentativa, int pausaPorTentativaMs, qint64 restanteMs)
+{
+    if (tentativa >= TentativaSemPausa || pausaPorTentativaMs <= 0)
         return;
-    const int limite = tentativa * pausaPorTentativaMs;
-    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(limite)));
+    const int limite = (TentativaSemPausa - tentativa) * pausaPorTentativaMs;
+    qint64 pausa = QRandomGenerator::global()->bounded(limite + 1);
+    if (restanteMs >= 0)
+        pausa = qMin(pausa, restanteMs);
+    if (pausa > 0)
+        QThread::msleep(static_cast<unsigned long>(pausa));
 }
 
 QString TextoRecusa(const PoliticaEscrita& politica)
@@ -171,6 +195,14 @@ PoliticaEscrita PoliticaJuntar(const QString& mensagemConflito)
     return p;
 }
 
+PoliticaEscrita PoliticaReexecutar(int tentativas, const QString& mensagemConflito)
+{
+    PoliticaEscrita p = PoliticaJuntar(mensagemConflito);
+    p.tentativas = tentativas;
+    p.limiteTempoMs = LimiteTempoReexecucaoMs;
+    return p;
+}
+
 QString TextoOutraOperacao(const QString& acao)
 {
     return QStringLiteral("Existe outra operação em andamento. Finalize-a antes de ") + acao + QLatin1Char('.');
@@ -209,7 +241,7 @@ QVariant ComandosEscrita::Valor(const QString& sql, const QVariantMap& parametro
 {
     QSqlQuery& q = Rodar(sql, parametros);
     QVariant v;
-    if (q.next())
+    if (ProximaLinha(q))
         v = q.value(0);
     q.finish();
     return v;
@@ -240,6 +272,11 @@ void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
         }
     }
     const int tentativas = politica.tentativas < 1 ? 1 : politica.tentativas;
+    const qint64 inicio = AgoraMs();
+    // The time left for reruns; -1 without a time bound.
+    const auto restante = [&]() -> qint64 {
+        return politica.limiteTempoMs > 0 ? qMax<qint64>(0, politica.limiteTempoMs - (AgoraMs() - inicio)) : -1;
+    };
     for (int tentativa = 1;; ++tentativa) {
         try {
             std::optional<Transacao> transacao;
@@ -264,13 +301,13 @@ void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
                 throw;
             // A lock time-out: the other terminal holds its lock for long
             // (it may be frozen); running again would only wait again.
-            if (tentativa >= tentativas || e.TempoEsgotado()) {
+            if (tentativa >= tentativas || e.TempoEsgotado() || restante() == 0) {
                 if (politica.mensagemConflito.isEmpty())
                     throw;
                 throw ErroSistema(politica.mensagemConflito);
             }
         }
-        EsperarNovaTentativa(tentativa, politica.pausaPorTentativaMs);
+        EsperarNovaTentativa(tentativa, politica.pausaPorTentativaMs, restante());
     }
 }
 
@@ -298,6 +335,12 @@ void LerInstantaneo(QSqlDatabase db, const std::function<void()>& corpo)
         driver->rollbackTransaction();
         throw erro;
     }
+}
+
+void DefinirRelogioEscrita(std::function<qint64()> milissegundos)
+{
+    QMutexLocker trava(&g_mutexRelogio);
+    g_relogio = std::move(milissegundos);
 }
 
 void DefinirPausaEscrita(const QString& ponto, std::function<void(const QSqlDatabase&)> pausa)

@@ -44,9 +44,15 @@ struct PoliticaEscrita {
     // rerun). Only a write that owns its transaction runs again; a joined
     // one hands the conflict to its owner.
     int tentativas = 1;
-    // The first reruns go at once (the other terminal has just committed);
-    // later ones wait a random pause below tentativa x this, in ms.
+    // A rerun after few conflicts waits a random pause of up to
+    // (8 - tentativa) x this, in ms; after more it goes at once, so the
+    // writes that waited longest take the rows first.
     int pausaPorTentativaMs = 1;
+    // Reruns also stop once this many ms have passed since the first run
+    // began (0: only tentativas bounds them), and a pause never reaches past
+    // it: whoever waits for the write hears of the conflict after about this
+    // long at most, however fast the attempts fail.
+    int limiteTempoMs = 0;
     // A pause point that tests of several terminals can hold (see
     // DefinirPausaEscrita); it fires right after the transaction began.
     QString pontoPausa;
@@ -55,6 +61,18 @@ struct PoliticaEscrita {
 // The usual policy of a rule: it joins a caller's transaction, runs once,
 // and a conflict becomes mensagemConflito (empty: the engine's error).
 PoliticaEscrita PoliticaJuntar(const QString& mensagemConflito = QString());
+
+// How long a write that reruns on conflicts keeps trying before it gives up
+// (PoliticaEscrita::limiteTempoMs): long enough for a terminal queued behind
+// several busy ones, short enough for a cashier to wait.
+inline constexpr int LimiteTempoReexecucaoMs = 30000;
+
+// A write that owns its transaction and runs again when it meets another
+// terminal's change: up to `tentativas` runs within LimiteTempoReexecucaoMs,
+// with the jittered pauses; inside a caller's transaction it joins it. Past
+// the last run a conflict becomes mensagemConflito (empty: the engine's
+// error).
+PoliticaEscrita PoliticaReexecutar(int tentativas, const QString& mensagemConflito = QString());
 
 // "Existe outra operação em andamento. Finalize-a antes de <acao>."
 QString TextoOutraOperacao(const QString& acao);
@@ -142,3 +160,8 @@ void LerInstantaneo(QSqlDatabase db, const std::function<void()>& corpo);
 // next time any write on any connection reaches the named point, and
 // receives that write's connection. An empty function removes a pending one.
 void DefinirPausaEscrita(const QString& ponto, std::function<void(const QSqlDatabase&)> pausa);
+
+// For tests of the time bound of reruns: the clock (milliseconds, only its
+// differences count) by which the runner measures PoliticaEscrita::
+// limiteTempoMs. An empty function restores the monotonic clock.
+void DefinirRelogioEscrita(std::function<qint64()> milissegundos);

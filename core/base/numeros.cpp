@@ -1,5 +1,7 @@
 #include "core/base/numeros.h"
 
+#include "core/base/erros.h"
+
 namespace {
 
 // Removes every "R$" without regard to letter case.
@@ -110,6 +112,12 @@ bool ProdutoDentroDoLimite(const Dinheiro& quantidade, const Dinheiro& valor)
 }
 
 QString MensagemLimiteValor() { return QStringLiteral("Valor acima do limite permitido (999.999.999,99)."); }
+
+void ConferirLimiteValor(const Dinheiro& valor)
+{
+    if (!DentroDoLimite(valor))
+        throw ErroSistema(MensagemLimiteValor());
+}
 
 bool LerValorContaCorrente(const QString& texto, Dinheiro& valor)
 {

@@ -66,3 +66,6 @@ bool DentroDoLimite(const Dinheiro& valor);
 bool ProdutoDentroDoLimite(const Dinheiro& quantidade, const Dinheiro& valor);
 // "Valor acima do limite permitido (999.999.999,99)."
 QString MensagemLimiteValor();
+// For the rules that store a typed amount or quantity: throws
+// ErroSistema(MensagemLimiteValor()) when it is beyond LimiteValor.
+void ConferirLimiteValor(const Dinheiro& valor);

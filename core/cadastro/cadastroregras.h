@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/banco/banco.h"
+#include "core/banco/escrita.h"
 #include "core/banco/pesquisa.h"
 #include "core/base/erros.h"
 
@@ -27,3 +28,12 @@ public:
 private:
     QString FCampo;
 };
+
+// How a registration's save or deletion writes: inside a transaction already
+// running it joins it; owning its transaction, it runs again when it meets
+// another terminal's change of the same rows (a product sold at the counter
+// while its price is saved), as a sale's posting does: up to
+// TentativasCadastro runs within LimiteTempoReexecucaoMs, with jittered
+// pauses. Past that, the engine's conflict message.
+inline constexpr int TentativasCadastro = 1000;
+PoliticaEscrita PoliticaCadastro();

@@ -197,7 +197,7 @@ void EditorCadastro::NovoRegistro()
 
 bool EditorCadastro::ExecutarGravacao(const std::function<void()>& corpo)
 {
-    PoliticaEscrita politica;
+    PoliticaEscrita politica = PoliticaCadastro();
     politica.textoRecusa = FConfig.mensagens.operacaoEmAndamento;
     politica.seOutra = politica.textoRecusa.isEmpty() ? SeOutraTransacao::Juntar : SeOutraTransacao::Recusar;
     QString recusa;
@@ -422,10 +422,16 @@ void EditorCadastro::Avisar(const QString& texto, QWidget* campo)
 
 bool EditorCadastro::ValidarNumero(QLineEdit* edit, const QString& nome, Dinheiro& valor)
 {
-    if (FConfig.lerNumero(edit->text(), valor))
-        return true;
-    Avisar(QStringLiteral("Informe um valor válido para %1.").arg(nome), edit);
-    return false;
+    if (!FConfig.lerNumero(edit->text(), valor)) {
+        Avisar(QStringLiteral("Informe um valor válido para %1.").arg(nome), edit);
+        return false;
+    }
+    // Amounts and quantities typed are bounded as a sale's are.
+    if (!DentroDoLimite(valor)) {
+        Avisar(MensagemLimiteValor(), edit);
+        return false;
+    }
+    return true;
 }
 
 Dinheiro EditorCadastro::ValorDoCampo(QLineEdit* edit) const
@@ -439,7 +445,7 @@ Dinheiro EditorCadastro::ValorDoCampo(QLineEdit* edit) const
 QSqlQuery EditorCadastro::LerLinhaCadastro(const QString& sql, int id) const
 {
     QSqlQuery q = ExecutarNomeado(BancoDados(), sql, {{QStringLiteral("ID"), id}});
-    if (!q.next()) {
+    if (!ProximaLinha(q)) {
         q.finish();
         throw NaoEncontrado();
     }

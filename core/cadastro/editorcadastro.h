@@ -33,7 +33,10 @@ class QVBoxLayout;
 // ConfirmarDescarte. Saves and deletions run through ExecutarEscrita on the
 // program's connection: they join a transaction already running, unless
 // Mensagens::operacaoEmAndamento is set, which refuses them (the runner's
-// Recusar).
+// Recusar); owning their transaction, they run again on a conflict with
+// another terminal (PoliticaCadastro), so GravarRegistro and ExcluirRegistro
+// may run more than once and must leave the screen's state alone until the
+// write is done.
 //
 // A registration screen with a list of records derives from
 // CadastroListaEditor, built on this class. An editor without a list derives
@@ -245,7 +248,8 @@ protected:
     void Avisar(const QString& texto, QWidget* campo = nullptr);
     void FocarCampo(QWidget* campo);
     // The number reader on an edit's text; on failure warns "Informe um
-    // valor válido para <nome>." and focuses the edit.
+    // valor válido para <nome>." and focuses the edit; a value beyond
+    // LimiteValor (core/base/numeros.h) warns MensagemLimiteValor().
     bool ValidarNumero(QLineEdit* edit, const QString& nome, Dinheiro& valor);
     Dinheiro ValorDoCampo(QLineEdit* edit) const;
     int GerarNovoId(const QString& gerador);

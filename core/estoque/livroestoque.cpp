@@ -110,7 +110,7 @@ std::optional<ValoresLancamento> LerLancamento(ComandosEscrita& c, int id, const
     QSqlQuery& q = c.Rodar(QStringLiteral("SELECT DATA, HISTORICO, ENTRADA, SAIDA, VALOR FROM ESTFIC "
                                           "WHERE ID = :ID AND CODIGO = :CODIGO"),
                            {{QStringLiteral("ID"), id}, {QStringLiteral("CODIGO"), codigo}});
-    if (!q.next())
+    if (!ProximaLinha(q))
         return std::nullopt;
     ValoresLancamento v;
     v.data = q.value(0).toDate();
@@ -169,15 +169,41 @@ Movimento MovimentoCadastro(const QString& codigo, const Dinheiro& diferenca, co
 
 } // namespace
 
-void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const Dinheiro& carregado,
+namespace {
+
+// Sale rows are those with a sale number (NFISCAL neither empty nor 0).
+const QString SqlSaldoCarregado = QStringLiteral(
+    "SELECT COALESCE(P.ESTGERAL, 0), COALESCE(P.ESTGERAL, 0) - COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) - "
+    "COALESCE(E.SAIDA, 0)) FROM ESTFIC E WHERE E.CODIGO = P.CODIGO AND COALESCE(E.NFISCAL, 0) <> 0), 0) "
+    "FROM PRODUTOS P WHERE P.ID = :ID");
+
+SaldoCarregado SaldoDaLinha(QSqlQuery& q)
+{
+    SaldoCarregado s;
+    if (ProximaLinha(q)) {
+        s.saldo = Dinheiro::DeVariant(q.value(0));
+        s.foraDasVendas = Dinheiro::DeVariant(q.value(1));
+    }
+    q.finish();
+    return s;
+}
+
+} // namespace
+
+SaldoCarregado LerSaldoCarregado(QSqlDatabase db, int produtoId)
+{
+    QSqlQuery q = ExecutarNomeado(db, SqlSaldoCarregado, {{QStringLiteral("ID"), produtoId}});
+    return SaldoDaLinha(q);
+}
+
+void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const SaldoCarregado& carregado,
                           const Dinheiro& digitado, const QString& historico, const Dinheiro& valorUnitario)
 {
-    const Dinheiro diferenca = digitado - carregado;
+    const Dinheiro diferenca = digitado - carregado.saldo;
     if (diferenca.EhZero())
         return;
-    const Dinheiro armazenado = Dinheiro::DeVariant(
-        c.Valor(QStringLiteral("SELECT COALESCE(ESTGERAL, 0) FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), produtoId}}));
-    if (armazenado != carregado)
+    const SaldoCarregado armazenado = SaldoDaLinha(c.Rodar(SqlSaldoCarregado, {{QStringLiteral("ID"), produtoId}}));
+    if (armazenado.foraDasVendas != carregado.foraDasVendas)
         throw SaldoAlterado(TextoSaldoCadastroAlterado());
     Lancar(c, MovimentoCadastro(codigo, diferenca, historico, valorUnitario, Relogio::Hoje()), Piso::Livre, produtoId);
 }
@@ -211,7 +237,7 @@ int EstornarVenda(ComandosEscrita& c, int nota)
     QSqlQuery& q = c.Rodar(QStringLiteral("SELECT CODIGO, SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC "
                                           "WHERE NFISCAL = :NOTA GROUP BY CODIGO"),
                            venda);
-    while (q.next())
+    while (ProximaLinha(q))
         liquidos.append({q.value(0).toString(), Dinheiro::DeVariant(q.value(1))});
     q.finish();
     c.Pausa(PausaEstornoLido);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
@@ -36,8 +37,8 @@ public:
     using ErroSistema::ErroSistema;
 };
 
-// The product registration found the stored balance moved by another
-// terminal since the product was loaded: nothing was written.
+// The product registration found the stock changed by another user (not by
+// a sale) since the product was loaded: nothing was written.
 class SaldoAlterado : public ErroSistema
 {
 public:
@@ -129,13 +130,28 @@ void CorrigirLancamento(ComandosEscrita& c, int id, const QString& codigo, const
 // the balance by (stored exit - stored entry).
 void ExcluirLancamento(ComandosEscrita& c, int id, const QString& codigo, const ValoresLancamento& carregado);
 
-// The product registration: the balance of a stored product becomes what the
-// user typed. The product row must already be locked by the caller's
-// update. When the stored balance differs from `carregado` (another terminal
-// moved the stock since the product was loaded) SaldoAlterado
-// (TextoSaldoCadastroAlterado()) is thrown; otherwise the difference is written as one row (an entry when
-// positive, else an exit; none when zero) and added to the balance.
-void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const Dinheiro& carregado,
+// A product's balance as the product registration loads it: ESTGERAL, and
+// the part of it that sales did not make (ESTGERAL less the net of the
+// product's sale rows, those with a sale number). Sales and their reversals
+// leave that part as it was; every other ledger write (an adjustment, a
+// stock movement, a correction) changes it.
+struct SaldoCarregado {
+    Dinheiro saldo;
+    Dinheiro foraDasVendas;
+};
+// The balance of the product of that ID (zeros when it is gone).
+SaldoCarregado LerSaldoCarregado(QSqlDatabase db, int produtoId);
+
+// The product registration: the stock the user typed over the balance
+// loaded with the product moves the stored balance by the difference,
+// through one row (an entry when positive, else an exit; none when zero),
+// whatever sales did meanwhile: a cashier's sale is never undone by a stock
+// count typed on the product screen. Only when the stock was changed
+// otherwise since it was loaded (another user's adjustment, movement or
+// correction: the part outside sales differs) is SaldoAlterado
+// (TextoSaldoCadastroAlterado()) thrown, and nothing written. The product
+// row must already be locked by the caller's update.
+void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const SaldoCarregado& carregado,
                           const Dinheiro& digitado, const QString& historico, const Dinheiro& valorUnitario);
 // The opening stock of a product just inserted with balance 0: one entry
 // (or exit, for a negative stock) of `estoque`, added to the balance.

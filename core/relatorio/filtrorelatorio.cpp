@@ -298,7 +298,7 @@ void TFormFiltroRelatorio::CarregarEmpresa(const QString& sql)
     FEmpresa.clear();
     FTemEmpresa = false;
     QSqlQuery q = ExecutarNomeado(Conexao(), sql);
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         FTemEmpresa = true;
         const QSqlRecord r = q.record();
         for (int i = 0; i < r.count(); ++i)

@@ -32,7 +32,7 @@ LinhaEmpresa LerLinhaEmpresa(QSqlDatabase db, bool comIe)
         : QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ FROM EMPRESA");
     QSqlQuery q = ExecutarNomeado(db, sql);
     LinhaEmpresa l;
-    if (q.next()) {
+    if (ProximaLinha(q)) {
         l.achou = true;
         l.empresa = q.value(0).toString();
         l.endereco = q.value(1).toString();
@@ -162,7 +162,7 @@ void DadosRelatorio::Carregar(QSqlQuery& consulta)
         campos.append(registro.fieldName(i));
     Abrir(campos);
     const int n = registro.count();
-    while (consulta.next())
+    while (ProximaLinha(consulta))
         for (int i = 0; i < n; ++i)
             FValores.append(consulta.value(i));
     const QSqlError erro = consulta.lastError();

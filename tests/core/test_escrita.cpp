@@ -66,6 +66,8 @@ private slots:
     void regraDentroDeOutraEscritaJunta_data();
     void regraDentroDeOutraEscritaJunta();
     void transacaoAbertaForaDoExecutorERecusada();
+    void reexecucaoLimitadaNoTempo_data();
+    void reexecucaoLimitadaNoTempo();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -250,6 +252,51 @@ void TestEscrita::transacaoAbertaForaDoExecutorERecusada()
         QCOMPARE(vezes, 0);
     }
     QVERIFY(Db().rollback());
+    QVERIFY(!TransacaoEmAndamento(Db()));
+}
+
+void TestEscrita::reexecucaoLimitadaNoTempo_data()
+{
+    QTest::addColumn<int>("tentativas");
+    QTest::addColumn<int>("limiteMs");  // 0: no time bound
+    QTest::addColumn<int>("passoMs");   // how long each run takes before its conflict
+    QTest::addColumn<int>("execucoes");
+    QTest::newRow("tempo acaba antes das tentativas") << 1000 << 5000 << 1000 << 5;
+    QTest::newRow("tempo acaba no meio de um passo") << 1000 << 5000 << 2000 << 3;
+    QTest::newRow("tentativas acabam antes do tempo") << 4 << 5000 << 1000 << 4;
+    QTest::newRow("execucoes instantaneas: so as tentativas") << 6 << 5000 << 0 << 6;
+    QTest::newRow("sem limite de tempo") << 7 << 0 << 3000 << 7;
+    QTest::newRow("uma execucao longa nao se repete") << 1000 << 5000 << 6000 << 1;
+}
+
+void TestEscrita::reexecucaoLimitadaNoTempo()
+{
+    QFETCH(int, tentativas);
+    QFETCH(int, limiteMs);
+    QFETCH(int, passoMs);
+    QFETCH(int, execucoes);
+    qint64 relogio = 1'000'000;
+    DefinirRelogioEscrita([&relogio] { return relogio; });
+    PoliticaEscrita p = PoliticaReexecutar(tentativas, Conflito);
+    p.limiteTempoMs = limiteMs;
+    int vezes = 0;
+    QString falha;
+    try {
+        Escrever(Db(), p, [&](ComandosEscrita& c) {
+            ++vezes;
+            c.Rodar(QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (:ID, :ID, 'CORPO')"),
+                    {{QStringLiteral("ID"), 100 + c.Tentativa()}});
+            relogio += passoMs;
+            throw ConflitoSimulado();
+        });
+    } catch (const ErroSistema& e) {
+        falha = e.Mensagem();
+    }
+    DefinirRelogioEscrita({});
+    // It gave up with its own message after its last run; nothing written.
+    QCOMPARE(falha, Conflito);
+    QCOMPARE(vezes, execucoes);
+    QCOMPARE(Linhas(), 0);
     QVERIFY(!TransacaoEmAndamento(Db()));
 }
 

@@ -19,6 +19,7 @@
 #include "support/apoioconsulta.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
+#include "support/aplicacaoteste.h"
 #include "support/diasalao.h"
 #include "support/passosdialogos.h"
 
@@ -161,6 +162,7 @@ private slots:
     void outrasTelas();
     void teclas();
     void janelaAjustadaATela();
+    void atendimentoComTotalForaDoLimite();
     void gradesDaoEspacoAoTexto();
 
 private:
@@ -957,6 +959,34 @@ void TestBalcao::janelaAjustadaATela()
     QCOMPARE(f.pnlHeader->styleSheet().contains(CorParaQColor(TemaCorTitulo).name()), true);
 }
 
+void TestBalcao::atendimentoComTotalForaDoLimite()
+{
+    AbrirCaixa(Hoje, Dinheiro(100));
+    InserirAtendimento(3, 5, 3);
+    InserirItem(3, QStringLiteral("001"), QStringLiteral("SHAMPOO NEUTRO"), QStringLiteral("2"), QStringLiteral("25.9"));
+    // Older data: a ticket whose items the engine cannot sum (the counter
+    // refuses such items when they are added).
+    InserirAtendimento(4, 7, 3);
+    Executar(QStringLiteral("INSERT INTO MESA (ID, CODIGO, QUANT, VALOR, MESA, NOMEP, FUNC, RETORNO) "
+                            "VALUES (GEN_ID(MESA, 1), 'S10', 1000, 999999999, 4, 'CORTE FEMININO', 3, 'N')"));
+    TFormBalcao f;
+    Mostrar(f);
+    // The counter opens and tells why the tickets cannot be shown (the
+    // engine's overflow), instead of showing fewer of them as if that were
+    // all.
+    QCOMPARE(FDialogos->Registros().size(), 1);
+    QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
+    QVERIFY(!FDialogos->Textos().first().trimmed().isEmpty());
+    QVERIFY(f.isVisible());
+    // The cashier goes on: the item is taken out and the list comes back.
+    FDialogos->Limpar();
+    Executar(QStringLiteral("DELETE FROM MESA WHERE MESA = 4"));
+    QTest::mouseClick(f.btnAtualizar, Qt::LeftButton);
+    QVERIFY(FDialogos->Registros().isEmpty());
+    QCOMPARE(f.qAtendimentos->rowCount(), 2);
+    QCOMPARE(f.lblTotal->text(), QStringLiteral("R$ 51,80"));
+}
+
 namespace {
 
 // The room the widest text of a grid column takes (its title included).
@@ -1018,5 +1048,5 @@ void TestBalcao::gradesDaoEspacoAoTexto()
     QCOMPARE(atendimentos->horizontalScrollBar()->maximum(), 0);
 }
 
-QTEST_MAIN(TestBalcao)
+QTEST_MAIN_PROTEGIDO(TestBalcao)
 #include "test_balcao.moc"

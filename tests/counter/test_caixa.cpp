@@ -305,6 +305,8 @@ void TestCaixa::recusasNaoAlteramAsTabelas_data()
     const QString alterado = MensagemCaixaAlterado;
     QTest::newRow("abrir com caixa aberto") << "aberto 5" << "abrir" << 0 << "O caixa ja esta aberto.";
     QTest::newRow("abrir valor negativo") << "fechado 2" << "abrir" << -1 << "Informe um valor inicial valido.";
+    QTest::newRow("abrir acima do limite") << "fechado 2" << "abrir" << 1000000000
+                                           << "Valor acima do limite permitido (999.999.999,99).";
     QTest::newRow("fechar sem numero") << "fechado 2" << "fechar" << 0 << "O caixa ja esta fechado.";
     QTest::newRow("fechar ja fechado") << "fechado 5" << "fechar" << 5 << alterado;
     QTest::newRow("fechar outro numero") << "aberto 6" << "fechar" << 5 << alterado;
@@ -552,17 +554,24 @@ void TestCaixa::valorInvalidoRecusado_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("mostrado"); // after leaving the box for the button
-    QTest::newRow("vazio") << "" << "";
-    QTest::newRow("brancos") << "   " << "   ";
-    QTest::newRow("negativo colado") << "-5" << "-5,00";
-    QTest::newRow("duas virgulas") << "1,2,3" << "1,2,3";
-    QTest::newRow("letras coladas") << "12a" << "12a";
+    QTest::addColumn<QString>("mensagem");
+    const QString invalido = QStringLiteral("Informe um valor inicial valido.");
+    const QString limite = QStringLiteral("Valor acima do limite permitido (999.999.999,99).");
+    QTest::newRow("vazio") << "" << "" << invalido;
+    QTest::newRow("brancos") << "   " << "   " << invalido;
+    QTest::newRow("negativo colado") << "-5" << "-5,00" << invalido;
+    QTest::newRow("duas virgulas") << "1,2,3" << "1,2,3" << invalido;
+    QTest::newRow("letras coladas") << "12a" << "12a" << invalido;
+    // Bounded as a sale's amounts are, before the question shows it.
+    QTest::newRow("acima do limite") << "1000000000" << "1000000000,00" << limite;
+    QTest::newRow("noventa e nove trilhoes") << "99999999999999" << "99999999999999,00" << limite;
 }
 
 void TestCaixa::valorInvalidoRecusado()
 {
     QFETCH(QString, texto);
     QFETCH(QString, mostrado);
+    QFETCH(QString, mensagem);
     Preparar(QStringLiteral("fechado 2"));
     const QStringList antes = Tabelas();
     TFormAbrFec tela;
@@ -571,7 +580,7 @@ void TestCaixa::valorInvalidoRecusado()
     tela.edValor->setText(texto); // pasted
     FDialogos->Depois(Responder(QMessageBox::Ok));
     QTest::mouseClick(tela.btnAbrir, Qt::LeftButton);
-    QCOMPARE(FDialogos->Textos(), QStringList{"Informe um valor inicial valido."});
+    QCOMPARE(FDialogos->Textos(), QStringList{mensagem});
     QCOMPARE(FDialogos->Registros().first().titulo, QStringLiteral("Aviso"));
     QCOMPARE(tela.focusWidget(), tela.edValor);
     QCOMPARE(tela.edValor->text(), mostrado);

@@ -446,15 +446,22 @@ void TestPostagem::recusasDesfazemTudo()
     else if (caso == QLatin1String("empresa"))
         Executar(QStringLiteral("DELETE FROM EMPRESA"));
     // Another terminal wins every attempt: each one conflicts after writing
-    // everything, and the posting gives up after its last attempt.
+    // everything, a second after the one before (as if it had waited that
+    // long for the other terminal), and the posting gives up when its time
+    // is over, after its last attempt.
+    constexpr qint64 PassoMs = 1000;
+    qint64 relogio = 0;
     int tentativas = 0;
     std::function<void(const QSqlDatabase&)> conflito = [&](const QSqlDatabase&) {
         ++tentativas;
+        relogio += PassoMs;
         DefinirPausaEscrita(PausaPostagemGravada, conflito);
         throw ErroBanco(QStringLiteral("update conflicts with concurrent update"), -913, true);
     };
-    if (caso == QLatin1String("conflitos"))
+    if (caso == QLatin1String("conflitos")) {
+        DefinirRelogioEscrita([&relogio] { return relogio; });
         DefinirPausaEscrita(PausaPostagemGravada, conflito);
+    }
 
     const QStringList antes = Estado();
     QString falha;
@@ -469,9 +476,11 @@ void TestPostagem::recusasDesfazemTudo()
     else
         QVERIFY2(falha.contains(QStringLiteral("UQ_FATURA_NOTA")), qPrintable(falha));
     DefinirPausaEscrita(PausaPostagemGravada, {});
+    DefinirRelogioEscrita({});
     QVERIFY(!TransacaoEmAndamento());
     QCOMPARE(Estado(), antes);
-    QCOMPARE(tentativas, caso == QLatin1String("conflitos") ? TentativasPostagem : 0);
+    static_assert(LimiteTempoReexecucaoMs / PassoMs < TentativasPostagem);
+    QCOMPARE(tentativas, caso == QLatin1String("conflitos") ? int(LimiteTempoReexecucaoMs / PassoMs) : 0);
 }
 
 void TestPostagem::cupomLinhaALinha()

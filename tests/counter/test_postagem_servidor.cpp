@@ -14,6 +14,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
+#include "support/terminaisvenda.h"
 #include "support/transacaoaberta.h"
 
 #include <QProcess>
@@ -26,6 +27,8 @@
 #include <csignal>
 #include <memory>
 #include <thread>
+
+using namespace TerminaisVenda;
 
 namespace {
 
@@ -194,79 +197,6 @@ void RodarJuntos(const QString& banco, Terminal& a, Terminal& b)
     qInfo("%lld ms", relogio.elapsed());
     QVERIFY2(a.erroConexao.isEmpty(), qPrintable(a.erroConexao));
     QVERIFY2(b.erroConexao.isEmpty(), qPrintable(b.erroConexao));
-}
-
-QString ProgramaPostaVendas()
-{
-    const QString aqui = QCoreApplication::applicationDirPath() + QStringLiteral("/posta_vendas");
-    if (QFile::exists(aqui))
-        return aqui;
-    return QString::fromLocal8Bit(qgetenv("SALAO_BINARIOS")) + QStringLiteral("/tests/posta_vendas");
-}
-
-// A terminal of its own process (tests/processos/posta_vendas) and what it
-// reported so far.
-struct Processo {
-    QProcess p;
-    QStringList relatos;
-
-    void Iniciar(const QString& banco, int primeira, int ultima, int pausarEm = 0)
-    {
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(ProgramaPostaVendas(), {banco, Caminhos::ArquivoInstalacao(), QString::number(primeira),
-                                        QString::number(ultima), QString::number(pausarEm)});
-    }
-    void Ler()
-    {
-        while (p.canReadLine())
-            relatos << QString::fromUtf8(p.readLine()).trimmed();
-    }
-    // After it ended: what is left of its output.
-    void LerResto()
-    {
-        Ler();
-        relatos << QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    int Contar(const QString& inicio) const
-    {
-        return static_cast<int>(std::count_if(relatos.cbegin(), relatos.cend(),
-                                              [&](const QString& l) { return l.startsWith(inicio); }));
-    }
-    bool Terminou() const { return p.state() == QProcess::NotRunning; }
-};
-
-// Reads every process's reports until `pronto` answers true or the time is up.
-bool Acompanhar(std::vector<std::unique_ptr<Processo>>& processos, const std::function<bool()>& pronto,
-                int limiteMs)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    for (;;) {
-        for (auto& pr : processos) {
-            pr->p.waitForReadyRead(20);
-            pr->Ler();
-        }
-        if (pronto())
-            return true;
-        if (relogio.elapsed() > limiteMs)
-            return false;
-    }
-}
-
-// `quantos` terminals, the i-th paying tickets i*porTerminal+1 .. (i+1)*porTerminal.
-std::vector<std::unique_ptr<Processo>> IniciarTerminais(const QString& banco, int quantos, int porTerminal)
-{
-    std::vector<std::unique_ptr<Processo>> terminais;
-    for (int i = 0; i < quantos; ++i) {
-        terminais.push_back(std::make_unique<Processo>());
-        terminais.back()->Iniciar(banco, i * porTerminal + 1, (i + 1) * porTerminal);
-    }
-    return terminais;
-}
-
-bool TodosTerminaram(const std::vector<std::unique_ptr<Processo>>& processos)
-{
-    return std::all_of(processos.cbegin(), processos.cend(), [](const auto& pr) { return pr->Terminou(); });
 }
 
 } // namespace
@@ -521,7 +451,7 @@ void TestPostagemServidor::oitoProcessosCemVendasCada()
     QStringList falhas;
     for (auto& t : terminais) {
         t->LerResto();
-        QCOMPARE(t->p.exitCode(), 0);
+        QVERIFY2(t->p.exitCode() == 0, qPrintable(t->relatos.filter(QStringLiteral("ERRO")).join(QLatin1Char('\n'))));
         QCOMPARE(t->Contar(QStringLiteral("POSTADA")), porProcesso);
         for (const QString& l : t->relatos)
             if (l.startsWith(QLatin1String("ERRO")))

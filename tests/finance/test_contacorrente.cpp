@@ -310,6 +310,7 @@ void TestContaCorrente::validacao_data()
     QTest::newRow("sem historico") << "11" << "  " << "10" << "" << 0 << "Informe o histórico do lançamento.";
     QTest::newRow("valor zero") << "11" << "X" << "0,00" << "" << 0 << "Informe um valor maior que zero.";
     QTest::newRow("valor invalido") << "11" << "X" << "1,2,3" << "" << 0 << "Informe um valor maior que zero.";
+    QTest::newRow("valor acima do limite") << "11" << "X" << "1000000000" << "" << 0 << "Valor acima do limite permitido (999.999.999,99).";
     QTest::newRow("comissao sem controle") << "11" << "X" << "10" << "" << 1
                                            << "Informe um numero de controle valido para liberar a comissao.";
     QTest::newRow("comissao controle texto") << "11" << "X" << "10" << "AB12" << 1

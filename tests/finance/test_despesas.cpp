@@ -170,6 +170,7 @@ void TestDespesas::validacoes_data()
     QTest::newRow("zero") << "LUZ" << "0" << "Informe um valor maior que zero." << "edtValor";
     QTest::newRow("negativo") << "LUZ" << "-5" << "Informe um valor maior que zero." << "edtValor";
     QTest::newRow("vazio") << "LUZ" << "" << "Informe um valor maior que zero." << "edtValor";
+    QTest::newRow("acima do limite") << "LUZ" << "1000000000" << "Valor acima do limite permitido (999.999.999,99)." << "edtValor";
 }
 
 void TestDespesas::validacoes()

@@ -276,6 +276,10 @@ void TestPagar::valores_data()
     QTest::newRow("valor com porcentagem") << "10%" << true << "0,00" << "Informe um valor maior que zero." << QString();
     QTest::newRow("juros vazios") << "100" << false << "" << "Informe um valor de juros válido." << QString();
     QTest::newRow("juros negativos") << "100" << false << "-1" << "Informe um valor de juros válido." << QString();
+    QTest::newRow("valor acima do limite") << "1000000000" << false << "0,00" << "Valor acima do limite permitido (999.999.999,99)." << QString();
+    // The total shown as the value is typed goes past what any amount holds:
+    // the summary tells it, the save refuses the value.
+    QTest::newRow("total alem do que se guarda") << "922337203685477" << false << "1" << "Valor acima do limite permitido (999.999.999,99)." << QString();
 }
 
 void TestPagar::valores()

@@ -21,7 +21,12 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QSqlError>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 class TestFormProd : public QObject
 {
@@ -46,7 +51,12 @@ private slots:
     void semMudarEstoqueNaoGravaMovimento_data();
     void semMudarEstoqueNaoGravaMovimento();
     void estoqueMovidoPorOutroTerminalNaoSePerde();
-    void estoqueDigitadoAposVendaEmOutroTerminalRecusado();
+    void estoqueDigitadoAposOutroTerminal_data();
+    void estoqueDigitadoAposOutroTerminal();
+    void camposAlteradosPorOutroUsuario_data();
+    void camposAlteradosPorOutroUsuario();
+    void camposIntocadosGuardamOValorArmazenado();
+    void gravacaoEsperaAVendaERepete();
     void medioDefinidoSoNaCriacao();
     void renomearLevaMovimentosComposicoesEComandas();
     void codigoAntigoMinusculoLevaMovimentos();
@@ -318,6 +328,10 @@ void TestFormProd::validacao_data()
     QTest::newRow("minimo ilegivel") << "edEstoqueMinimo" << "1,2,3" << "Informe um valor válido para estoque mínimo." << "tabEstoque";
     QTest::newRow("ipi ilegivel") << "edIPI" << "?" << "Informe um valor válido para IPI." << "tabFiscal";
     QTest::newRow("cubagem ilegivel") << "edCubagem" << "1.2.3" << "Informe um valor válido para cubagem." << "tabFiscal";
+    // Amounts and quantities are bounded as a sale's are.
+    QTest::newRow("preco acima do limite") << "edPrecoVenda" << "1000000000" << "Valor acima do limite permitido (999.999.999,99)." << "tabGeral";
+    QTest::newRow("custo acima do limite") << "edCusto" << "R$ 1.000.000.000,00" << "Valor acima do limite permitido (999.999.999,99)." << "tabGeral";
+    QTest::newRow("estoque acima do limite") << "edEstoqueAtual" << "1000000000" << "Valor acima do limite permitido (999.999.999,99)." << "tabEstoque";
 }
 
 void TestFormProd::validacao()
@@ -491,22 +505,55 @@ void TestFormProd::estoqueMovidoPorOutroTerminalNaoSePerde()
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE HISTORICO = 'Ajuste pelo cadastro'")), 0);
 }
 
-void TestFormProd::estoqueDigitadoAposVendaEmOutroTerminalRecusado()
+void TestFormProd::estoqueDigitadoAposOutroTerminal_data()
 {
-    // Loaded with 10; another terminal sells 1 (9); the user types 6.
+    QTest::addColumn<QString>("outro"); // what the other terminal did to the stock meanwhile
+    QTest::newRow("vendeu 1") << "venda";
+    QTest::newRow("ajustou pelo cadastro") << "ajuste";
+    QTest::newRow("registrou uma saida de estoque") << "movimento";
+}
+
+void TestFormProd::estoqueDigitadoAposOutroTerminal()
+{
+    QFETCH(QString, outro);
+    // Loaded with 10; another terminal takes 1 (9); the user counts the
+    // shelf and types 6 over the 10 on screen.
     InserirProduto({QStringLiteral("P1"), QStringLiteral("Gel"), QStringLiteral("10"), QStringLiteral("10")});
     InserirMovimento(QStringLiteral("P1"), QStringLiteral("Estoque inicial"), QStringLiteral("10"), QStringLiteral("0"));
     TFormProd f;
     f.show();
-    InserirMovimento(QStringLiteral("P1"), QStringLiteral("Cli: 1 Valor: 10,00"), QStringLiteral("0"), QStringLiteral("1"), 1);
+    if (outro == QLatin1String("venda"))
+        InserirMovimento(QStringLiteral("P1"), QStringLiteral("Cli: 1 Valor: 10,00"), QStringLiteral("0"), QStringLiteral("1"), 1);
+    else if (outro == QLatin1String("ajuste"))
+        InserirMovimento(QStringLiteral("P1"), QStringLiteral("Ajuste pelo cadastro"), QStringLiteral("0"), QStringLiteral("1"));
+    else
+        InserirMovimento(QStringLiteral("P1"), QStringLiteral("USO INTERNO"), QStringLiteral("0"), QStringLiteral("1"));
     Executar(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) - 1 WHERE CODIGO = 'P1'"));
     Digitar(f.edEstoqueAtual, QStringLiteral("6"));
     Clicar(f.btnSalvar);
-    // Refused, asking to reload; nothing written (never the 5 nobody typed).
+
+    if (outro == QLatin1String("venda")) {
+        // A sale is never undone by a count typed on the product screen: the
+        // 4 taken off the 10 on screen come off the 9 left after it.
+        QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
+        QCOMPARE(Numero(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS")), D("5"));
+        QCOMPARE(Numero(QStringLiteral("SELECT ESTOQUE FROM PRODUTOS")), D("5"));
+        const QList<Movimento> m = Movimentos(QStringLiteral("P1"));
+        QCOMPARE(m.size(), 3);
+        QCOMPARE(m.last().historico, QStringLiteral("Ajuste pelo cadastro"));
+        QCOMPARE(m.last().saida, D("4"));
+        QCOMPARE(Numero(QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC")), D("5"));
+        QVERIFY(!f.Alterado());
+        QCOMPARE(f.edEstoqueAtual->text(), QStringLiteral("5"));
+        return;
+    }
+    // Another user moved the stock: refused, asking to reload; nothing
+    // written (never the 5 nobody typed).
     QCOMPARE(FAmbiente->Dialogos->Textos(),
              QStringList{QStringLiteral("O estoque deste produto foi alterado por outro terminal desde que foi carregado. "
                                         "Recarregue o produto e informe o estoque novamente.")});
     QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edEstoqueAtual));
     QCOMPARE(Numero(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS")), D("9"));
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 2);
     QVERIFY(f.Alterado());
@@ -526,6 +573,132 @@ void TestFormProd::estoqueDigitadoAposVendaEmOutroTerminalRecusado()
     QCOMPARE(m.last().historico, QStringLiteral("Ajuste pelo cadastro"));
     QCOMPARE(m.last().saida, D("3"));
     QCOMPARE(Numero(QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC")), D("6"));
+}
+
+void TestFormProd::camposAlteradosPorOutroUsuario_data()
+{
+    QTest::addColumn<QString>("sqlOutro");   // what the other user stored meanwhile
+    QTest::addColumn<QString>("campo");      // the field this user changes
+    QTest::addColumn<QString>("texto");      // and what is typed there
+    QTest::addColumn<QString>("recusa");     // the refusal; empty: saved
+    QTest::addColumn<QString>("esperado");   // NOME|VALOR|CUSTO|CLASSE stored afterwards
+
+    const QString preco = QStringLiteral("Outro usuário alterou o preço de venda deste produto depois que ele foi carregado. "
+                                         "Recarregue o produto e faça a alteração novamente.");
+    QTest::newRow("outro mudou o nome, este o preco") << "UPDATE PRODUTOS SET NOME = 'Gel fixador'"
+                                                      << "edPrecoVenda" << "11" << "" << "Gel fixador|11|2|null";
+    QTest::newRow("outro mudou o preco, este o custo") << "UPDATE PRODUTOS SET VALOR = 12" << "edCusto" << "3" << ""
+                                                       << "Gel|12|3|null";
+    QTest::newRow("os dois mudaram o preco") << "UPDATE PRODUTOS SET VALOR = 12" << "edPrecoVenda" << "11" << preco
+                                             << "Gel|12|2|null";
+    QTest::newRow("os dois deram o mesmo preco") << "UPDATE PRODUTOS SET VALOR = 11" << "edPrecoVenda" << "11" << ""
+                                                 << "Gel|11|2|null";
+    QTest::newRow("os dois mudaram o nome") << "UPDATE PRODUTOS SET NOME = 'Gel fixador'" << "edNome" << "Gel forte"
+                                            << "Outro usuário alterou o nome deste produto depois que ele foi carregado. "
+                                               "Recarregue o produto e faça a alteração novamente."
+                                            << "Gel fixador|10|2|null";
+    QTest::newRow("uma venda nao impede mudar o preco") << "UPDATE PRODUTOS SET ESTGERAL = ESTGERAL - 1" << "edPrecoVenda"
+                                                        << "11" << "" << "Gel|11|2|null";
+}
+
+void TestFormProd::camposAlteradosPorOutroUsuario()
+{
+    QFETCH(QString, sqlOutro);
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, recusa);
+    QFETCH(QString, esperado);
+    InserirProduto({QStringLiteral("P1"), QStringLiteral("Gel"), QStringLiteral("10"), QStringLiteral("5")});
+    TFormProd f;
+    f.show();
+    Executar(sqlOutro);
+    QLineEdit* edit = f.findChild<QLineEdit*>(campo);
+    QVERIFY(edit);
+    Digitar(edit, texto);
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
+             QStringList{recusa.isEmpty() ? QStringLiteral("Produto ou serviço salvo com sucesso.") : recusa});
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT NOME, VALOR, CUSTO, CLASSE FROM PRODUTOS")), QStringList{esperado});
+    if (!recusa.isEmpty()) {
+        QCOMPARE(f.focusWidget(), static_cast<QWidget*>(edit));
+        QVERIFY(f.Alterado());
+        QCOMPARE(edit->text(), texto);
+    }
+    // No stock was typed: the balance is whatever the other terminal left.
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 0);
+}
+
+void TestFormProd::camposIntocadosGuardamOValorArmazenado()
+{
+    // Stored with more decimals than the screen shows, and a group and a
+    // supplier the lists do not hold: a save of another field keeps them.
+    const int id = InserirProduto({QStringLiteral("P1"), QStringLiteral("Gel"), QStringLiteral("10.1234"), QStringLiteral("2.0005")});
+    Executar(QStringLiteral("UPDATE PRODUTOS SET CUSTO = 1.9876, CLASSE = 77, FORNECEDOR = 88, MINIMO = 0.0004 WHERE ID = ?"), {id});
+    TFormProd f;
+    f.show();
+    QCOMPARE(f.edPrecoVenda->text(), QStringLiteral("10,12"));
+    QCOMPARE(f.edEstoqueAtual->text(), QStringLiteral("2,001"));
+    QCOMPARE(f.cbGrupo->currentIndex(), -1);
+    Digitar(f.edNome, QStringLiteral("Gel fixador"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT NOME, VALOR, CUSTO, CLASSE, FORNECEDOR, MINIMO, ESTGERAL FROM PRODUTOS")),
+             QStringList{QStringLiteral("Gel fixador|10.1234|1.9876|77|88|0.0004|2.0005")});
+    QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 0);
+    // A price typed anew is stored as typed.
+    FAmbiente->Dialogos->Limpar();
+    Digitar(f.edPrecoVenda, QStringLiteral("10,5"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT NOME, VALOR, CUSTO FROM PRODUTOS")),
+             QStringList{QStringLiteral("Gel fixador|10.5|1.9876")});
+}
+
+void TestFormProd::gravacaoEsperaAVendaERepete()
+{
+    InserirProduto({QStringLiteral("P1"), QStringLiteral("Gel"), QStringLiteral("10"), QStringLiteral("10")});
+    InserirMovimento(QStringLiteral("P1"), QStringLiteral("Estoque inicial"), QStringLiteral("10"), QStringLiteral("0"));
+    TFormProd f;
+    f.show();
+    Digitar(f.edPrecoVenda, QStringLiteral("11"));
+    Digitar(f.edEstoqueAtual, QStringLiteral("12"));
+    // Another terminal is posting a sale of the product: it holds the row
+    // when "Salvar" is clicked and commits a moment later. The save waits,
+    // meets the sale's change, runs again and goes through.
+    std::atomic<int> etapa{0}; // 1: the sale holds the row; 2: committed; 3: failed
+    QString erro;
+    std::thread venda([&] {
+        {
+            QSqlDatabase b = QSqlDatabase::cloneDatabase(TLOGON::NomeConexao, QStringLiteral("venda_fio"));
+            QSqlQuery q(b);
+            if (!b.open() || !b.transaction()
+                || !q.exec(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = ESTGERAL - 1 WHERE CODIGO = 'P1'"))
+                || !q.exec(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, SAIDA, NFISCAL) VALUES "
+                                          "(GEN_ID(ESTFIC, 1), 'P1', CURRENT_DATE, 'Cli: 1 Valor: 10,00', 1, 1)"))) {
+                erro = q.lastError().text() + b.lastError().text();
+                etapa = 3;
+            } else {
+                q.finish();
+                etapa = 1;
+                QThread::msleep(400);
+                etapa = b.commit() ? 2 : 3;
+            }
+            b.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("venda_fio"));
+    });
+    while (etapa.load() == 0)
+        QThread::msleep(5);
+    QVERIFY2(etapa.load() == 1, qPrintable(erro));
+    Clicar(f.btnSalvar);
+    venda.join();
+    QCOMPARE(etapa.load(), 2);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Produto ou serviço salvo com sucesso.")});
+    // The price typed, and the 2 counted over the 10 on screen added to the
+    // 9 the sale left.
+    QCOMPARE(Numero(QStringLiteral("SELECT VALOR FROM PRODUTOS")), D("11"));
+    QCOMPARE(Numero(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS")), D("11"));
+    QCOMPARE(Numero(QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC")), D("11"));
+    QCOMPARE(f.edEstoqueAtual->text(), QStringLiteral("11"));
 }
 
 void TestFormProd::medioDefinidoSoNaCriacao()

@@ -1,11 +1,14 @@
 // Two terminals on the real server saving products at the same moment: one
 // code never ends up on two rows, and the stock balance always equals the
-// sum of the product's ledger rows.
+// sum of the product's ledger rows. And products saved while four terminals
+// sell them: every save and every sale goes through.
 #include "core/banco/banco.h"
 #include "core/base/dinheiro.h"
 #include "registrations/produtos.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
+#include "support/diasalao.h"
+#include "support/terminaisvenda.h"
 #include "support/transacaoaberta.h"
 
 #include <QSqlQuery>
@@ -24,6 +27,7 @@ private slots:
     void segundoTerminalEsperaERecusaMesmoCodigo();
     void ajusteSobreSaldoMovidoPorOutroTerminalRecusado();
     void ajusteDuranteATransacaoDeOutroRecusado();
+    void gravacoesDuranteVendas();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -76,9 +80,9 @@ void TestFormProdServidor::novoComCodigoGravadoPorOutroTerminalERecusado()
     // Rolled back at the end, as the screen does.
     DentroDeTransacao(b, [&] {
         QCOMPARE(Contar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
-        GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("X1"), QStringLiteral("Pela A"), QStringLiteral("5")));
+        GravarProduto(a, ProdutoCarregado(), Produto(QStringLiteral("X1"), QStringLiteral("Pela A"), QStringLiteral("5")));
         try {
-            GravarProduto(b, 0, QString(), Dinheiro(), Produto(QStringLiteral("x1"), QStringLiteral("Pela B"), QStringLiteral("3")));
+            GravarProduto(b, ProdutoCarregado(), Produto(QStringLiteral("x1"), QStringLiteral("Pela B"), QStringLiteral("3")));
             QFAIL("o segundo terminal gravou um codigo ja usado");
         } catch (const RecusaCadastro& r) {
             QCOMPARE(r.Mensagem(), QStringLiteral("Já existe outro produto ou serviço com o código informado."));
@@ -100,7 +104,7 @@ void TestFormProdServidor::segundoTerminalEsperaERecusaMesmoCodigo()
     QString erro;
     std::thread fio;
     DentroDeTransacao(a, FimTransacao::Confirmar, [&] {
-        GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela A"), QStringLiteral("1")));
+        GravarProduto(a, ProdutoCarregado(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela A"), QStringLiteral("1")));
 
         fio = std::thread([&] {
             {
@@ -110,7 +114,7 @@ void TestFormProdServidor::segundoTerminalEsperaERecusaMesmoCodigo()
                     return;
                 }
                 try {
-                    GravarProduto(b, 0, QString(), Dinheiro(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela B"), QStringLiteral("2")));
+                    GravarProduto(b, ProdutoCarregado(), Produto(QStringLiteral("Y1"), QStringLiteral("Pela B"), QStringLiteral("2")));
                     resultado = 1;
                 } catch (const RecusaCadastro&) {
                     resultado = 2;
@@ -135,14 +139,16 @@ void TestFormProdServidor::ajusteSobreSaldoMovidoPorOutroTerminalRecusado()
 {
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
-    const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("10")));
+    const int id = GravarProduto(a, ProdutoCarregado(), Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("10")));
     // Both terminals loaded the product with 10 on hand; A stores 12 first.
-    const Dinheiro carregado = Dinheiro(10);
-    GravarProduto(a, id, QStringLiteral("Z1"), carregado, Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("12")));
+    const ProdutoCarregado carregadoA = *LerProduto(a, id);
+    const ProdutoCarregado carregadoB = *LerProduto(b, id);
+    QCOMPARE(carregadoB.dados.estoque, Dinheiro(10));
+    GravarProduto(a, carregadoA, Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("12")));
     // B typed 7 over the 10 it saw: refused, nothing written, never a value
     // nobody typed.
     try {
-        GravarProduto(b, id, QStringLiteral("Z1"), carregado, Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("7")));
+        GravarProduto(b, carregadoB, Produto(QStringLiteral("Z1"), QStringLiteral("Gel"), QStringLiteral("7")));
         QFAIL("gravou sobre um saldo movido por outro terminal");
     } catch (const RecusaCadastro& e) {
         QCOMPARE(e.Mensagem(), QStringLiteral("O estoque deste produto foi alterado por outro terminal desde que foi carregado. "
@@ -156,14 +162,15 @@ void TestFormProdServidor::ajusteDuranteATransacaoDeOutroRecusado()
 {
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
     QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
-    const int id = GravarProduto(a, 0, QString(), Dinheiro(), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("10")));
+    const int id = GravarProduto(a, ProdutoCarregado(), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("10")));
     // B's transaction began before A's adjustment committed; B's save, over
     // the 10 it loaded, finds the 12 A left and writes nothing.
+    const ProdutoCarregado carregado = *LerProduto(a, id);
     DentroDeTransacao(b, [&] {
         Executar(b, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).finish();
-        GravarProduto(a, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("12")));
+        GravarProduto(a, carregado, Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("12")));
         try {
-            GravarProduto(b, id, QStringLiteral("W1"), Dinheiro(10), Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("7")));
+            GravarProduto(b, carregado, Produto(QStringLiteral("W1"), QStringLiteral("Gel"), QStringLiteral("7")));
             QFAIL("gravou sobre uma alteracao concorrente");
         } catch (const RecusaCadastro& e) {
             QCOMPARE(e.Mensagem(), QStringLiteral("O estoque deste produto foi alterado por outro terminal desde que foi carregado. "
@@ -172,6 +179,100 @@ void TestFormProdServidor::ajusteDuranteATransacaoDeOutroRecusado()
     });
     ConferirRazao(a, QStringLiteral("W1"), "12");
     QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 2);
+}
+
+void TestFormProdServidor::gravacoesDuranteVendas()
+{
+    // Four terminals, each paying 25 tickets of SH01 1 x 25,00, CR02 2 x
+    // 30,00 and CORTE 1 x 80,00, back to back; meanwhile this terminal saves
+    // the three products 48 times, price only and stock counts in turn.
+    constexpr int Terminais = 4;
+    constexpr int PorTerminal = 25;
+    constexpr int Gravacoes = 48;
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    DiaSalao dia(a);
+    dia.Empresa(QStringLiteral("SALAO BELEZA PURA"))
+        .CaixaAberto(7)
+        .FormaPagamento(1, QStringLiteral("DINHEIRO"), QStringLiteral("S"))
+        .FormaPagamento(2, QStringLiteral("CARTAO"), QStringLiteral("C"))
+        .Cliente(10, QStringLiteral("MARIA DA SILVA"))
+        .Profissional(3, QStringLiteral("ANA PAULA"))
+        .Produto(QStringLiteral("SH01"), QStringLiteral("SHAMPOO NEUTRO"), 25, 10000)
+        .Produto(QStringLiteral("CR02"), QStringLiteral("CREME"), 30, 10000)
+        .Produto(QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), 80, 10000);
+    QVERIFY(a.transaction());
+    for (int mesa = 1; mesa <= Terminais * PorTerminal; ++mesa)
+        dia.Comanda(mesa, 10, 3)
+            .Item(QStringLiteral("SH01"), QStringLiteral("SHAMPOO NEUTRO"), 1, 25)
+            .Item(QStringLiteral("CR02"), QStringLiteral("CREME"), 2, 30)
+            .Item(QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), 1, 80);
+    QVERIFY(a.commit());
+    const QStringList codigos{QStringLiteral("SH01"), QStringLiteral("CR02"), QStringLiteral("CORTE")};
+    // Each product's balance less its ledger: what no writer may change.
+    const auto desvio = [&](const QString& codigo) {
+        return Numero(a, QStringLiteral("SELECT COALESCE(ESTGERAL, 0) - COALESCE((SELECT SUM(COALESCE(E.ENTRADA, 0) - "
+                                        "COALESCE(E.SAIDA, 0)) FROM ESTFIC E WHERE E.CODIGO = P.CODIGO), 0) "
+                                        "FROM PRODUTOS P WHERE P.CODIGO = '%1'").arg(codigo));
+    };
+    QHash<QString, Dinheiro> desvios;
+    for (const QString& c : codigos)
+        desvios.insert(c, desvio(c));
+
+    TerminaisVenda::Processos terminais =
+        TerminaisVenda::IniciarTerminais(FAmbiente->Servidor->TextoBanco(), Terminais, PorTerminal);
+    QVERIFY(TerminaisVenda::Acompanhar(terminais, [&] { return terminais.front()->Contar(QStringLiteral("POSTADA")) > 0; },
+                                       120000));
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
+    QStringList falhas;
+    QHash<QString, Dinheiro> ajustes; // the stock typed over what was loaded, summed
+    int durante = 0;                  // saves made while the terminals were still selling
+    for (int i = 0; i < Gravacoes; ++i) {
+        const QString codigo = codigos.at(i % codigos.size());
+        const int id = Contar(b, QStringLiteral("SELECT ID FROM PRODUTOS WHERE CODIGO = '%1'").arg(codigo));
+        const std::optional<ProdutoCarregado> carregado = LerProduto(b, id);
+        QVERIFY(carregado.has_value());
+        DadosProduto dados = carregado->dados;
+        if (i % 2 == 0) {
+            dados.valor = carregado->dados.valor + Dinheiro(1);
+        } else {
+            const Dinheiro ajuste = Dinheiro(i % 4 == 1 ? 7 : -3);
+            dados.estoque = carregado->dados.estoque + ajuste;
+            ajustes[codigo] += ajuste;
+        }
+        try {
+            GravarProduto(b, *carregado, dados);
+        } catch (const std::exception& e) {
+            falhas << codigo + QStringLiteral(": ") + MensagemDe(e);
+        }
+        for (auto& t : terminais)
+            t->Ler();
+        if (!TerminaisVenda::TodosTerminaram(terminais))
+            ++durante;
+    }
+    QVERIFY(TerminaisVenda::Acompanhar(terminais, [&] { return TerminaisVenda::TodosTerminaram(terminais); }, 300000));
+    for (auto& t : terminais) {
+        t->LerResto();
+        QVERIFY2(t->p.exitCode() == 0, qPrintable(t->relatos.join(QLatin1Char('\n'))));
+        QCOMPARE(t->Contar(QStringLiteral("POSTADA")), PorTerminal);
+    }
+    qInfo("gravacoes durante as vendas: %d de %d", durante, Gravacoes);
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    QVERIFY(durante > 0);
+
+    // Every sale posted; every save's price and every stock count applied
+    // over what the sales left; the ledger invariant held.
+    const int vendas = Terminais * PorTerminal;
+    QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM FATURA")), vendas);
+    QCOMPARE(Contar(a, QStringLiteral("SELECT COUNT(*) FROM CABMESA")), 0);
+    const QHash<QString, int> vendidos{{QStringLiteral("SH01"), 1}, {QStringLiteral("CR02"), 2}, {QStringLiteral("CORTE"), 1}};
+    const QHash<QString, int> precos{{QStringLiteral("SH01"), 25}, {QStringLiteral("CR02"), 30}, {QStringLiteral("CORTE"), 80}};
+    for (const QString& c : codigos) {
+        QCOMPARE(desvio(c), desvios.value(c));
+        QCOMPARE(Numero(a, QStringLiteral("SELECT ESTGERAL FROM PRODUTOS WHERE CODIGO = '%1'").arg(c)),
+                 Dinheiro(10000 - vendidos.value(c) * vendas) + ajustes.value(c));
+        QCOMPARE(Numero(a, QStringLiteral("SELECT VALOR FROM PRODUTOS WHERE CODIGO = '%1'").arg(c)),
+                 Dinheiro(precos.value(c) + Gravacoes / 6));
+    }
 }
 
 QTEST_MAIN(TestFormProdServidor)

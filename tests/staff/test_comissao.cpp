@@ -380,12 +380,13 @@ void TestComissao::valesChecagens()
     Digitar(f.edHistorico, QStringLiteral("   "));
     Clicar(f.btnSalvar);
     Digitar(f.edHistorico, QStringLiteral("Vale"));
-    for (const char* v : {"0,00", "", "abc"}) {
+    for (const char* v : {"0,00", "", "abc", "1000000000"}) {
         Digitar(f.edValor, QString::fromLatin1(v));
         Clicar(f.btnSalvar);
     }
     QCOMPARE(FDialogos->Textos(), (QStringList{"Informe o histórico do movimento.", "Informe um valor maior que zero.",
-                                               "Informe um valor maior que zero.", "Informe um valor maior que zero."}));
+                                               "Informe um valor maior que zero.", "Informe um valor maior que zero.",
+                                               "Valor acima do limite permitido (999.999.999,99)."}));
     // At most 40 characters of history.
     Digitar(f.edHistorico, QString(45, QLatin1Char('x')));
     QCOMPARE(f.edHistorico->text().size(), 40);

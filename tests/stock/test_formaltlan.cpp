@@ -207,6 +207,7 @@ void TestFormAltLan::validacao_data()
     QTest::newRow("número") << "10/12/2026" << "1x" << "2" << "X" << "Informe um valor numerico valido.";
     QTest::newRow("negativo") << "10/12/2026" << "0" << "-2" << "X" << "Entrada, saida e valor nao podem ser negativos.";
     QTest::newRow("histórico") << "10/12/2026" << "0" << "2" << " " << "Informe o historico do lancamento.";
+    QTest::newRow("acima do limite") << "10/12/2026" << "1000000000" << "2" << "X" << "Valor acima do limite permitido (999.999.999,99).";
 }
 
 void TestFormAltLan::validacao()

@@ -11,6 +11,7 @@
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/aplicacaoteste.h"
 #include "support/diasalao.h"
 #include "support/passosdialogos.h"
 #include "support/transacaoaberta.h"
@@ -81,6 +82,8 @@ private slots:
     void produtoRenomeadoPorOutroTerminalNadaGrava_data();
     void produtoRenomeadoPorOutroTerminalNadaGrava();
     void limparETeclas();
+    void valoresForaDoLimite_data();
+    void valoresForaDoLimite();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -430,12 +433,11 @@ void TestFormMovEst::produtoRenomeadoPorOutroTerminalNadaGrava()
     QSqlDatabase outro = FAmbiente->Terminal(QStringLiteral("OUTRO"));
     const std::optional<ProdutoMovimento> p = LerProdutoMovimento(outro, QStringLiteral("SH01"));
     QVERIFY(p.has_value());
-    DadosProduto dados;
+    const std::optional<ProdutoCarregado> noCadastro = LerProduto(outro, p->id);
+    QVERIFY(noCadastro.has_value());
+    DadosProduto dados = noCadastro->dados;
     dados.codigo = QStringLiteral("SH01X");
-    dados.nome = p->nome;
-    dados.valor = p->valor;
-    dados.estoque = p->estoque;
-    GravarProduto(outro, p->id, QStringLiteral("SH01"), p->estoque, dados);
+    GravarProduto(outro, *noCadastro, dados);
     const QStringList antes = ApoioConsulta::Linhas(QStringLiteral("SELECT CODIGO, ESTGERAL, VALOR, FORNECEDOR FROM PRODUTOS ORDER BY ID"));
     const int linhas = Contar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC"));
 
@@ -474,5 +476,67 @@ void TestFormMovEst::limparETeclas()
     QVERIFY(!f.isVisible());
 }
 
-QTEST_MAIN(TestFormMovEst)
+void TestFormMovEst::valoresForaDoLimite_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("quantidade");
+    QTest::addColumn<QString>("valorVenda"); // empty: as loaded
+    QTest::addColumn<QString>("resumo");     // the preview while typing
+    QTest::addColumn<QString>("mensagem");   // the refusal of "Salvar"
+    QTest::addColumn<QString>("campo");      // focused after it
+    const QString limite = QStringLiteral("Valor acima do limite permitido (999.999.999,99).");
+    QTest::newRow("estoque no limite da coluna, entrada de 1000")
+        << "LIM1" << "1000" << "" << "Entrada: 1.000  |  Estoque após: Valor fora do limite permitido."
+        << "Valor fora do limite permitido." << "edQuantidade";
+    QTest::newRow("quantidade acima do limite") << "SH01" << "1000000000" << ""
+                                                << "Entrada: 1.000.000.000  |  Estoque após: 1.000.000.010,000" << limite
+                                                << "edQuantidade";
+    QTest::newRow("valor de venda acima do limite") << "SH01" << "1" << "1000000000"
+                                                    << "Entrada: 1  |  Estoque após: 11,000" << limite << "edValorVenda";
+}
+
+void TestFormMovEst::valoresForaDoLimite()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, quantidade);
+    QFETCH(QString, valorVenda);
+    QFETCH(QString, resumo);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, campo);
+    // The largest balance the table's column holds, in whole units.
+    DiaSalao().Produto(QStringLiteral("LIM1"), QStringLiteral("NO LIMITE"), 10, QStringLiteral("922337203685477"));
+    TFormMovEst f;
+    PassosDialogos::Mostrar(f);
+    Carregar(f, codigo);
+    const QString antes = Ledger().join(QLatin1Char('\n'));
+    const Dinheiro saldo = Saldo(codigo);
+    Preencher(f, quantidade, QStringLiteral("compra"));
+    if (!valorVenda.isEmpty()) {
+        f.edValorVenda->clear();
+        QTest::keyClicks(f.edValorVenda, valorVenda);
+    }
+    // Each key of the quantity refreshed the preview; nothing was shown in a
+    // box and the screen is still open.
+    QCOMPARE(f.lblResumo->text(), resumo);
+    QVERIFY(FAmbiente->Dialogos->Registros().isEmpty());
+    f.edFornecedor->clear();
+    QTest::keyClicks(f.edFornecedor, QStringLiteral("3"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{mensagem});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), campo);
+    QCOMPARE(Ledger().join(QLatin1Char('\n')), antes);
+    QCOMPARE(Saldo(codigo), saldo);
+    QVERIFY(f.isVisible());
+
+    // The same item, taken out instead, is saved.
+    FAmbiente->Dialogos->Limpar();
+    f.cbTipo->setCurrentIndex(1);
+    Preencher(f, QStringLiteral("1"), QStringLiteral("uso interno"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Movimentação de estoque registrada com sucesso.")});
+    QCOMPARE(Saldo(codigo), saldo - D("1"));
+}
+
+QTEST_MAIN_PROTEGIDO(TestFormMovEst)
 #include "test_formmovest.moc"

@@ -55,12 +55,11 @@ void RenomearEmOutroTerminal(QSqlDatabase outro, const QString& de, const QStrin
 {
     const std::optional<ProdutoMovimento> p = LerProdutoMovimento(outro, de);
     QVERIFY(p.has_value());
-    DadosProduto dados;
+    const std::optional<ProdutoCarregado> carregado = LerProduto(outro, p->id);
+    QVERIFY(carregado.has_value());
+    DadosProduto dados = carregado->dados;
     dados.codigo = para;
-    dados.nome = p->nome;
-    dados.valor = p->valor;
-    dados.estoque = p->estoque;
-    GravarProduto(outro, p->id, de, p->estoque, dados);
+    GravarProduto(outro, *carregado, dados);
 }
 
 template <typename Corpo>
@@ -303,6 +302,8 @@ void TestLivroEstoque::produtoRenomeadoPorOutroTerminal()
     Escrita([&](ComandosEscrita& c) { linha = LivroEstoque::Lancar(c, Mov(antigo, "2", "0")); });
     const std::optional<ProdutoMovimento> carregado = LerProdutoMovimento(Conexao(), antigo);
     QVERIFY(carregado.has_value());
+    const std::optional<ProdutoCarregado> noCadastro = LerProduto(Conexao(), carregado->id);
+    QVERIFY(noCadastro.has_value());
     const ValoresLancamento lido = Armazenado(linha, antigo);
 
     RenomearEmOutroTerminal(FAmbiente->Terminal(QStringLiteral("OUTRO")), antigo, novo);
@@ -326,12 +327,9 @@ void TestLivroEstoque::produtoRenomeadoPorOutroTerminal()
             Escrita([&](ComandosEscrita& c) { LivroEstoque::Lancar(c, m); });
         } else if (escritor == QLatin1String("cadastro")) {
             // The product screen saves the product it loaded, code unchanged.
-            DadosProduto dados;
-            dados.codigo = antigo;
-            dados.nome = carregado->nome;
-            dados.valor = carregado->valor;
-            dados.estoque = carregado->estoque + D("5");
-            GravarProduto(Conexao(), carregado->id, antigo, carregado->estoque, dados);
+            DadosProduto dados = noCadastro->dados;
+            dados.estoque = noCadastro->dados.estoque + D("5");
+            GravarProduto(Conexao(), *noCadastro, dados);
         } else {
             Escrita([&](ComandosEscrita& c) {
                 if (escritor == QLatin1String("correcao")) {
@@ -474,8 +472,9 @@ void TestLivroEstoque::propriedadeDoLivro()
             default: {
                 // The registration's adjustment, or a reversal of a sale.
                 if (aleatorio.bounded(2)) {
+                    const LivroEstoque::SaldoCarregado saldo = LivroEstoque::LerSaldoCarregado(Conexao(), produto->id);
                     Escrita([&](ComandosEscrita& c) {
-                        LivroEstoque::AjustarSaldoCadastro(c, produto->id, codigo, produto->estoque, quantidade(),
+                        LivroEstoque::AjustarSaldoCadastro(c, produto->id, codigo, saldo, quantidade(),
                                                            QStringLiteral("Ajuste pelo cadastro"), D("1"));
                     });
                 } else {

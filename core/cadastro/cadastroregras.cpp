@@ -1,0 +1,3 @@
+#include "core/cadastro/cadastroregras.h"
+
+PoliticaEscrita PoliticaCadastro() { return PoliticaReexecutar(TentativasCadastro); }
