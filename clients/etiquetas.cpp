@@ -82,9 +82,21 @@ FolhaEtiquetas FolhaBarras(const QList<RegistroBarras>& registros)
     f.quantidade = static_cast<int>(registros.size()) * 5;
     f.preencher = [registros](int indice, ConteudoEtiqueta& c) {
         const RegistroBarras& r = registros.at(indice / 5);
-        c.Texto(r.nome, 8, 3, LarguraBarras - 16, 12, FonteItem::Etiqueta9);
-        c.barras.append({TipoBarrasProduto(r.codigo), r.codigo, QRectF(12, 16, LarguraBarras - 24, 40)});
-        c.Texto(r.valor, 8, 58, LarguraBarras - 16, 13, FonteItem::Etiqueta9);
+        const double largura = LarguraBarras - 16;
+        c.Texto(r.nome, 8, 3, largura, 12, FonteItem::Etiqueta9, 1, true);
+        // A code and price wider than the label go on two lines, the price
+        // under the code, and the bars give them the room.
+        QString valor = r.valor;
+        int linhas = 1;
+        if (LarguraTextoRelatorio(FonteItem::Etiqueta9, valor) > largura) {
+            const qsizetype separa = valor.indexOf(QStringLiteral("  "));
+            if (separa > 0)
+                valor = valor.left(separa) + QLatin1Char('\n') + valor.mid(separa + 2);
+            linhas = 2;
+        }
+        const double abaixo = 13 * (linhas - 1);
+        c.barras.append({TipoBarrasProduto(r.codigo), r.codigo, QRectF(12, 16, LarguraBarras - 24, 40 - abaixo)});
+        c.Texto(valor, 8, 58 - abaixo, largura, 13, FonteItem::Etiqueta9, linhas);
     };
     return f;
 }
@@ -231,13 +243,15 @@ FolhaEtiquetas FolhaEndereco(const QList<Endereco>& enderecos, int altura, bool 
     f.alturaLinha = altura > 0 ? altura : 100;
     f.colunas = {8, 248, 488};
     f.quantidade = static_cast<int>(enderecos.size());
+    // Four lines at their places; a name or an address longer than the
+    // label is cut.
     f.preencher = [enderecos, malaDireta](int indice, ConteudoEtiqueta& c) {
         const Endereco& e = enderecos.at(indice);
         const auto caixa = [malaDireta](const QString& t) { return malaDireta ? t.toUpper() : t; };
         const FonteItem outras = malaDireta ? FonteItem::Normal : FonteItem::Etiqueta12;
-        c.Texto(caixa(e.nome), 0, 8, 232, 16, FonteItem::Etiqueta12);
-        c.Texto(caixa(e.endereco), 0, 24, 232, 16, outras);
-        c.Texto(caixa(e.cidade + QStringLiteral("  ") + e.estado).trimmed(), 0, 40, 232, 16, outras);
+        c.Texto(caixa(e.nome), 0, 8, 232, 16, FonteItem::Etiqueta12, 1, true);
+        c.Texto(caixa(e.endereco), 0, 24, 232, 16, outras, 1, true);
+        c.Texto(caixa(e.cidade + QStringLiteral("  ") + e.estado).trimmed(), 0, 40, 232, 16, outras, 1, true);
         c.Texto(caixa(e.cep), 0, 56, 232, 16, outras);
     };
     return f;
@@ -684,7 +698,7 @@ ModeloRelatorio TFormAnivQui::Modelo() const
     };
     m.colunas = {
         ColunaCampo("qrdCodigo", QStringLiteral("CODIGO"), 8, 70, "CODIGO"),
-        ColunaCampo("qrdNome", QStringLiteral("CLIENTE"), 82, 330, "NOME"),
+        ColunaLivre("qrdNome", QStringLiteral("CLIENTE"), 82, 330, "NOME"),
         ColunaCampo("qrdTelefone", QStringLiteral("TELEFONE"), 416, 140, "TELEFONE"),
         nascimento,
     };

@@ -139,7 +139,7 @@ ModeloRelatorio TFormFicCliQui::Modelo() const
     m.colunas = {
         ColunaCampo("qrdCaixa", QStringLiteral("Caixa"), 8, 50, "Unidade"),
         ColunaCampo("qrdData", QStringLiteral("Data"), 62, 78, "Data"),
-        ColunaCampo("qrdNome", QStringLiteral("Produto / historico"), 144, 270, "Nome"),
+        ColunaLivre("qrdNome", QStringLiteral("Produto / historico"), 144, 270, "Nome"),
         valor("lblValor", QStringLiteral("Valor"), 418, "#,##0.00", [=](const LinhaRelatorio& l) { return numero(l, "custo"); }),
         valor("lblSaida", QStringLiteral("Saida"), 512, "#,##0.###", [=](const LinhaRelatorio& l) { return numero(l, "sai"); }),
         valor("lblTotal", QStringLiteral("Total"), 606, "#,##0.00",

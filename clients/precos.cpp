@@ -166,7 +166,7 @@ ModeloRelatorio TFormVenQui::Modelo() const
     m.rodape = QStringLiteral("Lumiva Quirvel - tabela de venda");
     m.colunas = {
         ColunaCampo("qrdCodigo", QStringLiteral("CODIGO"), 8, 110, "CODIGO"),
-        ColunaCampo("qrdNome", QStringLiteral("PRODUTO"), 122, 380, "NOME"),
+        ColunaLivre("qrdNome", QStringLiteral("PRODUTO"), 122, 380, "NOME"),
         ColunaCampo("qrdUnidade", QStringLiteral("UNID."), 506, 50, "UNIDADE"),
         ColunaValor(FProdutos, "qrdValor", QStringLiteral("VALOR"), 560, 110, "VALOR"),
     };

@@ -91,8 +91,10 @@ ModeloRelatorio TFormVisHistQui::Modelo() const
     m.nomesFiltros = {QStringLiteral("lblFiltro")};
     m.rodape = QStringLiteral("Lumiva Quirvel - historico de retorno");
     const DadosRelatorio* d = FHistorico;
-    // The client's e-mail, when there is one, in a column of its own.
-    ColunaRelatorio email = ColunaCampo("qrdEmail", QString(), 548, 150, "CLIENTE_EMAIL");
+    // The client's e-mail, when there is one, on a second line under the
+    // client.
+    ColunaRelatorio email = ColunaCampo("qrdEmail", QString(), 124, 579, "CLIENTE_EMAIL");
+    email.linha = 1;
     email.texto = [](const LinhaRelatorio& l) {
         const QString e = l.Texto(QStringLiteral("CLIENTE_EMAIL")).trimmed();
         return e.isEmpty() ? QString() : QStringLiteral("e-mail: ") + e;
@@ -100,11 +102,11 @@ ModeloRelatorio TFormVisHistQui::Modelo() const
     m.colunas = {
         ColunaData(d, "qrdData", QStringLiteral("DATA"), 4, 58, "DATA"),
         ColunaData(d, "qrdValidade", QStringLiteral("RETORNO"), 64, 58, "VALIDADE"),
-        ColunaCampo("qrdCliente", QStringLiteral("CLIENTE"), 124, 110, "CLIENTE_NOME"),
+        ColunaLivre("qrdCliente", QStringLiteral("CLIENTE"), 124, 110, "CLIENTE_NOME"),
         ColunaCampo("qrdFone", QStringLiteral("FONE"), 236, 66, "CLIENTE_FONE"),
-        ColunaCampo("qrdFuncionario", QStringLiteral("ATEND."), 304, 58, "FUNCIONARIO"),
-        ColunaCampo("qrdServico", QStringLiteral("SERVICO"), 364, 90, "SERVICO"),
-        ColunaCampo("qrdObs", QStringLiteral("OBSERVACAO"), 456, 90, "OBS1"),
+        ColunaLivre("qrdFuncionario", QStringLiteral("ATEND."), 304, 58, "FUNCIONARIO"),
+        ColunaLivre("qrdServico", QStringLiteral("SERVICO"), 364, 90, "SERVICO"),
+        ColunaLivre("qrdObs", QStringLiteral("OBSERVACAO"), 456, 90, "OBS1"),
         email,
     };
     m.resumo = ResumoContagem(QStringLiteral("Total:"), QStringLiteral("%1 registro(s)").arg(d ? d->Quantidade() : 0));

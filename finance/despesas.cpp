@@ -152,7 +152,7 @@ ModeloRelatorio TFormDespQui::Modelo() const
     m.colunas = {
         colCaixa,
         ColunaData(dados, "qrdData", QStringLiteral("DATA"), 100, 90, "DATA"),
-        ColunaCampo("qrdHistorico", QStringLiteral("HISTORICO"), 195, 360, "HISTORICO"),
+        ColunaLivre("qrdHistorico", QStringLiteral("HISTORICO"), 195, 360, "HISTORICO"),
         valor,
     };
 

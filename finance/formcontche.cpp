@@ -375,7 +375,7 @@ ModeloRelatorio TFormImpCheque::Modelo() const
         numero("qrdConta", QStringLiteral("Conta"), 54, 70, "CONTA"),
         numero("qrdCheque", QStringLiteral("Cheque"), 128, 70, "CHEQUE"),
         ColunaCampo("qrdCodCli", QStringLiteral("Cod Cli"), 202, 50, "CODCLI", TipoValor::Inteiro),
-        ColunaCampo("qrdEmitente", QStringLiteral("Emitente"), 256, 220, "NOMEEMITENTE"),
+        ColunaLivre("qrdEmitente", QStringLiteral("Emitente"), 256, 220, "NOMEEMITENTE"),
         soma("qrdValor", QStringLiteral("Valor"), 480, "VALOR", "lblSomaValor"),
         soma("qrdJuros", QStringLiteral("Juros"), 564, "JUROS", "lblSomaJuros"),
         ColunaData(FCheques, "qrdVencimento", QStringLiteral("Vencimento"), 648, 80, "VENCIMENTO"),
@@ -467,6 +467,7 @@ ModeloRelatorio TFormReImpCupom::Modelo() const
     produto.x = 94;
     produto.largura = 320;
     produto.campo = QStringLiteral("PRODUTO");
+    produto.livre = true;
     m.colunas.prepend(produto);
     m.colunas.prepend(codigo);
     m.resumo.mostrar = true;

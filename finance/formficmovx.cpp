@@ -20,7 +20,7 @@ QList<ColunaRelatorio> TFormFicPQui::ColunasMovimento(const DadosRelatorio* dado
 {
     return {ColunaData(dados, "qrdData", QStringLiteral("DATA"), 8, 72, "DATA"),
             ColunaData(dados, "qrdVencimento", QStringLiteral("VENCIMENTO"), 80, 72, "VENCIMENTO"),
-            ColunaCampo("qrdDuplicata", QStringLiteral("DUPLICATA / HISTÓRICO"), 152, 252, "DUPLICATA", TipoValor::Texto)};
+            ColunaLivre("qrdDuplicata", QStringLiteral("DUPLICATA / HISTÓRICO"), 152, 252, "DUPLICATA")};
 }
 
 // ---------------------------------------------------------------------------

@@ -238,10 +238,10 @@ ModeloRelatorio RelatorioTitulosPagar::Modelo() const
     m.colunas = {
         ColunaCampo("qrdTitulo", QStringLiteral("TÍTULO"), 8, 85, "DUPLICATA"),
         ColunaCampo("qrdCodigo", QStringLiteral("CÓD."), 93, 58, "CODIGO", TipoValor::Inteiro),
-        ColunaCampo("qrdFornecedor", QStringLiteral("FORNECEDOR"), 151, 270, "FORNECEDOR"),
+        ColunaLivre("qrdFornecedor", QStringLiteral("FORNECEDOR"), 151, 270, "FORNECEDOR"),
         primeiraData,
         segundaData,
-        ColunaCampo("qrdTipo", QStringLiteral("TIPO DE BAIXA"), 577, 160, "TIPO_NOME"),
+        ColunaLivre("qrdTipo", QStringLiteral("TIPO DE BAIXA"), 577, 160, "TIPO_NOME"),
         valor("lblValorItem", QStringLiteral("VALOR"), 737, 95, "VALOR", "lblSubtotalValor"),
         valor("lblJurosItem", QStringLiteral("JUROS"), 832, 85, "JUROS", "lblSubtotalJuros"),
         total,

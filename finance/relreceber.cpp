@@ -123,10 +123,10 @@ ModeloRelatorio TFormRelPagQui::Modelo() const
     m.colunas = {
         ColunaCampo("qrdTitulo", QStringLiteral("TÍTULO"), 8, 85, "DUPLICATA"),
         ColunaCampo("qrdCodigo", QStringLiteral("CÓD."), 93, 58, "CODIGO", TipoValor::Inteiro),
-        ColunaCampo("qrdCliente", QStringLiteral("CLIENTE"), 151, 270, "CLIENTE"),
+        ColunaLivre("qrdCliente", QStringLiteral("CLIENTE"), 151, 270, "CLIENTE"),
         ColunaData(dados, "qrdVencimento", QStringLiteral("VENCIMENTO"), 421, 78, "VENCIMENTO"),
         ColunaData(dados, "qrdBaixa", QStringLiteral("BAIXA"), 499, 78, "BAIXA"),
-        ColunaCampo("qrdTipo", QStringLiteral("TIPO DE BAIXA"), 577, 160, "TIPO_NOME"),
+        ColunaLivre("qrdTipo", QStringLiteral("TIPO DE BAIXA"), 577, 160, "TIPO_NOME"),
         ColunaSubtotal(dados, "lblValorItem", QStringLiteral("VALOR"), 737, 95, "VALOR", "lblSubtotalValor"),
         ColunaSubtotal(dados, "lblJurosItem", QStringLiteral("JUROS"), 832, 85, "JUROS", "lblSubtotalJuros"),
         total,
@@ -219,7 +219,7 @@ ModeloRelatorio TFormRelRBaiQui::Modelo() const
     saldo.destaque = true;
     m.colunas = {
         ColunaCampo("qrdCodigo", QStringLiteral("CODIGO"), 8, 58, "CODIGO", TipoValor::Inteiro),
-        ColunaCampo("qrdCliente", QStringLiteral("CLIENTE"), 66, 246, "CLIENTE"),
+        ColunaLivre("qrdCliente", QStringLiteral("CLIENTE"), 66, 246, "CLIENTE"),
         ColunaCampo("qrdTelefone", QStringLiteral("TELEFONE"), 312, 112, "TELEFONE"),
         ColunaValor(dados, "lblDebitosItem", QStringLiteral("DEBITOS"), 424, 86, "TOTAL_DEBITOS"),
         ColunaValor(dados, "lblCreditosItem", QStringLiteral("CREDITOS"), 510, 86, "TOTAL_CREDITOS"),
@@ -253,7 +253,7 @@ ModeloRelatorio TFormRelREmiQui::Modelo() const
     const DadosRelatorio* dados = FDados;
     m.colunas = {
         ColunaData(dados, "qrdData", QStringLiteral("DATA"), 8, 68, "DATA_MOVIMENTO"),
-        ColunaCampo("qrdHistorico", QStringLiteral("HISTORICO"), 76, 268, "HISTORICO"),
+        ColunaLivre("qrdHistorico", QStringLiteral("HISTORICO"), 76, 268, "HISTORICO"),
         ColunaData(dados, "qrdVencimento", QStringLiteral("VENCIMENTO"), 344, 76, "VENCIMENTO"),
         ColunaMovimento(dados, "lblDebitoItem", QStringLiteral("DEBITO"), 420, 84, "DEBITO", QString()),
         ColunaMovimento(dados, "lblCreditoItem", QStringLiteral("CREDITO"), 504, 84, "CREDITO", QString()),

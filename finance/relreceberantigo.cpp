@@ -104,7 +104,7 @@ ModeloRelatorio TFormRelRPerQui::Modelo() const
     m.colunas = {
         ColunaCampo("qrdDuplicata", QStringLiteral("TITULO"), 0, 86, "DUPLICATA"),
         ColunaCampo("qrdCodigo", QStringLiteral("CODIGO"), 86, 50, "CODIGO", TipoValor::Inteiro),
-        ColunaCampo("qrdCliente", QStringLiteral("CLIENTE"), 136, 170, "CLIENTE"),
+        ColunaLivre("qrdCliente", QStringLiteral("CLIENTE"), 136, 170, "CLIENTE"),
         ColunaData(dados, "qrdEmissao", QStringLiteral("EMISSÃO"), 306, 66, "EMISSAO"),
         ColunaData(dados, "qrdVencimento", QStringLiteral("VENCIMENTO"), 372, 70, "VENCIMENTO"),
         ColunaData(dados, "qrdBaixa", QStringLiteral("BAIXA"), 442, 66, "BAIXA"),

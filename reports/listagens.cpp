@@ -112,8 +112,8 @@ ModeloRelatorio ListagemCadastro::Modelo() const
     documento.texto = &ListagemCadastro::Documento;
     m.colunas = {
         ColunaCampo("qrdCodigo", QStringLiteral("CÓDIGO"), 0, 60, "CODIGO"),
-        ColunaCampo("qrdNome", FTextos.colunaNome, 60, 230, "NOME"),
-        ColunaCampo("qrdCidade", QStringLiteral("CIDADE"), 290, 130, "CIDADE"),
+        ColunaLivre("qrdNome", FTextos.colunaNome, 60, 230, "NOME"),
+        ColunaLivre("qrdCidade", QStringLiteral("CIDADE"), 290, 130, "CIDADE"),
         ColunaCampo("qrdEstado", QStringLiteral("UF"), 420, 30, "ESTADO"),
         ColunaCampo("qrdFone", QStringLiteral("TELEFONE"), 450, 130, "FONE"),
         documento,

@@ -398,7 +398,7 @@ ModeloRelatorio TFormVenDiaQui::Modelo() const
     m.colunas = {
         ColunaCampo("qrdNota", QStringLiteral("Nota"), 0, 70, "NOTA", TipoValor::Inteiro),
         ColunaData(FFaturas, "qrdData", QStringLiteral("Data"), 74, 80, "DATA"),
-        ColunaCampo("qrdCliente", QStringLiteral("Cliente"), 158, 400, "CLIENTE"),
+        ColunaLivre("qrdCliente", QStringLiteral("Cliente"), 158, 400, "CLIENTE"),
         valor,
     };
     m.resumo.mostrar = true;
@@ -575,7 +575,7 @@ ModeloRelatorio TFormApuQui::Modelo() const
     quantidade.mascara = QStringLiteral("##,##0.0");
     m.colunas = {
         ColunaData(FMovimentos, "qrdData", QStringLiteral("Data"), 0, 78, "DATA"),
-        ColunaCampo("qrdCodigo", QStringLiteral("CODIGO  PRODUTO"), 82, 250, "CODIGO"),
+        ColunaLivre("qrdCodigo", QStringLiteral("CODIGO  PRODUTO"), 82, 250, "CODIGO"),
         moeda("qrdCusto", QStringLiteral("Custo"), 336, "lblGrupoCusto", CustoLinha),
         moeda("qrdVenda", QStringLiteral("Venda"), 430, "lblGrupoVenda", VendaLinha),
         moeda("qrdApurado", QStringLiteral("Apurado"), 524, "lblGrupoApurado",

@@ -154,9 +154,9 @@ ModeloRelatorio TFormImpRet::Modelo() const
     data.texto = [](const LinhaRelatorio& l) { return FormatarData(DataDoValor(l.Valor(QStringLiteral("DATA")))); };
     m.colunas = {
         data,
-        ColunaCampo("qrdCliente", QStringLiteral("CLIENTE"), 70, 190, "CLIENTE"),
+        ColunaLivre("qrdCliente", QStringLiteral("CLIENTE"), 70, 190, "CLIENTE"),
         ColunaCampo("qrdFone", QStringLiteral("FONE"), 260, 100, "FONE"),
-        ColunaCampo("qrdServico", QStringLiteral("SERVICO"), 360, 170, "SERVICO"),
+        ColunaLivre("qrdServico", QStringLiteral("SERVICO"), 360, 170, "SERVICO"),
         ColunaCampo("qrdEmail", QStringLiteral("EMAIL"), 530, 173, "EMAIL"),
     };
     m.resumo.mostrar = true;

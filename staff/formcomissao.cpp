@@ -115,14 +115,14 @@ ModeloRelatorio TFormComissaoQui::Modelo() const
         c.moeda = std::move(calculo);
         return c;
     };
-    ColunaRelatorio cliente = ColunaCampo("qrdCliente", QStringLiteral("Cliente / servico"), 144, 336, "CLIENTE_NOME");
+    ColunaRelatorio cliente = ColunaLivre("qrdCliente", QStringLiteral("Cliente / servico"), 144, 336, "CLIENTE_NOME");
     cliente.texto = [](const LinhaRelatorio& l) {
         QString nome = l.Texto(QStringLiteral("CLIENTE_NOME"));
         if (nome.isEmpty())
             nome = l.Texto(QStringLiteral("CLIENTE"));
         return (nome + QStringLiteral(" / ") + l.Texto(QStringLiteral("SERVICONOME"))).left(52);
     };
-    ColunaRelatorio pagamento = ColunaCampo("qrdPagamento", QStringLiteral("Pagamento"), 484, 106, "PAGAMENTO_BX");
+    ColunaRelatorio pagamento = ColunaLivre("qrdPagamento", QStringLiteral("Pagamento"), 484, 106, "PAGAMENTO_BX");
     pagamento.texto = [](const LinhaRelatorio& l) { return Comissao::TextoPagamento(l.Texto(QStringLiteral("PAGAMENTO_BX"))); };
     ColunaRelatorio percentual = ColunaCampo("qrdPercentual", QStringLiteral("%"), 864, 50, "");
     percentual.alinhamento = Alinhamento::Direita;

@@ -82,11 +82,14 @@ ModeloRelatorio TFormImpRec::Modelo() const
 {
     ModeloRelatorio m = ModeloBase();
     m.empresa = FEmpresa;
-    m.titulo = QStringLiteral("COMPROVANTE DE MOVIMENTO");
+    m.titulo = QStringLiteral("COMPROVANTE\nDE MOVIMENTO");
     m.filtros = {FNumero};
     m.nomesFiltros = {QStringLiteral("lblNumero")};
     m.linhasAlternadas = false;
+    // Every line printed whole: the declaration and the history wrap.
     m.colunas = {ColunaCampo("qrdCampo", QString(), 0, 340, "CAMPO"), ColunaCampo("qrdValor", QString(), 350, 340, "VALOR")};
+    for (ColunaRelatorio& c : m.colunas)
+        c.quebrar = true;
     m.rodape = QStringLiteral("Documento gerado pelo sistema Lumiva Quirvel");
     return m;
 }

@@ -19,7 +19,7 @@ TFormValeFicQui::TFormValeFicQui()
 QList<ColunaRelatorio> TFormValeFicQui::ColunasMovimento(const DadosRelatorio* dados) const
 {
     return {ColunaData(dados, "qrdData", QStringLiteral("DATA"), 8, 72, "DATA"),
-            ColunaCampo("qrdHistorico", QStringLiteral("HISTÓRICO"), 80, 324, "HISTORICO", TipoValor::Texto)};
+            ColunaLivre("qrdHistorico", QStringLiteral("HISTÓRICO"), 80, 324, "HISTORICO")};
 }
 
 // ---------------------------------------------------------------------------

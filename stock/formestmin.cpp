@@ -67,7 +67,7 @@ ModeloRelatorio TFormMinQui::Modelo() const
     custo.mascara = QStringLiteral("##,##0.00");
     m.colunas = {
         ColunaCampo("qrdCodigo", QStringLiteral("CODIGO"), 0, 90, "CODIGO"),
-        ColunaCampo("qrdNome", QStringLiteral("PRODUTO"), 92, 222, "NOME"),
+        ColunaLivre("qrdNome", QStringLiteral("PRODUTO"), 92, 222, "NOME"),
         fornecedor,
         ColunaQuantidade(dados, "qrdAtual", QStringLiteral("ATUAL"), 424, "ESTGERAL"),
         custo,

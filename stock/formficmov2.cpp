@@ -102,7 +102,7 @@ ModeloRelatorio TFormFicQui::Modelo() const
     m.colunas = {
         ColunaData(dados, "qrdData", QStringLiteral("DATA"), 4, 72, "DATA"),
         documento,
-        ColunaCampo("qrdHistorico", QStringLiteral("HISTÓRICO"), 156, 300, "HISTORICO"),
+        ColunaLivre("qrdHistorico", QStringLiteral("HISTÓRICO"), 156, 300, "HISTORICO"),
         Quantidade("qrdEntrada", QStringLiteral("ENTRADA"), 458, "ENTRADA"),
         Quantidade("qrdSaida", QStringLiteral("SAÍDA"), 538, "SAIDA"),
         saldo,

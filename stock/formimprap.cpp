@@ -60,8 +60,8 @@ ModeloRelatorio TFormRapQui::Modelo() const
     total.destaque = true;
     m.colunas = {
         ColunaCampo("qrdCodigo", QStringLiteral("CÓDIGO"), 4, 70, "CODIGO"),
-        ColunaCampo("qrdNome", QStringLiteral("PRODUTO / SERVIÇO"), 76, 200, "NOME"),
-        ColunaCampo("qrdFornecedor", QStringLiteral("FORNECEDOR"), 278, 150, "FORNECEDOR_NOME"),
+        ColunaLivre("qrdNome", QStringLiteral("PRODUTO / SERVIÇO"), 76, 200, "NOME"),
+        ColunaLivre("qrdFornecedor", QStringLiteral("FORNECEDOR"), 278, 150, "FORNECEDOR_NOME"),
         estoque,
         ColunaValor(dados, "qrdValorUnitario", QStringLiteral("VALOR UNIT."), 502, 96, "VALOR_UNITARIO"),
         total,

@@ -73,9 +73,9 @@ ModeloRelatorio TFormLGeral::Modelo() const
     total.destaque = true;
     m.colunas = {
         ColunaCampo("qrdCodigo", QStringLiteral("CÓDIGO"), 4, 80, "CODIGO"),
-        ColunaCampo("qrdNome", QStringLiteral("PRODUTO"), 86, 280, "NOME"),
+        ColunaLivre("qrdNome", QStringLiteral("PRODUTO"), 86, 280, "NOME"),
         ColunaCampo("qrdUnidade", QStringLiteral("UNIDADE"), 368, 60, "UNIDADE"),
-        ColunaCampo("qrdFornecedor", QStringLiteral("FORNECEDOR"), 430, 208, "FORNECEDOR_NOME"),
+        ColunaLivre("qrdFornecedor", QStringLiteral("FORNECEDOR"), 430, 208, "FORNECEDOR_NOME"),
         estoque,
         ColunaValor(dados, "qrdCusto", QStringLiteral("CUSTO"), 722, 82, "CUSTO"),
         ColunaValor(dados, "qrdVenda", QStringLiteral("VENDA"), 806, 82, "VALOR"),

@@ -83,13 +83,18 @@ ColunaRelatorio ColunaCampo(const char* nome, const QString& titulo, double x, d
     return c;
 }
 
-ColunaRelatorio ColunaData(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
-                           double largura, const char* campo)
+ColunaRelatorio ColunaLivre(const char* nome, const QString& titulo, double x, double largura, const char* campo)
 {
-    ColunaRelatorio c = ColunaCampo(nome, titulo, x, largura, campo, TipoValor::Data);
-    const QString nomeCampo = c.campo;
-    c.texto = [dados, nomeCampo](const LinhaRelatorio& l) { return TextoCampoData(dados, l.linha, nomeCampo); };
+    ColunaRelatorio c = ColunaCampo(nome, titulo, x, largura, campo);
+    c.livre = true;
     return c;
+}
+
+ColunaRelatorio ColunaData(const DadosRelatorio*, const char* nome, const QString& titulo, double x, double largura,
+                           const char* campo)
+{
+    // The paginator prints a date field as "dd/mm/yyyy", "-" when empty.
+    return ColunaCampo(nome, titulo, x, largura, campo, TipoValor::Data);
 }
 
 ResumoRelatorio ResumoContagem(const QString& titulo, const QString& quantidade, const QList<ItemResumo>& itens,

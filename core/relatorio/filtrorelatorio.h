@@ -46,6 +46,9 @@ bool AtalhoRelatorio(Qt::KeyboardModifiers modificadores, int tecla, const std::
 // The columns of a report form: a data field ...
 ColunaRelatorio ColunaCampo(const char* nome, const QString& titulo, double x, double largura, const char* campo,
                             TipoValor tipo = TipoValor::Texto);
+// ... a free text (a name, a history), cut with an ellipsis when it does
+// not fit ...
+ColunaRelatorio ColunaLivre(const char* nome, const QString& titulo, double x, double largura, const char* campo);
 // ... a date field as "dd/mm/yyyy" ...
 ColunaRelatorio ColunaData(const DadosRelatorio* dados, const char* nome, const QString& titulo, double x,
                            double largura, const char* campo);

@@ -128,13 +128,25 @@ void FolhaEtiquetas::Percorrer(const std::function<void(const PaginaRelatorio&)>
             for (const TextoEtiqueta& t : conteudo.textos) {
                 if (t.texto.isEmpty())
                     continue;
-                ItemPagina i;
-                i.tipo = ItemPagina::Texto;
-                i.fonte = t.fonte;
-                i.cor = 0xFF000000;
-                i.ret = QRectF(x0 + t.posicao.x(), y0 + t.posicao.y(), t.largura, t.altura);
-                i.texto = t.texto;
-                pagina.itens.append(std::move(i));
+                QStringList partes{t.texto};
+                if (t.linhas > 1) {
+                    partes = QuebrarTextoRelatorio(t.fonte, t.texto, t.largura);
+                    if (partes.size() > t.linhas) // what does not fit goes on the last line
+                        partes = partes.mid(0, t.linhas - 1)
+                                 << QStringList(partes.mid(t.linhas - 1)).join(QLatin1Char(' '));
+                }
+                double topo = y0 + t.posicao.y();
+                for (const QString& parte : partes) {
+                    ItemPagina i;
+                    i.tipo = ItemPagina::Texto;
+                    i.fonte = t.fonte;
+                    i.cor = 0xFF000000;
+                    i.ret = QRectF(x0 + t.posicao.x(), topo, t.largura, t.altura);
+                    i.texto = parte;
+                    i.marcas = t.livre ? MarcaLivre : 0;
+                    pagina.itens.append(std::move(i));
+                    topo += t.altura;
+                }
             }
             for (const BarrasEtiqueta& b : conteudo.barras) {
                 for (const QRectF& r : BarrasCodigo(b.tipo, b.dados, b.area.translated(x0, y0))) {

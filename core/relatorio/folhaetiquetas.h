@@ -33,13 +33,18 @@ bool CodificavelCode39(const QString& texto);
 // rectangles in the page's coordinates. Empty when zint refuses the data.
 QList<QRectF> BarrasCodigo(TipoBarras tipo, const QString& dados, const QRectF& area);
 
-// What one cell prints, positions in pixels from the cell's top left.
+// What one cell prints, positions in pixels from the cell's top left. A
+// text wider than its box wraps over up to `linhas` lines, each `altura`
+// high; a free text (a name, an address) still too long is cut with an
+// ellipsis on its last line.
 struct TextoEtiqueta {
     QString texto;
     QPointF posicao;
     double largura = 150;
     double altura = 14;
     FonteItem fonte = FonteItem::Normal;
+    int linhas = 1;
+    bool livre = false;
 };
 struct BarrasEtiqueta {
     TipoBarras tipo = TipoBarras::Code39;
@@ -51,9 +56,9 @@ struct ConteudoEtiqueta {
     QList<BarrasEtiqueta> barras;
     bool Vazia() const { return textos.isEmpty() && barras.isEmpty(); }
     void Texto(const QString& texto, double x, double y, double largura, double altura,
-               FonteItem fonte = FonteItem::Normal)
+               FonteItem fonte = FonteItem::Normal, int linhas = 1, bool livre = false)
     {
-        textos.append({texto, QPointF(x, y), largura, altura, fonte});
+        textos.append({texto, QPointF(x, y), largura, altura, fonte, linhas, livre});
     }
 };
 

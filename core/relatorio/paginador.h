@@ -49,10 +49,16 @@ QFont FonteRelatorio(FonteItem fonte);
 // advances, as every output lays text out).
 qreal LarguraTextoRelatorio(FonteItem fonte, const QString& texto);
 
+// A text broken into the lines that fit a width in a report font: at each
+// "\n", and between words where a line would be wider; a word wider than
+// the width alone is broken between its characters. Never empty.
+QStringList QuebrarTextoRelatorio(FonteItem fonte, const QString& texto, double largura);
+
 // Marks on items.
 enum MarcaItem : quint8 {
     MarcaRepetida = 1,  // group header repeated at the top of a new page
     MarcaAlternada = 2, // detail row printed on the light grey background
+    MarcaLivre = 4,     // a free text (a name, a history) that may be cut with an ellipsis
 };
 
 struct ItemPagina {
@@ -72,6 +78,7 @@ struct ItemPagina {
 
     bool Repetida() const { return marcas & MarcaRepetida; }
     bool Alternada() const { return marcas & MarcaAlternada; }
+    bool Livre() const { return marcas & MarcaLivre; }
 };
 
 struct PaginaRelatorio {
@@ -84,6 +91,9 @@ struct PaginaRelatorio {
     QStringList Textos(Banda banda) const;
     // The first text item of that name, or nullptr.
     const ItemPagina* Item(const QString& nome) const;
+    // The text of a label as printed over one or more lines (its lines
+    // joined by a blank); empty when the page has no such label.
+    QString TextoDe(const QString& nome) const;
     QList<const ItemPagina*> Itens(const QString& nome) const;
     QList<const ItemPagina*> Itens(Banda banda, ItemPagina::Tipo tipo) const;
 };
@@ -133,6 +143,7 @@ constexpr double LinhaEmpresa = 24;   // first line of the page header
 constexpr double LinhaCabecalho = 16; // the others
 constexpr double EspacoCabecalho = 14;
 constexpr double Colunas = 22;
+constexpr double LinhaColunas = 13; // each line of a wrapped caption
 constexpr double CabecalhoGrupo = 24;
 constexpr double Detalhe = 17;
 constexpr double RodapeGrupo = 26;
@@ -150,9 +161,13 @@ class Paginador
 public:
     Paginador(const ModeloRelatorio& modelo, const DadosRelatorio* dados);
 
+    // The sheet, with the columns fitted to what they print (reads every
+    // row once).
     FolhaRelatorio Folha() const;
     // Hands each finished page over, in order.
     void Percorrer(const std::function<void(const PaginaRelatorio&)>& entregar) const;
+    // The same on the sheet Folha() gave.
+    void Percorrer(const FolhaRelatorio& folha, const std::function<void(const PaginaRelatorio&)>& entregar) const;
     DocumentoRelatorio Documento() const;
 
 private:

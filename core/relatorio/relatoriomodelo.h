@@ -155,7 +155,10 @@ constexpr QRgb Divisoria = 0xFFC8CCD2;  // thin rules
 
 // A column: its caption in the column header and its label in the detail,
 // at the same place. Positions and widths are pixels at 96 dpi, measured
-// from the left margin.
+// from the left margin; they are what the form asks for: the paginator
+// widens a column whose values or caption do not fit, taking the room from
+// the free texts, from columns wider than their content and from the unused
+// width of the sheet, and wraps a caption that still does not fit.
 struct ColunaRelatorio {
     QString nome;    // the detail label's name ("qrdTitulo", "lblValorItem")
     QString titulo;  // caption in the column header
@@ -166,6 +169,16 @@ struct ColunaRelatorio {
     TipoValor tipo = TipoValor::Texto;
     QString mascara; // number mask of Moeda and Inteiro ("#,##0.00" when empty for Moeda)
     bool destaque = false; // semibold, in the title colour
+    // A free text (a name, a history): cut with an ellipsis when wider than
+    // its column, which gives its room to the others. Every other value
+    // (codes, dates, amounts, numbers) is printed whole: the layout widens
+    // its column to the widest value.
+    bool livre = false;
+    // Printed whole over as many lines as it needs; the row grows.
+    bool quebrar = false;
+    // The line of the row it prints on: 0, or 1 for a line under the others
+    // (without a caption; laid out where the form puts it).
+    int linha = 0;
     // Moeda columns: add up in the group footers (label nomeSubtotal,
     // printed with mascaraSubtotal, or with the column's mask when empty).
     bool somar = false;
@@ -221,7 +234,7 @@ struct ModeloRelatorio {
 
     bool mostrarEmpresa = true;
     CabecalhoEmpresa empresa;
-    QString titulo;          // right column, title colour
+    QString titulo;          // right column, title colour; "\n" starts a new line
     QString nomeTitulo = QStringLiteral("lblTituloRelatorio");
     QStringList filtros;     // lines under the title
     QStringList nomesFiltros; // their label names, in order
