@@ -90,8 +90,8 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
                              "(SELECT COALESCE(SUM(D.VALOR), 0) FROM DESPLOJA D WHERE D.CAIXA = :C_DESPESA) AS DESPESAS, "
                              "(SELECT COALESCE(SUM(COALESCE(E.SAIDA, 0) * COALESCE(E.VALOR, 0)), 0) FROM ESTFIC E "
                              "WHERE E.CAIXA = :C_ITENS AND COALESCE(E.NFISCAL, 0) > 0) AS TOTAL_ITENS, "
-                             "COALESCE((SELECT FIRST 1 D.DATA FROM CONTDATA D WHERE D.CAIXA = :C_DATA "
-                             "ORDER BY D.DATA DESC, D.ID DESC), CURRENT_DATE) AS DATA_CAIXA "
+                             "(SELECT FIRST 1 D.DATA FROM CONTDATA D WHERE D.CAIXA = :C_DATA "
+                             "ORDER BY D.DATA DESC, D.ID DESC) AS DATA_CAIXA "
                              "FROM RDB$DATABASE"),
         {{QStringLiteral("C_VENDAS"), caixa},
          {QStringLiteral("C_RECEB"), caixa},
@@ -109,6 +109,8 @@ Fechamento LerFechamento(int caixa, QSqlDatabase db)
         f.totalItens = Dinheiro::DeVariant(r.value(5));
         f.dataCaixa = r.value(6).toDate();
     }
+    // A number with no opening row carries today's date, as this terminal's
+    // clock tells it (the same clock that prints "Emitido em").
     if (!f.dataCaixa.isValid())
         f.dataCaixa = Relogio::Hoje();
     return f;
