@@ -3,6 +3,7 @@
 #include "core/banco/banco.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -258,14 +259,14 @@ void CarregarServicos(QSqlDatabase db, const Filtro& filtro, DadosRelatorio& dad
     QHash<int, QVariant> clientes;
     {
         QList<int> codigos;
+        QSet<int> vistos;
         for (const Linha& l : linhas) {
             const QVariant cliente = dados.Valor(l.linha, CampoCliente);
-            if (!cliente.isNull() && !clientes.contains(cliente.toInt())) {
-                clientes.insert(cliente.toInt(), QVariant());
+            if (!cliente.isNull() && !vistos.contains(cliente.toInt())) {
+                vistos.insert(cliente.toInt());
                 codigos << cliente.toInt();
             }
         }
-        clientes.clear();
         for (qsizetype i = 0; i < codigos.size(); i += 1000) {
             QStringList lista;
             for (const int c : codigos.mid(i, 1000))
