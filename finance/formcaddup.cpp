@@ -247,7 +247,7 @@ TFormCadDup::TFormCadDup(QWidget* parent) : QDialog(parent)
     // The window sees its keys before its controls.
     qApp->installEventFilter(this);
 
-    FModelo->Preencher([](DadosRelatorio& d) {
+    FModelo->Preencher([](LinhasLidas& d) {
         d.Abrir({QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"), QStringLiteral("VENCIMENTO"),
                  QStringLiteral("DEBITO"), QStringLiteral("CREDITO"), QStringLiteral("SALDO")});
         d.Adicionar({QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
@@ -365,8 +365,8 @@ void TFormCadDup::CarregarExtrato()
     const int codigo = FClienteCodigo;
     Dinheiro debitos, creditos, saldo;
     try {
-        FModelo->Preencher([&](DadosRelatorio& d) {
-            DadosRelatorio lidos;
+        FModelo->Preencher([&](LinhasLidas& d) {
+            LinhasLidas lidos;
             lidos.CarregarSql(Conexao(), ContaCorrente::SqlExtrato(ContaCorrente::Textos::Tela),
                               {{QStringLiteral("CODIGO_DEBITO"), codigo}, {QStringLiteral("CODIGO_CREDITO"), codigo}});
             d.Abrir({QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"), QStringLiteral("VENCIMENTO"),

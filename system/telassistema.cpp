@@ -1,5 +1,6 @@
 #include "system/telassistema.h"
 
+#include "core/aplicacao/telasnucleo.h"
 #include "core/ui/telas.h"
 #include "system/formconfcor.h"
 #include "system/formempresa.h"

@@ -1,6 +1,7 @@
 #include "core/aplicacao/encerramento.h"
 
 #include "core/banco/driverfirebird.h"
+#include "core/ui/dialogos.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,6 +43,7 @@ namespace Encerramento {
 
 void InstalarSinais()
 {
+    Dialogos::DefinirEncerrando(&Pedido);
     if (g_par[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_par) != 0)
             return;
@@ -60,6 +62,7 @@ bool Pedido() { return g_pedido.load(); }
 
 void Pedir()
 {
+    Dialogos::DefinirEncerrando(&Pedido);
     g_pedido = true;
     // Innermost first: a message shown over a dialog closes before it.
     for (int volta = 0; volta < 8; ++volta) {

@@ -2,7 +2,7 @@
 
 #include "core/base/arquivolinhas.h"
 #include "core/base/caminhos.h"
-#include "core/ui/dialogos.h"
+#include "core/base/interfacedialogos.h"
 #include "core/banco/escrita.h"
 #include "core/banco/driverfirebird.h"
 #include "core/base/sessao.h"
@@ -139,7 +139,7 @@ bool TLOGON::DataModuleCreate()
     if (DecidirConexaoLocal)
         conectarLocal = DecidirConexaoLocal(endereco);
     else
-        conectarLocal = MostrarFormErro(endereco);
+        conectarLocal = DialogosBase::ConectarLocal(endereco);
     if (!conectarLocal) {
         FAbortado = true; // "Abortar": the program ends
         return false;
@@ -149,7 +149,7 @@ bool TLOGON::DataModuleCreate()
         ServidorBanco.clear();
         return true;
     }
-    Dialogos::Erro(ErroBanco::De(erro).Mensagem());
+    DialogosBase::Erro(ErroBanco::De(erro).Mensagem());
     return false;
 }
 

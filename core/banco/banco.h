@@ -27,7 +27,8 @@ public:
     ~TLOGON();
 
     // Chooses the database from "SetupRede.Ini" and connects; on a failed
-    // server connection shows TFormErro and then tries the local file.
+    // server connection asks through the dialog seam (the screens show
+    // TFormErro) and then tries the local file.
     // Answers whether a connection is open at the end.
     bool DataModuleCreate();
 
@@ -62,8 +63,6 @@ public:
     std::function<bool(const QString& endereco)> DecidirConexaoLocal;
 
 private:
-    // TFormErro: answers true for "Conectar", false for "Abortar".
-    static bool MostrarFormErro(const QString& endereco);
     bool Conectar(const QString& bancoTexto, QSqlError* erro);
 
     QString FBancoAtual;

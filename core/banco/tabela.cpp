@@ -1,7 +1,7 @@
 #include "core/banco/tabela.h"
 
 #include "core/banco/banco.h"
-#include "core/ui/biblioteca.h"
+#include "core/base/textos.h"
 #include "core/base/dinheiro.h"
 
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 #include "core/base/erros.h"
-#include "core/ui/dialogos.h"
+#include "core/base/interfacedialogos.h"
 
 #include <QSqlError>
 
@@ -243,9 +243,9 @@ bool ProtegerAcao(const std::function<void()>& acao, const QString& primeiraLinh
         return true;
     } catch (const std::exception& e) {
         const QString texto = primeiraLinha.isEmpty() ? MensagemDe(e) : primeiraLinha + QLatin1Char('\n') + MensagemDe(e);
-        Dialogos::Erro(texto);
+        DialogosBase::Erro(texto);
     } catch (...) {
-        Dialogos::Erro(primeiraLinha.isEmpty() ? QStringLiteral("Erro inesperado.") : primeiraLinha);
+        DialogosBase::Erro(primeiraLinha.isEmpty() ? QStringLiteral("Erro inesperado.") : primeiraLinha);
     }
     return false;
 }

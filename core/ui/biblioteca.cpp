@@ -578,20 +578,6 @@ QString FormatarAlinhado(const QString& mascara, int largura, double valor)
     return QString(brancos, QLatin1Char(' ')) + texto;
 }
 
-QString CompletarDireita(const QString& texto, int largura)
-{
-    if (largura <= 0)
-        return QString();
-    return (texto + QString(150, QLatin1Char(' '))).left(largura);
-}
-
-QString RepetirTexto(const QString& texto, int vezes)
-{
-    if (vezes <= 0)
-        return QString();
-    return texto.repeated(vezes);
-}
-
 // ---------------------------------------------------------------- rounded windows
 
 QRegion RegiaoArredondada(const QRect& retangulo, int elipse)

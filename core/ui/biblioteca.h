@@ -6,12 +6,14 @@
 #include <QRegion>
 #include <QString>
 
+#include "core/base/textos.h"
+
 class QPainter;
 class QWidget;
 
 // Shared routines of the whole program: rounded windows with a painted
 // border, colour arithmetic and colour texts, the permission-bit test, date
-// and number checks and fixed-column text helpers.
+// and number checks and fixed-column text helpers (core/base/textos.h).
 //
 // Colours are integers in the Windows layout 0x00BBGGRR (red in the low
 // byte). Values with the high bit set are system colours (0xFF0000nn, nn the
@@ -121,10 +123,6 @@ QString FormatarMascara(const QString& mascara, double valor);
 // The formatted value right-aligned: preceded by (largura - its length)
 // blanks, at most 19; a text as wide as the width or wider is left whole.
 QString FormatarAlinhado(const QString& mascara, int largura, double valor);
-// The text followed by 150 blanks, cut to the first `largura` characters.
-QString CompletarDireita(const QString& texto, int largura);
-// The text repeated; a count of 0 or less gives an empty text.
-QString RepetirTexto(const QString& texto, int vezes);
 
 // Moves a window so that its centre is the centre of the area (a screen's
 // work area, or the frame of the window it belongs to).

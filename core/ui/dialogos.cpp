@@ -1,24 +1,28 @@
 #include "core/ui/dialogos.h"
 
-#include "core/aplicacao/encerramento.h"
+#include "core/base/interfacedialogos.h"
+#include "core/ui/formerro.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 
 namespace {
 Dialogos::Tratador g_tratador;
+std::function<bool()> g_encerrando;
 }
 
 namespace Dialogos {
 
 void DefinirTratador(Tratador tratador) { g_tratador = std::move(tratador); }
+void DefinirEncerrando(std::function<bool()> encerrando) { g_encerrando = std::move(encerrando); }
 bool TemTratador() { return static_cast<bool>(g_tratador); }
 
 int Executar(QDialog& dialogo)
 {
     // The program is ending on a signal: nothing more is asked or shown.
-    if (Encerramento::Pedido())
+    if (g_encerrando && g_encerrando())
         return QDialog::Rejected;
     if (g_tratador)
         return g_tratador(dialogo);
@@ -68,3 +72,32 @@ bool Confirmar(const QString& texto, bool padraoSim)
 }
 
 } // namespace Dialogos
+
+namespace {
+
+// The dialog seam of the layers below the screens, through these dialogs.
+class DialogosDaTela final : public InterfaceDialogos
+{
+public:
+    void Erro(const QString& texto) override { Dialogos::Erro(texto); }
+    bool ConectarLocal(const QString& endereco) override
+    {
+        TFormErro janela;
+        janela.Label2->setText(QStringLiteral("IP do servidor : ") + endereco);
+        return Dialogos::Executar(janela) == QDialog::Accepted;
+    }
+};
+
+DialogosDaTela g_dialogosDaTela;
+
+} // namespace
+
+// Installed before main. Every program linking the screens' library keeps
+// this object: the library's link line names the symbol (CMakeLists.txt).
+extern "C" {
+extern const bool QuirvelDialogosInstalados;
+const bool QuirvelDialogosInstalados = [] {
+    InstalarInterfaceDialogos(&g_dialogosDaTela);
+    return true;
+}();
+}

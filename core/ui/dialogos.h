@@ -6,7 +6,8 @@
 class QDialog;
 
 // Every modal showing of a window and every message of the program passes
-// through here. In the program the window is shown with exec(); a test
+// through here; the layers below the screens reach it through the interface
+// of core/base/interfacedialogos.h, which these dialogs install. In the program the window is shown with exec(); a test
 // registers a handler that receives the constructed dialog instead, drives it
 // (types, clicks) and returns its result, so no test ever blocks.
 namespace Dialogos {
@@ -16,6 +17,10 @@ using Tratador = std::function<int(QDialog&)>;
 // Installs the handler (an empty one restores exec()).
 void DefinirTratador(Tratador tratador);
 bool TemTratador();
+
+// Set by the program's close: once it answers true no dialog is shown and
+// Executar answers "rejected" at once (the program is ending on a signal).
+void DefinirEncerrando(std::function<bool()> encerrando);
 
 // Shows the dialog modally and answers its result code.
 int Executar(QDialog& dialogo);

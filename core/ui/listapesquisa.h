@@ -51,7 +51,7 @@ public:
     // Hands the widgets and the timer to the screen's own members.
     void Entregar(QFrame*& pnlLista, QFrame*& pnlFiltros, QLineEdit*& edPesquisa, QPushButton*& btnAtualizar,
                   QTableView*& gridLista, QFrame*& pnlListaRodape, QLabel*& lblListaResumo, QTimer*& tmrPesquisa) const;
-    const DadosRelatorio& Dados() const { return FModelo->Dados(); }
+    const LinhasLidas& Dados() const { return FModelo->Dados(); }
 
     // Runs the list's SELECT (fields CODIGO and NOME at least): the row of
     // `manter` stays current when still listed, else the first row does; the

@@ -75,7 +75,7 @@ int ModeloGrade::ColunaDoCampo(const QString& campo) const
     return -1;
 }
 
-void ModeloGrade::Preencher(const std::function<void(DadosRelatorio& dados)>& carregar)
+void ModeloGrade::Preencher(const std::function<void(LinhasLidas& dados)>& carregar)
 {
     beginResetModel();
     FDados.Fechar();
@@ -93,7 +93,7 @@ void ModeloGrade::Preencher(const std::function<void(DadosRelatorio& dados)>& ca
 
 int ModeloGrade::Carregar(QSqlDatabase db, const QString& sql, const QVariantMap& parametros)
 {
-    Preencher([&](DadosRelatorio& dados) {
+    Preencher([&](LinhasLidas& dados) {
         QSqlQuery consulta;
         try {
             consulta = ExecutarNomeado(db, sql, parametros);

@@ -8,7 +8,7 @@
 #include <QVector>
 #include <functional>
 
-#include "core/relatorio/relatoriomodelo.h"
+#include "core/banco/linhaslidas.h"
 
 class QTableView;
 
@@ -69,8 +69,9 @@ struct ColunaGrade {
 // through the columns. Carregar runs a SELECT with named parameters, copies
 // every row and finishes the query, so no cursor (and no transaction behind
 // it) stays open while the rows are shown. Every field of the query is kept,
-// also the ones no column shows (an ID, for example). The rows are a
-// DadosRelatorio, so a report prints the very rows its screen shows.
+// also the ones no column shows (an ID, for example). The rows are the
+// grid's LinhasLidas, which a report takes as its DadosRelatorio, so a
+// report prints the very rows its screen shows.
 class ModeloGrade : public QAbstractTableModel
 {
     Q_OBJECT
@@ -91,12 +92,12 @@ public:
     int Carregar(QSqlDatabase db, const QString& sql, const QVariantMap& parametros = {});
     // Refills the rows through `carregar` (the rows arrive closed); an
     // exception leaves the model empty and goes on to the caller.
-    void Preencher(const std::function<void(DadosRelatorio& dados)>& carregar);
+    void Preencher(const std::function<void(LinhasLidas& dados)>& carregar);
     // Empties the model: no fields, no rows.
     void Limpar();
 
     // The rows, shared with a report.
-    const DadosRelatorio& Dados() const { return FDados; }
+    const LinhasLidas& Dados() const { return FDados; }
     int Linhas() const { return FDados.Quantidade(); }
     const QStringList& Campos() const { return FDados.Campos(); }
     // Index of a field of the rows (case-insensitive), or -1.
@@ -129,7 +130,7 @@ private:
 
     QList<ColunaGrade> FColunas;
     QVector<int> FCampoDaColuna; // grid column -> field index (-1 unknown)
-    DadosRelatorio FDados;
+    LinhasLidas FDados;
     QString FCampoChave = QStringLiteral("ID");
 };
 

@@ -37,6 +37,3 @@ bool AbrirTela(const QString& classe, QWidget* pai);
 
 // The message for a routine whose screen is not part of this version.
 QString TextoRotinaIndisponivel();
-
-// Registers the screens that live in core/ (users, printer settings, help).
-void RegistrarTelasNucleo();

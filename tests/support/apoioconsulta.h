@@ -11,7 +11,8 @@
 
 #include "core/banco/banco.h"
 
-class DadosRelatorio;
+class LinhasLidas;
+using DadosRelatorio = LinhasLidas;
 
 // Statements of tests with positional parameters ("?" or ":nome", bound in
 // order), on a connection or on the program's one; they throw ErroBanco.

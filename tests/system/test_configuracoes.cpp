@@ -1,6 +1,7 @@
 // The settings screens of the core: company data, network settings and
 // appearance, each driven by typing and clicking, checking the EMPRESA row,
 // the session values, the network settings file and the theme values.
+#include "core/aplicacao/telasnucleo.h"
 #include "core/base/arquivolinhas.h"
 #include "core/banco/banco.h"
 #include "core/ui/biblioteca.h"

@@ -5,7 +5,7 @@
 #include "core/base/erros.h"
 #include "core/base/caminhos.h"
 #include "core/banco/escrita.h"
-#include "core/banco/formerro.h"
+#include "core/ui/formerro.h"
 #include "core/base/sessao.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"

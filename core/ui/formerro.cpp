@@ -1,8 +1,5 @@
-#include "core/banco/formerro.h"
+#include "core/ui/formerro.h"
 #include "core/ui/biblioteca.h"
-
-#include "core/banco/banco.h"
-#include "core/ui/dialogos.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,11 +38,4 @@ TFormErro::TFormErro(QWidget* parent) : QDialog(parent)
     layout->addLayout(botoes);
     connect(btnAbortar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnConectar, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-bool TLOGON::MostrarFormErro(const QString& endereco)
-{
-    TFormErro janela;
-    janela.Label2->setText(QStringLiteral("IP do servidor : ") + endereco);
-    return Dialogos::Executar(janela) == QDialog::Accepted;
 }

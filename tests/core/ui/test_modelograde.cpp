@@ -303,7 +303,7 @@ void TestModeloGrade::listaLongaMedeOsExtremos()
                                   QStringLiteral("#,##0.###"))});
     grade.setModel(&m);
     DimensionarColunas(&grade);
-    m.Preencher([](DadosRelatorio& d) {
+    m.Preencher([](LinhasLidas& d) {
         d.Abrir({QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("SALDO"), QStringLiteral("QUANT")});
         for (int i = 0; i < 5000; ++i)
             d.Adicionar({QStringLiteral("X"), i == 2500 ? QStringLiteral("1234567.5") : QStringLiteral("3"),
@@ -365,7 +365,7 @@ void TestModeloGrade::textoRecebeOEspaco()
                           ColunaGrade(QStringLiteral("VALOR"), QStringLiteral("VALOR"), 10, TipoColuna::Moeda)},
                          preencher, largura));
     const QStringList codigos{QStringLiteral("12"), QStringLiteral("7891234567895")};
-    m.Preencher([&](DadosRelatorio& d) {
+    m.Preencher([&](LinhasLidas& d) {
         d.Abrir({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CIDADE"), QStringLiteral("VALOR")});
         for (int i = 0; i < 2; ++i)
             d.Adicionar({codigos.at(i), nomes.at(i), cidades.at(i), i == 0 ? QStringLiteral("999999999.99")
