@@ -8,6 +8,7 @@
 #include "core/ui/kit.h"
 #include "core/base/sessao.h"
 
+#include <QDate>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
