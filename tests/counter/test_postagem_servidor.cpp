@@ -1,5 +1,6 @@
 // Sale postings of several terminals on the real server: another terminal
-// acting in the middle of a posting; two terminals on two threads posting
+// acting in the middle of a posting; a terminal waiting for another's sale
+// number; two terminals on two threads posting
 // at the same time (different tickets, and the same tickets); and a
 // terminal killed in the middle of a sale. After each, the database must
 // hold whole sales only, with numbers that are distinct and consecutive.
@@ -210,6 +211,7 @@ private slots:
 
     void outroTerminalNoMeio_data();
     void outroTerminalNoMeio();
+    void esperaPeloNumeroNaoRecomecaAVenda();
     void doisTerminaisMesmasComandas();
     void doisTerminaisDuzentasComandasCada();
     void terminalMortoNoMeioDaVenda_data();
@@ -327,6 +329,65 @@ void TestPostagemServidor::outroTerminalNoMeio()
     }
     if (acaoB == QLatin1String("caixa"))
         QCOMPARE(CaixaAtual(a), 0);
+}
+
+void TestPostagemServidor::esperaPeloNumeroNaoRecomecaAVenda()
+{
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    Preparar(a, 2);
+    const QString banco = FAmbiente->Servidor->TextoBanco();
+    const QString senha = TLOGON::SenhaAdministrador();
+    // B writes its sale and holds the number row until A waits for it (the
+    // server shows A's statement running), then commits.
+    std::atomic<bool> bSegura{false};
+    std::atomic<bool> viuAEsperando{false};
+    VendaPostada vendaB;
+    QString falhaB;
+    std::thread terminalB([&] {
+        {
+            QSqlDatabase b = AbrirConexao(QStringLiteral("B"), banco, senha);
+            QSqlDatabase olho = AbrirConexao(QStringLiteral("B_OLHO"), banco, senha);
+            DefinirPausaEscrita(PausaPostagemGravada, [&](const QSqlDatabase&) {
+                bSegura = true;
+                QElapsedTimer limite;
+                limite.start();
+                while (!viuAEsperando && limite.elapsed() < 60000) {
+                    viuAEsperando = ValorNomeado(olho, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$STATE = 1 "
+                                                                      "AND S.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                                      "AND S.MON$SQL_TEXT CONTAINING 'EMPRESA'"))
+                                        .toInt()
+                                    > 0;
+                    QThread::msleep(10);
+                }
+            });
+            falhaB = FalhaDe([&] { vendaB = PostarVendaAtendimento(Dados(1), b); });
+            if (!bSegura)
+                DefinirPausaEscrita(PausaPostagemGravada, {});
+            b.close();
+            olho.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("B"));
+        QSqlDatabase::removeDatabase(QStringLiteral("B_OLHO"));
+    });
+    QElapsedTimer limite;
+    limite.start();
+    while (!bSegura && limite.elapsed() < 60000)
+        QThread::msleep(5);
+    VendaPostada vendaA;
+    const QString falhaA = bSegura ? FalhaDe([&] { vendaA = PostarVendaAtendimento(Dados(2), a); }) : QString();
+    terminalB.join();
+    QVERIFY(bSegura);
+    QVERIFY(viuAEsperando);
+    QVERIFY2(falhaB.isEmpty(), qPrintable(falhaB));
+    QVERIFY2(falhaA.isEmpty(), qPrintable(falhaA));
+    QCOMPARE(vendaB.venda, 123);
+    // A waited for B's number and took the next one in the same attempt:
+    // what it had read and checked still held, so nothing of it ran again.
+    QCOMPARE(vendaA.venda, 124);
+    QCOMPARE(vendaA.tentativas, 1);
+    QVERIFY(vendaA.esperasNumero >= 1);
+    QVERIFY(vendaA.cupom.Linhas().contains(QStringLiteral("Venda: 000124   Comanda: 2")));
+    ConferirConsistencia(a, 2, 2);
 }
 
 void TestPostagemServidor::doisTerminaisMesmasComandas()
