@@ -44,6 +44,14 @@ const int QuantidadeCR02 = 2;
 const int QuantidadeCORTE = 1;
 const char* const TotalComanda = "285";
 
+// How many sales that came to the number row after another may take a
+// number before it. When the sale holding the row commits, the terminals
+// waiting for it take it in no fixed order (whichever reaches the server
+// first), so a sale may lose a few turns, but it is never passed over
+// without end as a posting that started over was: one eighth of the 800
+// sales of the test, on however loaded a machine.
+constexpr int LimitePassadasNaFila = 100;
+
 int Inteiro(QSqlDatabase db, const QString& sql) { return ValorNomeado(db, sql).toInt(); }
 
 QStringList Linhas(QSqlDatabase db, const QString& sql) { return ApoioConsulta::Linhas(db, sql, {}, ApoioConsulta::TextoLido); }
@@ -502,7 +510,8 @@ void TestPostagemServidor::terminalMortoNoMeioDaVenda()
 void TestPostagemServidor::oitoProcessosCemVendasCada()
 {
     // Eight terminals, each paying its own hundred tickets back to back; all
-    // of them sell the same products.
+    // of them sell the same products, and every sale takes the one sale
+    // number row.
     const int processos = 8;
     const int porProcesso = 100;
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
@@ -510,16 +519,52 @@ void TestPostagemServidor::oitoProcessosCemVendasCada()
     auto terminais = IniciarTerminais(FAmbiente->Servidor->TextoBanco(), processos, porProcesso);
     QVERIFY(Acompanhar(terminais, [&] { return TodosTerminaram(terminais); }, 400000));
     QStringList falhas;
+    struct Venda {
+        int numero;
+        int tentativas;
+        int esperas;
+        qint64 chegada;
+    };
+    std::vector<Venda> vendas;
     for (auto& t : terminais) {
         t->LerResto();
         QVERIFY2(t->p.exitCode() == 0, qPrintable(t->relatos.filter(QStringLiteral("ERRO")).join(QLatin1Char('\n'))));
         QCOMPARE(t->Contar(QStringLiteral("POSTADA")), porProcesso);
-        for (const QString& l : t->relatos)
+        for (const QString& l : t->relatos) {
             if (l.startsWith(QLatin1String("ERRO")))
                 falhas << l;
+            const QStringList campos = l.split(QLatin1Char(' '));
+            if (campos.value(0) == QLatin1String("POSTADA") && campos.size() == 6)
+                vendas.push_back({campos.at(2).toInt(), campos.at(3).toInt(), campos.at(4).toInt(), campos.at(5).toLongLong()});
+        }
     }
     QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
     ConferirConsistencia(a, processos * porProcesso, processos * porProcesso);
+
+    // The queue: the terminals met at the number row all the time, yet a
+    // sale that waited there took it once the sale before it committed,
+    // in the same attempt, and no sale was passed over and over by sales
+    // that came after it.
+    QCOMPARE(int(vendas.size()), processos * porProcesso);
+    int esperaram = 0;
+    int maisTentativas = 0;
+    int maisPassadas = 0;
+    for (const Venda& v : vendas) {
+        esperaram += v.esperas > 0 ? 1 : 0;
+        maisTentativas = qMax(maisTentativas, v.tentativas);
+        // The sales that came to the row after this one and took a number
+        // before it.
+        int passadas = 0;
+        for (const Venda& outra : vendas)
+            if (outra.chegada > v.chegada && outra.numero < v.numero)
+                ++passadas;
+        maisPassadas = qMax(maisPassadas, passadas);
+    }
+    qInfo("vendas que esperaram pelo numero: %d de %d; mais tentativas: %d; mais vendas passando a frente: %d", esperaram,
+          int(vendas.size()), maisTentativas, maisPassadas);
+    QVERIFY(esperaram > 0);
+    QVERIFY2(maisTentativas <= 2, qPrintable(QString::number(maisTentativas)));
+    QVERIFY2(maisPassadas <= LimitePassadasNaFila, qPrintable(QString::number(maisPassadas)));
 }
 
 void TestPostagemServidor::terminalParadoNoMeioDaVenda()
