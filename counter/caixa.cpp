@@ -34,6 +34,16 @@ void AtualizarControle(ComandosEscrita& c, const QString& sql, const QVariantMap
         throw ErroSistema(MensagemCaixaAlterado);
 }
 
+// The same when nothing read before it decides what it writes (the close):
+// terminals selling back to back hold the row one after the other, so it
+// waits in line with them and, when the sale before it commits, runs again
+// at once (ComandosEscrita::RodarNaFila), its own condition checked again.
+void AtualizarControleNaFila(ComandosEscrita& c, const QString& sql, const QVariantMap& parametros)
+{
+    if (c.AlterarNaFila(sql, parametros) != 1)
+        throw ErroSistema(MensagemCaixaAlterado);
+}
+
 } // namespace
 
 
@@ -173,7 +183,7 @@ void FecharCaixa(int controleID, int caixa, QSqlDatabase db)
     if (caixa <= 0)
         throw ErroSistema(QStringLiteral("O caixa ja esta fechado."));
     Escrever(db, PoliticaCaixa(), [&](ComandosEscrita& c) {
-        AtualizarControle(c, QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0 WHERE ID = :ID AND CAIXA = :CAIXA"),
+        AtualizarControleNaFila(c, QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0 WHERE ID = :ID AND CAIXA = :CAIXA"),
                           {{QStringLiteral("ID"), controleID}, {QStringLiteral("CAIXA"), caixa}});
     });
 }

@@ -143,10 +143,38 @@ void CabecalhoEmpresaCupom(Cupom42& cupom, QSqlDatabase db)
         cupom.Centralizada(QStringLiteral("CNPJ: ") + cnpj);
 }
 
+LidoCupomVenda LerCupomVenda(int vendedor, QSqlDatabase db)
+{
+    LidoCupomVenda lido;
+    CabecalhoEmpresaCupom(lido.cabecalho, db);
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 NOME FROM VENDEDOR WHERE CODIGO=:CODIGO"),
+                                  {{QStringLiteral("CODIGO"), vendedor}});
+    lido.profissional = ProximaLinha(q) ? q.value(0).toString().trimmed() : QString();
+    q.finish();
+    return lido;
+}
+
+std::vector<ItemCupom> LerItensCupom(int comanda, QSqlDatabase db)
+{
+    std::vector<ItemCupom> itens;
+    QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT NOMEP, QUANT, VALOR FROM MESA WHERE MESA=:MESA ORDER BY ID"),
+                                  {{QStringLiteral("MESA"), comanda}});
+    while (ProximaLinha(q))
+        itens.push_back({q.value(0).toString().trimmed(), Dinheiro::DeVariant(q.value(1)), Dinheiro::DeVariant(q.value(2))});
+    q.finish();
+    return itens;
+}
+
 Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db)
 {
-    Cupom42 c;
-    CabecalhoEmpresaCupom(c, db);
+    LidoCupomVenda lido = LerCupomVenda(venda.vendedor, db);
+    lido.itens = LerItensCupom(venda.comanda, db);
+    return CupomVenda(venda, lido);
+}
+
+Cupom42 CupomVenda(const VendaCupom& venda, const LidoCupomVenda& lido)
+{
+    Cupom42 c = lido.cabecalho;
     c.ReguaDupla();
     c.Centralizada(QStringLiteral("CUPOM DE VENDA"));
     c.ReguaSimples();
@@ -157,33 +185,17 @@ Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db)
     c.Linha(QStringLiteral("Data: ") + momento.toString(QStringLiteral("dd/MM/yyyy  hh:mm")));
     c.Linha(QStringLiteral("Caixa: ") + QString::number(venda.caixa));
     c.Quebrada(QStringLiteral("Cliente: ") + venda.cliente.trimmed());
-
-    {
-        QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT FIRST 1 NOME FROM VENDEDOR WHERE CODIGO=:CODIGO"),
-                                      {{QStringLiteral("CODIGO"), venda.vendedor}});
-        const QString profissional = ProximaLinha(q) ? q.value(0).toString().trimmed() : QString();
-        q.finish();
-        if (!profissional.isEmpty())
-            c.Quebrada(QStringLiteral("Profissional: ") + profissional);
-    }
+    if (!lido.profissional.isEmpty())
+        c.Quebrada(QStringLiteral("Profissional: ") + lido.profissional);
 
     c.ReguaSimples();
     c.Linha(QStringLiteral("DESCRICAO"));
     c.Linha(QStringLiteral("QTD x UNIT.") + Brancos(18) + QStringLiteral("TOTAL"));
     c.ReguaSimples();
-
-    {
-        QSqlQuery q = ExecutarNomeado(db, QStringLiteral("SELECT NOMEP, QUANT, VALOR FROM MESA WHERE MESA=:MESA ORDER BY ID"),
-                                      {{QStringLiteral("MESA"), venda.comanda}});
-        while (ProximaLinha(q)) {
-            const QString descricao = q.value(0).toString().trimmed();
-            const Dinheiro quantidade = Dinheiro::DeVariant(q.value(1));
-            const Dinheiro unitario = Dinheiro::DeVariant(q.value(2));
-            c.Quebrada(descricao);
-            c.Valor(quantidade.Formatar(u"0.###") + QStringLiteral(" x ") + unitario.Formatar(u"#,##0.00"),
-                    quantidade * unitario);
-        }
-        q.finish();
+    for (const ItemCupom& item : lido.itens) {
+        c.Quebrada(item.descricao);
+        c.Valor(item.quantidade.Formatar(u"0.###") + QStringLiteral(" x ") + item.unitario.Formatar(u"#,##0.00"),
+                item.quantidade * item.unitario);
     }
 
     c.ReguaSimples();

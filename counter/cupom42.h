@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 #include "core/banco/banco.h"
 #include "core/base/dinheiro.h"
@@ -96,6 +97,25 @@ void CabecalhoEmpresaCupom(Cupom42& cupom, QSqlDatabase db = Conexao());
 // inside its transaction before the ticket is deleted. Database failures
 // are thrown.
 Cupom42 CupomVenda(const VendaCupom& venda, QSqlDatabase db = Conexao());
+
+// The same in two steps, for the posting, which reads before it writes and
+// builds the receipt once the sale has its number: what the receipt reads...
+struct ItemCupom {
+    QString descricao; // MESA.NOMEP, trimmed
+    Dinheiro quantidade;
+    Dinheiro unitario;
+};
+struct LidoCupomVenda {
+    Cupom42 cabecalho;       // the company lines (CabecalhoEmpresaCupom)
+    QString profissional;    // the name of VendaCupom::vendedor, trimmed
+    std::vector<ItemCupom> itens; // the ticket's items in order
+};
+// ...(the company and the professional read here; the items the caller
+// fills, or LerItensCupom)...
+LidoCupomVenda LerCupomVenda(int vendedor, QSqlDatabase db = Conexao());
+std::vector<ItemCupom> LerItensCupom(int comanda, QSqlDatabase db = Conexao());
+// ...and the receipt built from it, without the database.
+Cupom42 CupomVenda(const VendaCupom& venda, const LidoCupomVenda& lido);
 
 // The end of a sale receipt: what was received, the change (never below
 // zero) and the closing lines.

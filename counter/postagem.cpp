@@ -92,10 +92,10 @@ void ConferirAtendimento(const DadosVenda& dados, const AtendimentoSeguro& segur
         throw ErroSistema(MensagemValorInferior);
 }
 
-// The receipt, from the rows of this transaction, before the ticket goes:
+// The receipt, from what this transaction read before the ticket went:
 // each payment row with the amount its title holds, and what was received.
 Cupom42 MontarCupom(const VendaPostada& venda, const DadosVenda& dados, const TitulosVenda& titulos,
-                    const QSqlDatabase& db)
+                    const LidoCupomVenda& lido)
 {
     VendaCupom cupom;
     cupom.venda = venda.venda;
@@ -108,7 +108,7 @@ Cupom42 MontarCupom(const VendaPostada& venda, const DadosVenda& dados, const Ti
     for (std::size_t i = 0; i < cupom.pagamentos.size(); ++i)
         cupom.pagamentos[i] = PagamentoCupom{dados.pagamentos[i].forma, titulos.valores[i]};
     cupom.recebido = Informado(dados);
-    return CupomVenda(cupom, db);
+    return CupomVenda(cupom, lido);
 }
 
 // One run of the posting's body.
@@ -117,24 +117,56 @@ VendaPostada Postar(ComandosEscrita& c, const DadosVenda& dados)
     VendaPostada venda;
     venda.tentativas = c.Tentativa();
     venda.data = dados.data.isValid() ? dados.data : Relogio::Hoje();
-    // Planned before anything is written: a card charged beyond the bill
-    // refuses the sale here.
+    // Everything read and checked before the number is taken. A card
+    // charged beyond the bill refuses the sale here.
     const TitulosVenda titulos = PlanejarTitulosVenda(c, dados, dados.totalEsperado);
-    venda.venda = TomarNumeroVenda(c);
-    venda.caixa = SegurarCaixaVenda(c);
     const AtendimentoSeguro seguro = SegurarAtendimentoVenda(c, dados.mesa);
     ConferirAtendimento(dados, seguro);
     venda.vendedor = seguro.atendimento.vendedor;
     venda.total = seguro.atendimento.total;
+    const CaixaAberto caixa = LerCaixaVenda(c);
+    venda.caixa = caixa.caixa;
+    LidoCupomVenda lido = LerCupomVenda(venda.vendedor, c.Banco());
+    for (const ItemVenda& item : seguro.itens)
+        lido.itens.push_back({item.nome, item.quantidade, item.unitario});
 
-    GravarFaturaVenda(c, venda, dados);
-    GravarTitulosVenda(c, venda, dados, titulos);
-    GravarItensEEstoqueVenda(c, venda, dados, seguro.itens);
-    venda.cupom = MontarCupom(venda, dados, titulos, c.Banco());
+    // Then the number, and every row of the sale in the same round trip.
+    BlocoEscrita bloco;
+    TomarNumeroVenda(bloco);
+    SegurarCaixaNoBloco(bloco, caixa, FalhaCaixaFechado);
+    GravarFaturaVenda(bloco, venda, dados);
+    GravarTitulosVenda(bloco, venda, dados, titulos);
+    const auto movimentos = GravarItensEEstoqueVenda(bloco, venda, dados, seguro.itens);
+    ExcluirAtendimentoPago(bloco, dados.mesa);
+    c.Pausa(PausaPostagemNumero);
+    const ResultadoBloco gravado = c.RodarNaFila(bloco);
+    venda.esperasNumero = c.ReexecucoesNaFila();
+    switch (gravado.falha) {
+    case 0: break;
+    case FalhaEmpresaAusente: throw ErroSistema(MensagemEmpresaAusente);
+    case FalhaCaixaFechado: throw ErroSistema(MensagemCaixaFechadoVenda);
+    case FalhaAtendimentoFechado: throw ErroSistema(MensagemAtendimentoJaFechado);
+    default: {
+        const std::size_t item = static_cast<std::size_t>(gravado.falha - FalhaEstoqueItem);
+        if (gravado.falha < FalhaEstoqueItem || item >= movimentos.size() || !movimentos[item])
+            throw ErroSistema(QStringLiteral("Falha %1 ao gravar a venda.").arg(gravado.falha));
+        LivroEstoque::RecusarLancamentoDoBloco(c, *movimentos[item]);
+    }
+    }
+    venda.venda = gravado.valores.value(QStringLiteral("NUMERO")).toInt();
+    venda.cupom = MontarCupom(venda, dados, titulos, lido);
     c.Pausa(PausaPostagemGravada);
-    ExcluirAtendimentoPago(c, dados.mesa);
     return venda;
 }
+
+// The sale number as a block writes it in a title's code: six digits at
+// least, as DuplicataVenda.
+QString NumeroDuplicataNoBloco()
+{
+    return QStringLiteral("LPAD(CAST(: NUMERO AS VARCHAR(11)), MAXVALUE(6, CHAR_LENGTH(CAST(: NUMERO AS VARCHAR(11)))), '0')");
+}
+
+QString PrefixoDuplicata(int formaPagamento) { return QStringLiteral("%1-").arg(formaPagamento, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -143,21 +175,19 @@ bool EhProdutoVenda(const QString& codigo)
     return !codigo.isEmpty() && !codigo.startsWith(QLatin1Char('*')) && !codigo.startsWith(QLatin1Char('/'));
 }
 
-int TomarNumeroVenda(ComandosEscrita& c)
+void TomarNumeroVenda(BlocoEscrita& b)
 {
     // The company row is locked before its number is read: under read
     // committed a number read first could be taken by another terminal that
-    // commits in between. Waiting here also puts the sales in a queue.
-    c.Alterar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR=NUMERADOR"));
-    const QVariant ultimo = c.Valor(QStringLiteral("SELECT FIRST 1 COALESCE(NUMERADOR,0) N FROM EMPRESA"));
-    if (!ultimo.isValid())
-        throw ErroSistema(MensagemEmpresaAusente);
-    const int numero = Inteiro(ultimo) + 1;
-    c.Alterar(QStringLiteral("UPDATE EMPRESA SET NUMERADOR=:N"), {{QStringLiteral("N"), numero}});
-    return numero;
+    // commits in between.
+    b.Retornar(QStringLiteral("NUMERO"), QStringLiteral("INTEGER"));
+    b.Comando(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = NUMERADOR;"));
+    b.EncerrarSe(QStringLiteral("ROW_COUNT = 0"), FalhaEmpresaAusente);
+    b.Comando(QStringLiteral("SELECT FIRST 1 COALESCE(NUMERADOR, 0) + 1 FROM EMPRESA INTO NUMERO;"));
+    b.Comando(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = : NUMERO;"));
 }
 
-int SegurarCaixaVenda(ComandosEscrita& c) { return SegurarCaixaAberto(c, MensagemCaixaFechadoVenda); }
+CaixaAberto LerCaixaVenda(ComandosEscrita& c) { return LerCaixaAberto(c, MensagemCaixaFechadoVenda); }
 
 AtendimentoSeguro SegurarAtendimentoVenda(ComandosEscrita& c, int mesa)
 {
@@ -176,19 +206,35 @@ AtendimentoSeguro SegurarAtendimentoVenda(ComandosEscrita& c, int mesa)
     return seguro;
 }
 
-void GravarFaturaVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados)
+namespace {
+
+// The values every row of a sale shares, as the block's parameters.
+QString Data(BlocoEscrita& b, const VendaPostada& v) { return b.Parametro(QStringLiteral("DATE"), v.data, QStringLiteral("DATA")); }
+QString Caixa(BlocoEscrita& b, const VendaPostada& v) { return b.Parametro(QStringLiteral("INTEGER"), v.caixa, QStringLiteral("CAIXA")); }
+QString Vendedor(BlocoEscrita& b, const VendaPostada& v)
 {
-    c.Rodar(QStringLiteral("INSERT INTO FATURA (ID,NOTA,CAIXA,DATA,CLIENTE,VALOR,VENDEDOR,COMANDA,CODCLIENTE) "
-                           "VALUES (:ID,:NOTA,:CAIXA,:DATA,:CLIENTE,:VALOR,:VEND,:COMANDA,:CODCLIENTE)"),
-            {{QStringLiteral("ID"), c.NovoId(QStringLiteral("FATURA"))},
-             {QStringLiteral("NOTA"), venda.venda},
-             {QStringLiteral("CAIXA"), venda.caixa},
-             {QStringLiteral("DATA"), venda.data},
-             {QStringLiteral("CLIENTE"), dados.nomeCliente.trimmed().left(40)},
-             {QStringLiteral("VALOR"), venda.total.ParaVariant()},
-             {QStringLiteral("VEND"), venda.vendedor},
-             {QStringLiteral("COMANDA"), dados.mesa},
-             {QStringLiteral("CODCLIENTE"), dados.cliente}});
+    return b.Parametro(QStringLiteral("INTEGER"), v.vendedor, QStringLiteral("VENDEDOR"));
+}
+QString Cliente(BlocoEscrita& b, const DadosVenda& d) { return b.Parametro(QStringLiteral("INTEGER"), d.cliente, QStringLiteral("CLIENTE")); }
+QString NomeCliente(BlocoEscrita& b, const DadosVenda& d)
+{
+    return b.Parametro(QStringLiteral("VARCHAR(50)"), d.nomeCliente.trimmed().left(40), QStringLiteral("NOME_CLIENTE"));
+}
+QString Mesa(BlocoEscrita& b, int mesa) { return b.Parametro(QStringLiteral("INTEGER"), mesa, QStringLiteral("MESA")); }
+QString Comanda(BlocoEscrita& b, const DadosVenda& d)
+{
+    return b.Parametro(QStringLiteral("VARCHAR(14)"), QString::number(d.mesa), QStringLiteral("COMANDA"));
+}
+QString Valor(BlocoEscrita& b, const Dinheiro& valor) { return b.Parametro(QStringLiteral("NUMERIC(18,4)"), valor.ParaVariant()); }
+
+} // namespace
+
+void GravarFaturaVenda(BlocoEscrita& b, const VendaPostada& venda, const DadosVenda& dados)
+{
+    b.Comando(QStringLiteral("INSERT INTO FATURA (ID,NOTA,CAIXA,DATA,CLIENTE,VALOR,VENDEDOR,COMANDA,CODCLIENTE) "
+                             "VALUES (GEN_ID(FATURA, 1), : NUMERO, %1, %2, %3, %4, %5, %6, %7);")
+                  .arg(Caixa(b, venda), Data(b, venda), NomeCliente(b, dados), Valor(b, venda.total), Vendedor(b, venda),
+                       Mesa(b, dados.mesa), Cliente(b, dados)));
 }
 
 BaixaForma BaixaDaForma(const QVariant& bx)
@@ -247,61 +293,45 @@ TitulosVenda PlanejarTitulosVenda(ComandosEscrita& c, const DadosVenda& dados, c
     return t;
 }
 
-void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados,
+void GravarTitulosVenda(BlocoEscrita& b, const VendaPostada& venda, const DadosVenda& dados,
                         const TitulosVenda& titulos)
 {
-    const QString nomeCliente = dados.nomeCliente.trimmed().left(40);
     for (std::size_t i = 0; i < titulos.linhas.size(); ++i) {
         const PagamentoTitulo& l = titulos.linhas[i];
         const Dinheiro& valor = titulos.valores[i];
         if (valor <= Dinheiro())
             continue;
-        QVariantMap titulo{{QStringLiteral("ID"), c.NovoId(QStringLiteral("RECARQ"))},
-                           {QStringLiteral("DUP"), DuplicataVenda(l.forma, venda.venda)},
-                           {QStringLiteral("COD"), dados.cliente},
-                           {QStringLiteral("NOME"), nomeCliente},
-                           {QStringLiteral("EMI"), venda.data},
-                           {QStringLiteral("VEN"), venda.data},
-                           {QStringLiteral("VEND"), venda.vendedor},
-                           {QStringLiteral("NF"), venda.venda},
-                           {QStringLiteral("CAIXA"), venda.caixa},
-                           {QStringLiteral("VALOR"), valor.ParaVariant()}};
-        if (l.baixa != BaixaForma::EmAberto) {
-            titulo.insert(QStringLiteral("BAIXA"), venda.data);
-            c.Rodar(QStringLiteral("INSERT INTO RECARQ (ID,DUPLICATA,BAIXA,CODIGO,NOME,EMISSAO,VENCIMENTO,VENDEDOR,NFISCAL,"
-                                   "CAIXA,VALOR) VALUES (:ID,:DUP,:BAIXA,:COD,:NOME,:EMI,:VEN,:VEND,:NF,:CAIXA,:VALOR)"),
-                    titulo);
-        } else {
-            c.Rodar(QStringLiteral("INSERT INTO RECARQ (ID,DUPLICATA,CODIGO,NOME,EMISSAO,VENCIMENTO,VENDEDOR,NFISCAL,CAIXA,"
-                                   "VALOR) VALUES (:ID,:DUP,:COD,:NOME,:EMI,:VEN,:VEND,:NF,:CAIXA,:VALOR)"),
-                    titulo);
-        }
+        const QString duplicata = b.Parametro(QStringLiteral("VARCHAR(15)"), PrefixoDuplicata(l.forma)) + QStringLiteral(" || ")
+                                  + NumeroDuplicataNoBloco();
+        // Written off on the sale date unless the form leaves it open.
+        const QString baixa = l.baixa != BaixaForma::EmAberto ? Data(b, venda) : QStringLiteral("NULL");
+        b.Comando(QStringLiteral("INSERT INTO RECARQ (ID,DUPLICATA,BAIXA,CODIGO,NOME,EMISSAO,VENCIMENTO,VENDEDOR,NFISCAL,"
+                                 "CAIXA,VALOR) VALUES (GEN_ID(RECARQ, 1), %1, %2, %3, %4, %5, %5, %6, : NUMERO, %7, %8);")
+                      .arg(duplicata, baixa, Cliente(b, dados), NomeCliente(b, dados), Data(b, venda), Vendedor(b, venda),
+                           Caixa(b, venda), Valor(b, valor)));
     }
 }
 
-void GravarItensEEstoqueVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados,
-                              const std::vector<ItemVenda>& itens)
+std::vector<std::optional<LivroEstoque::Movimento>> GravarItensEEstoqueVenda(BlocoEscrita& b, const VendaPostada& venda,
+                                                                            const DadosVenda& dados,
+                                                                            const std::vector<ItemVenda>& itens)
 {
     const QString comanda = QString::number(dados.mesa);
     const QString historicoCliente = QStringLiteral("Cli: ") + QString::number(dados.cliente) + QStringLiteral(" Valor: ");
-    for (const ItemVenda& item : itens) {
+    std::vector<std::optional<LivroEstoque::Movimento>> movimentos;
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        const ItemVenda& item = itens[i];
         const Dinheiro linha = item.quantidade * item.unitario;
-        c.Rodar(QStringLiteral("INSERT INTO SERVICO (ID,DATA,TIPO,CAIXA,VALOR,COMANDA,CLIENTE,CODIGO,SERVICONOME,CONTROLE,"
-                               "SERVICO) VALUES (:ID,:DATA,:TIPO,:CAIXA,:VALOR,:COMANDA,:CLIENTE,:CODIGO,:NOME,:CONTROLE,"
-                               ":SERVICO)"),
-                {{QStringLiteral("ID"), c.NovoId(QStringLiteral("SERVICO"))},
-                 {QStringLiteral("DATA"), venda.data},
-                 {QStringLiteral("TIPO"), 1},
-                 {QStringLiteral("CAIXA"), venda.caixa},
-                 {QStringLiteral("VALOR"), ValorComTaxa(linha, dados.taxa).ParaVariant()},
-                 {QStringLiteral("COMANDA"), comanda},
-                 {QStringLiteral("CLIENTE"), dados.cliente},
-                 {QStringLiteral("CODIGO"), item.funcionario},
-                 {QStringLiteral("NOME"), item.nome.left(40)},
-                 {QStringLiteral("CONTROLE"), venda.venda},
-                 {QStringLiteral("SERVICO"), item.codigo.left(14)}});
-        if (!EhProdutoVenda(item.codigo))
+        b.Comando(QStringLiteral("INSERT INTO SERVICO (ID,DATA,TIPO,CAIXA,VALOR,COMANDA,CLIENTE,CODIGO,SERVICONOME,CONTROLE,"
+                                 "SERVICO) VALUES (GEN_ID(SERVICO, 1), %1, 1, %2, %3, %4, %5, %6, %7, : NUMERO, %8);")
+                      .arg(Data(b, venda), Caixa(b, venda), Valor(b, ValorComTaxa(linha, dados.taxa)), Comanda(b, dados),
+                           Cliente(b, dados), b.Parametro(QStringLiteral("INTEGER"), item.funcionario),
+                           b.Parametro(QStringLiteral("VARCHAR(40)"), item.nome.left(40)),
+                           b.Parametro(QStringLiteral("VARCHAR(14)"), item.codigo.left(14))));
+        if (!EhProdutoVenda(item.codigo)) {
+            movimentos.emplace_back();
             continue;
+        }
         // The stock ledger: the row and the balance lowered, with no floor.
         LivroEstoque::Movimento m;
         m.codigo = item.codigo;
@@ -309,21 +339,23 @@ void GravarItensEEstoqueVenda(ComandosEscrita& c, const VendaPostada& venda, con
         m.historico = historicoCliente + item.unitario.Formatar(u"0.00");
         m.saida = item.quantidade;
         m.valor = item.unitario;
-        m.nfiscal = venda.venda;
+        m.nfiscal = 0; // the block's number
         m.vendedor = venda.vendedor;
         m.cliente = dados.cliente;
         m.caixa = venda.caixa;
         m.comanda = comanda;
-        LivroEstoque::Lancar(c, m);
+        LivroEstoque::LancarNoBloco(b, m, FalhaEstoqueItem + static_cast<int>(i), QStringLiteral(": NUMERO"));
+        movimentos.emplace_back(m);
     }
+    return movimentos;
 }
 
-void ExcluirAtendimentoPago(ComandosEscrita& c, int mesa)
+void ExcluirAtendimentoPago(BlocoEscrita& b, int mesa)
 {
-    const QVariantMap parametros{{QStringLiteral("MESA"), mesa}};
-    c.Alterar(QStringLiteral("DELETE FROM MESA WHERE MESA=:MESA"), parametros);
-    if (c.Alterar(QStringLiteral("DELETE FROM CABMESA WHERE MESA=:MESA"), parametros) != 1)
-        throw ErroSistema(MensagemAtendimentoJaFechado);
+    const QString m = Mesa(b, mesa);
+    b.Comando(QStringLiteral("DELETE FROM MESA WHERE MESA = %1;").arg(m));
+    b.Comando(QStringLiteral("DELETE FROM CABMESA WHERE MESA = %1;").arg(m));
+    b.ExigirUmaLinha(FalhaAtendimentoFechado);
 }
 
 AtendimentoPagamento CarregarAtendimentoPagamento(int mesa, QSqlDatabase db)
@@ -375,7 +407,7 @@ int CodigoFormaPagamento(const QString& forma)
 
 QString DuplicataVenda(int formaPagamento, int venda)
 {
-    return QStringLiteral("%1-%2").arg(formaPagamento, 2, 10, QLatin1Char('0')).arg(venda, 6, 10, QLatin1Char('0'));
+    return PrefixoDuplicata(formaPagamento) + QStringLiteral("%1").arg(venda, 6, 10, QLatin1Char('0'));
 }
 
 Dinheiro ValorComTaxa(const Dinheiro& linha, const Dinheiro& taxa)

@@ -5,11 +5,14 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/banco/banco.h"
 #include "core/base/dinheiro.h"
+#include "core/banco/caixaatual.h"
 #include "core/banco/escrita.h"
+#include "core/estoque/livroestoque.h"
 #include "counter/cupom42.h"
 
 // The posting of a sale: one open service ticket (CABMESA with its MESA
@@ -19,19 +22,27 @@
 // item, and the ticket is deleted. The sale number is EMPRESA.NUMERADOR + 1,
 // written back in the same transaction.
 //
-// Several terminals may post at once. Inside its transaction the posting
-// first takes the sale number, then holds the current cash register's
-// control row and the ticket's header, and reads the ticket again: a ticket
-// paid or deleted on another terminal, a ticket whose items changed since
-// the payment screen read it, and a cash register closed in the meantime are
-// refused, and nothing is written. An update conflict with another terminal
-// (two sales taking a number at the same moment) rolls the attempt back and
-// runs the whole posting again, up to TentativasPostagem times and for at
-// most LimiteTempoReexecucaoMs (core/banco/escrita.h), so a cashier behind
-// busy terminals hears of it after a few seconds at most.
+// Several terminals may post at once, and every sale takes the one sale
+// number row, held until its commit: terminals selling back to back wait
+// for one another there, so the posting holds it as briefly as it can.
+// Inside its transaction it first reads and checks everything: it plans the
+// titles, holds the ticket's header and reads the ticket again (a ticket
+// paid or deleted on another terminal, or whose items changed since the
+// payment screen read it, is refused), reads the current cash register (a
+// closed one is refused) and what the receipt needs. Only then does it take
+// the number, and in the same round trip (one block, core/banco/escrita.h)
+// it holds the cash register's control row (closed in the meantime:
+// refused) and writes every row of the sale. A terminal that waited for
+// the number row runs that block again at once when the other terminal
+// commits, in the same transaction (ComandosEscrita::RodarNaFila), so it
+// keeps its place in line; the whole posting runs again only on a conflict
+// over what it read (up to TentativasPostagem times and for at most
+// LimiteTempoReexecucaoMs, after which the cashier reads
+// MensagemConcorrencia). Nothing is written unless all of it is.
 //
-// The posting is one write of the runner (core/banco/escrita.h); its steps below
-// take the write's statements, so that other writes of sales can reuse them.
+// The posting is one write of the runner (core/banco/escrita.h); its steps
+// below take the write's statements or its block, so that other writes of
+// sales can reuse them.
 
 constexpr int TentativasPostagem = 1000;
 
@@ -134,6 +145,9 @@ struct VendaPostada {
     Dinheiro total;
     Cupom42 cupom;        // the sale receipt, built inside the transaction
     int tentativas = 1;   // attempts it took (more than 1 after conflicts)
+    // How often, in its last attempt, it waited for another terminal's sale
+    // number and took it again at once.
+    int esperasNumero = 0;
 };
 
 // Posts the sale in one transaction on db (refused with
@@ -149,9 +163,12 @@ void GravarTotalAtendimento(int mesa, const Dinheiro& total, QSqlDatabase db = C
 
 // The posting's pause points, for tests of several terminals and of
 // failures (DefinirPausaEscrita): Iniciada right after the transaction began,
-// before anything was read or written; Gravada once every row of the sale
-// was written and the receipt built, the ticket not yet deleted.
+// before anything was read or written; Numero once everything was read and
+// checked, right before the sale takes its number; Gravada once every row of
+// the sale was written (the ticket deleted) and the receipt built, before
+// the commit.
 inline const QString PausaPostagemIniciada = QStringLiteral("PostagemIniciada");
+inline const QString PausaPostagemNumero = QStringLiteral("PostagemNumero");
 inline const QString PausaPostagemGravada = QStringLiteral("PostagemGravada");
 
 // ----- the steps of a posting, each inside the write's transaction -----
@@ -176,24 +193,36 @@ struct AtendimentoSeguro {
 // with "*" (a composition) nor with "/".
 bool EhProdutoVenda(const QString& codigo);
 
-// Takes the next sale number (EMPRESA.NUMERADOR + 1, written back) before
-// anything else is written: a second terminal taking a number at the same
-// moment conflicts here. MensagemEmpresaAusente without a company row.
-int TomarNumeroVenda(ComandosEscrita& c);
+// The checks that end the posting's block (BlocoEscrita::ExigirUmaLinha):
+// each becomes its refusal, and nothing is written.
+enum FalhaBlocoVenda {
+    FalhaEmpresaAusente = 1,   // MensagemEmpresaAusente
+    FalhaCaixaFechado = 2,     // MensagemCaixaFechadoVenda
+    FalhaAtendimentoFechado = 3, // MensagemAtendimentoJaFechado
+    FalhaEstoqueItem = 100,    // + the item's index: its product is gone
+};
 
-// The current cash register, its control row held until the commit so that
-// a terminal closing it waits for this sale (and a sale after the closing
-// finds it closed). MensagemCaixaFechadoVenda when it is closed.
-int SegurarCaixaVenda(ComandosEscrita& c);
+// Takes the next sale number (EMPRESA.NUMERADOR + 1, written back) as the
+// block's first statements, so that everything after it is written in the
+// same round trip: the block answers it as NUMERO, and the statements
+// after it refer to it as ": NUMERO". FalhaEmpresaAusente without a company
+// row.
+void TomarNumeroVenda(BlocoEscrita& b);
+
+// The current cash register, its control row then held by the block until
+// the commit, so that a terminal closing it waits for this sale (and a sale
+// after the closing finds it closed). MensagemCaixaFechadoVenda when it is
+// closed.
+CaixaAberto LerCaixaVenda(ComandosEscrita& c);
 
 // Holds the ticket's header and reads it and its items again.
 // MensagemAtendimentoJaFechado when it is gone, and the refusals of
 // CarregarAtendimentoPagamento.
 AtendimentoSeguro SegurarAtendimentoVenda(ComandosEscrita& c, int mesa);
 
-// The sale row (FATURA) of venda (number, cash register, date, total,
-// professional) for the ticket, the client and the client's name.
-void GravarFaturaVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados);
+// The sale row (FATURA) of the block's number, venda's cash register, date,
+// total and professional, for the ticket, the client and the client's name.
+void GravarFaturaVenda(BlocoEscrita& b, const VendaPostada& venda, const DadosVenda& dados);
 
 // The payment rows with their forms' settlement read from FORMAPAGA, and the
 // value of each row's title (ValoresTitulosVenda; MensagemTrocoAVista is
@@ -205,16 +234,20 @@ struct TitulosVenda {
 TitulosVenda PlanejarTitulosVenda(ComandosEscrita& c, const DadosVenda& dados, const Dinheiro& total);
 
 // One receivable title (RECARQ) per row of the plan that carries a value;
-// written off on the sale date unless the form leaves it open.
-void GravarTitulosVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados,
+// written off on the sale date unless the form leaves it open. Its code is
+// DuplicataVenda of the row's form and the block's number.
+void GravarTitulosVenda(BlocoEscrita& b, const VendaPostada& venda, const DadosVenda& dados,
                         const TitulosVenda& titulos);
 
 // One service line (SERVICO) per item, its value less the administration
 // fee, and for every product item a stock movement (ESTFIC) with the
-// product's stock lowered by the same quantity.
-void GravarItensEEstoqueVenda(ComandosEscrita& c, const VendaPostada& venda, const DadosVenda& dados,
-                              const std::vector<ItemVenda>& itens);
+// product's stock lowered by the same quantity (FalhaEstoqueItem + the
+// item's index when the product is gone). Answers the movements in the
+// items' order (none for an item that is not a product).
+std::vector<std::optional<LivroEstoque::Movimento>> GravarItensEEstoqueVenda(BlocoEscrita& b, const VendaPostada& venda,
+                                                                            const DadosVenda& dados,
+                                                                            const std::vector<ItemVenda>& itens);
 
-// Deletes the paid ticket (items and header). MensagemAtendimentoJaFechado
-// when the header is no longer there.
-void ExcluirAtendimentoPago(ComandosEscrita& c, int mesa);
+// Deletes the paid ticket (items and header). FalhaAtendimentoFechado when
+// the header is no longer there.
+void ExcluirAtendimentoPago(BlocoEscrita& b, int mesa);

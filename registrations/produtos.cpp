@@ -241,10 +241,17 @@ void AtualizarProduto(ComandosEscrita& c, QSqlDatabase db, const ProdutoCarregad
 
 std::optional<ProdutoCarregado> LerProduto(QSqlDatabase db, int id)
 {
-    QSqlQuery q = ExecutarNomeado(db, SqlLerProduto, {{QStringLiteral("ID"), id}});
-    std::optional<ProdutoCarregado> p = ProdutoDaLinha(q);
-    if (p)
-        p->estoqueForaDasVendas = LivroEstoque::LerSaldoCarregado(db, id).foraDasVendas;
+    // The product's stock and the part of it sales did not make are read
+    // together, in one snapshot: a sale committed in between would
+    // otherwise count in one and not in the other, and the save would take
+    // it for another user's change.
+    std::optional<ProdutoCarregado> p;
+    LerInstantaneo(db, [&] {
+        QSqlQuery q = ExecutarNomeado(db, SqlLerProduto, {{QStringLiteral("ID"), id}});
+        p = ProdutoDaLinha(q);
+        if (p)
+            p->estoqueForaDasVendas = LivroEstoque::LerSaldoCarregado(db, id).foraDasVendas;
+    });
     return p;
 }
 

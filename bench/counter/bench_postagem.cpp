@@ -8,16 +8,24 @@
 //   posting_10_items_embedded_ms, posting_10_items_sql_embedded_ms,
 //   posting_10_items_server_ms, posting_10_items_sql_server_ms
 //
-// Then eight terminals (processes of this program) each post a hundred
-// tickets back to back through the server, all selling the same products:
-// the sales that failed after the last attempt and the sales per second of
-// the eight together.
+// Then 1, 8 and 16 terminals (processes of this program) each post a
+// hundred tickets back to back through the server, all selling the same
+// products, and once more 8 terminals with them and the server held to two
+// cores (taskset -c 0,1: the server's affinity is restored afterwards). Of
+// each run: the sales that failed after the last attempt, the sales per
+// second of all terminals together, the attempts a sale took (median, 99th
+// percentile, most) and the time of one sale as its cashier waits for it
+// (median, 95th and 99th percentile, most).
 //
-//   posting_8x100_server_failures, posting_8x100_server_sales_per_s
+//   posting_<T>x100_server_<figure> for T = 1, 8, 16, and
+//   posting_8x100_2cores_<figure>, each figure one of failures,
+//   sales_per_s, attempts_p50, attempts_p99, attempts_max, p50_ms, p95_ms,
+//   p99_ms, max_ms
 //
 // Last, four terminals sell back to back through the server while a fifth
 // saves the products they sell 600 times (each one read as the product
-// screen reads it, then its price alone or its stock count saved): the saves
+// screen reads it, then its stock count changed, and every other time its
+// price as well, and saved): the saves
 // and the sales that failed (goal 0 both, the stock ledger's invariant
 // checked), the sales posted meanwhile, and the median time of one save
 // beside the same save with no terminal selling.
@@ -38,23 +46,99 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <optional>
+
+#include <sched.h>
 
 namespace {
 
 constexpr int Aquecimento = 5;
 constexpr int Medidas = 40;
 constexpr int Comandas = 2 * (Aquecimento + Medidas);
-constexpr int Terminais = 8;
 constexpr int VendasPorTerminal = 100;
 constexpr int TerminaisVendendo = 4;
 constexpr int ComandasPorVendedor = 400; // more than they sell while the saves last
 constexpr int GravacoesProduto = 600;
 
+void RestaurarServidor();
+
 void Falhar(const QString& texto)
 {
+    RestaurarServidor();
     std::fprintf(stderr, "bench_postagem: %s\n", qPrintable(texto));
     std::exit(1);
+}
+
+// The Firebird server's threads held to two cores, as taskset -c 0,1 does,
+// and their affinity as it was before.
+struct AfinidadeServidor {
+    std::vector<pid_t> processos;
+    std::vector<cpu_set_t> antes; // each process's, from its main thread
+};
+AfinidadeServidor g_servidor;
+
+std::vector<pid_t> Tarefas(pid_t processo)
+{
+    std::vector<pid_t> tarefas;
+    const QDir pasta(QStringLiteral("/proc/%1/task").arg(processo));
+    for (const QString& t : pasta.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        tarefas.push_back(static_cast<pid_t>(t.toInt()));
+    return tarefas;
+}
+
+// The processes named "firebird" (the server; fbguard only watches it).
+std::vector<pid_t> ProcessosServidor()
+{
+    std::vector<pid_t> pids;
+    for (const QString& p : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        const int pid = p.toInt(&numero);
+        if (!numero)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "firebird")
+            pids.push_back(static_cast<pid_t>(pid));
+    }
+    return pids;
+}
+
+cpu_set_t DuasCpus()
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    CPU_SET(0, &cpus);
+    CPU_SET(1, &cpus);
+    return cpus;
+}
+
+void PrenderServidor()
+{
+    g_servidor.processos = ProcessosServidor();
+    if (g_servidor.processos.empty())
+        Falhar(QStringLiteral("o processo do servidor firebird nao foi encontrado"));
+    const cpu_set_t duas = DuasCpus();
+    for (pid_t p : g_servidor.processos) {
+        cpu_set_t antes;
+        if (sched_getaffinity(p, sizeof antes, &antes) != 0)
+            Falhar(QStringLiteral("afinidade do servidor: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        g_servidor.antes.push_back(antes);
+        for (pid_t t : Tarefas(p))
+            sched_setaffinity(t, sizeof duas, &duas);
+    }
+}
+
+// Every thread of the server (those it started meanwhile too) back to the
+// affinity its process had.
+void RestaurarServidor()
+{
+    for (std::size_t i = 0; i < g_servidor.processos.size(); ++i)
+        for (pid_t t : Tarefas(g_servidor.processos[i]))
+            sched_setaffinity(t, sizeof g_servidor.antes[i], &g_servidor.antes[i]);
+    g_servidor = {};
 }
 
 // The program's connection of this process, to `banco`.
@@ -294,8 +378,9 @@ std::pair<double, double> Medir(const QString& banco)
 }
 
 // A terminal: posts its tickets back to back (until the file `parada`
-// exists, when one is named) and prints how many it posted and how many
-// failed: "VENDAS <n> FALHAS <n>".
+// exists, when one is named), prints "VENDA <attempts> <ms>" for each sale
+// posted and at the end how many it posted and how many failed:
+// "VENDAS <n> FALHAS <n>".
 int Terminal(const QString& banco, int primeira, int ultima, const QString& parada = QString())
 {
     TLOGON logon;
@@ -306,7 +391,8 @@ int Terminal(const QString& banco, int primeira, int ultima, const QString& para
         QElapsedTimer t;
         t.start();
         try {
-            PostarVendaAtendimento(DadosComanda(mesa), Conexao());
+            const VendaPostada v = PostarVendaAtendimento(DadosComanda(mesa), Conexao());
+            std::printf("VENDA %d %.3f\n", v.tentativas, t.nsecsElapsed() / 1e6);
             ++vendas;
         } catch (const std::exception& e) {
             ++falhas;
@@ -337,19 +423,43 @@ Processos IniciarTerminais(const QString& banco, int quantos, int porTerminal, c
     return processos;
 }
 
-// Waits for the terminals to end; answers {sales posted, sales failed}.
-std::pair<int, int> AguardarTerminais(Processos& processos)
-{
+// What the terminals of a run reported.
+struct Relatorio {
     int vendas = 0;
     int falhas = 0;
+    std::vector<double> tentativas; // of each sale posted
+    std::vector<double> tempos;     // ms of each sale posted
+};
+
+// Waits for the terminals to end and reads their reports.
+Relatorio AguardarTerminais(Processos& processos)
+{
+    Relatorio r;
     for (auto& p : processos) {
         if (!p->waitForFinished(600000) || p->exitCode() != 0)
             Falhar(QStringLiteral("um terminal nao terminou"));
-        const QStringList saida = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-        vendas += saida.value(1).toInt();
-        falhas += saida.value(3).toInt();
+        for (const QString& linha : QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList campos = linha.trimmed().split(QLatin1Char(' '));
+            if (campos.value(0) == QLatin1String("VENDA")) {
+                r.tentativas.push_back(campos.value(1).toDouble());
+                r.tempos.push_back(campos.value(2).toDouble());
+            } else if (campos.value(0) == QLatin1String("VENDAS")) {
+                r.vendas += campos.value(1).toInt();
+                r.falhas += campos.value(3).toInt();
+            }
+        }
     }
-    return {vendas, falhas};
+    return r;
+}
+
+// The value below which the fraction p of the values lie (the most for p = 1).
+double Percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+    return v[std::min(v.size(), std::max<std::size_t>(i, 1)) - 1];
 }
 
 // Each sold product's balance less the net of its ledger rows: what no
@@ -366,9 +476,9 @@ QStringList DesviosDoLivro(QSqlDatabase db)
 }
 
 // `quantas` saves of the products, as the product screen makes them: each
-// product read, then its price alone (even saves) or its stock count (odd
-// ones) changed and saved. Answers the time of each save in ms and counts
-// the ones that failed.
+// product read, then its stock count changed (and on even saves its price
+// too) and saved. Answers the time of each save in ms and counts the ones
+// that failed.
 std::vector<double> GravarProdutos(QSqlDatabase db, int quantas, int& falhas)
 {
     QList<int> ids;
@@ -388,8 +498,7 @@ std::vector<double> GravarProdutos(QSqlDatabase db, int quantas, int& falhas)
             DadosProduto dados = carregado->dados;
             if (i % 2 == 0)
                 dados.valor += Dinheiro(1);
-            else
-                dados.estoque += Dinheiro(i % 4 == 1 ? 5 : -2);
+            dados.estoque += Dinheiro(i % 4 < 2 ? 5 : -2);
             GravarProduto(db, *carregado, dados);
         } catch (const std::exception& e) {
             ++falhas;
@@ -435,8 +544,9 @@ GravacoesDuranteVendas MedirGravacoesDuranteVendas(const QString& banco, const Q
     r.durante = Bench::Mediana(GravarProdutos(db, GravacoesProduto, r.falhas));
     r.vendas = Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt() - antes;
     QFile(parada).open(QIODevice::WriteOnly);
-    const auto [vendas, falhasVendas] = AguardarTerminais(processos);
-    r.falhasVendas = falhasVendas;
+    const Relatorio relatorio = AguardarTerminais(processos);
+    const int vendas = relatorio.vendas;
+    r.falhasVendas = relatorio.falhas;
     // Every sale posted whole, and the ledger's invariant held.
     const int faturas = Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt();
     const int comandas = Primeiro(db, QStringLiteral("SELECT COUNT(*) FROM CABMESA")).toInt();
@@ -447,30 +557,55 @@ GravacoesDuranteVendas MedirGravacoesDuranteVendas(const QString& banco, const Q
     return r;
 }
 
-// Eight terminals at once; answers {failed sales, sales per second}.
-std::pair<int, double> MedirTerminais(const QString& banco)
+// `terminais` terminals at once, a hundred sales each (with the server and
+// the terminals held to two cores when asked); prints the run's figures
+// under `nome`.
+void MedirTerminais(const QString& banco, int terminais, const char* nome, bool duasCpus)
 {
     {
         TLOGON logon;
         Conectar(logon, banco);
-        Preparar(Conexao(), Terminais * VendasPorTerminal);
+        Preparar(Conexao(), terminais * VendasPorTerminal);
+    }
+    cpu_set_t proprio;
+    if (duasCpus) {
+        // The terminals are started from here and take this affinity.
+        sched_getaffinity(0, sizeof proprio, &proprio);
+        const cpu_set_t duas = DuasCpus();
+        sched_setaffinity(0, sizeof duas, &duas);
+        PrenderServidor();
     }
     QElapsedTimer t;
     t.start();
-    Processos processos = IniciarTerminais(banco, Terminais, VendasPorTerminal);
-    const int falhas = AguardarTerminais(processos).second;
+    Processos processos = IniciarTerminais(banco, terminais, VendasPorTerminal);
+    const Relatorio r = AguardarTerminais(processos);
     const double segundos = t.nsecsElapsed() / 1e9;
+    if (duasCpus) {
+        RestaurarServidor();
+        sched_setaffinity(0, sizeof proprio, &proprio);
+    }
     TLOGON logon;
     logon.ConectarDireto(banco);
     const int vendas = Primeiro(Conexao(), QStringLiteral("SELECT COUNT(*) FROM FATURA")).toInt();
     const int numeros = Primeiro(Conexao(), QStringLiteral("SELECT COUNT(DISTINCT NOTA) FROM FATURA")).toInt();
     const int maior = Primeiro(Conexao(), QStringLiteral("SELECT MAX(NOTA) FROM FATURA")).toInt();
     const int estoque = Primeiro(Conexao(), QStringLiteral("SELECT CAST(ESTGERAL AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'ES03'")).toInt();
-    if (vendas + falhas != Terminais * VendasPorTerminal || numeros != vendas || maior != vendas
+    if (vendas + r.falhas != terminais * VendasPorTerminal || vendas != r.vendas || numeros != vendas || maior != vendas
         || estoque != 100000 - 3 * vendas)
         Falhar(QStringLiteral("vendas %1, falhas %2, numeros %3, maior %4, estoque %5")
-                   .arg(vendas).arg(falhas).arg(numeros).arg(maior).arg(estoque));
-    return {falhas, vendas / segundos};
+                   .arg(vendas).arg(r.falhas).arg(numeros).arg(maior).arg(estoque));
+    const auto imprimir = [nome](const char* figura, double valor) {
+        Bench::Imprimir(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(nome), QLatin1String(figura))), valor);
+    };
+    imprimir("failures", r.falhas);
+    imprimir("sales_per_s", vendas / segundos);
+    imprimir("attempts_p50", Percentil(r.tentativas, 0.5));
+    imprimir("attempts_p99", Percentil(r.tentativas, 0.99));
+    imprimir("attempts_max", Percentil(r.tentativas, 1));
+    imprimir("p50_ms", Percentil(r.tempos, 0.5));
+    imprimir("p95_ms", Percentil(r.tempos, 0.95));
+    imprimir("p99_ms", Percentil(r.tempos, 0.99));
+    imprimir("max_ms", Percentil(r.tempos, 1));
 }
 
 } // namespace
@@ -495,11 +630,17 @@ int main(int argc, char* argv[])
     Bench::Imprimir("posting_10_items_server_ms", programaServidor);
     Bench::Imprimir("posting_10_items_sql_server_ms", sqlServidor);
 
-    QTemporaryDir pastaTerminais(QStringLiteral("/tmp/salao-bench-XXXXXX"));
-    const QString terminais = Bench::CriarBanco(pastaTerminais) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
-    const auto [falhas, vendasPorSegundo] = MedirTerminais(QStringLiteral("127.0.0.1:") + terminais);
-    Bench::Imprimir("posting_8x100_server_failures", falhas);
-    Bench::Imprimir("posting_8x100_server_sales_per_s", vendasPorSegundo);
+    struct Rodada {
+        int terminais;
+        const char* nome;
+        bool duasCpus;
+    };
+    for (const Rodada& rodada : {Rodada{1, "posting_1x100_server", false}, Rodada{8, "posting_8x100_server", false},
+                                 Rodada{16, "posting_16x100_server", false}, Rodada{8, "posting_8x100_2cores", true}}) {
+        QTemporaryDir pastaTerminais(QStringLiteral("/tmp/salao-bench-XXXXXX"));
+        const QString terminais = Bench::CriarBanco(pastaTerminais) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
+        MedirTerminais(QStringLiteral("127.0.0.1:") + terminais, rodada.terminais, rodada.nome, rodada.duasCpus);
+    }
 
     QTemporaryDir pastaGravacoes(QStringLiteral("/tmp/salao-bench-XXXXXX"));
     const QString gravacoes = Bench::CriarBanco(pastaGravacoes) + QStringLiteral("/salao/QIRVSALAOF26.FDB");

@@ -14,23 +14,46 @@ int CaixaAtual(QSqlDatabase db)
     return caixa > 0 ? caixa : 0;
 }
 
-int SegurarCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado)
+CaixaAberto LerCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado)
 {
     QSqlQuery& q = c.Rodar(QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA,0) CAIXA FROM CONTCAIXA ORDER BY ID DESC"));
-    int controle = 0;
-    int caixa = 0;
+    CaixaAberto aberto;
     if (ProximaLinha(q)) {
-        controle = q.value(0).isNull() ? 0 : q.value(0).toInt();
-        caixa = q.value(1).isNull() ? 0 : q.value(1).toInt();
+        aberto.controle = q.value(0).isNull() ? 0 : q.value(0).toInt();
+        aberto.caixa = q.value(1).isNull() ? 0 : q.value(1).toInt();
     }
     q.finish();
-    if (caixa <= 0)
+    if (aberto.caixa <= 0)
         throw ErroSistema(mensagemFechado);
-    if (c.Alterar(QStringLiteral("UPDATE CONTCAIXA SET CAIXA=CAIXA WHERE ID=:ID AND CAIXA=:CAIXA"),
-                  {{QStringLiteral("ID"), controle}, {QStringLiteral("CAIXA"), caixa}})
+    return aberto;
+}
+
+namespace {
+
+// Holds the control row while it still has that open register.
+const QString SqlSegurarCaixa = QStringLiteral("UPDATE CONTCAIXA SET CAIXA=CAIXA WHERE ID=%1 AND CAIXA=%2");
+
+} // namespace
+
+int SegurarCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado)
+{
+    const CaixaAberto aberto = LerCaixaAberto(c, mensagemFechado);
+    // Sales hold the row one after the other: this write waits in line
+    // with them; its condition, checked again when it runs again, refuses a
+    // register closed meanwhile.
+    if (c.AlterarNaFila(SqlSegurarCaixa.arg(QStringLiteral(":ID"), QStringLiteral(":CAIXA")),
+                        {{QStringLiteral("ID"), aberto.controle}, {QStringLiteral("CAIXA"), aberto.caixa}})
         != 1)
         throw ErroSistema(mensagemFechado);
-    return caixa;
+    return aberto.caixa;
+}
+
+void SegurarCaixaNoBloco(BlocoEscrita& b, const CaixaAberto& aberto, int falha)
+{
+    b.Comando(SqlSegurarCaixa.arg(b.Parametro(QStringLiteral("INTEGER"), aberto.controle, QStringLiteral("CONTROLE_CAIXA")),
+                                  b.Parametro(QStringLiteral("INTEGER"), aberto.caixa, QStringLiteral("CAIXA")))
+              + QLatin1Char(';'));
+    b.ExigirUmaLinha(falha);
 }
 
 QString CondicaoTituloDeVenda()

@@ -12,6 +12,7 @@
 // current-account entries) asks here.
 int CaixaAtual(QSqlDatabase db = Conexao());
 
+class BlocoEscrita;
 class ComandosEscrita;
 
 // Inside a write: the cash register open now, held for the rest of the
@@ -19,6 +20,18 @@ class ComandosEscrita;
 // waits for this write, or this write fails as a conflict when the close
 // came first). Throws ErroSistema(mensagemFechado) when none is open.
 int SegurarCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado);
+
+// The same in two steps, for a write that holds the row later, in a block
+// (core/banco/escrita.h): the register open now and its control row, read
+// (ErroSistema(mensagemFechado) when none is open)...
+struct CaixaAberto {
+    int controle = 0; // CONTCAIXA.ID
+    int caixa = 0;
+};
+CaixaAberto LerCaixaAberto(ComandosEscrita& c, const QString& mensagemFechado);
+// ...then held by the block, which ends answering `falha` when that row no
+// longer holds that open register (it was closed meanwhile).
+void SegurarCaixaNoBloco(BlocoEscrita& b, const CaixaAberto& aberto, int falha);
 
 // The cash registers that have stock movements, one row per number and
 // movement date, newest numbers first, at most 200 rows; a search text that

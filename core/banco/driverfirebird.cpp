@@ -394,7 +394,9 @@ private:
     QSqlRecord FRegistro;
     QVariantList FLinha;                // forward only: the current row
     std::vector<QVariantList> FLinhas;  // scrollable: the rows read so far
-    bool FLinhaUnica = false;           // EXECUTE PROCEDURE / RETURNING
+    bool FLinhaUnica = false;           // EXECUTE PROCEDURE / RETURNING / a block's row
+    // An EXECUTE BLOCK that answers values: run as a singleton (see exec).
+    bool FBlocoComRetorno = false;
     // The parameters as the engine described them (a binding changes them).
     struct Descrito {
         ISC_SHORT tipo, escala, subtipo, tamanho;
@@ -547,6 +549,8 @@ bool ResultadoFirebird::prepare(const QString& sql)
         const short n = static_cast<short>(isc_vax_integer(resposta + 1, 2));
         FTipo = static_cast<int>(isc_vax_integer(resposta + 3, n));
     }
+    FBlocoComRetorno = FTipo == isc_info_sql_stmt_select
+                       && sql.trimmed().startsWith(QLatin1String("EXECUTE BLOCK"), Qt::CaseInsensitive);
     for (int i = 0; i < FSaida.Quantidade(); ++i) {
         const XSQLVAR& v = FSaida.Var(i);
         const short tipo = static_cast<short>(v.sqltype & ~1);
@@ -789,7 +793,11 @@ bool ResultadoFirebird::Executar(const QVariantList& valores)
         return false;
     }
     XSQLDA* entrada = FEntrada.Quantidade() > 0 ? FEntrada.Da() : nullptr;
-    const bool cursor = FTipo == isc_info_sql_stmt_select || FTipo == isc_info_sql_stmt_select_for_upd;
+    // A block that answers values (its one SUSPEND) is executed with its
+    // row fetched in the same round trip, as a singleton SELECT: the rows it
+    // takes are held for no longer than that.
+    const bool cursor =
+        (FTipo == isc_info_sql_stmt_select || FTipo == isc_info_sql_stmt_select_for_upd) && !FBlocoComRetorno;
     QElapsedTimer espera;
     espera.start();
     if (cursor) {
@@ -1284,6 +1292,12 @@ bool DriverFirebird::Verificar()
 DriverFirebird* DriverDe(const QSqlDriver* driver)
 {
     return qobject_cast<DriverFirebird*>(const_cast<QSqlDriver*>(driver));
+}
+
+bool ConflitoAposEspera(const QSqlError& erro)
+{
+    const QStringList codigos = erro.nativeErrorCode().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return codigos.contains(QString::number(isc_update_conflict)) && !codigos.contains(QString::number(isc_lock_timeout));
 }
 
 void RegistrarDriverFirebird()

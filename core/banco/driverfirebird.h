@@ -14,6 +14,9 @@
 // - Connection options (QSqlDatabase::setConnectOptions, separated by ';'):
 //   "ISC_DPB_LC_CTYPE=<charset>", "ISC_DPB_CONNECT_TIMEOUT=<seconds>",
 //   "ISC_TPB_LOCK_TIMEOUT=<seconds>".
+// - An EXECUTE BLOCK that answers values (RETURNS, and one SUSPEND at its
+//   end) runs as a singleton: executed with its row fetched in one round
+//   trip. A block that suspends more than once fails.
 // - A text parameter carries at most 32,767 bytes (its length travels in a
 //   16-bit field): a longer one is refused with a Portuguese message and
 //   nothing is sent; BLOB columns take texts of any length.
@@ -25,6 +28,7 @@
 //   TextoConexaoPerdida(), a transaction running then is gone (the server
 //   rolls it back), and the next statement outside it attaches again.
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlResult>
 #include <QString>
 
@@ -82,3 +86,10 @@ private:
 
 // The driver of a connection when it is this one, else nullptr.
 DriverFirebird* DriverDe(const QSqlDriver* driver);
+
+// Whether a statement of a read committed transaction failed because it
+// waited for a row that another transaction changed and then committed
+// (an update conflict, neither a deadlock nor a lock time-out): the row is
+// free and committed now, so the same statement run again in the same
+// transaction takes it. The engine undid only that statement.
+bool ConflitoAposEspera(const QSqlError& erro);

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QThread>
 
 #include <chrono>
@@ -208,7 +209,7 @@ QString TextoOutraOperacao(const QString& acao)
     return QStringLiteral("Existe outra operação em andamento. Finalize-a antes de ") + acao + QLatin1Char('.');
 }
 
-QSqlQuery& ComandosEscrita::Rodar(const QString& sql, const QVariantMap& parametros)
+QSqlQuery& ComandosEscrita::Preparada(const QString& sql)
 {
     auto& q = FConsultas[sql];
     if (!q) {
@@ -222,11 +223,96 @@ QSqlQuery& ComandosEscrita::Rodar(const QString& sql, const QVariantMap& paramet
     } else {
         q->finish();
     }
-    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
-        q->bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q->exec())
-        throw ErroBanco::De(q->lastError());
     return *q;
+}
+
+QSqlQuery& ComandosEscrita::Vincular(const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery& q = Preparada(sql);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    return q;
+}
+
+QSqlQuery& ComandosEscrita::Rodar(const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery& q = Vincular(sql, parametros);
+    if (!q.exec())
+        throw ErroBanco::De(q.lastError());
+    return q;
+}
+
+QSqlQuery& ComandosEscrita::RodarNaFila(const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery& q = Vincular(sql, parametros);
+    const qint64 prazo = FPrazoMs >= 0 ? FPrazoMs : AgoraMs() + LimiteTempoReexecucaoMs;
+    for (;;) {
+        if (q.exec())
+            return q;
+        const QSqlError erro = q.lastError();
+        if (!ConflitoAposEspera(erro) || AgoraMs() >= prazo)
+            throw ErroBanco::De(erro);
+        ++FReexecucoes;
+        q.finish();
+    }
+}
+
+int ComandosEscrita::AlterarNaFila(const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery& q = RodarNaFila(sql, parametros);
+    const int linhas = q.numRowsAffected();
+    q.finish();
+    return linhas;
+}
+
+ResultadoBloco ComandosEscrita::RodarNaFila(const BlocoEscrita& bloco)
+{
+    QSqlQuery& q = RodarNaFila(bloco.Sql(), bloco.Parametros());
+    ResultadoBloco r;
+    if (ProximaLinha(q)) {
+        const QSqlRecord linha = q.record();
+        for (int i = 0; i < linha.count(); ++i) {
+            if (linha.fieldName(i).compare(QLatin1String("FALHA"), Qt::CaseInsensitive) == 0)
+                r.falha = q.value(i).isNull() ? 0 : q.value(i).toInt();
+            else
+                r.valores.insert(linha.fieldName(i).toUpper(), q.value(i));
+        }
+    }
+    q.finish();
+    return r;
+}
+
+QString BlocoEscrita::Parametro(const QString& tipo, const QVariant& valor, const QString& nome)
+{
+    const QString n = nome.isEmpty() ? QStringLiteral("P%1").arg(FEntradas.size() + 1) : nome.toUpper();
+    if (!FValores.contains(n)) {
+        FEntradas << n + QLatin1Char(' ') + tipo + QStringLiteral(" = :") + n;
+        FValores.insert(n, valor);
+    }
+    return QStringLiteral(": ") + n;
+}
+
+void BlocoEscrita::Retornar(const QString& nome, const QString& tipo) { FRetornos << nome.toUpper() + QLatin1Char(' ') + tipo; }
+
+void BlocoEscrita::Comando(const QString& psql) { FCorpo << psql; }
+
+void BlocoEscrita::EncerrarSe(const QString& condicao, int falha)
+{
+    FCorpo << QStringLiteral("IF (%1) THEN BEGIN FALHA = %2; SUSPEND; EXIT; END").arg(condicao).arg(falha);
+}
+
+void BlocoEscrita::ExigirUmaLinha(int falha) { EncerrarSe(QStringLiteral("ROW_COUNT <> 1"), falha); }
+
+QString BlocoEscrita::Sql() const
+{
+    QString sql = QStringLiteral("EXECUTE BLOCK");
+    if (!FEntradas.isEmpty())
+        sql += QStringLiteral(" (") + FEntradas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    sql += QStringLiteral(" RETURNS (FALHA INTEGER");
+    for (const QString& r : FRetornos)
+        sql += QStringLiteral(", ") + r;
+    sql += QStringLiteral(") AS BEGIN FALHA = 0; ") + FCorpo.join(QLatin1Char(' ')) + QStringLiteral(" SUSPEND; END");
+    return sql;
 }
 
 int ComandosEscrita::Alterar(const QString& sql, const QVariantMap& parametros)
@@ -290,7 +376,7 @@ void ExecutarEscrita(QSqlDatabase db, const PoliticaEscrita& politica,
                 throw;
             }
             {
-                ComandosEscrita c(db, tentativa);
+                ComandosEscrita c(db, tentativa, politica.limiteTempoMs > 0 ? inicio + politica.limiteTempoMs : -1);
                 RodarPausa(politica.pontoPausa, db);
                 corpo(c);
             }

@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -94,6 +95,46 @@ bool TransacaoEmAndamento(const QSqlDatabase& db = Conexao());
 // transaction runs on it any more.
 void ConexaoFechada(const QString& nomeConexao);
 
+// One EXECUTE BLOCK of a write: the statements of a step that holds rows
+// other terminals wait for (a write's hot spot), sent and run in one round
+// trip, so the rows are held for as short as the engine allows. The body is
+// PSQL written by the program; every value comes in as a typed parameter of
+// the block, and the body refers to parameters and variables as ": NOME"
+// (with the blank, which keeps the statement helper from taking it for a
+// parameter of its own). The block answers FALHA (0, or the code of the
+// check that ended it: ExigirUmaLinha) and the values named by Retornar.
+class BlocoEscrita
+{
+public:
+    // A parameter of the block of that SQL type ("INTEGER", "VARCHAR(50)",
+    // "NUMERIC(18,4)", "DATE"): answers how the body refers to it. An empty
+    // name gets one of its own; a name given twice is one parameter.
+    QString Parametro(const QString& tipo, const QVariant& valor, const QString& nome = QString());
+    // A value the block answers: a variable of the body, null until set.
+    void Retornar(const QString& nome, const QString& tipo);
+    // Appends statements to the body.
+    void Comando(const QString& psql);
+    // Ends the block answering `falha` (above 0) when the PSQL condition
+    // holds, or unless the statement just appended changed exactly one row.
+    void EncerrarSe(const QString& condicao, int falha);
+    void ExigirUmaLinha(int falha);
+
+    QString Sql() const;
+    const QVariantMap& Parametros() const { return FValores; }
+
+private:
+    QStringList FEntradas; // "NOME TIPO = :NOME"
+    QStringList FRetornos; // "NOME TIPO"
+    QStringList FCorpo;
+    QVariantMap FValores;
+};
+
+// What a block answered.
+struct ResultadoBloco {
+    int falha = 0;        // FALHA: 0 when the block ran to its end
+    QVariantMap valores;  // the values named by Retornar
+};
+
 // The statements of one run of a write's body, on the write's connection.
 // Parameters are named (":NOME", each name may occur more than once) and
 // come from a map. Each statement is prepared once per run and executed as
@@ -101,17 +142,36 @@ void ConexaoFechada(const QString& nomeConexao);
 class ComandosEscrita
 {
 public:
-    explicit ComandosEscrita(QSqlDatabase db, int tentativa = 1) : FDb(std::move(db)), FTentativa(tentativa) {}
+    // prazoMs: the moment (on the runner's clock) after which a statement
+    // that waits in line gives up (see RodarNaFila); -1: the time bound of
+    // reruns from the moment it first runs.
+    explicit ComandosEscrita(QSqlDatabase db, int tentativa = 1, qint64 prazoMs = -1)
+        : FDb(std::move(db)), FTentativa(tentativa), FPrazoMs(prazoMs) {}
     ComandosEscrita(const ComandosEscrita&) = delete;
     ComandosEscrita& operator=(const ComandosEscrita&) = delete;
 
     QSqlDatabase Banco() const { return FDb; }
     // Which run of the body this is (1 for the first).
     int Tentativa() const { return FTentativa; }
+    // How often a statement that waits in line ran again (RodarNaFila).
+    int ReexecucoesNaFila() const { return FReexecucoes; }
 
     // Executes; the answer is positioned before its first row. Throws
     // ErroBanco.
     QSqlQuery& Rodar(const QString& sql, const QVariantMap& parametros = {});
+    // Runs a statement that takes rows every terminal takes (a sale number):
+    // under read committed a statement that waited for another terminal's
+    // row fails with an update conflict once that terminal commits, although
+    // the row is free now. It runs again at once, in the same transaction,
+    // so the write keeps its place in line instead of starting over behind
+    // fresher ones; nothing else of the write runs again. A conflict of
+    // another kind (a deadlock, a lock time-out), or one past the write's
+    // time bound, is thrown as Rodar throws it.
+    QSqlQuery& RodarNaFila(const QString& sql, const QVariantMap& parametros = {});
+    // An UPDATE or DELETE run through RodarNaFila: the rows it changed.
+    int AlterarNaFila(const QString& sql, const QVariantMap& parametros = {});
+    // A block run through RodarNaFila; answers its row.
+    ResultadoBloco RodarNaFila(const BlocoEscrita& bloco);
     // An UPDATE or DELETE: the rows it changed.
     int Alterar(const QString& sql, const QVariantMap& parametros = {});
     // The first column of the first row; invalid when there is no row.
@@ -124,8 +184,13 @@ public:
     void Liberar() { FConsultas.clear(); }
 
 private:
+    QSqlQuery& Preparada(const QString& sql);
+    QSqlQuery& Vincular(const QString& sql, const QVariantMap& parametros);
+
     QSqlDatabase FDb;
     int FTentativa;
+    qint64 FPrazoMs;
+    int FReexecucoes = 0;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> FConsultas;
 };
 

@@ -5,6 +5,9 @@
 #include "core/base/relogio.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+
+#include <vector>
 
 namespace LivroEstoque {
 
@@ -13,9 +16,11 @@ namespace {
 QVariant InteiroOuNulo(const std::optional<int>& valor) { return valor ? QVariant(*valor) : InteiroNulo(); }
 QVariant TextoOuNulo(const QString& texto) { return texto.isEmpty() ? TextoNulo() : QVariant(texto); }
 
+const QString SqlMudarSaldo = QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + %1 WHERE CODIGO = %2");
+
 void MudarSaldoPorCodigo(ComandosEscrita& c, const QString& codigo, const Dinheiro& delta)
 {
-    c.Alterar(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + :DELTA WHERE CODIGO = :CODIGO"),
+    c.Alterar(SqlMudarSaldo.arg(QStringLiteral(":DELTA"), QStringLiteral(":CODIGO")),
               {{QStringLiteral("DELTA"), delta.ParaVariant()}, {QStringLiteral("CODIGO"), codigo}});
 }
 
@@ -49,6 +54,43 @@ QString TextoSaldoCadastroAlterado()
                           "Recarregue o produto e informe o estoque novamente.");
 }
 
+namespace {
+
+// The columns of a ledger row but its ID, in order, with their types (for a
+// block's parameters) and values.
+struct ColunaLancamento {
+    const char* nome;
+    const char* tipo;
+    QVariant valor;
+};
+
+std::vector<ColunaLancamento> ColunasLancamento(const Movimento& m)
+{
+    return {{"CODIGO", "VARCHAR(14)", m.codigo},
+            {"DATA", "DATE", m.data},
+            {"HISTORICO", "VARCHAR(50)", m.historico.left(50)},
+            // A sale row carries no entry at all (ENTRADA empty).
+            {"ENTRADA", "NUMERIC(18,4)", m.nfiscal && m.entrada.EhZero() ? TextoNulo() : m.entrada.ParaVariant()},
+            {"SAIDA", "NUMERIC(18,4)", m.saida.ParaVariant()},
+            {"VALOR", "NUMERIC(18,4)", m.valor ? m.valor->ParaVariant() : TextoNulo()},
+            {"NFISCAL", "INTEGER", InteiroOuNulo(m.nfiscal)},
+            {"VENDEDOR", "INTEGER", InteiroOuNulo(m.vendedor)},
+            {"CLIENTE", "INTEGER", InteiroOuNulo(m.cliente)},
+            {"CAIXA", "INTEGER", InteiroOuNulo(m.caixa)},
+            {"COMANDA", "VARCHAR(14)", TextoOuNulo(m.comanda)}};
+}
+
+// No balance changed: says why, as the movement's refusal.
+[[noreturn]] void RecusarSemSaldo(ComandosEscrita& c, const QString& onde, const QVariantMap& produto,
+                                  const QString& semEstoque)
+{
+    if (!c.Valor(QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE ") + onde, produto).isValid())
+        throw ProdutoAlterado(TextoProdutoAlterado());
+    throw SemEstoque(semEstoque.isEmpty() ? TextoEstoqueAlterado() : semEstoque);
+}
+
+} // namespace
+
 int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso, int produtoId, const QString& semEstoque)
 {
     const Dinheiro liquido = m.entrada - m.saida;
@@ -61,37 +103,57 @@ int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso, int produtoId, con
     }
     QVariantMap saldo = produto;
     saldo.insert(QStringLiteral("DELTA"), liquido.ParaVariant());
-    QString sql = QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + :DELTA WHERE ") + onde;
+    QString sql = SqlMudarSaldo.arg(QStringLiteral(":DELTA"), QStringLiteral(":CODIGO"));
+    if (produtoId > 0)
+        sql += QStringLiteral(" AND ID = :ID");
     if (piso == Piso::NaoNegativo) {
         // The database tests the balance again, in the statement itself.
         sql += QStringLiteral(" AND COALESCE(ESTGERAL, 0) >= :QUANT");
         saldo.insert(QStringLiteral("QUANT"), (-liquido).ParaVariant());
     }
-    if (c.Alterar(sql, saldo) != 1) {
-        // No balance changed: a row written now would drift from it.
-        if (!c.Valor(QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE ") + onde, produto).isValid())
-            throw ProdutoAlterado(TextoProdutoAlterado());
-        throw SemEstoque(semEstoque.isEmpty() ? TextoEstoqueAlterado() : semEstoque);
-    }
+    // No balance changed: a row written now would drift from it.
+    if (c.Alterar(sql, saldo) != 1)
+        RecusarSemSaldo(c, onde, produto, semEstoque);
 
     const int id = c.NovoId(QStringLiteral("ESTFIC"));
-    c.Rodar(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR, NFISCAL, VENDEDOR, "
-                           "CLIENTE, CAIXA, COMANDA) VALUES (:ID, :CODIGO, :DATA, :HISTORICO, :ENTRADA, :SAIDA, :VALOR, "
-                           ":NFISCAL, :VENDEDOR, :CLIENTE, :CAIXA, :COMANDA)"),
-            {{QStringLiteral("ID"), id},
-             {QStringLiteral("CODIGO"), m.codigo},
-             {QStringLiteral("DATA"), m.data},
-             {QStringLiteral("HISTORICO"), m.historico.left(50)},
-             // A sale row carries no entry at all (ENTRADA empty).
-             {QStringLiteral("ENTRADA"), m.nfiscal && m.entrada.EhZero() ? TextoNulo() : m.entrada.ParaVariant()},
-             {QStringLiteral("SAIDA"), m.saida.ParaVariant()},
-             {QStringLiteral("VALOR"), m.valor ? m.valor->ParaVariant() : TextoNulo()},
-             {QStringLiteral("NFISCAL"), InteiroOuNulo(m.nfiscal)},
-             {QStringLiteral("VENDEDOR"), InteiroOuNulo(m.vendedor)},
-             {QStringLiteral("CLIENTE"), InteiroOuNulo(m.cliente)},
-             {QStringLiteral("CAIXA"), InteiroOuNulo(m.caixa)},
-             {QStringLiteral("COMANDA"), TextoOuNulo(m.comanda)}});
+    QStringList nomes{QStringLiteral("ID")};
+    QStringList valores{QStringLiteral(":ID")};
+    QVariantMap linha{{QStringLiteral("ID"), id}};
+    for (const ColunaLancamento& col : ColunasLancamento(m)) {
+        const QString nome = QLatin1String(col.nome);
+        nomes << nome;
+        valores << QLatin1Char(':') + nome;
+        linha.insert(nome, col.valor);
+    }
+    c.Rodar(QStringLiteral("INSERT INTO ESTFIC (%1) VALUES (%2)").arg(nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
+            linha);
     return id;
+}
+
+void LancarNoBloco(BlocoEscrita& b, const Movimento& m, int falha, const QString& nfiscalNoBloco)
+{
+    const QString codigo = b.Parametro(QStringLiteral("VARCHAR(14)"), m.codigo);
+    b.Comando(SqlMudarSaldo.arg(b.Parametro(QStringLiteral("NUMERIC(18,4)"), (m.entrada - m.saida).ParaVariant()), codigo)
+              + QLatin1Char(';'));
+    b.ExigirUmaLinha(falha);
+    QStringList nomes{QStringLiteral("ID")};
+    QStringList valores{QStringLiteral("GEN_ID(ESTFIC, 1)")};
+    for (const ColunaLancamento& col : ColunasLancamento(m)) {
+        const QString nome = QLatin1String(col.nome);
+        nomes << nome;
+        if (nome == QLatin1String("CODIGO"))
+            valores << codigo;
+        else if (nome == QLatin1String("NFISCAL") && !nfiscalNoBloco.isEmpty())
+            valores << nfiscalNoBloco;
+        else
+            valores << b.Parametro(QLatin1String(col.tipo), col.valor);
+    }
+    b.Comando(QStringLiteral("INSERT INTO ESTFIC (%1) VALUES (%2);").arg(nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
+}
+
+void RecusarLancamentoDoBloco(ComandosEscrita& c, const Movimento& m)
+{
+    RecusarSemSaldo(c, QStringLiteral("CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), m.codigo}}, QString());
 }
 
 bool SegurarProduto(ComandosEscrita& c, int produtoId, const QString& codigo)
@@ -192,8 +254,14 @@ SaldoCarregado SaldoDaLinha(QSqlQuery& q)
 
 SaldoCarregado LerSaldoCarregado(QSqlDatabase db, int produtoId)
 {
-    QSqlQuery q = ExecutarNomeado(db, SqlSaldoCarregado, {{QStringLiteral("ID"), produtoId}});
-    return SaldoDaLinha(q);
+    // One snapshot: under read committed even one statement may see the
+    // product's balance before a sale and the sale's ledger row after it.
+    SaldoCarregado s;
+    LerInstantaneo(db, [&] {
+        QSqlQuery q = ExecutarNomeado(db, SqlSaldoCarregado, {{QStringLiteral("ID"), produtoId}});
+        s = SaldoDaLinha(q);
+    });
+    return s;
 }
 
 void AjustarSaldoCadastro(ComandosEscrita& c, int produtoId, const QString& codigo, const SaldoCarregado& carregado,

@@ -7,6 +7,7 @@
 #include "core/base/dinheiro.h"
 #include "core/base/erros.h"
 
+class BlocoEscrita;
 class ComandosEscrita;
 
 // The stock ledger: the table ESTFIC (one row per movement of one product)
@@ -98,6 +99,18 @@ enum class Piso {
 int Lancar(ComandosEscrita& c, const Movimento& m, Piso piso = Piso::Livre, int produtoId = 0,
            const QString& semEstoque = QString());
 
+// The same movement (Piso::Livre, by code) as statements of a block
+// (core/banco/escrita.h), so that a write holding a busy row writes its
+// movements in one round trip: the balance changed, the row inserted. When
+// no product of that code answers, the block ends answering `falha`, and
+// the caller throws RecusarLancamentoDoBloco. With nfiscalNoBloco, the
+// row's NFISCAL is that expression of the block (": NUMERO") instead of
+// m.nfiscal (which must then be set, for the row is a sale's).
+void LancarNoBloco(BlocoEscrita& b, const Movimento& m, int falha, const QString& nfiscalNoBloco = QString());
+// After a block that ended at LancarNoBloco's check: throws what Lancar
+// throws when no balance changed.
+[[noreturn]] void RecusarLancamentoDoBloco(ComandosEscrita& c, const Movimento& m);
+
 // Before a write that loaded the product: holds its row for the rest of the
 // transaction when it still has the code it was loaded with. Answers false
 // when there is no product of that ID any more; throws ProdutoAlterado when
@@ -139,7 +152,9 @@ struct SaldoCarregado {
     Dinheiro saldo;
     Dinheiro foraDasVendas;
 };
-// The balance of the product of that ID (zeros when it is gone).
+// The balance of the product of that ID (zeros when it is gone), both
+// parts read in one snapshot, so a sale committed meanwhile counts in both
+// or in neither.
 SaldoCarregado LerSaldoCarregado(QSqlDatabase db, int produtoId);
 
 // The product registration: the stock the user typed over the balance

@@ -105,8 +105,8 @@ void TestComandasServidor::itemDuranteOPagamentoERecusado()
     std::atomic<int> resultado{0};
     QString erro;
     std::thread fio;
-    // B has written the sale and is about to delete the ticket when A adds
-    // an item to it.
+    // B has written the sale and deleted the ticket, and not committed yet,
+    // when A adds an item to it.
     DefinirPausaEscrita(PausaPostagemGravada, [&](const QSqlDatabase&) {
         fio = AdicionarNoOutroFio(Item(1, "001", "3", "10"), resultado, erro);
         QTest::qWait(300); // A is now waiting on B's hold of the ticket

@@ -1,5 +1,6 @@
 // Sale postings of several terminals on the real server: another terminal
-// acting in the middle of a posting; two terminals on two threads posting
+// acting in the middle of a posting; a terminal waiting for another's sale
+// number; two terminals on two threads posting
 // at the same time (different tickets, and the same tickets); and a
 // terminal killed in the middle of a sale. After each, the database must
 // hold whole sales only, with numbers that are distinct and consecutive.
@@ -42,6 +43,14 @@ const int QuantidadeSH01 = 1;
 const int QuantidadeCR02 = 2;
 const int QuantidadeCORTE = 1;
 const char* const TotalComanda = "285";
+
+// How many sales that came to the number row after another may take a
+// number before it. When the sale holding the row commits, the terminals
+// waiting for it take it in no fixed order (whichever reaches the server
+// first), so a sale may lose a few turns, but it is never passed over
+// without end as a posting that started over was: one eighth of the 800
+// sales of the test, on however loaded a machine.
+constexpr int LimitePassadasNaFila = 100;
 
 int Inteiro(QSqlDatabase db, const QString& sql) { return ValorNomeado(db, sql).toInt(); }
 
@@ -210,6 +219,7 @@ private slots:
 
     void outroTerminalNoMeio_data();
     void outroTerminalNoMeio();
+    void esperaPeloNumeroNaoRecomecaAVenda();
     void doisTerminaisMesmasComandas();
     void doisTerminaisDuzentasComandasCada();
     void terminalMortoNoMeioDaVenda_data();
@@ -329,6 +339,65 @@ void TestPostagemServidor::outroTerminalNoMeio()
         QCOMPARE(CaixaAtual(a), 0);
 }
 
+void TestPostagemServidor::esperaPeloNumeroNaoRecomecaAVenda()
+{
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    Preparar(a, 2);
+    const QString banco = FAmbiente->Servidor->TextoBanco();
+    const QString senha = TLOGON::SenhaAdministrador();
+    // B writes its sale and holds the number row until A waits for it (the
+    // server shows A's statement running), then commits.
+    std::atomic<bool> bSegura{false};
+    std::atomic<bool> viuAEsperando{false};
+    VendaPostada vendaB;
+    QString falhaB;
+    std::thread terminalB([&] {
+        {
+            QSqlDatabase b = AbrirConexao(QStringLiteral("B"), banco, senha);
+            QSqlDatabase olho = AbrirConexao(QStringLiteral("B_OLHO"), banco, senha);
+            DefinirPausaEscrita(PausaPostagemGravada, [&](const QSqlDatabase&) {
+                bSegura = true;
+                QElapsedTimer limite;
+                limite.start();
+                while (!viuAEsperando && limite.elapsed() < 60000) {
+                    viuAEsperando = ValorNomeado(olho, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$STATE = 1 "
+                                                                      "AND S.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                                      "AND S.MON$SQL_TEXT CONTAINING 'EMPRESA'"))
+                                        .toInt()
+                                    > 0;
+                    QThread::msleep(10);
+                }
+            });
+            falhaB = FalhaDe([&] { vendaB = PostarVendaAtendimento(Dados(1), b); });
+            if (!bSegura)
+                DefinirPausaEscrita(PausaPostagemGravada, {});
+            b.close();
+            olho.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("B"));
+        QSqlDatabase::removeDatabase(QStringLiteral("B_OLHO"));
+    });
+    QElapsedTimer limite;
+    limite.start();
+    while (!bSegura && limite.elapsed() < 60000)
+        QThread::msleep(5);
+    VendaPostada vendaA;
+    const QString falhaA = bSegura ? FalhaDe([&] { vendaA = PostarVendaAtendimento(Dados(2), a); }) : QString();
+    terminalB.join();
+    QVERIFY(bSegura);
+    QVERIFY(viuAEsperando);
+    QVERIFY2(falhaB.isEmpty(), qPrintable(falhaB));
+    QVERIFY2(falhaA.isEmpty(), qPrintable(falhaA));
+    QCOMPARE(vendaB.venda, 123);
+    // A waited for B's number and took the next one in the same attempt:
+    // what it had read and checked still held, so nothing of it ran again.
+    QCOMPARE(vendaA.venda, 124);
+    QCOMPARE(vendaA.tentativas, 1);
+    QVERIFY(vendaA.esperasNumero >= 1);
+    QVERIFY(vendaA.cupom.Linhas().contains(QStringLiteral("Venda: 000124   Comanda: 2")));
+    ConferirConsistencia(a, 2, 2);
+}
+
 void TestPostagemServidor::doisTerminaisMesmasComandas()
 {
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
@@ -441,7 +510,8 @@ void TestPostagemServidor::terminalMortoNoMeioDaVenda()
 void TestPostagemServidor::oitoProcessosCemVendasCada()
 {
     // Eight terminals, each paying its own hundred tickets back to back; all
-    // of them sell the same products.
+    // of them sell the same products, and every sale takes the one sale
+    // number row.
     const int processos = 8;
     const int porProcesso = 100;
     QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
@@ -449,16 +519,52 @@ void TestPostagemServidor::oitoProcessosCemVendasCada()
     auto terminais = IniciarTerminais(FAmbiente->Servidor->TextoBanco(), processos, porProcesso);
     QVERIFY(Acompanhar(terminais, [&] { return TodosTerminaram(terminais); }, 400000));
     QStringList falhas;
+    struct Venda {
+        int numero;
+        int tentativas;
+        int esperas;
+        qint64 chegada;
+    };
+    std::vector<Venda> vendas;
     for (auto& t : terminais) {
         t->LerResto();
         QVERIFY2(t->p.exitCode() == 0, qPrintable(t->relatos.filter(QStringLiteral("ERRO")).join(QLatin1Char('\n'))));
         QCOMPARE(t->Contar(QStringLiteral("POSTADA")), porProcesso);
-        for (const QString& l : t->relatos)
+        for (const QString& l : t->relatos) {
             if (l.startsWith(QLatin1String("ERRO")))
                 falhas << l;
+            const QStringList campos = l.split(QLatin1Char(' '));
+            if (campos.value(0) == QLatin1String("POSTADA") && campos.size() == 6)
+                vendas.push_back({campos.at(2).toInt(), campos.at(3).toInt(), campos.at(4).toInt(), campos.at(5).toLongLong()});
+        }
     }
     QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
     ConferirConsistencia(a, processos * porProcesso, processos * porProcesso);
+
+    // The queue: the terminals met at the number row all the time, yet a
+    // sale that waited there took it once the sale before it committed,
+    // in the same attempt, and no sale was passed over and over by sales
+    // that came after it.
+    QCOMPARE(int(vendas.size()), processos * porProcesso);
+    int esperaram = 0;
+    int maisTentativas = 0;
+    int maisPassadas = 0;
+    for (const Venda& v : vendas) {
+        esperaram += v.esperas > 0 ? 1 : 0;
+        maisTentativas = qMax(maisTentativas, v.tentativas);
+        // The sales that came to the row after this one and took a number
+        // before it.
+        int passadas = 0;
+        for (const Venda& outra : vendas)
+            if (outra.chegada > v.chegada && outra.numero < v.numero)
+                ++passadas;
+        maisPassadas = qMax(maisPassadas, passadas);
+    }
+    qInfo("vendas que esperaram pelo numero: %d de %d; mais tentativas: %d; mais vendas passando a frente: %d", esperaram,
+          int(vendas.size()), maisTentativas, maisPassadas);
+    QVERIFY(esperaram > 0);
+    QVERIFY2(maisTentativas <= 2, qPrintable(QString::number(maisTentativas)));
+    QVERIFY2(maisPassadas <= LimitePassadasNaFila, qPrintable(QString::number(maisPassadas)));
 }
 
 void TestPostagemServidor::terminalParadoNoMeioDaVenda()

@@ -1,7 +1,11 @@
-// A terminal that pays tickets one after the other, for the test that kills
-// a terminal in the middle of a sale: posts the tickets primeira..ultima of
-// the database (each paid 100,00 in cash and the rest by card) and reports each on
-// standard output as "POSTADA <ticket> <sale>". With pausar-em > 0, the
+// A terminal that pays tickets one after the other, for the tests of
+// several terminals: posts the tickets primeira..ultima of the database
+// (each paid 100,00 in cash and the rest by card) and reports each on
+// standard output as "POSTADA <ticket> <sale> <attempts> <waits> <arrival>":
+// the attempts the posting took, how often it waited for another
+// terminal's sale number and took it again, and the moment (monotonic
+// clock, microseconds, the same for every process of the machine) when it
+// first came to take its number. With pausar-em > 0, the
 // posting of that ticket stops after writing every row of its sale, before
 // deleting the ticket and committing: the program prints "MEIO <ticket>" and
 // waits there until it is killed.
@@ -15,6 +19,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QThread>
+
+#include <chrono>
 
 int main(int argc, char* argv[])
 {
@@ -39,6 +45,12 @@ int main(int argc, char* argv[])
                     for (;;)
                         QThread::sleep(1);
                 });
+            qint64 chegada = 0;
+            DefinirPausaEscrita(PausaPostagemNumero, [&chegada](const QSqlDatabase&) {
+                chegada = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+            });
             const AtendimentoPagamento a = CarregarAtendimentoPagamento(mesa);
             DadosVenda d;
             d.mesa = mesa;
@@ -48,7 +60,8 @@ int main(int argc, char* argv[])
             d.pagamentos[0] = PagamentoCupom{QStringLiteral("01 DINHEIRO"), Dinheiro(100)};
             d.pagamentos[1] = PagamentoCupom{QStringLiteral("02 CARTAO"), a.total - Dinheiro(100)};
             const VendaPostada v = PostarVendaAtendimento(d);
-            saida << "POSTADA " << mesa << ' ' << v.venda << Qt::endl;
+            saida << "POSTADA " << mesa << ' ' << v.venda << ' ' << v.tentativas << ' ' << v.esperasNumero << ' ' << chegada
+                  << Qt::endl;
         }
     } catch (const std::exception& e) {
         saida << "ERRO " << MensagemDe(e) << Qt::endl;

@@ -1,8 +1,11 @@
 // Two terminals on the real server saving products at the same moment: one
 // code never ends up on two rows, and the stock balance always equals the
 // sum of the product's ledger rows. And products saved while four terminals
-// sell them: every save and every sale goes through.
+// sell them: every save and every sale goes through; a product loaded
+// while sales commit reads its stock and its sales as one.
 #include "core/banco/banco.h"
+#include "core/banco/escrita.h"
+#include "core/estoque/livroestoque.h"
 #include "core/base/dinheiro.h"
 #include "registrations/produtos.h"
 #include "support/ambienteteste.h"
@@ -28,6 +31,7 @@ private slots:
     void ajusteSobreSaldoMovidoPorOutroTerminalRecusado();
     void ajusteDuranteATransacaoDeOutroRecusado();
     void gravacoesDuranteVendas();
+    void saldoLidoDeUmaVezDuranteVendas();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -273,6 +277,80 @@ void TestFormProdServidor::gravacoesDuranteVendas()
         QCOMPARE(Numero(a, QStringLiteral("SELECT VALOR FROM PRODUTOS WHERE CODIGO = '%1'").arg(c)),
                  Dinheiro(precos.value(c) + Gravacoes / 6));
     }
+}
+
+void TestFormProdServidor::saldoLidoDeUmaVezDuranteVendas()
+{
+    // A product with a long history of sales (reading its ledger takes a
+    // while), sold again and again by another terminal while this one loads
+    // it, checks what it loaded and saves a stock count over it.
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    DiaSalao(a).Produto(QStringLiteral("SH01"), QStringLiteral("SHAMPOO NEUTRO"), 25, 0);
+    QSqlQuery historico(a);
+    QVERIFY(historico.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 60000) DO BEGIN "
+                                          "INSERT INTO ESTFIC (ID, CODIGO, DATA, SAIDA, NFISCAL) VALUES (GEN_ID(ESTFIC, 1), "
+                                          "'SH01', DATE '2026-12-01', 1, 1 + :I); I = I + 1; END "
+                                          "UPDATE PRODUTOS SET ESTGERAL = -60000 WHERE CODIGO = 'SH01'; END")));
+    const int id = Contar(a, QStringLiteral("SELECT ID FROM PRODUTOS WHERE CODIGO = 'SH01'"));
+    Dinheiro foraDasVendas = LivroEstoque::LerSaldoCarregado(a, id).foraDasVendas;
+    QCOMPARE(foraDasVendas, Dinheiro());
+
+    const QString banco = FAmbiente->Servidor->TextoBanco();
+    const QString senha = TLOGON::SenhaAdministrador();
+    std::atomic<bool> parar{false};
+    std::atomic<int> vendas{0};
+    QString falhaVendas;
+    std::thread vendedor([&] {
+        {
+            QSqlDatabase v = AbrirConexao(QStringLiteral("VENDAS"), banco, senha);
+            try {
+                for (int nota = 100000; !parar; ++nota) {
+                    LivroEstoque::Movimento m;
+                    m.codigo = QStringLiteral("SH01");
+                    m.data = QDate(2026, 12, 17);
+                    m.historico = QStringLiteral("Cli: 10 Valor: 25.00");
+                    m.saida = Dinheiro(1);
+                    m.nfiscal = nota;
+                    Escrever(v, PoliticaReexecutar(1000), [&](ComandosEscrita& c) { LivroEstoque::Lancar(c, m); });
+                    ++vendas;
+                }
+            } catch (const std::exception& e) {
+                falhaVendas = MensagemDe(e);
+            }
+            v.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("VENDAS"));
+    });
+    while (vendas < 5 && falhaVendas.isEmpty())
+        QThread::msleep(5);
+
+    QSqlDatabase b = FAmbiente->Terminal(QStringLiteral("B"));
+    QStringList falhas;
+    const int antes = vendas;
+    for (int i = 0; i < 20; ++i) {
+        const std::optional<ProdutoCarregado> carregado = LerProduto(b, id);
+        QVERIFY(carregado.has_value());
+        DadosProduto dados = carregado->dados;
+        dados.estoque = carregado->dados.estoque + Dinheiro(1);
+        try {
+            GravarProduto(b, *carregado, dados);
+            foraDasVendas += Dinheiro(1);
+        } catch (const std::exception& e) {
+            falhas << MensagemDe(e);
+        }
+        QCOMPARE(carregado->estoqueForaDasVendas + Dinheiro(1), foraDasVendas);
+    }
+    const int durante = vendas - antes;
+    parar = true;
+    vendedor.join();
+    QVERIFY2(falhaVendas.isEmpty(), qPrintable(falhaVendas));
+    qInfo("vendas durante as leituras: %d", durante);
+    QVERIFY(durante > 0);
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    // The balance moved by every sale and by the twenty counts alone.
+    QCOMPARE(Numero(a, QStringLiteral("SELECT ESTGERAL FROM PRODUTOS WHERE CODIGO = 'SH01'")),
+             Dinheiro(-60000 - vendas.load() + 20));
+    QCOMPARE(LivroEstoque::LerSaldoCarregado(a, id).foraDasVendas, Dinheiro(20));
 }
 
 QTEST_MAIN(TestFormProdServidor)

@@ -68,6 +68,8 @@ private slots:
     void transacaoAbertaForaDoExecutorERecusada();
     void reexecucaoLimitadaNoTempo_data();
     void reexecucaoLimitadaNoTempo();
+    void blocoNumaIda_data();
+    void blocoNumaIda();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -298,6 +300,58 @@ void TestEscrita::reexecucaoLimitadaNoTempo()
     QCOMPARE(vezes, execucoes);
     QCOMPARE(Linhas(), 0);
     QVERIFY(!TransacaoEmAndamento(Db()));
+}
+
+void TestEscrita::blocoNumaIda_data()
+{
+    QTest::addColumn<int>("chaveVerificada"); // the row the block's check must find
+    QTest::addColumn<int>("falha");
+    QTest::newRow("tudo gravado") << 1 << 0;
+    QTest::newRow("verificacao encerra o bloco") << 99 << 7;
+}
+
+void TestEscrita::blocoNumaIda()
+{
+    QFETCH(int, chaveVerificada);
+    QFETCH(int, falha);
+    // Two rows written by one block, the second named after a value the
+    // block computed; a check that must find one row; a text with a colon,
+    // quotes and accents reaching the table as typed.
+    const QString nome = QStringLiteral("AÇÃO: 'DUPLA' :ID");
+    ResultadoBloco r;
+    QString erro;
+    try {
+        Escrever(Db(), PoliticaJuntar(), [&](ComandosEscrita& c) {
+            BlocoEscrita b;
+            b.Retornar(QStringLiteral("SEGUNDO"), QStringLiteral("INTEGER"));
+            const QString id = b.Parametro(QStringLiteral("INTEGER"), 1, QStringLiteral("ID"));
+            b.Comando(QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (%1, %1, %2);")
+                          .arg(id, b.Parametro(QStringLiteral("VARCHAR(40)"), nome)));
+            b.Comando(QStringLiteral("UPDATE TIPBAIXA SET CODIGO = CODIGO WHERE ID = %1;")
+                          .arg(b.Parametro(QStringLiteral("INTEGER"), chaveVerificada)));
+            b.ExigirUmaLinha(7);
+            b.Comando(QStringLiteral("SEGUNDO = %1 + 1;").arg(id));
+            b.Comando(QStringLiteral("INSERT INTO TIPBAIXA (ID, CODIGO, NOME) VALUES (: SEGUNDO, : SEGUNDO, 'SEGUNDO');"));
+            r = c.RodarNaFila(b);
+            QCOMPARE(c.ReexecucoesNaFila(), 0);
+            if (r.falha != 0)
+                throw ErroSistema(QStringLiteral("verificacao"));
+        });
+    } catch (const ErroSistema& e) {
+        erro = e.Mensagem();
+    }
+    QCOMPARE(r.falha, falha);
+    if (falha == 0) {
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QCOMPARE(r.valores.value(QStringLiteral("SEGUNDO")).toInt(), 2);
+        QCOMPARE(ValorNomeado(Db(), QStringLiteral("SELECT NOME FROM TIPBAIXA WHERE ID = 1")).toString(), nome);
+        QCOMPARE(Linhas(), 2);
+    } else {
+        // The block stopped at its check; the write that threw left nothing.
+        QCOMPARE(erro, QStringLiteral("verificacao"));
+        QVERIFY(r.valores.value(QStringLiteral("SEGUNDO")).isNull());
+        QCOMPARE(Linhas(), 0);
+    }
 }
 
 QTEST_MAIN(TestEscrita)
