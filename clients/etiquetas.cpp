@@ -235,6 +235,61 @@ void GravarAlturaEndereco(const QString& texto)
         throw ErroSistema(QStringLiteral("Não foi possível gravar ") + arq.Caminho());
 }
 
+QList<LinhaEndereco> LinhasEndereco(const QList<QPair<QString, FonteItem>>& campos, double altura)
+{
+    constexpr double Topo = 8, Passo = 16, PassoPequeno = 12;
+    // The room under the first line: the row less the top, never less than
+    // the four lines of a label.
+    const double espaco = std::max(4 * Passo, altura - Topo);
+    // Each text over the lines it needs in a font, one under the other.
+    const auto montar = [&](const QList<FonteItem>& fontes) {
+        QList<LinhaEndereco> r;
+        double topo = Topo;
+        for (qsizetype k = 0; k < campos.size(); ++k) {
+            LinhaEndereco l;
+            l.texto = campos.at(k).first;
+            l.fonte = fontes.at(k);
+            l.altura = l.fonte == FonteItem::Etiqueta9 ? PassoPequeno : Passo;
+            l.linhas = static_cast<int>(QuebrarTextoRelatorio(l.fonte, l.texto, LarguraEndereco).size());
+            l.topo = topo;
+            topo += l.linhas * l.altura;
+            r.append(l);
+        }
+        return std::pair{r, topo - Topo};
+    };
+    QList<FonteItem> fontes;
+    for (const auto& c : campos)
+        fontes.append(c.second);
+    // Each text in its font, wrapped into the spare lines ...
+    auto [linhas, usado] = montar(fontes);
+    if (usado <= espaco + 0.5)
+        return linhas;
+    // ... else the texts that wrap in a smaller font ...
+    for (qsizetype k = 0; k < campos.size(); ++k)
+        if (linhas.at(k).linhas > 1)
+            fontes[k] = FonteItem::Etiqueta9;
+    std::tie(linhas, usado) = montar(fontes);
+    if (usado <= espaco + 0.5)
+        return linhas;
+    // ... else every text in the smaller font; on a row too low even for
+    // that, the lines that do not fit share the last one of their text.
+    fontes.fill(FonteItem::Etiqueta9);
+    std::tie(linhas, usado) = montar(fontes);
+    while (usado > espaco + 0.5) {
+        qsizetype maior = -1;
+        for (qsizetype k = 0; k < linhas.size(); ++k)
+            if (linhas.at(k).linhas > 1 && (maior < 0 || linhas.at(k).linhas > linhas.at(maior).linhas))
+                maior = k;
+        if (maior < 0)
+            break;
+        --linhas[maior].linhas;
+        usado -= linhas.at(maior).altura;
+        for (qsizetype k = maior + 1; k < linhas.size(); ++k)
+            linhas[k].topo -= linhas.at(maior).altura;
+    }
+    return linhas;
+}
+
 FolhaEtiquetas FolhaEndereco(const QList<Endereco>& enderecos, int altura, bool malaDireta, const QString& nome)
 {
     FolhaEtiquetas f;
@@ -243,16 +298,18 @@ FolhaEtiquetas FolhaEndereco(const QList<Endereco>& enderecos, int altura, bool 
     f.alturaLinha = altura > 0 ? altura : 100;
     f.colunas = {8, 248, 488};
     f.quantidade = static_cast<int>(enderecos.size());
-    // Four lines at their places; a name or an address longer than the
-    // label is cut.
-    f.preencher = [enderecos, malaDireta](int indice, ConteudoEtiqueta& c) {
+    const double alturaEtiqueta = f.alturaLinha;
+    f.preencher = [enderecos, malaDireta, alturaEtiqueta](int indice, ConteudoEtiqueta& c) {
         const Endereco& e = enderecos.at(indice);
         const auto caixa = [malaDireta](const QString& t) { return malaDireta ? t.toUpper() : t; };
         const FonteItem outras = malaDireta ? FonteItem::Normal : FonteItem::Etiqueta12;
-        c.Texto(caixa(e.nome), 0, 8, 232, 16, FonteItem::Etiqueta12, 1, true);
-        c.Texto(caixa(e.endereco), 0, 24, 232, 16, outras, 1, true);
-        c.Texto(caixa(e.cidade + QStringLiteral("  ") + e.estado).trimmed(), 0, 40, 232, 16, outras, 1, true);
-        c.Texto(caixa(e.cep), 0, 56, 232, 16, outras);
+        for (const LinhaEndereco& l :
+             LinhasEndereco({{caixa(e.nome), FonteItem::Etiqueta12},
+                             {caixa(e.endereco), outras},
+                             {caixa(e.cidade + QStringLiteral("  ") + e.estado).trimmed(), outras},
+                             {caixa(e.cep), outras}},
+                            alturaEtiqueta))
+            c.Texto(l.texto, 0, l.topo, LarguraEndereco, l.altura, l.fonte, l.linhas);
     };
     return f;
 }

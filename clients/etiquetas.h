@@ -78,9 +78,25 @@ struct Endereco {
 // "EtiHist.INI" line 1 (default 100; not an integer gives 100).
 int LerAlturaEndereco();
 void GravarAlturaEndereco(const QString& texto);
+// The lines of an address label, 232 pixels wide: name, address, city and
+// state, postcode, each whole. Each text is on one line 16 pixels high from
+// 8 pixels below the row's top (8, 24, 40, 56); a text wider than the label
+// wraps onto the next lines, pushing the others down into the spare room of
+// a row `altura` high; where that room is not enough, the texts that wrap
+// print in the 9-pixel font (12-pixel lines), and then every text.
+constexpr double LarguraEndereco = 232;
+struct LinhaEndereco {
+    QString texto;
+    FonteItem fonte = FonteItem::Normal;
+    double topo = 0;   // from the row's top
+    double altura = 0; // of each line
+    int linhas = 1;
+};
+QList<LinhaEndereco> LinhasEndereco(const QList<QPair<QString, FonteItem>>& campos, double altura);
 // Letter, three across, rows of `altura` pixels (a height that is not
 // positive falls back to 100). Mailing labels print in upper case with the
-// name larger; return labels print all lines as stored at 12 px.
+// name larger; return labels print all lines as stored at 12 px. Every text
+// is printed whole (LinhasEndereco).
 FolhaEtiquetas FolhaEndereco(const QList<Endereco>& enderecos, int altura, bool malaDireta, const QString& nome);
 // The clients of these codes, one label per code (an empty label for a code
 // without a client).

@@ -17,6 +17,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QTextDocument>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -208,7 +210,10 @@ void TFormGraficos::MontarTela()
     chart->addSeries(serieDados);
     FEixoX = new QBarCategoryAxis;
     FEixoX->setGridLineVisible(false);
-    FEixoX->setLabelsAngle(-45);
+    // Labels across, each whole (AjustarRotulos); the axis grows into the
+    // plot.
+    FEixoX->setLabelsAngle(0);
+    FFonteRotulos = FEixoX->labelsFont();
     FEixoX->setLinePenColor(QColor(0xBE, 0xBE, 0xBE));
     FEixoY = new QValueAxis;
     FEixoY->setGridLineColor(QColor(0xE6, 0xE6, 0xE6));
@@ -217,6 +222,7 @@ void TFormGraficos::MontarTela()
     chart->addAxis(FEixoY, Qt::AlignLeft);
     serieDados->attachAxis(FEixoX);
     serieDados->attachAxis(FEixoY);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { AjustarRotulos(); });
     chartPrincipal = new QChartView(chart, pnlGrafico);
     chartPrincipal->setObjectName(QStringLiteral("chartPrincipal"));
     chartPrincipal->setRenderHint(QPainter::Antialiasing);
@@ -347,6 +353,7 @@ void TFormGraficos::Atualizar()
         QChart* chart = chartPrincipal->chart();
         serieDados->clear();
         FEixoX->clear();
+        FRotulos.clear();
         lblTotalTitulo->setText(FTipoMonetario ? QStringLiteral("Faturamento total") : QStringLiteral("Quantidade total"));
         if (pontos.isEmpty()) {
             chart->setTitle(QStringLiteral("Nenhum movimento encontrado no período"));
@@ -387,19 +394,16 @@ void TFormGraficos::Atualizar()
         auto* conjunto = new QBarSet(QStringLiteral("Resultado"));
         conjunto->setColor(cor);
         conjunto->setBorderColor(cor);
-        QStringList rotulos;
+        FRotulos.clear();
         double maximo = 0;
         for (const PontoGrafico& p : pontos) {
-            // Each label once on the category axis; a repeated one gets a blank.
-            QString r = p.rotulo;
-            while (rotulos.contains(r))
-                r += QLatin1Char(' ');
-            rotulos << r;
+            FRotulos << p.rotulo;
             conjunto->append(p.valor.ParaDouble()); // drawing only
             maximo = qMax(maximo, p.valor.ParaDouble());
         }
         serieDados->append(conjunto);
-        FEixoX->append(rotulos);
+        FEixoX->append(RotulosEixo(FRotulos, 0, FFonteRotulos));
+        AjustarRotulos();
         FEixoY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
         FEixoY->applyNiceNumbers();
         FEixoY->setLabelFormat(FTipoMonetario ? QStringLiteral("%.2f")
@@ -409,6 +413,102 @@ void TFormGraficos::Atualizar()
                                .arg(inicial)
                                .arg(final));
     });
+}
+
+QStringList RotulosEixo(const QStringList& rotulos, double largura, const QFont& fonte, int linhasMaximas)
+{
+    // Measured as the axis measures a label: a rich text with its margins.
+    QTextDocument documento;
+    documento.setDefaultFont(fonte);
+    documento.setDocumentMargin(4);
+    const auto cabe = [&](const QString& t) {
+        if (largura <= 0)
+            return true;
+        documento.setHtml(t.toHtmlEscaped());
+        return documento.size().width() <= largura;
+    };
+    QStringList r;
+    for (const QString& rotulo : rotulos) {
+        // Whole words while they fit.
+        QStringList linhas;
+        QString linha;
+        for (const QString& palavra : rotulo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString junto = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
+            if (cabe(junto)) {
+                linha = junto;
+                continue;
+            }
+            if (!cabe(palavra))
+                return {}; // a word wider than the room
+            if (!linha.isEmpty())
+                linhas << linha;
+            linha = palavra;
+        }
+        if (!linha.isEmpty() || linhas.isEmpty())
+            linhas << linha;
+        if (linhas.size() > linhasMaximas)
+            return {};
+        for (QString& l : linhas)
+            l = l.toHtmlEscaped();
+        // Each label once on the axis; a repeated one gets a blank.
+        QString html = linhas.join(QStringLiteral("<br>"));
+        while (r.contains(html))
+            html += QLatin1Char(' ');
+        r << html;
+    }
+    return r;
+}
+
+void TFormGraficos::AjustarRotulos()
+{
+    const qsizetype n = FRotulos.size();
+    QChart* chart = chartPrincipal ? chartPrincipal->chart() : nullptr;
+    if (n == 0 || !FEixoX || !chart || FEixoX->count() != n || chart->plotArea().width() <= 0)
+        return;
+    // The room the axis gives a label across: the plot's width over two
+    // more than the bars (the axis counts the bars' edges and one more),
+    // less its margins; and the most the chart lets the axis grow into the
+    // plot (two fifths of its height, less the axis title).
+    const double vao = chart->plotArea().width() / double(n + 2) - 8;
+    const double titulo = QFontMetricsF(FEixoX->titleFont()).height() + 8;
+    const double altura = 0.4 * (chart->size().height() - chart->margins().top() - chart->margins().bottom()
+                                 - QFontMetricsF(chart->titleFont()).height() - 10)
+                          - titulo - 10;
+    // Across, each label over the lines the axis has room for; else upright,
+    // as many lines side by side as the bar's room holds; each in the
+    // axis' font, or smaller where it does not fit.
+    QFont fonte = FFonteRotulos;
+    QStringList rotulos;
+    int angulo = 0;
+    for (;;) {
+        const double linha = QFontMetricsF(fonte).lineSpacing();
+        const int linhasDeitadas = std::max(1, int((altura - 8) / linha));
+        const int linhasEmPe = int((vao - 8) / linha);
+        rotulos = RotulosEixo(FRotulos, vao - 2, fonte, linhasDeitadas);
+        angulo = 0;
+        if (rotulos.isEmpty() && linhasEmPe >= 1) {
+            rotulos = RotulosEixo(FRotulos, altura - 2, fonte, linhasEmPe);
+            angulo = -90;
+        }
+        if (!rotulos.isEmpty())
+            break;
+        if (fonte.pointSizeF() > 6.5)
+            fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+        else if (fonte.pointSizeF() <= 0 && fonte.pixelSize() > 9)
+            fonte.setPixelSize(fonte.pixelSize() - 1);
+        else
+            break;
+    }
+    if (rotulos.isEmpty()) { // no room even in the smallest font: upright on one line
+        rotulos = RotulosEixo(FRotulos, 0, fonte);
+        angulo = -90;
+    }
+    if (FEixoX->labelsFont() != fonte)
+        FEixoX->setLabelsFont(fonte);
+    if (FEixoX->labelsAngle() != angulo)
+        FEixoX->setLabelsAngle(angulo);
+    if (rotulos != FEixoX->categories())
+        FEixoX->setCategories(rotulos);
 }
 
 bool TFormGraficos::eventFilter(QObject* o, QEvent* e)

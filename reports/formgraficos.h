@@ -1,7 +1,9 @@
 #pragma once
 #include <QDialog>
+#include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "core/base/dinheiro.h"
 
@@ -79,12 +81,21 @@ private:
     void cbTipoChange();
     void AtualizarNomeProduto();
     QString Formatar(const Dinheiro& valor) const;
+    void AjustarRotulos();
 
     bool FTipoMonetario = true;
     QList<PontoGrafico> FPontos;
+    QStringList FRotulos; // the bars' labels, as read
+    QFont FFonteRotulos;  // the category axis' own font
     QBarCategoryAxis* FEixoX = nullptr;
     QValueAxis* FEixoY = nullptr;
 };
+
+// The category labels of the bars as the axis shows them (rich text), each
+// once: each label's whole words over as many lines as a room `largura`
+// wide needs (one line without a room). Empty when a label would need more
+// than linhasMaximas lines or has a word wider than the room.
+QStringList RotulosEixo(const QStringList& rotulos, double largura, const QFont& fonte, int linhasMaximas = 3);
 
 // The points of an analysis (0..3) over a cash range; `codigo` is the
 // product of analysis 2.

@@ -175,7 +175,9 @@ TFormFecMesQui2::TFormFecMesQui2(const DadosRelatorio* tabRela, int inicial, int
         formas.insert(f.value(0).toInt(), TextoAparado(f.value(1)));
     for (int k = 1; k <= 7; ++k) {
         const QString codigo = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
-        FTitulos << (formas.contains(k) ? codigo + QLatin1Char(' ') + formas.value(k).left(10) : codigo);
+        // The whole name: "CARTAO DE CREDITO" and "CARTAO DE DEBITO" share
+        // their first ten characters (the heading wraps where it must).
+        FTitulos << (formas.contains(k) && !formas.value(k).isEmpty() ? codigo + QLatin1Char(' ') + formas.value(k) : codigo);
     }
     FTitulos << QStringLiteral("Outros");
     QSqlQuery e = ExecutarNomeado(

@@ -95,7 +95,7 @@ FolhaRelatorio FolhaEtiquetas::Folha() const
 {
     FolhaRelatorio f;
     f.nome = nome;
-    f.titulo = titulo;
+    f.titulo = TituloUmaLinha(titulo);
     f.tamanho = papelMm * PixelsPorMm;
     f.margem = margemEsquerdaMm * PixelsPorMm;
     return f;
@@ -182,7 +182,7 @@ void FolhaEtiquetas::Visualizar(QWidget* pai) const
 {
     DocumentoRelatorio documento = Documento();
     if (documento.folha.titulo.isEmpty() && pai)
-        documento.folha.titulo = pai->window()->windowTitle();
+        documento.folha.titulo = TituloUmaLinha(pai->window()->windowTitle());
     MembroRelatorio somentePdf;
     somentePdf.formulario = nome;
     somentePdf.cabecalho = FormaCabecalho::Nenhum;

@@ -107,6 +107,22 @@ qreal LarguraTextoRelatorio(FonteItem fonte, const QString& texto)
     return largura;
 }
 
+qreal LarguraDigitosLargos(FonteItem fonte, QString texto)
+{
+    static std::array<QChar, static_cast<size_t>(FonteItem::Quantidade)> largos{};
+    QChar& largo = largos[static_cast<size_t>(fonte)];
+    if (largo.isNull()) {
+        largo = QLatin1Char('0');
+        for (char c = '1'; c <= '9'; ++c)
+            if (LarguraTextoRelatorio(fonte, QString(QLatin1Char(c))) > LarguraTextoRelatorio(fonte, QString(largo)))
+                largo = QLatin1Char(c);
+    }
+    for (QChar& c : texto)
+        if (c.isDigit())
+            c = largo;
+    return LarguraTextoRelatorio(fonte, texto);
+}
+
 QStringList QuebrarTextoRelatorio(FonteItem fonte, const QString& texto, double largura)
 {
     QStringList linhas;
@@ -143,6 +159,15 @@ QStringList QuebrarTextoRelatorio(FonteItem fonte, const QString& texto, double 
         }
     }
     return linhas;
+}
+
+QString TituloUmaLinha(const QString& titulo)
+{
+    QStringList linhas;
+    for (const QString& linha : titulo.split(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"))))
+        if (!linha.trimmed().isEmpty())
+            linhas.append(linha.trimmed());
+    return linhas.join(QLatin1Char(' '));
 }
 
 // ---------------------------------------------------------------------------
@@ -326,70 +351,103 @@ double LarguraPalavra(FonteItem fonte, const QString& texto)
     return maior;
 }
 
-// The width of a text with every digit as wide as the widest digit of the
-// font: no text of the same shape (an amount with as many digits, a date)
-// is wider.
-double LarguraDigitosLargos(FonteItem fonte, QString texto)
-{
-    static std::array<QChar, static_cast<size_t>(FonteItem::Quantidade)> largos{};
-    QChar& largo = largos[static_cast<size_t>(fonte)];
-    if (largo.isNull()) {
-        largo = QLatin1Char('0');
-        for (char c = '1'; c <= '9'; ++c)
-            if (LarguraTextoRelatorio(fonte, QString(QLatin1Char(c))) > LarguraTextoRelatorio(fonte, QString(largo)))
-                largo = QLatin1Char(c);
-    }
-    for (QChar& c : texto)
-        if (c.isDigit())
-            c = largo;
-    return LarguraTextoRelatorio(fonte, texto);
-}
-
 double LarguraValorMaximo(FonteItem fonte, const Dinheiro& valor, QStringView mascara, bool negativo)
 {
     return LarguraDigitosLargos(fonte, (negativo ? QStringLiteral("-") : QString()) + valor.Formatar(mascara));
 }
 
-// The widest a column prints over the rows (its subtotals included when
-// `subtotais`), without the cell's inner margins.
-double LarguraConteudo(const ColunaRelatorio& c, const DadosRelatorio* d, bool subtotais)
+// The largest positive subtotal and the largest negative one (by its size)
+// a money column prints in the group footers of the rows, and whether some
+// subtotal is negative: the groups close as the paginator closes them.
+void MaiorSubtotal(const ColunaRelatorio& c, const DadosRelatorio* d, const QList<GrupoRelatorio>& grupos,
+                   Dinheiro& maior, Dinheiro& menor, bool& negativo)
+{
+    const int linhas = d && d->Aberto() ? d->Quantidade() : 0;
+    const qsizetype n = grupos.size();
+    QList<int> campos;
+    for (const GrupoRelatorio& g : grupos)
+        campos.append(d ? d->IndiceCampo(g.campo) : -1);
+    QList<Dinheiro> somas(n);
+    QList<QVariant> valores(n);
+    const auto fechar = [&](qsizetype j) {
+        if (!grupos.at(j).temRodape)
+            return;
+        if (somas.at(j).Bruto() < 0) {
+            menor = std::max(menor, somas.at(j).Abs());
+            negativo = true;
+        } else {
+            maior = std::max(maior, somas.at(j));
+        }
+    };
+    for (int r = 0; r < linhas; ++r) {
+        qsizetype k = r == 0 ? 0 : n;
+        for (qsizetype j = 0; r > 0 && j < n; ++j)
+            if (d->Valor(r, campos.at(j)) != valores.at(j)) {
+                k = j;
+                break;
+            }
+        for (qsizetype j = n - 1; r > 0 && j >= k; --j)
+            fechar(j);
+        for (qsizetype j = k; j < n; ++j) {
+            valores[j] = d->Valor(r, campos.at(j));
+            somas[j] = Dinheiro();
+        }
+        const Dinheiro v = c.moeda ? c.moeda(LinhaRelatorio{d, r}) : ValorCampoMoeda(d, r, c.campo);
+        for (Dinheiro& s : somas)
+            s += v;
+    }
+    for (qsizetype j = n - 1; linhas > 0 && j >= 0; --j)
+        fechar(j);
+}
+
+// The widest a column prints over the rows (its group subtotals included
+// when `grupos` is given), without the cell's inner margins.
+double LarguraConteudo(const ColunaRelatorio& c, const DadosRelatorio* d, const QList<GrupoRelatorio>* grupos)
 {
     const FonteItem fonte = FonteDetalhe(c);
     const int linhas = d && d->Aberto() ? d->Quantidade() : 0;
-    const bool soma = subtotais && c.somar && c.tipo == TipoValor::Moeda;
-    Dinheiro maior, total;
+    Dinheiro maior;
     bool negativo = false;
     double conteudo = 0;
     if (c.tipo == TipoValor::Data && !c.texto) {
-        // Every date prints "dd/mm/yyyy" (or "-").
+        // Every date prints "dd/mm/yyyy", a missing one "-".
+        bool algumaData = false;
+        for (int r = 0; r < linhas && !algumaData; ++r)
+            algumaData = TextoCampoData(d, r, c.campo) != QLatin1String("-");
         if (linhas > 0)
-            conteudo = std::max(LarguraDigitosLargos(fonte, QStringLiteral("00/00/0000")),
+            conteudo = std::max(algumaData ? LarguraDigitosLargos(fonte, QStringLiteral("00/00/0000")) : 0.0,
                                 LarguraTextoRelatorio(fonte, QStringLiteral("-")));
     } else if (c.tipo == TipoValor::Moeda && !c.texto) {
-        // An amount is as wide as its digits: only the largest is formatted.
+        // An amount is as wide as its digits: only the largest positive and
+        // the largest negative are formatted.
         const QString campo = c.campo;
+        Dinheiro menor;
         for (int r = 0; r < linhas; ++r) {
             const Dinheiro v = c.moeda ? c.moeda(LinhaRelatorio{d, r}) : ValorCampoMoeda(d, r, campo);
-            const Dinheiro a = v.Abs();
-            maior = std::max(maior, a);
-            total += a;
-            negativo = negativo || v.Bruto() < 0;
+            if (v.Bruto() < 0) {
+                menor = std::max(menor, v.Abs());
+                negativo = true;
+            } else {
+                maior = std::max(maior, v);
+            }
         }
         if (linhas > 0)
-            conteudo = LarguraValorMaximo(fonte, maior, MascaraMoeda(c), negativo);
+            conteudo = std::max(LarguraValorMaximo(fonte, maior, MascaraMoeda(c), false),
+                                negativo ? LarguraValorMaximo(fonte, menor, MascaraMoeda(c), true) : 0.0);
     } else {
         for (int r = 0; r < linhas; ++r) {
             const CelulaDetalhe k = CalcularCelula(c, d, r);
             conteudo = std::max(conteudo, c.quebrar ? LarguraPalavra(fonte, k.texto) : LarguraTextoRelatorio(fonte, k.texto));
-            if (soma) {
-                total += k.moeda.Abs();
-                negativo = negativo || k.moeda.Bruto() < 0;
-            }
         }
     }
-    // No subtotal is wider than the sum of every amount.
-    if (soma && linhas > 0)
-        conteudo = std::max(conteudo, LarguraValorMaximo(FonteItem::Semi, total, MascaraSubtotal(c), negativo));
+    if (grupos && c.somar && c.tipo == TipoValor::Moeda && linhas > 0) {
+        Dinheiro positivo, negativoMaior;
+        bool algumNegativo = false;
+        MaiorSubtotal(c, d, *grupos, positivo, negativoMaior, algumNegativo);
+        conteudo = std::max(conteudo, LarguraValorMaximo(FonteItem::Semi, positivo, MascaraSubtotal(c), false));
+        if (algumNegativo)
+            conteudo = std::max(conteudo, LarguraValorMaximo(FonteItem::Semi, negativoMaior, MascaraSubtotal(c), true));
+    }
     return conteudo;
 }
 
@@ -419,9 +477,6 @@ void AjustarColunas(FolhaRelatorio& f, const ModeloRelatorio& m, const DadosRela
         if (folgas.at(k) < -0.5)
             return; // overlapping columns: laid out as asked
     }
-    bool subtotais = false; // group footers print the subtotals
-    for (const GrupoRelatorio& g : m.grupos)
-        subtotais = subtotais || g.temRodape;
     const double borda = 2 * Folga + 1;
     // For each column, in order: the width asked, what it wants (everything
     // whole), what it needs with its caption wrapped, the least a free text
@@ -437,7 +492,7 @@ void AjustarColunas(FolhaRelatorio& f, const ModeloRelatorio& m, const DadosRela
         if (livre.at(i)) {
             quer[i] = std::max(largura.at(i), titulo);
         } else {
-            conteudos[i] = LarguraConteudo(c, d, subtotais) + borda;
+            conteudos[i] = LarguraConteudo(c, d, &m.grupos) + borda;
             ideal[i] = std::max(conteudos.at(i), titulo);
             precisa[i] = std::max(conteudos.at(i), piso.at(i));
             piso[i] = precisa.at(i);
@@ -453,15 +508,20 @@ void AjustarColunas(FolhaRelatorio& f, const ModeloRelatorio& m, const DadosRela
     for (double w : nova)
         excesso += w;
     // The free texts are read only when their room may change: the columns
-    // do not fit, or leave a few characters' width unused.
+    // do not fit, the sheet leaves a few characters' width unused, or the
+    // other columns leave room they do not use.
     constexpr double SobraUtil = 20;
-    if (excesso > 0.01 || excesso < -SobraUtil)
+    double naoUsada = 0; // by the columns that are not free texts
+    for (qsizetype i = 0; i < n; ++i)
+        if (!livre.at(i))
+            naoUsada += std::max(0.0, nova.at(i) - precisa.at(i));
+    if (excesso > 0.01 || excesso < -SobraUtil || naoUsada > 2)
         for (qsizetype i = 0; i < n; ++i) {
             if (!livre.at(i))
                 continue;
             const ColunaRelatorio& c = m.colunas.at(ordem.at(i));
             const double titulo = LarguraTextoRelatorio(FonteItem::PequenaSemi, c.titulo) + borda;
-            conteudos[i] = LarguraConteudo(c, d, false) + borda;
+            conteudos[i] = LarguraConteudo(c, d, nullptr) + borda;
             const double cabe = std::min(largura.at(i), std::max(conteudos.at(i), piso.at(i)));
             ideal[i] = std::max(cabe, titulo);
             precisa[i] = std::max(cabe, piso.at(i));
@@ -471,22 +531,25 @@ void AjustarColunas(FolhaRelatorio& f, const ModeloRelatorio& m, const DadosRela
             if (livre.at(i))
                 ideal[i] = precisa[i] = nova.at(i);
     // Shrinks every column towards its limit in one stage, each in
-    // proportion to what it can give.
-    const auto reduzir = [&](const QList<double>& limite) {
-        if (excesso <= 0.01)
-            return;
+    // proportion to what it can give, by up to `pede`; answers what it took.
+    const auto tirar = [&](const QList<double>& limite, double pede) {
+        if (pede <= 0.01)
+            return 0.0;
         double cede = 0;
         for (qsizetype i = 0; i < n; ++i)
             cede += std::max(0.0, nova.at(i) - limite.at(i));
         if (cede <= 0.01)
-            return;
-        const double parte = std::min(1.0, excesso / cede);
+            return 0.0;
+        const double parte = std::min(1.0, pede / cede);
+        double tirado = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const double corte = std::max(0.0, nova.at(i) - limite.at(i)) * parte;
             nova[i] -= corte;
-            excesso -= corte;
+            tirado += corte;
         }
+        return tirado;
     };
+    const auto reduzir = [&](const QList<double>& limite) { excesso -= tirar(limite, excesso); };
     reduzir(ideal);   // room nothing needs
     reduzir(precisa); // captions wrapped, free texts down to their content
     QList<double> curto = precisa;
@@ -504,17 +567,41 @@ void AjustarColunas(FolhaRelatorio& f, const ModeloRelatorio& m, const DadosRela
         for (double& w : nova)
             w *= escala;
     }
-    // Width left over goes to free texts that are cut.
-    const double sobra = -excesso;
-    double falta = 0;
+    // Free texts that are cut get the width left over on the sheet, then the
+    // room the other columns do not use: first what lies beyond their whole
+    // caption and widest value, then what their captions give when wrapped
+    // (a free text that is not cut gives down to its longest text).
+    const auto cortavel = [&](qsizetype i) { return livre.at(i) && !m.colunas.at(ordem.at(i)).quebrar; };
+    QList<double> falta(n, 0);
+    double faltaTotal = 0;
     for (qsizetype i = 0; i < n; ++i)
-        if (livre.at(i) && !m.colunas.at(ordem.at(i)).quebrar)
-            falta += std::max(0.0, conteudos.at(i) - nova.at(i)); // -1 when not read: nothing
-    if (sobra > 0.01 && falta > 0.01) {
-        const double parte = std::min(1.0, sobra / falta);
+        if (cortavel(i)) {
+            falta[i] = std::max(0.0, conteudos.at(i) - nova.at(i)); // -1 when not read: nothing
+            faltaTotal += falta.at(i);
+        }
+    double sobra = std::max(0.0, -excesso);
+    if (faltaTotal > 0.01) {
+        // What each other column keeps, in two stages.
+        QList<double> inteiro(n), quebrado(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (falta.at(i) > 0.01 || (livre.at(i) && !cortavel(i))) {
+                inteiro[i] = quebrado[i] = nova.at(i); // takes, or wraps its cells: gives nothing
+            } else if (livre.at(i)) {
+                const double tituloInteiro =
+                    LarguraTextoRelatorio(FonteItem::PequenaSemi, m.colunas.at(ordem.at(i)).titulo) + borda;
+                inteiro[i] = std::min(nova.at(i), std::max(conteudos.at(i), tituloInteiro));
+                quebrado[i] = std::min(nova.at(i), std::max(conteudos.at(i), piso.at(i)));
+            } else {
+                inteiro[i] = std::min(nova.at(i), ideal.at(i));
+                quebrado[i] = std::min(nova.at(i), precisa.at(i));
+            }
+        }
+        const auto ceder = [&](const QList<double>& limite) { sobra += tirar(limite, faltaTotal - sobra); };
+        ceder(inteiro);
+        ceder(quebrado);
+        const double parte = std::min(1.0, sobra / faltaTotal);
         for (qsizetype i = 0; i < n; ++i)
-            if (livre.at(i) && !m.colunas.at(ordem.at(i)).quebrar)
-                nova[i] += std::max(0.0, conteudos.at(i) - nova.at(i)) * parte;
+            nova[i] += falta.at(i) * parte;
     }
     QList<ColunaFolha> antes = f.colunas;
     double x = inicio;
@@ -1172,7 +1259,7 @@ FolhaRelatorio Paginador::Folha() const
 {
     FolhaRelatorio f;
     f.nome = FModelo.nome;
-    f.titulo = FModelo.titulo;
+    f.titulo = TituloUmaLinha(FModelo.titulo);
     f.paisagem = FModelo.paisagem;
     const QSizeF a4(210 * PixelsPorMm, 297 * PixelsPorMm);
     f.tamanho = FModelo.paisagem ? a4.transposed() : a4;

@@ -49,6 +49,11 @@ QFont FonteRelatorio(FonteItem fonte);
 // advances, as every output lays text out).
 qreal LarguraTextoRelatorio(FonteItem fonte, const QString& texto);
 
+// The width of a text with every digit as wide as the widest digit of the
+// font: no text of the same shape (an amount with as many digits, a date)
+// is wider.
+qreal LarguraDigitosLargos(FonteItem fonte, QString texto);
+
 // A text broken into the lines that fit a width in a report font: at each
 // "\n", and between words where a line would be wider; a word wider than
 // the width alone is broken between its characters. Never empty.
@@ -107,10 +112,15 @@ struct ColunaFolha {
     TipoValor tipo = TipoValor::Texto;
 };
 
+// A title as one line, for window titles, file names and a file's or print
+// job's title: its printed lines (split at line breaks) trimmed and joined
+// with a space.
+QString TituloUmaLinha(const QString& titulo);
+
 // The sheet a report prints on.
 struct FolhaRelatorio {
     QString nome;       // report form
-    QString titulo;
+    QString titulo;     // on one line (TituloUmaLinha)
     bool paisagem = false;
     QSizeF tamanho;     // page size, pixels at 96 dpi
     double margem = 0;  // pixels

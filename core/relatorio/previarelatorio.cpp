@@ -80,8 +80,8 @@ TFormPreviaRelatorio::TFormPreviaRelatorio(const DocumentoRelatorio& documento, 
     : QDialog(parent), FDocumento(documento), FMembro(membro)
 {
     setObjectName(QStringLiteral("TFormPreviaRelatorio"));
-    setWindowTitle(documento.folha.titulo.isEmpty() ? QStringLiteral("Visualização do relatório")
-                                                    : documento.folha.titulo);
+    const QString titulo = TituloUmaLinha(documento.folha.titulo);
+    setWindowTitle(titulo.isEmpty() ? QStringLiteral("Visualização do relatório") : titulo);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowState(Qt::WindowMaximized);
     resize(1100, 760);
@@ -289,9 +289,7 @@ void TFormPreviaRelatorio::btnSalvarClick()
     const qsizetype escolhido = filtros.indexOf(dialogo.selectedNameFilter());
     if (escolhido >= 0)
         tipo = tipos.at(escolhido);
-    QString arquivo = dialogo.selectedFiles().first();
-    if (QFileInfo(arquivo).suffix().isEmpty())
-        arquivo += QLatin1Char('.') + ExtensaoTipoSalvar(tipo);
+    const QString arquivo = ArquivoSalvar(dialogo.selectedFiles().first(), tipos, tipo);
     ProtegerAcao([&] { Salvar(tipo, arquivo); });
 }
 
@@ -329,7 +327,7 @@ void TFormPreviaRelatorio::keyPressEvent(QKeyEvent* evento)
 QString NomeArquivoDeTitulo(const QString& titulo)
 {
     QStringList partes;
-    for (const QString& parte : titulo.split(QLatin1Char('|'))) {
+    for (const QString& parte : TituloUmaLinha(titulo).split(QLatin1Char('|'))) {
         QString p;
         for (const QChar c : parte) {
             if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
@@ -348,6 +346,17 @@ QString NomeArquivoDeTitulo(const QString& titulo)
             partes.append(p);
     }
     return partes.join(QStringLiteral(" - "));
+}
+
+QString ArquivoSalvar(const QString& arquivo, const QList<TipoSalvar>& tipos, TipoSalvar& tipo)
+{
+    const QString extensao = QFileInfo(arquivo).suffix();
+    for (TipoSalvar t : tipos)
+        if (!extensao.isEmpty() && extensao.compare(ExtensaoTipoSalvar(t), Qt::CaseInsensitive) == 0) {
+            tipo = t;
+            return arquivo;
+        }
+    return arquivo + QLatin1Char('.') + ExtensaoTipoSalvar(tipo);
 }
 
 QString NomeArquivoRelatorio(const QString& titulo, const QDate& data)

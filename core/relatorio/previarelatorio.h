@@ -106,6 +106,13 @@ QString NomeArquivoDeTitulo(const QString& titulo);
 // day's date, without extension.
 QString NomeArquivoRelatorio(const QString& titulo, const QDate& data);
 
+// The file a save writes and its type: a typed extension of one of the
+// types offered (without regard to case) chooses that type, whatever type
+// the dialog showed; a file without an extension, or with any other, keeps
+// the type chosen in `tipo` and gets its extension ("x.pdf" is always a PDF,
+// never RTF under a PDF's name).
+QString ArquivoSalvar(const QString& arquivo, const QList<TipoSalvar>& tipos, TipoSalvar& tipo);
+
 // "Imprimir": the printer, chosen by name among those installed (the
 // default one first selected).
 class TFormEscolherImpressora : public QDialog

@@ -5,6 +5,7 @@
 #include "core/banco/banco.h"
 #include "core/base/caminhos.h"
 #include "core/relatorio/folhaetiquetas.h"
+#include "core/relatorio/relatoriosaida.h"
 #include "clients/etiquetas.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
@@ -45,6 +46,8 @@ private slots:
     void telaDeAjuste();
     void malaDiretaPorMes();
     void malaDiretaAlturaZero();
+    void malaDiretaEnderecoInteiro_data();
+    void malaDiretaEnderecoInteiro();
     void aniversariantes();
     void mesInvalido();
     void emails();
@@ -347,6 +350,68 @@ void TestEtiquetas::malaDiretaAlturaZero()
     QCOMPARE(c7->ret.top() - c1->ret.top(), 200.0);
     QCOMPARE(c7->ret.left(), c1->ret.left());
     QCOMPARE(TextosDe(doc, QStringLiteral("CLIENTE 2")).first()->ret.left() - c1->ret.left(), 240.0);
+}
+
+// A long street keeps its house number: every text of the label printed
+// whole within its row (wrapped into the spare line, or smaller), none over
+// another.
+void TestEtiquetas::malaDiretaEnderecoInteiro_data()
+{
+    QTest::addColumn<QString>("altura");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("endereco");
+    QTest::addColumn<QString>("cidade");
+    const QString longo = QStringLiteral("AVENIDA PROFESSORA MARIA JOSE BARONE FERNANDE 1250");
+    QTest::newRow("rua longa") << "100" << "MARIA DA SILVA" << longo << "CAMPINAS";
+    QTest::newRow("tudo longo") << "100" << "MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA" << longo
+                                << "SANTA BARBARA DOESTE";
+    QTest::newRow("linha baixa") << "72" << "MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA" << longo << "CAMPINAS";
+    QTest::newRow("curto") << "100" << "ANA" << "RUA UM, 5" << "CAMPINAS";
+}
+
+void TestEtiquetas::malaDiretaEnderecoInteiro()
+{
+    QFETCH(QString, altura);
+    QFETCH(QString, nome);
+    QFETCH(QString, endereco);
+    QFETCH(QString, cidade);
+    DiaSalao().Cliente(1, nome);
+    Executar(QStringLiteral("UPDATE CLIENTES SET ENDERECO = ?, CIDADE = ?, ESTADO = 'SP', CEP = '13456-789' WHERE CODIGO = 1"),
+             {endereco, cidade});
+    TFormMalaDir tela;
+    PassosDialogos::Mostrar(tela);
+    tela.Edit1->selectAll();
+    Digitar(tela.Edit1, altura);
+    QTest::keyClick(tela.Edit1, Qt::Key_Tab);
+    tela.ComboBox1->setCurrentIndex(2);
+    tela.Timer1Timer();
+    tela.Edit2->selectAll();
+    Digitar(tela.Edit2, QStringLiteral("1"));
+    DocumentoRelatorio doc;
+    FAmbiente->Dialogos->Depois(CapturaPrevia::Guardar(doc));
+    Clicar(tela.BitBtn1);
+    QCOMPARE(doc.paginas.size(), 1);
+    const QList<ItemPagina>& itens = doc.paginas.first().itens;
+    QStringList textos;
+    double topo = 1e9, base = 0;
+    for (const ItemPagina& i : itens) {
+        SaidaRelatorio::TextoComposto t;
+        QVERIFY(SaidaRelatorio::ComporTexto(i, t));
+        QVERIFY2(!t.reticencias, qPrintable(i.texto));
+        QVERIFY2(LarguraTextoRelatorio(i.fonte, i.texto) <= i.ret.width() + 0.5, qPrintable(i.texto));
+        textos << i.texto;
+        topo = std::min(topo, i.ret.top());
+        base = std::max(base, i.ret.bottom());
+    }
+    const QString todo = textos.join(QLatin1Char(' '));
+    for (const QString& inteiro : {nome, endereco, cidade + QStringLiteral("  SP"), QStringLiteral("13456-789")})
+        QVERIFY2(todo.contains(inteiro), qPrintable(todo));
+    // Within the row: the first line 8 pixels below its top.
+    QVERIFY2(base - (topo - 8) <= altura.toDouble() + 0.5, qPrintable(QString::number(base - topo)));
+    for (qsizetype a = 0; a < itens.size(); ++a)
+        for (qsizetype b = a + 1; b < itens.size(); ++b)
+            QVERIFY(!itens.at(a).ret.intersected(itens.at(b).ret).isValid()
+                    || itens.at(a).ret.intersected(itens.at(b).ret).height() < 0.5);
 }
 
 void TestEtiquetas::aniversariantes()

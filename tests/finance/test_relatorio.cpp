@@ -290,6 +290,8 @@ private slots:
     void previaNavegaEZoom();
     void previaLocaliza();
     void previaSalva();
+    void previaSalvaPelaExtensao_data();
+    void previaSalvaPelaExtensao();
     void previaAbreMaximizada();
     void nomeArquivoProposto_data();
     void nomeArquivoProposto();
@@ -783,10 +785,12 @@ void TestRelatorio::pdf()
 
 void TestRelatorio::pdfTextoLongo()
 {
-    // A name wider than its column is cut with an ellipsis, on paper as in the model.
+    // A name wider than its column, even with the room the other columns
+    // do not use, is cut with an ellipsis, on paper as in the model.
     QTemporaryDir pasta;
     QList<Titulo> t = TitulosPequenos().mid(0, 1);
-    t[0].fornecedor = QStringLiteral("Comércio de Produtos de Beleza e Cosméticos Importados Ltda Filial Centro");
+    t[0].fornecedor = QStringLiteral("Comércio de Produtos de Beleza e Cosméticos Importados Ltda Distribuidora Regional "
+                                     "do Interior Paulista e do Sul de Minas Gerais Unidade Atacadista Filial Centro");
     DadosRelatorio dados;
     Preencher(dados, t);
     const auto r = Relatorio(dados, 1, Dinheiro(), Dinheiro(), Dinheiro());
@@ -1213,6 +1217,55 @@ void TestRelatorio::previaSalva()
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files).size(), 2);
 }
 
+// A typed extension of a type offered chooses that type, whatever filter
+// the dialog shows; an unknown or missing one gets the chosen type's.
+void TestRelatorio::previaSalvaPelaExtensao_data()
+{
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");
+    QTest::addColumn<QString>("inicio"); // the first bytes of the file written
+    const QString rtf = QStringLiteral("Documento RTF (*.rtf)");
+    const QString texto = QStringLiteral("Arquivo de texto (*.txt)");
+    QTest::newRow("pdf com rtf escolhido") << rtf << "devedores.pdf" << "devedores.pdf" << "%PDF";
+    QTest::newRow("PDF maiusculo com texto") << texto << "devedores.PDF" << "devedores.PDF" << "%PDF";
+    QTest::newRow("xlsx com rtf") << rtf << "devedores.xlsx" << "devedores.xlsx" << "PK";
+    QTest::newRow("txt com rtf") << rtf << "devedores.txt" << "devedores.txt" << "";
+    QTest::newRow("rtf com texto") << texto << "devedores.rtf" << "devedores.rtf" << "{\\rtf";
+    QTest::newRow("sem extensao") << rtf << "devedores" << "devedores.rtf" << "{\\rtf";
+    QTest::newRow("extensao desconhecida") << rtf << "devedores.2026" << "devedores.2026.rtf" << "{\\rtf";
+}
+
+void TestRelatorio::previaSalvaPelaExtensao()
+{
+    QFETCH(QString, filtro);
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    QFETCH(QString, inicio);
+    AmbienteTeste ambiente({}, {}, BaseTeste::Nenhuma);
+    QTemporaryDir pasta;
+    DadosRelatorio dados;
+    Preencher(dados, TitulosPequenos());
+    const auto r = Relatorio(dados, 5, Dinheiro(), Dinheiro(), Dinheiro());
+    const DocumentoRelatorio doc = r->Gerar();
+    TFormPreviaRelatorio previa(doc, MembroRelatorioDe("TFormListCliQui"));
+    ambiente.Dialogos->Depois([&](QDialog& d) {
+        auto& fd = static_cast<QFileDialog&>(d);
+        fd.selectNameFilter(filtro);
+        fd.selectFile(pasta.filePath(digitado));
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(previa.btnSalvar, Qt::LeftButton);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{gravado});
+    QFile f(pasta.filePath(gravado));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = f.readAll();
+    if (inicio.isEmpty()) // text: the report's words, no file format's marks
+        QVERIFY(conteudo.contains("Lavanderia Central") && !conteudo.startsWith("{\\rtf") && !conteudo.startsWith("%PDF"));
+    else
+        QVERIFY2(conteudo.startsWith(inicio.toLatin1()), conteudo.left(16).constData());
+}
+
 // Opened maximised over the work area and zoomed to the page width, which
 // follows the window's real size.
 void TestRelatorio::previaAbreMaximizada()
@@ -1253,6 +1306,8 @@ void TestRelatorio::nomeArquivoProposto_data()
     QTest::newRow("ponto inicial") << ".: Etiquetas Simples" << "Etiquetas Simples 17-12-2026";
     QTest::newRow("dois pontos em volta") << "::  Gera Etiquetas ::" << "Gera Etiquetas 17-12-2026";
     QTest::newRow("parenteses") << "::  Gerar E-mails (endereços) ::" << "Gerar E-mails (endereços) 17-12-2026";
+    QTest::newRow("quebra de linha") << "COMPROVANTE\nDE MOVIMENTO" << "COMPROVANTE DE MOVIMENTO 17-12-2026";
+    QTest::newRow("quebras e espacos") << "  RELATÓRIO \r\n DE  VENDAS\n" << "RELATÓRIO DE VENDAS 17-12-2026";
 }
 
 void TestRelatorio::nomeArquivoProposto()

@@ -5,8 +5,10 @@
 // reaches it, and its pages are checked as they print: no title, heading,
 // date, amount, code or declaration cut with an ellipsis or wider than its
 // box, no text over another, no dark band without its captions. Only a free
-// text in a fixed column (a name, a history) may be cut. The cases cover the
-// whole table of report forms, so a new form without a case fails.
+// text in a fixed column (a name, a history) may be cut, and only while no
+// column of its table is wider than its widest value; no address label is
+// cut. The cases cover the whole table of report forms, so a new form
+// without a case fails.
 #include "core/banco/banco.h"
 #include "core/base/relogio.h"
 #include "core/base/sessao.h"
@@ -50,11 +52,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -280,10 +284,55 @@ QString Descrever(const ItemPagina& i)
     return QStringLiteral("\"%1\"%2").arg(i.texto, i.nome.isEmpty() ? QString() : QStringLiteral(" (") + i.nome + QLatin1Char(')'));
 }
 
+const QStringList EtiquetasEndereco{QStringLiteral("TFormHisEtiQui"), QStringLiteral("TFormHisEtiQui2")};
+
+// The columns of a table with the room each leaves unused: its width less
+// its widest value (detail cells and subtotals, over every page, each digit
+// as wide as the widest: an amount's column holds any amount of as many
+// digits) and the
+// widest word of its caption (a caption may wrap), with the cell's inner
+// margins; and the tops of the lines where each prints within its pages.
+struct SobraColuna {
+    QString titulo;
+    double sobra = 0;
+    QSet<QPair<int, int>> linhas; // page, top
+};
+QList<SobraColuna> SobraDasColunas(const DocumentoRelatorio& documento)
+{
+    constexpr double Folga = 3, Borda = 2 * Folga + 1;
+    QList<SobraColuna> sobras;
+    for (const ColunaFolha& c : documento.folha.colunas) {
+        SobraColuna s;
+        s.titulo = c.titulo;
+        double largura = 0;
+        for (const QString& palavra : c.titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            largura = std::max(largura, LarguraTextoRelatorio(FonteItem::PequenaSemi, palavra));
+        for (const PaginaRelatorio& p : documento.paginas)
+            for (const ItemPagina& i : p.itens)
+                if (i.tipo == ItemPagina::Texto && (i.banda == Banda::Detalhe || i.banda == Banda::RodapeGrupo)
+                    && qAbs(i.ret.left() - Folga - c.x) < 0.5 && qAbs(i.ret.width() + 2 * Folga - c.largura) < 0.5) {
+                    largura = std::max(largura, LarguraDigitosLargos(i.fonte, i.texto));
+                    s.linhas.insert({p.numero, qRound(i.ret.top())});
+                }
+        s.sobra = c.largura - largura - Borda;
+        sobras.append(s);
+    }
+    return sobras;
+}
+
 // The faults of a document's pages.
 QStringList Defeitos(const DocumentoRelatorio& documento)
 {
     QStringList defeitos;
+    // A free text may be cut only when no column printed on its line has
+    // room to spare.
+    const QList<SobraColuna> sobras = SobraDasColunas(documento);
+    const auto comSobra = [&](int pagina, const ItemPagina& i) {
+        for (const SobraColuna& c : sobras)
+            if (c.sobra > 2 && c.linhas.contains({pagina, qRound(i.ret.top())}))
+                return QStringLiteral("\"%1\" tem %2 px sobrando").arg(c.titulo).arg(c.sobra, 0, 'f', 0);
+        return QString();
+    };
     for (const PaginaRelatorio& p : documento.paginas) {
         const QString pagina = QStringLiteral("página %1: ").arg(p.numero);
         struct Tinta {
@@ -300,7 +349,12 @@ QStringList Defeitos(const DocumentoRelatorio& documento)
                 continue;
             }
             const double largura = LarguraTextoRelatorio(i.fonte, i.texto);
-            if (!i.Livre()) {
+            // An address label is mailed: none of its texts may be cut.
+            const bool livre = i.Livre() && !EtiquetasEndereco.contains(documento.folha.nome);
+            if (livre && t.reticencias)
+                if (const QString sobra = comSobra(p.numero, i); !sobra.isEmpty())
+                    defeitos << pagina + Descrever(i) + QStringLiteral(" cortado enquanto a coluna ") + sobra;
+            if (!livre) {
                 if (t.reticencias)
                     defeitos << pagina + Descrever(i)
                                     + QStringLiteral(" cortado: %1 px numa caixa de %2 px").arg(largura, 0, 'f', 0).arg(i.ret.width(), 0, 'f', 0);
@@ -658,6 +712,7 @@ private slots:
     void documentoSemTextoCortado();
     void cupomSemTextoCortado_data();
     void cupomSemTextoCortado();
+    void tituloEmUmaLinha();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -721,6 +776,42 @@ void TestPaginas::cupomSemTextoCortado()
     for (const QString& inteiro : {Empresa, Endereco, QStringLiteral("999.999.999,99")})
         QVERIFY2(texto.contains(inteiro), qPrintable(inteiro + QStringLiteral(" is not whole in\n") + texto));
     QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("\\b\\d\\d/\\d\\d/\\d{4}\\b"))), qPrintable(texto));
+}
+
+// The movement receipt's title prints on two lines; its preview window, the
+// file name proposed and the PDF's title join them with a space.
+void TestPaginas::tituloEmUmaLinha()
+{
+    TFormDebCreFunc tela;
+    Mostrar(tela);
+    Digitar(tela.edPesquisa, QStringLiteral("999998"));
+    Clicar(tela.btnAtualizar);
+    Digitar(tela.edHistorico, QStringLiteral("ADIANTAMENTO"));
+    Digitar(tela.edValor, QStringLiteral("10,00"));
+    DocumentoRelatorio doc;
+    FAmbiente->Dialogos->Depois([&doc](QDialog& d) {
+        CapturaPrevia::Guardar(doc)(d);
+        return CapturaPrevia::PedirSalvar()(d);
+    });
+    QString proposto;
+    FAmbiente->Dialogos->Depois(CapturaPrevia::NomeProposto(proposto));
+    Clicar(tela.btnSalvar);
+    QVERIFY(!doc.paginas.isEmpty());
+    QVERIFY2(doc.paginas.first().Textos().contains(QStringLiteral("COMPROVANTE")), "printed on two lines");
+    QString janela;
+    for (const RegistroDialogos::Registro& r : FAmbiente->Dialogos->Registros())
+        if (r.classe == QStringLiteral("TFormPreviaRelatorio"))
+            janela = r.titulo;
+    QCOMPARE(janela, QStringLiteral("COMPROVANTE DE MOVIMENTO"));
+    QVERIFY2(proposto.startsWith(QStringLiteral("COMPROVANTE DE MOVIMENTO 28-12-2026.")), qPrintable(proposto));
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("comprovante.pdf"));
+    SaidaRelatorio::GravarPdf(FontePaginas::De(doc), pdf);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    const QString saida = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(saida.contains(QRegularExpression(QStringLiteral("Title:\\s+COMPROVANTE DE MOVIMENTO\\n"))), qPrintable(saida));
 }
 
 QTEST_MAIN(TestPaginas)

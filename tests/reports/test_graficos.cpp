@@ -81,6 +81,8 @@ private slots:
     void produtoEValidacoes();
     void eixoEmFormatoBrasileiro_data();
     void eixoEmFormatoBrasileiro();
+    void rotulosInteirosEHorizontais_data();
+    void rotulosInteirosEHorizontais();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -218,6 +220,67 @@ void TestGraficos::eixoEmFormatoBrasileiro()
     const QRegularExpression ponto(QStringLiteral("^\\d+\\.\\d+$"));
     for (const QString& texto : textos)
         QVERIFY2(!ponto.match(texto).hasMatch(), qPrintable(texto));
+}
+
+// Every bar's label is shown whole, across over more lines where its bar
+// leaves the room (a cash number across), else upright; labels do not run
+// into each other.
+void TestGraficos::rotulosInteirosEHorizontais_data()
+{
+    QTest::addColumn<int>("analise");
+    QTest::addColumn<int>("barras");
+    QTest::addColumn<bool>("deitados"); // across, else across or upright, as they fit
+    QTest::newRow("caixas") << 0 << 1 << true;
+    QTest::newRow("doze produtos") << 1 << 12 << false;
+    QTest::newRow("tres produtos") << 1 << 3 << false;
+    QTest::newRow("profissionais") << 3 << 1 << true;
+}
+
+void TestGraficos::rotulosInteirosEHorizontais()
+{
+    QFETCH(int, analise);
+    QFETCH(int, barras);
+    QFETCH(bool, deitados);
+    DiaSalao dia;
+    dia.Profissional(3, QStringLiteral("LUCIANA FERREIRA MONTEIRO LIMA"));
+    Venda(1, 1, 3, QStringLiteral("150"));
+    QStringList rotulos;
+    for (int k = 0; k < 12; ++k) {
+        const QString codigo = QStringLiteral("P%1").arg(k, 2, 10, QLatin1Char('0'));
+        const QString nome = (barras == 12 ? QStringLiteral("ESMALTE CREMOSO %1") : QStringLiteral("ESMALTE CREMOSO COR %1 HIPOALERGENICO"))
+                                 .arg(k, 2, 10, QLatin1Char('0'));
+        dia.Produto(codigo, nome, 10, 100);
+        if (k < barras || analise != 1)
+            Saida(1, codigo, QString::number(50 - k));
+    }
+    TFormGraficos t;
+    Mostrar(t);
+    t.cbTipo->setCurrentIndex(analise);
+    Definir(t.edCaixaInicial, QStringLiteral("1"));
+    Definir(t.edCaixaFinal, QStringLiteral("1"));
+    QTest::mouseClick(t.btnGerar, Qt::LeftButton);
+    QCOMPARE(t.Pontos().size(), barras);
+    TextosDoGrafico(t);
+    const auto semEspacos = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    QList<QRectF> caixas;
+    for (const PontoGrafico& p : t.Pontos()) {
+        QGraphicsTextItem* achado = nullptr;
+        for (QGraphicsItem* i : t.chartPrincipal->scene()->items())
+            if (auto* texto = dynamic_cast<QGraphicsTextItem*>(i);
+                texto && texto->isVisible() && semEspacos(texto->toPlainText()) == semEspacos(p.rotulo))
+                achado = texto;
+        QVERIFY2(achado, qPrintable(p.rotulo + QStringLiteral(" is not shown whole in: ")
+                                    + TextosDoGrafico(t).join(QLatin1Char('|'))));
+        QVERIFY2(achado->rotation() == 0 || (!deitados && achado->rotation() == -90), qPrintable(p.rotulo));
+        // Whole words on their lines.
+        QCOMPARE(achado->toPlainText().simplified(), p.rotulo);
+        caixas << achado->sceneBoundingRect();
+    }
+    for (qsizetype a = 0; a < caixas.size(); ++a)
+        for (qsizetype b = a + 1; b < caixas.size(); ++b)
+            QVERIFY(caixas.at(a).intersected(caixas.at(b)).width() < 1);
+    for (const QString& texto : TextosDoGrafico(t))
+        QVERIFY2(!texto.contains(QStringLiteral("...")), qPrintable(texto));
 }
 
 QTEST_MAIN(TestGraficos)

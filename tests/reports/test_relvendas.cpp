@@ -2,6 +2,7 @@
 // by typing and clicking, the rows they gather and the printed text.
 #include "core/relatorio/relatoriosaida.h"
 #include "core/relatorio/previarelatorio.h"
+#include "support/capturaprevia.h"
 #include "reports/relvendas.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
@@ -59,6 +60,7 @@ private slots:
     void faturamentoValidacoes();
     void faturamentoSemCreditoManual_data();
     void faturamentoSemCreditoManual();
+    void faturamentoTitulosDistintos();
     void vendasPorCaixa();
     void apuracaoDeResultado();
 
@@ -97,7 +99,7 @@ void TestRelVendas::faturamentoPorPeriodo()
 
     TFormFecMesQui2 relatorio(&t, 3, 6);
     QCOMPARE(relatorio.TituloForma(1), QStringLiteral("01 DINHEIRO"));
-    QCOMPARE(relatorio.TituloForma(3), QStringLiteral("03 CARTAO DE "));
+    QCOMPARE(relatorio.TituloForma(3), QStringLiteral("03 CARTAO DE CREDITO"));
     QCOMPARE(relatorio.TituloForma(2), QStringLiteral("02"));
     QCOMPARE(relatorio.TituloForma(8), QStringLiteral("Outros"));
     const QString texto = SaidaRelatorio::Texto(FontePaginas::De(relatorio.Gerar()));
@@ -199,6 +201,41 @@ void TestRelVendas::faturamentoSemCreditoManual()
     QVERIFY2(texto.contains(total), qPrintable(texto));
     if (credito)
         QVERIFY2(!texto.contains(QStringLiteral("529,80")), qPrintable(texto));
+}
+
+// Credit and debit cards share their first ten characters: each column's
+// heading, as printed (on one or two lines), names its own form, whole.
+void TestRelVendas::faturamentoTitulosDistintos()
+{
+    DiaSalao()
+        .FormaPagamento(1, QStringLiteral("DINHEIRO"), QStringLiteral("S"))
+        .FormaPagamento(2, QStringLiteral("CARTÃO DE CRÉDITO"), QStringLiteral("C"))
+        .FormaPagamento(3, QStringLiteral("CARTÃO DE DÉBITO"), QStringLiteral("C"))
+        .FormaPagamento(4, QStringLiteral("CONTA CORRENTE CLIEN"), QStringLiteral("N"));
+    Titulo(8, QStringLiteral("02-000001"), QStringLiteral("60"));
+    Titulo(8, QStringLiteral("03-000001"), QStringLiteral("40"));
+    TFormFecMes tela;
+    Mostrar(tela);
+    Digitar(tela.edCaixaInicial, QStringLiteral("8"));
+    Digitar(tela.edCaixaFinal, QStringLiteral("8"));
+    DocumentoRelatorio doc;
+    FAmbiente->Dialogos->Depois(CapturaPrevia::Guardar(doc));
+    QTest::mouseClick(tela.btnGerar, Qt::LeftButton);
+    QVERIFY(!doc.paginas.isEmpty());
+    // The captions of each column, top to bottom.
+    const PaginaRelatorio& p = doc.paginas.first();
+    QStringList titulos;
+    for (const ColunaFolha& c : doc.folha.colunas) {
+        QStringList linhas;
+        for (const ItemPagina* i : p.Itens(Banda::Colunas, ItemPagina::Texto))
+            if (qAbs(i->ret.left() - c.x) < 4 && !i->texto.isEmpty())
+                linhas << i->texto;
+        QVERIFY2(linhas.size() <= 2, qPrintable(linhas.join(QLatin1Char('|'))));
+        titulos << linhas.join(QLatin1Char(' '));
+    }
+    for (const char* esperado : {"01 DINHEIRO", "02 CARTÃO DE CRÉDITO", "03 CARTÃO DE DÉBITO", "04 CONTA CORRENTE CLIEN"})
+        QVERIFY2(titulos.contains(QString::fromUtf8(esperado)), qPrintable(titulos.join(QLatin1Char('|'))));
+    QCOMPARE(QSet<QString>(titulos.cbegin(), titulos.cend()).size(), titulos.size());
 }
 
 void TestRelVendas::vendasPorCaixa()

@@ -62,6 +62,8 @@ private slots:
     void quebrarTexto();
     void colunaAlargadaPeloValor();
     void textoLivreCedeOEspaco();
+    void textoCortadoGanhaOQueSobra_data();
+    void textoCortadoGanhaOQueSobra();
     void tituloDaColunaQuebra();
     void semTitulosSemFaixa();
     void celulaQuebradaAumentaALinha();
@@ -136,6 +138,46 @@ void TestPaginador::textoLivreCedeOEspaco()
     QVERIFY(Cortado(*livre));
     QVERIFY(livre->Livre());
     QVERIFY(!p.Item(QStringLiteral("VALOR"))->Livre());
+}
+
+// A name is not cut while a code column has room it does not use: the
+// room beyond its value and whole caption first, then what its caption
+// gives when wrapped.
+void TestPaginador::textoCortadoGanhaOQueSobra_data()
+{
+    QTest::addColumn<QString>("tituloCodigo");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("quebraTitulo");
+    QTest::newRow("codigo largo") << "CÓDIGO" << "MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA E JOSEFINA CONCEICAO" << false;
+    QTest::newRow("titulo quebrado")
+        << "CÓDIGO DO CLIENTE NO CADASTRO GERAL DO SALÃO"
+        << "MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA E JOSEFINA CONCEICAO" << true;
+}
+
+void TestPaginador::textoCortadoGanhaOQueSobra()
+{
+    QFETCH(QString, tituloCodigo);
+    QFETCH(QString, nome);
+    QFETCH(bool, quebraTitulo);
+    ModeloRelatorio m = Modelo();
+    m.colunas = {Coluna("CODIGO", tituloCodigo, 0, 250), Coluna("NOME", QStringLiteral("CLIENTE"), 254, 350),
+                 Coluna("VALOR", QStringLiteral("VALOR"), 608, 90, TipoValor::Moeda)};
+    m.colunas[1].livre = true;
+    const DadosRelatorio d = Dados(QStringLiteral("1"), nome, QStringLiteral("10"));
+    const DocumentoRelatorio doc = Paginador(m, &d).Documento();
+    const PaginaRelatorio& p = doc.paginas.first();
+    QVERIFY(LarguraTextoRelatorio(FonteItem::Normal, nome) > 350); // cut at the width the form asks
+    QVERIFY2(!Cortado(*p.Item(QStringLiteral("NOME"))), qPrintable(QString::number(doc.folha.colunas.at(1).largura)));
+    QVERIFY(!Cortado(*p.Item(QStringLiteral("CODIGO"))));
+    QVERIFY(!Cortado(*p.Item(QStringLiteral("VALOR"))));
+    QCOMPARE(p.Textos(Banda::Colunas).size() > 3, quebraTitulo);
+    for (const ItemPagina* i : p.Itens(Banda::Colunas, ItemPagina::Texto))
+        QVERIFY2(!Cortado(*i), qPrintable(i->texto));
+    // Within the sheet, in order.
+    const QList<ColunaFolha>& c = doc.folha.colunas;
+    for (int k = 0; k + 1 < 3; ++k)
+        QVERIFY(c.at(k).x + c.at(k).largura <= c.at(k + 1).x + 0.01);
+    QVERIFY(c.at(2).x + c.at(2).largura <= doc.folha.margem + doc.folha.LarguraUtil() + 0.01);
 }
 
 // A caption wider than the room left goes on two lines; the band grows.
