@@ -1,5 +1,7 @@
 #include "counter/cupom42.h"
 
+#include "core/relatorio/naoimpresso.h"
+
 #include "core/base/arquivolinhas.h"
 #include "core/base/caminhos.h"
 #include "core/ui/dialogos.h"
@@ -244,17 +246,13 @@ void EmitirCupom(const Cupom42& cupom, const QString& titulo) { EmitirPara(Desti
 bool EmitirCupomOuVisualizar(const Cupom42& cupom, const QString& titulo, const QString& primeiraLinha)
 {
     const QString destino = DestinoCupom();
-    try {
-        EmitirPara(destino, cupom, titulo);
-        return true;
-    } catch (const std::exception& e) {
-        Dialogos::Aviso(primeiraLinha.isEmpty() ? MensagemDe(e) : primeiraLinha + QLatin1Char('\n') + MensagemDe(e));
-        // The printer failed: the document is not lost, the preview lets the
-        // user print it on another printer or save a copy.
-        if (!EhNaoImprimir(destino) && !EhVisualizar(destino) && !cupom.Vazio())
-            ProtegerAcao([&] { Visualizar(cupom, titulo); });
-        return false;
-    }
+    // A printer that failed: the preview lets the user print the document
+    // on another printer or save a copy.
+    std::function<void()> visualizar;
+    if (!EhNaoImprimir(destino) && !EhVisualizar(destino) && !cupom.Vazio())
+        visualizar = [&] { Visualizar(cupom, titulo); };
+    return ImprimirOuEscolher([&] { EmitirPara(destino, cupom, titulo); }, visualizar, Dialogos::Icone::Aviso,
+                              primeiraLinha);
 }
 
 void VisualizarCupom(const Cupom42& cupom, const QString& titulo) { Visualizar(cupom, titulo); }

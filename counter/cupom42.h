@@ -134,10 +134,13 @@ QString DestinoCupom();
 void EmitirCupom(const Cupom42& cupom, const QString& titulo);
 
 // EmitirCupom for callers whose work is already done (a committed sale):
-// a failure is shown as the warning primeiraLinha + line break + the error,
-// and then, when the document was meant for a printer, the document is
-// offered in the preview so that it can be printed elsewhere or saved.
-// Answers true when the document went out without failure.
+// a failure is shown as the warning primeiraLinha + line break + the error
+// (a stopped printer, a held job: "A impressora X está parada: o cupom não
+// foi impresso."), with the choice to print it again, to see it in the
+// preview (when it was meant for a printer, so that it can be printed
+// elsewhere or saved; the default) or to leave it (ImprimirOuEscolher,
+// core/relatorio/naoimpresso.h). Answers true when the document went out
+// without failure.
 bool EmitirCupomOuVisualizar(const Cupom42& cupom, const QString& titulo, const QString& primeiraLinha);
 
 // Shows the document in the receipt preview, modally, with the title; from

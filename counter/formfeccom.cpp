@@ -71,6 +71,8 @@ TFormFecCom::TFormFecCom(QWidget* parent) : QDialog(parent)
     CarregarAtendimento();
 }
 
+TFormFecCom::~TFormFecCom() = default;
+
 bool TFormFecCom::Executar(QWidget* parent, const QString& titulo)
 {
     std::unique_ptr<TFormFecCom> tela;
@@ -355,6 +357,13 @@ void TFormFecCom::BitBtn10Click()
 
 void TFormFecCom::BitBtn2Click()
 {
+    // The cashier is told what became of a sale of unknown outcome before
+    // she leaves; while it cannot be looked up, the screen stays.
+    if (FIncerta) {
+        ConferirVenda();
+        if (FIncerta || VendaConcluida())
+            return;
+    }
     if (ProtegerAcao([this] { GravarTotalAtendimento(FMesa, FTotal); }))
         reject();
 }
@@ -366,6 +375,10 @@ void TFormFecCom::BitBtn1Click()
 
 void TFormFecCom::PostarVenda()
 {
+    if (FIncerta) {
+        ConferirVenda();
+        return;
+    }
     BitBtn1->setEnabled(false);
     VendaPostada venda;
     try {
@@ -384,12 +397,42 @@ void TFormFecCom::PostarVenda()
         for (int i = 0; i < 3; ++i)
             dados.pagamentos[i] = PagamentoCupom{listas[i]->currentText(), LerValorPagamento(valores[i]->text())};
         venda = PostarVendaAtendimento(dados);
+    } catch (const VendaIncerta& e) {
+        FIncerta = std::make_unique<VendaIncerta>(e);
+        BitBtn1->setText(QStringLiteral("Conferir venda"));
+        BitBtn1->setEnabled(true);
+        Dialogos::Aviso(e.Mensagem());
+        ConferirVenda(); // the server may answer again already
+        return;
     } catch (const std::exception& e) {
         BitBtn1->setEnabled(true);
         RecarregarTotal(); // items changed elsewhere: show the ticket's total as it is now
         Dialogos::Aviso(TituloFalha + QLatin1Char('\n') + MensagemDe(e));
         return;
     }
+    Concluir(venda);
+}
+
+void TFormFecCom::ConferirVenda()
+{
+    DesfechoVenda desfecho = DesfechoVenda::NaoGravada;
+    try {
+        desfecho = ConferirVendaIncerta(*FIncerta);
+    } catch (const std::exception& e) {
+        Dialogos::Aviso(MensagemVendaNaoConferida(*FIncerta) + QLatin1Char('\n') + MensagemDe(e));
+        return;
+    }
+    const std::unique_ptr<VendaIncerta> incerta = std::move(FIncerta);
+    BitBtn1->setText(QStringLiteral("Fechar pagamento"));
+    Dialogos::Informacao(MensagemDesfechoVenda(*incerta, desfecho));
+    if (desfecho == DesfechoVenda::Gravada)
+        Concluir(incerta->Venda());
+    else
+        RecarregarTotal();
+}
+
+void TFormFecCom::Concluir(const VendaPostada& venda)
+{
     FCaixa = venda.caixa;
     FControle = venda.venda;
     try {

@@ -4,6 +4,8 @@
 
 #include "core/base/dinheiro.h"
 
+#include <memory>
+
 class QComboBox;
 class QFrame;
 class QKeyEvent;
@@ -11,12 +13,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class VendaIncerta;
+struct VendaPostada;
 
 // "Fechar pagamento": takes the open service ticket whose number the counter
 // screen wrote into CodigoSelecionado, shows its total and client, takes up
 // to three payment rows, the administration fee and the sale date, and posts
 // the sale (counter/postagem.h). After the commit the sale receipt is
-// emitted; a receipt that cannot be emitted never undoes the sale.
+// emitted; a receipt that cannot be emitted never undoes the sale. When the
+// link to the server dies after the commit was sent, the screen says the
+// sale may have been recorded, and "Fechar pagamento" becomes "Conferir
+// venda": it looks the sale up (at once, and on each click) and says which
+// it was before the ticket can be paid again.
 class TFormFecCom : public QDialog
 {
     Q_OBJECT
@@ -26,6 +34,7 @@ public:
     // invalida para fechamento." or "Atendimento nao localizado para
     // pagamento.".
     explicit TFormFecCom(QWidget* parent = nullptr);
+    ~TFormFecCom() override;
 
     // For the counter screen: creates the screen for the ticket in
     // CodigoSelecionado, sets the title label to `titulo` when it is not
@@ -41,6 +50,8 @@ public:
     int Caixa() const { return FCaixa; }
     int Controle() const { return FControle; } // sale number, 0 until posted
     bool VendaConcluida() const { return FControle > 0; }
+    // A sale whose outcome is not known yet.
+    bool VendaAConferir() const { return FIncerta != nullptr; }
 
     QFrame* Panel4;   // header
     QLabel* Label24;  // title
@@ -93,6 +104,10 @@ private:
     void ValidarData();
     bool TratarEnter(QObject* objeto);
     void PostarVenda();
+    // Looks up the sale of unknown outcome; says what it found.
+    void ConferirVenda();
+    // A sale posted (or found posted): its receipt, and the screen closes.
+    void Concluir(const VendaPostada& venda);
 
     int FMesa = 0;
     int FCliente = 0;
@@ -101,4 +116,5 @@ private:
     Dinheiro FTotal;
     int FCaixa = 0;
     int FControle = 0;
+    std::unique_ptr<VendaIncerta> FIncerta;
 };

@@ -1,5 +1,7 @@
 #include "counter/formvisao.h"
 
+#include "core/relatorio/naoimpresso.h"
+
 #include "core/base/arquivolinhas.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
@@ -220,15 +222,17 @@ void TFormVisao::keyPressEvent(QKeyEvent* e)
 void TFormVisao::btnImprimirClick()
 {
     btnImprimir->setEnabled(false);
-    try {
-        if (FLinhas.isEmpty())
-            throw ErroSistema(QStringLiteral("Não há conteúdo para imprimir."));
-        if (FSemImpressora || ComboBox2->currentIndex() < 0 || ComboBox2->currentText().trimmed().isEmpty())
-            throw ErroSistema(QStringLiteral("Selecione uma impressora válida."));
-        Impressao::ImprimirLinhas(ComboBox2->currentText(), FLinhas, windowTitle(), memDocumento->font());
-    } catch (const std::exception& e) {
-        Dialogos::Aviso(QStringLiteral("Não foi possível imprimir.\n") + MensagemDe(e));
-    }
+    const QString primeiraLinha = QStringLiteral("Não foi possível imprimir.");
+    QString falta;
+    if (FLinhas.isEmpty())
+        falta = QStringLiteral("Não há conteúdo para imprimir.");
+    else if (FSemImpressora || ComboBox2->currentIndex() < 0 || ComboBox2->currentText().trimmed().isEmpty())
+        falta = QStringLiteral("Selecione uma impressora válida.");
+    if (!falta.isEmpty())
+        Dialogos::Aviso(primeiraLinha + QLatin1Char('\n') + falta);
+    else // the preview stays open: print again, or leave it
+        ImprimirOuEscolher([&] { Impressao::ImprimirLinhas(ComboBox2->currentText(), FLinhas, windowTitle(), memDocumento->font()); },
+                           {}, Dialogos::Icone::Aviso, primeiraLinha);
     btnImprimir->setEnabled(!FSemImpressora);
 }
 

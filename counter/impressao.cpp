@@ -208,7 +208,7 @@ void ImprimirLinhas(const QString& impressora, const QStringList& linhas, const 
     if (!QFileInfo(arquivo).isFile() || QFileInfo(arquivo).size() == 0)
         throw ErroSistema(QStringLiteral("Não foi possível preparar o documento para a impressora %1.").arg(nome));
     if (!g_teste)
-        FilasImpressao::Enviar(nome, arquivo, titulo, pagina.nome);
+        FilasImpressao::Enviar(nome, arquivo, titulo, pagina.nome, QStringLiteral("o cupom"));
 }
 
 UltimoTrabalho Ultimo() { return g_ultimo; }

@@ -156,6 +156,7 @@ VendaPostada Postar(ComandosEscrita& c, const DadosVenda& dados)
     venda.venda = gravado.valores.value(QStringLiteral("NUMERO")).toInt();
     venda.cupom = MontarCupom(venda, dados, titulos, lido);
     c.Pausa(PausaPostagemGravada);
+    c.Pausa(PausaPostagemConfirmar);
     return venda;
 }
 
@@ -442,7 +443,62 @@ VendaPostada PostarVendaAtendimento(const DadosVenda& dados, QSqlDatabase db)
     politica.seOutra = SeOutraTransacao::Recusar;
     politica.textoRecusa = MensagemOutraOperacao;
     politica.pontoPausa = PausaPostagemIniciada;
-    return Escrever(db, politica, [&dados](ComandosEscrita& c) { return Postar(c, dados); });
+    VendaPostada enviada;
+    try {
+        return Escrever(db, politica, [&](ComandosEscrita& c) {
+            enviada = Postar(c, dados);
+            return enviada;
+        });
+    } catch (const ErroBanco& e) {
+        if (!e.ResultadoIncerto())
+            throw;
+        throw VendaIncerta(enviada, dados.mesa);
+    }
+}
+
+VendaIncerta::VendaIncerta(const VendaPostada& venda, int mesa)
+    : ErroSistema(QStringLiteral("A conexão com o servidor caiu enquanto a venda %1 da comanda %2 era confirmada: ela "
+                                 "pode ter sido gravada. O programa confere a venda assim que o servidor responder; não "
+                                 "receba a comanda de novo antes disso.")
+                      .arg(NumeroVendaCupom(venda.venda))
+                      .arg(mesa)),
+      FVenda(venda), FMesa(mesa)
+{
+}
+
+DesfechoVenda ConferirVendaIncerta(const VendaIncerta& incerta, QSqlDatabase db)
+{
+    const QVariantMap mesa{{QStringLiteral("MESA"), incerta.Mesa()}};
+    // The lost transaction held the ticket's header (it deleted it): while
+    // the server still runs it, this waits for its end.
+    try {
+        Escrever(db, PoliticaJuntar(), [&](ComandosEscrita& c) {
+            c.Alterar(QStringLiteral("UPDATE CABMESA SET MESA=MESA WHERE MESA=:MESA"), mesa);
+        });
+    } catch (const ErroBanco& e) {
+        // A conflict: it ended having deleted the ticket.
+        if (!e.Conflito() || e.TempoEsgotado())
+            throw;
+    }
+    const QVariant nota = ValorNomeado(db, QStringLiteral("SELECT FIRST 1 NOTA FROM FATURA WHERE NOTA=:NOTA AND COMANDA=:MESA"),
+                                       {{QStringLiteral("NOTA"), incerta.Venda().venda}, {QStringLiteral("MESA"), incerta.Mesa()}});
+    return nota.isValid() ? DesfechoVenda::Gravada : DesfechoVenda::NaoGravada;
+}
+
+QString MensagemDesfechoVenda(const VendaIncerta& incerta, DesfechoVenda desfecho)
+{
+    if (desfecho == DesfechoVenda::Gravada)
+        return QStringLiteral("A venda %1 da comanda %2 foi gravada.").arg(NumeroVendaCupom(incerta.Venda().venda)).arg(incerta.Mesa());
+    return QStringLiteral("A venda da comanda %1 não foi gravada: a comanda continua aberta e pode ser paga de novo.")
+        .arg(incerta.Mesa());
+}
+
+QString MensagemVendaNaoConferida(const VendaIncerta& incerta)
+{
+    return QStringLiteral("Ainda não foi possível conferir se a venda %1 da comanda %2 foi gravada. Confira de novo quando o "
+                          "servidor responder.")
+        .arg(NumeroVendaCupom(incerta.Venda().venda))
+        .arg(incerta.Mesa());
 }
 
 void GravarTotalAtendimento(int mesa, const Dinheiro& total, QSqlDatabase db)

@@ -153,10 +153,41 @@ struct VendaPostada {
 // Posts the sale in one transaction on db (refused with
 // MensagemOutraOperacao when one is already running there) and commits. Any
 // failure rolls everything back and is thrown (ErroSistema / ErroBanco) with
-// the text the user is to read. The receipt is not emitted here: the caller
+// the text the user is to read; a commit whose answer was lost is thrown as
+// VendaIncerta, never as a failure nor as a sale done. The receipt is not emitted here: the caller
 // emits VendaPostada::cupom after this returns, so that a receipt that cannot
 // be printed never undoes the sale.
 VendaPostada PostarVendaAtendimento(const DadosVenda& dados, QSqlDatabase db = Conexao());
+
+// The sale's commit was sent and its answer never came (the link to the
+// server died): the sale may have been written. Carries the sale as it was
+// to be written, its receipt included; its text tells the cashier so.
+class VendaIncerta : public ErroSistema
+{
+public:
+    VendaIncerta(const VendaPostada& venda, int mesa);
+    const VendaPostada& Venda() const { return FVenda; }
+    int Mesa() const { return FMesa; }
+
+private:
+    VendaPostada FVenda;
+    int FMesa;
+};
+
+// What looking up a sale of unknown outcome found.
+enum class DesfechoVenda { Gravada, NaoGravada };
+
+// Looks the sale up once connected again: first waits (within the lock
+// time-out) for its transaction to end on the server, should the server
+// still hold it, then looks for the sale by its number and ticket. A
+// failure (the server still does not answer) is thrown: the outcome stays
+// unknown.
+DesfechoVenda ConferirVendaIncerta(const VendaIncerta& incerta, QSqlDatabase db = Conexao());
+
+// What the cashier reads once the sale was looked up, and when it could not
+// be looked up yet.
+QString MensagemDesfechoVenda(const VendaIncerta& incerta, DesfechoVenda desfecho);
+QString MensagemVendaNaoConferida(const VendaIncerta& incerta);
 
 // "Retornar": writes the ticket's total back into its header.
 void GravarTotalAtendimento(int mesa, const Dinheiro& total, QSqlDatabase db = Conexao());
@@ -166,10 +197,12 @@ void GravarTotalAtendimento(int mesa, const Dinheiro& total, QSqlDatabase db = C
 // before anything was read or written; Numero once everything was read and
 // checked, right before the sale takes its number; Gravada once every row of
 // the sale was written (the ticket deleted) and the receipt built, before
-// the commit.
+// the commit; Confirmar when nothing is left but the commit.
 inline const QString PausaPostagemIniciada = QStringLiteral("PostagemIniciada");
 inline const QString PausaPostagemNumero = QStringLiteral("PostagemNumero");
 inline const QString PausaPostagemGravada = QStringLiteral("PostagemGravada");
+// Once the ticket was deleted, right before the commit.
+inline const QString PausaPostagemConfirmar = QStringLiteral("PostagemConfirmar");
 
 // ----- the steps of a posting, each inside the write's transaction -----
 

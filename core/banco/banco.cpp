@@ -76,6 +76,7 @@ QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QStri
     };
     segundos(QStringLiteral("espera_bloqueio"), "ISC_TPB_LOCK_TIMEOUT", opcoes);
     segundos(QStringLiteral("espera_conexao"), "ISC_DPB_CONNECT_TIMEOUT", opcoes);
+    segundos(QStringLiteral("espera_rede"), "ESPERA_REDE", opcoes);
     db.setDatabaseName(banco);
     db.setUserName(QStringLiteral("SYSDBA"));
     db.setPassword(senha);

@@ -81,8 +81,10 @@ QString ConfiguracaoInstalacao(const QString& chave);
 // name: user SYSDBA with the given password, texts in UTF8, NUMERIC read as
 // exact decimal text, and the installation's time-outs ("espera_bloqueio":
 // seconds a write waits for another terminal's lock, default 5;
-// "espera_conexao": seconds to reach the server, default 5). Answers the
-// connection, open or holding the error in lastError().
+// "espera_conexao": seconds to reach the server, default 5; "espera_rede":
+// seconds any call through a server waits for its answer before it is
+// abandoned and the user told that the server does not answer, default 15).
+// Answers the connection, open or holding the error in lastError().
 QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QString& senha);
 
 // Runs a statement whose parameters are named (":NOME") and come from a map;

@@ -19,9 +19,16 @@
 
 #include <ibase.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,6 +41,7 @@ constexpr int CharsetUtf8 = 4;
 constexpr qint64 DiaZeroJuliano = 2400001;
 constexpr int PadraoEsperaBloqueio = 5;
 constexpr int PadraoEsperaConexao = 5;
+constexpr int PadraoEsperaRede = 15;
 
 // Every attachment open now, so that the end of the program can close the
 // ones left on other threads before the client library shuts down.
@@ -115,6 +123,90 @@ QSqlError ErroPerdida(const ISC_STATUS* status = nullptr)
     return QSqlError(TextoConexaoPerdida(), status ? TextoMotor(status) : QString(), QSqlError::ConnectionError,
                      status ? CodigoDe(status) : QStringLiteral("-902"));
 }
+
+// The server did not answer within the network wait: the call was
+// abandoned and the connection dropped.
+QSqlError ErroSemResposta(const ISC_STATUS* status)
+{
+    return QSqlError(TextoServidorSemResposta(), TextoMotor(status), QSqlError::ConnectionError, CodigoDe(status));
+}
+
+// The connection was lost while a commit was on its way.
+QSqlError ErroIncerto(const ISC_STATUS* status)
+{
+    return QSqlError(TextoResultadoIncerto(), TextoMotor(status), QSqlError::ConnectionError, CodigoDe(status));
+}
+
+// The watchdog of the calls to a server. A call armed here that has not
+// returned when its time is up is abandoned from outside: the attachment is
+// aborted (fb_cancel_abort closes the client's side of the connection), so
+// the blocked call returns at once with a network error, whatever the link
+// does. One thread watches every connection of the process; it holds its
+// lock while it aborts, so a call that disarms meanwhile waits for it and
+// the handle stays valid.
+class Vigilante
+{
+public:
+    static Vigilante& Instancia()
+    {
+        // Never destroyed: its thread outlives the program's statics.
+        static Vigilante* v = new Vigilante;
+        return *v;
+    }
+
+    void Armar(const void* chave, isc_db_handle banco, int ms, std::atomic<bool>* abandonada)
+    {
+        std::lock_guard trava(FMutex);
+        FVigiadas[chave] = {banco, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), abandonada};
+        FAviso.notify_one();
+    }
+
+    void Desarmar(const void* chave)
+    {
+        std::lock_guard trava(FMutex);
+        FVigiadas.erase(chave);
+    }
+
+private:
+    struct Vigiada {
+        isc_db_handle banco;
+        std::chrono::steady_clock::time_point prazo;
+        std::atomic<bool>* abandonada;
+    };
+
+    Vigilante() { std::thread([this] { Rodar(); }).detach(); }
+
+    void Rodar()
+    {
+        std::unique_lock trava(FMutex);
+        for (;;) {
+            if (FVigiadas.empty()) {
+                FAviso.wait(trava);
+                continue;
+            }
+            const auto agora = std::chrono::steady_clock::now();
+            auto proximo = std::chrono::steady_clock::time_point::max();
+            for (auto it = FVigiadas.begin(); it != FVigiadas.end();) {
+                if (it->second.prazo <= agora) {
+                    it->second.abandonada->store(true);
+                    ISC_STATUS_ARRAY st;
+                    isc_db_handle banco = it->second.banco;
+                    fb_cancel_operation(st, &banco, fb_cancel_abort);
+                    it = FVigiadas.erase(it);
+                } else {
+                    proximo = std::min(proximo, it->second.prazo);
+                    ++it;
+                }
+            }
+            if (!FVigiadas.empty())
+                FAviso.wait_until(trava, proximo);
+        }
+    }
+
+    std::mutex FMutex;
+    std::condition_variable FAviso;
+    std::map<const void*, Vigiada> FVigiadas;
+};
 
 // The most bytes a text parameter can carry: its length travels in a
 // signed 16-bit field. Longer texts go only into BLOB columns.
@@ -245,6 +337,44 @@ struct DriverFirebird::Privado {
     bool transacaoInterrompida = false;
     // The transaction begun through the driver is the read-only snapshot.
     bool transacaoSoLeitura = false;
+    // The longest wait for one answer of a server, in seconds (0: none), and
+    // whether the attachment goes through a server at all (the embedded
+    // engine has no network to wait on).
+    int esperaRede = PadraoEsperaRede;
+    bool remoto = false;
+    // The watchdog abandoned a call of the current attachment.
+    std::atomic<bool> abandonada{false};
+    // Calls under the watchdog, nested (only the outermost arms it).
+    int vigiadas = 0;
+
+    // Arms the watchdog for a call to the server (see Vigia).
+    void Vigiar()
+    {
+        if (vigiadas++ == 0 && remoto && esperaRede > 0 && banco)
+            Vigilante::Instancia().Armar(this, banco, esperaRede * 1000, &abandonada);
+    }
+    void Desvigiar()
+    {
+        if (--vigiadas == 0)
+            Vigilante::Instancia().Desarmar(this);
+    }
+
+    // Whether a failed call failed on the network (or was abandoned).
+    bool Rede(const ISC_STATUS* st) const { return abandonada || ErroDeRede(st); }
+    // The error of a call that failed on the network.
+    QSqlError ErroRede(const ISC_STATUS* st) const { return abandonada ? ErroSemResposta(st) : ErroPerdida(st); }
+    // The error of a commit that failed on the network: when its request may
+    // have reached the server (the answer was lost, or never came), whether
+    // it was written is unknown; only a request that could not be sent at
+    // all wrote nothing.
+    QSqlError ErroConfirmacaoRede(const ISC_STATUS* st) const
+    {
+        const std::vector<ISC_STATUS> codigos = Codigos(st);
+        const auto tem = [&](ISC_STATUS c) { return std::find(codigos.begin(), codigos.end(), c) != codigos.end(); };
+        if (!abandonada && tem(isc_net_write_err) && !tem(isc_net_read_err))
+            return ErroPerdida(st);
+        return ErroIncerto(st);
+    }
 
     std::vector<char> TpbEscrita() const
     {
@@ -282,11 +412,13 @@ struct DriverFirebird::Privado {
         }
         ++geracao;
         perdida = false;
+        abandonada = false;
         return true;
     }
 
     void Desanexar()
     {
+        Vigiar();
         ISC_STATUS_ARRAY st;
         if (transacao)
             isc_rollback_transaction(st, &transacao);
@@ -294,6 +426,7 @@ struct DriverFirebird::Privado {
             isc_commit_transaction(st, &preparo);
         if (banco)
             isc_detach_database(st, &banco);
+        Desvigiar();
         transacao = preparo = 0;
         banco = 0;
         ++geracao;
@@ -335,6 +468,24 @@ struct DriverFirebird::Privado {
         return false;
     }
 };
+
+namespace {
+
+// Calls to the server under the watchdog for the life of the object: none of
+// them waits longer than the network wait for an answer.
+class Vigia
+{
+public:
+    explicit Vigia(DriverFirebird::Privado& p) : FP(p) { FP.Vigiar(); }
+    ~Vigia() { FP.Desvigiar(); }
+    Vigia(const Vigia&) = delete;
+    Vigia& operator=(const Vigia&) = delete;
+
+private:
+    DriverFirebird::Privado& FP;
+};
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -406,8 +557,8 @@ private:
 
 bool ResultadoFirebird::Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo)
 {
-    if (ErroDeRede(st)) {
-        const QSqlError erro = ErroPerdida(st);
+    if (P().Rede(st)) {
+        const QSqlError erro = P().ErroRede(st);
         P().MarcarPerdida();
         FComando = 0;
         FTransPropria = 0;
@@ -446,6 +597,7 @@ void ResultadoFirebird::FecharCursor(bool confirmar)
         FTransPropria = 0;
         return;
     }
+    Vigia vigia(P());
     if (FCursorAberto && Valido())
         isc_dsql_free_statement(st, &FComando, DSQL_close);
     FCursorAberto = false;
@@ -464,8 +616,10 @@ void ResultadoFirebird::Liberar()
 {
     FecharCursor(true);
     ISC_STATUS_ARRAY st;
-    if (Valido())
+    if (Valido()) {
+        Vigia vigia(P());
         isc_dsql_free_statement(st, &FComando, DSQL_drop);
+    }
     FComando = 0;
     FRegistro.clear();
     FLinha.clear();
@@ -504,6 +658,7 @@ bool ResultadoFirebird::prepare(const QString& sql)
         setLastError(ErroPerdida());
         return false;
     }
+    Vigia vigia(P());
     ISC_STATUS_ARRAY st;
     if (isc_dsql_allocate_statement(st, &P().banco, &FComando))
         return Falha(st, QStringLiteral("Não foi possível preparar o comando."));
@@ -780,6 +935,7 @@ bool ResultadoFirebird::Executar(const QVariantList& valores)
         setLastError(ErroPerdida());
         return false;
     }
+    Vigia vigia(P());
     ISC_STATUS_ARRAY st;
     if (!P().transacao) {
         if (!P().Iniciar(FTransPropria, P().TpbEscrita(), st))
@@ -827,6 +983,15 @@ bool ResultadoFirebird::Executar(const QVariantList& valores)
                 FLinhas.push_back(linha);
         }
         if (FTransPropria && isc_commit_transaction(st, &FTransPropria)) {
+            if (P().Rede(st)) {
+                // The statement's own commit: it may have been written.
+                const QSqlError erro = P().ErroConfirmacaoRede(st);
+                P().MarcarPerdida();
+                FComando = 0;
+                FTransPropria = 0;
+                setLastError(erro);
+                return false;
+            }
             Falha(st, QStringLiteral("Não foi possível confirmar a transação."), QSqlError::TransactionError);
             FecharCursor(false);
             return false;
@@ -990,6 +1155,7 @@ bool ResultadoFirebird::BuscarProxima(QVariantList& linha)
         FFim = true;
         return false;
     }
+    Vigia vigia(P());
     ISC_STATUS_ARRAY st;
     const ISC_STATUS r = isc_dsql_fetch(st, &FComando, Dialeto, FSaida.Da());
     if (r == 100) {
@@ -1129,6 +1295,10 @@ bool DriverFirebird::open(const QString& db, const QString& user, const QString&
     QByteArray charset = "UTF8";
     int esperaConexao = PadraoEsperaConexao;
     FP->esperaBloqueio = PadraoEsperaBloqueio;
+    FP->esperaRede = PadraoEsperaRede;
+    // "<address>:<path>" or "<address>/<port>:<path>" goes through a server;
+    // a plain path is opened by the embedded engine.
+    FP->remoto = !host.isEmpty() || (nome.indexOf(QLatin1Char(':')) > 0 && !nome.startsWith(QLatin1Char('/')));
     for (const QString& opcao : connOpts.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString chave = opcao.section(QLatin1Char('='), 0, 0).trimmed().toUpper();
         const QString valor = opcao.section(QLatin1Char('='), 1).trimmed();
@@ -1143,6 +1313,10 @@ bool DriverFirebird::open(const QString& db, const QString& user, const QString&
             const int n = valor.toInt(&ok);
             if (ok && n >= 0)
                 FP->esperaBloqueio = n;
+        } else if (chave == QLatin1String("ESPERA_REDE")) {
+            const int n = valor.toInt(&ok);
+            if (ok && n >= 0)
+                FP->esperaRede = n;
         }
     }
     FP->dpb.assign(1, isc_dpb_version1);
@@ -1187,8 +1361,8 @@ QSqlResult* DriverFirebird::createResult() const { return new ResultadoFirebird(
 void DriverFirebird::FalhaTransacao(const void* status, const QString& contexto)
 {
     const auto* st = static_cast<const ISC_STATUS*>(status);
-    if (ErroDeRede(st)) {
-        const QSqlError erro = ErroPerdida(st);
+    if (FP->Rede(st)) {
+        const QSqlError erro = FP->ErroRede(st);
         FP->MarcarPerdida();
         FP->transacaoInterrompida = false;
         setLastError(erro);
@@ -1206,6 +1380,7 @@ bool DriverFirebird::IniciarTransacao(bool leitura)
         setLastError(erro);
         return false;
     }
+    Vigia vigia(*FP);
     ISC_STATUS_ARRAY st;
     if (!FP->Iniciar(FP->transacao, leitura ? Privado::TpbInstantaneo() : FP->TpbEscrita(), st)) {
         FalhaTransacao(st, QStringLiteral("Não foi possível iniciar a transação."));
@@ -1228,8 +1403,18 @@ bool DriverFirebird::commitTransaction()
     }
     if (!FP->transacao)
         return false;
+    Vigia vigia(*FP);
     ISC_STATUS_ARRAY st;
     if (isc_commit_transaction(st, &FP->transacao)) {
+        if (FP->Rede(st)) {
+            // The request may have reached the server: the caller is told
+            // that the work may have been written, never that it was lost.
+            const QSqlError erro = FP->ErroConfirmacaoRede(st);
+            FP->MarcarPerdida();
+            FP->transacaoInterrompida = false;
+            setLastError(erro);
+            return false;
+        }
         FalhaTransacao(st, QStringLiteral("Não foi possível confirmar a transação."));
         return false;
     }
@@ -1245,9 +1430,10 @@ bool DriverFirebird::rollbackTransaction()
     }
     if (!FP->transacao)
         return false;
+    Vigia vigia(*FP);
     ISC_STATUS_ARRAY st;
     if (isc_rollback_transaction(st, &FP->transacao)) {
-        const bool rede = ErroDeRede(st);
+        const bool rede = FP->Rede(st);
         if (rede) {
             FP->MarcarPerdida();
             FP->transacaoInterrompida = false;
@@ -1279,10 +1465,13 @@ bool DriverFirebird::Verificar()
     const char pedido[] = {isc_info_ods_version, isc_info_end};
     char resposta[32];
     ISC_STATUS_ARRAY st;
-    if (isc_database_info(st, &FP->banco, sizeof pedido, pedido, sizeof resposta, resposta) == 0)
-        return true;
-    if (!ErroDeRede(st))
-        return false;
+    {
+        Vigia vigia(*FP);
+        if (isc_database_info(st, &FP->banco, sizeof pedido, pedido, sizeof resposta, resposta) == 0)
+            return true;
+        if (!FP->Rede(st))
+            return false;
+    }
     FP->MarcarPerdida();
     if (FP->transacaoInterrompida)
         return false;

@@ -13,10 +13,17 @@
 //   snapshot transaction is begun with IniciarLeitura().
 // - Connection options (QSqlDatabase::setConnectOptions, separated by ';'):
 //   "ISC_DPB_LC_CTYPE=<charset>", "ISC_DPB_CONNECT_TIMEOUT=<seconds>",
-//   "ISC_TPB_LOCK_TIMEOUT=<seconds>".
+//   "ISC_TPB_LOCK_TIMEOUT=<seconds>", "ESPERA_REDE=<seconds>" (default 15).
 // - An EXECUTE BLOCK that answers values (RETURNS, and one SUSPEND at its
 //   end) runs as a singleton: executed with its row fetched in one round
 //   trip. A block that suspends more than once fails.
+// - Every call through a server answers within ESPERA_REDE seconds: a call
+//   still waiting then (a link that stopped passing packets, with no reset
+//   reaching this computer) is abandoned from outside by a watchdog thread
+//   that aborts the attachment; the call fails with
+//   TextoServidorSemResposta() and the next statement attaches again. A
+//   commit whose answer never came fails with TextoResultadoIncerto(): it
+//   may have been written.
 // - A text parameter carries at most 32,767 bytes (its length travels in a
 //   16-bit field): a longer one is refused with a Portuguese message and
 //   nothing is sent; BLOB columns take texts of any length.

@@ -11,6 +11,18 @@ QString TextoConexaoPerdida()
                           "gravada; a próxima ação conecta de novo.");
 }
 
+QString TextoServidorSemResposta()
+{
+    return QStringLiteral("O servidor do banco de dados não está respondendo (a rede pode ter caído). A operação em "
+                          "andamento não foi gravada; o programa conecta de novo quando o servidor voltar a responder.");
+}
+
+QString TextoResultadoIncerto()
+{
+    return QStringLiteral("A conexão com o servidor do banco de dados caiu enquanto a operação era confirmada: ela pode "
+                          "ter sido gravada ou não. Confira antes de repeti-la.");
+}
+
 QString TextoTempoBloqueio()
 {
     return QStringLiteral("Os dados estão em uso por outro terminal há mais tempo que o limite de espera. "
@@ -174,6 +186,8 @@ QString TextoDoTipo(T tipo)
     case T::ChaveEstrangeira: return TextoChaveEstrangeira();
     case T::Restricao: return TextoRestricao();
     case T::TextoLongo: return TextoLongo();
+    case T::SemResposta: return TextoServidorSemResposta();
+    case T::ResultadoIncerto: return TextoResultadoIncerto();
     case T::Outro: break;
     }
     return QString();
@@ -208,10 +222,15 @@ ErroBanco ErroBanco::De(const QSqlError& erro)
         classe.tipo = TipoPeloTexto(sqlcode, texto);
         classe.texto = TextoDoTipo(classe.tipo);
     }
-    // The driver tells a connection lost in the middle of the work (the
-    // network error then is no unreachable server), and a lock time-out it
-    // measured itself.
-    if (erro.type() == QSqlError::ConnectionError && erro.driverText() == TextoConexaoPerdida()
+    // The driver tells a call it abandoned, a commit whose answer it never
+    // received (whatever the engine's codes say), a connection lost in the
+    // middle of the work (the network error then is no unreachable server),
+    // and a lock time-out it measured itself.
+    if (erro.type() == QSqlError::ConnectionError && erro.driverText() == TextoServidorSemResposta()) {
+        classe = {T::SemResposta, TextoServidorSemResposta()};
+    } else if (erro.type() == QSqlError::ConnectionError && erro.driverText() == TextoResultadoIncerto()) {
+        classe = {T::ResultadoIncerto, TextoResultadoIncerto()};
+    } else if (erro.type() == QSqlError::ConnectionError && erro.driverText() == TextoConexaoPerdida()
         && (classe.tipo == T::ServidorInacessivel || classe.tipo == T::Outro)) {
         classe = {T::ConexaoPerdida, TextoConexaoPerdida()};
     } else if (erro.driverText() == TextoTempoBloqueio()) {

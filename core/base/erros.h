@@ -21,6 +21,14 @@ private:
 // What the database driver reports when the connection to the server was
 // lost (the work in flight was not written; the next action connects again).
 QString TextoConexaoPerdida();
+// What the database driver reports when the server did not answer a call
+// within the installation's network wait ("espera_rede"): the call was
+// abandoned, the work in flight was not written, the next action connects
+// again.
+QString TextoServidorSemResposta();
+// What the database driver reports when the connection was lost while a
+// commit was on its way: the server may or may not have written the work.
+QString TextoResultadoIncerto();
 // What the database driver reports when a write waited for another
 // terminal's lock for the whole lock time-out.
 QString TextoTempoBloqueio();
@@ -47,6 +55,8 @@ public:
         ChaveEstrangeira,    // a link between rows would break
         Restricao,           // a value refused by a check or a column's rule
         TextoLongo,          // a text longer than the column or the parameter takes
+        SemResposta,         // the server did not answer within the network wait: the call was abandoned
+        ResultadoIncerto,    // the connection was lost during a commit: the work may have been written
     };
 
     ErroBanco(const QString& mensagem, int codigoNativo, bool conflito)
@@ -63,6 +73,10 @@ public:
     // running again at once would only wait again.
     bool TempoEsgotado() const { return FTipo == Tipo::TempoEsgotado; }
     bool ConexaoPerdida() const { return FTipo == Tipo::ConexaoPerdida; }
+    bool SemResposta() const { return FTipo == Tipo::SemResposta; }
+    // The commit was sent and its answer never came: whether the work was
+    // written is unknown until it is looked up again.
+    bool ResultadoIncerto() const { return FTipo == Tipo::ResultadoIncerto; }
 
     // The error as the user reads it. The engine's errors that a user can
     // meet get a Portuguese text chosen by the engine's status code, with

@@ -80,6 +80,63 @@ QString TextoUtf8(const char* t) { return t ? QString::fromUtf8(t) : QString(); 
 
 QString DescricaoErro() { return TextoUtf8(cupsLastErrorString()); }
 
+// A job's state and its queue's, as the print system tells them right after
+// the job was made.
+struct EstadoTrabalho {
+    int trabalho = 0;      // job-state
+    QString motivo;        // job-state-reasons, the first
+    int fila = 0;          // printer-state
+    bool aceita = true;    // printer-is-accepting-jobs
+};
+
+// One request, its answer deleted after `ler` read it. A print system that
+// does not answer fails as such; any other failure throws with `falha`.
+template <typename Ler>
+void Perguntar(http_t* http, ipp_t* pedido, const QString& falha, Ler&& ler)
+{
+    ipp_t* resposta = cupsDoRequest(http, pedido, "/");
+    if (!resposta) {
+        if (SemRespostaNoErro(cupsLastError()))
+            FalhaResposta();
+        throw ErroSistema(falha.arg(DescricaoErro()));
+    }
+    ler(resposta);
+    ippDelete(resposta);
+}
+
+EstadoTrabalho LerEstado(http_t* http, const QString& fila, int trabalho)
+{
+    EstadoTrabalho estado;
+    const QString falha = QStringLiteral("A impressora %1 não confirmou o documento (%2).").arg(fila);
+    char uri[HTTP_MAX_URI];
+    std::snprintf(uri, sizeof uri, "ipp://localhost/jobs/%d", trabalho);
+    ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const doTrabalho[] = {"job-state", "job-state-reasons"};
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, doTrabalho);
+    Perguntar(http, pedido, falha, [&](ipp_t* r) {
+        if (ipp_attribute_t* a = ippFindAttribute(r, "job-state", IPP_TAG_ENUM))
+            estado.trabalho = ippGetInteger(a, 0);
+        if (ipp_attribute_t* a = ippFindAttribute(r, "job-state-reasons", IPP_TAG_KEYWORD))
+            estado.motivo = TextoUtf8(ippGetString(a, 0, nullptr));
+    });
+    const QByteArray nome = fila.toUtf8();
+    std::snprintf(uri, sizeof uri, "ipp://localhost/printers/%s", nome.constData());
+    pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const daFila[] = {"printer-state", "printer-is-accepting-jobs"};
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, daFila);
+    Perguntar(http, pedido, falha, [&](ipp_t* r) {
+        if (ipp_attribute_t* a = ippFindAttribute(r, "printer-state", IPP_TAG_ENUM))
+            estado.fila = ippGetInteger(a, 0);
+        if (ipp_attribute_t* a = ippFindAttribute(r, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            estado.aceita = ippGetBoolean(a, 0) != 0;
+    });
+    return estado;
+}
+
 } // namespace
 
 namespace FilasImpressao {
@@ -174,7 +231,8 @@ Pagina PaginaPadrao(const QString& fila)
     return pagina;
 }
 
-int Enviar(const QString& fila, const QString& arquivoPdf, const QString& titulo, const QString& midia)
+int Enviar(const QString& fila, const QString& arquivoPdf, const QString& titulo, const QString& midia,
+           const QString& documento)
 {
     const QString nomeFila = fila.trimmed();
     Conexao conexao;
@@ -192,8 +250,8 @@ int Enviar(const QString& fila, const QString& arquivoPdf, const QString& titulo
     if (trabalho <= 0) {
         const ipp_status_t erro = cupsLastError();
         if (erro == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
-            throw ErroSistema(QStringLiteral("A impressora %1 não está aceitando documentos; o documento não foi "
-                                             "impresso.").arg(nomeFila));
+            throw DocumentoNaoImpresso(
+                QStringLiteral("A impressora %1 não está aceitando documentos: %2 não foi impresso.").arg(nomeFila, documento));
         if (erro == IPP_STATUS_ERROR_NOT_FOUND)
             throw ErroSistema(QStringLiteral("Impressora nao encontrada: ") + nomeFila);
         if (SemRespostaNoErro(erro))
@@ -202,30 +260,25 @@ int Enviar(const QString& fila, const QString& arquivoPdf, const QString& titulo
                               .arg(nomeFila, DescricaoErro()));
     }
 
-    // The job was made: it must not have been aborted or cancelled at once.
-    ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    char uri[HTTP_MAX_URI];
-    std::snprintf(uri, sizeof uri, "ipp://localhost/jobs/%d", trabalho);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const atributos[] = {"job-state", "job-state-reasons"};
-    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, atributos);
-    ipp_t* resposta = cupsDoRequest(conexao.Http(), pedido, "/");
-    if (!resposta) {
-        if (SemRespostaNoErro(cupsLastError()))
-            FalhaResposta();
-        throw ErroSistema(QStringLiteral("A impressora %1 não confirmou o documento (%2).").arg(nomeFila, DescricaoErro()));
-    }
-    ipp_attribute_t* estado = ippFindAttribute(resposta, "job-state", IPP_TAG_ENUM);
-    const int valor = estado ? ippGetInteger(estado, 0) : 0;
-    QString motivo;
-    if (ipp_attribute_t* motivos = ippFindAttribute(resposta, "job-state-reasons", IPP_TAG_KEYWORD))
-        motivo = TextoUtf8(ippGetString(motivos, 0, nullptr));
-    ippDelete(resposta);
-    if (valor == IPP_JSTATE_ABORTED || valor == IPP_JSTATE_CANCELED)
+    // The job was made: it must not have been aborted or cancelled at once,
+    // held, or left behind a stopped queue.
+    const EstadoTrabalho estado = LerEstado(conexao.Http(), nomeFila, trabalho);
+    if (estado.trabalho == IPP_JSTATE_ABORTED || estado.trabalho == IPP_JSTATE_CANCELED)
         throw ErroSistema(QStringLiteral("A impressora %1 não aceitou o documento (%2); ele não foi impresso.")
-                              .arg(nomeFila, motivo));
-    return trabalho;
+                              .arg(nomeFila, estado.motivo));
+    if (estado.trabalho == IPP_JSTATE_COMPLETED)
+        return trabalho;
+    QString situacao;
+    if (estado.trabalho == IPP_JSTATE_HELD)
+        situacao = QStringLiteral("reteve o documento na fila");
+    else if (estado.fila == IPP_PSTATE_STOPPED)
+        situacao = QStringLiteral("está parada");
+    else if (!estado.aceita)
+        situacao = QStringLiteral("não está aceitando documentos");
+    if (situacao.isEmpty())
+        return trabalho; // waiting its turn or printing: not waited for
+    cupsCancelJob2(conexao.Http(), nome.constData(), trabalho, 0);
+    throw DocumentoNaoImpresso(QStringLiteral("A impressora %1 %2: %3 não foi impresso.").arg(nomeFila, situacao, documento));
 }
 
 void EsquecerFalha()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/base/erros.h"
+
 // The machine's print system (CUPS), asked directly and never for longer
 // than a few seconds: a print system that does not answer is reported as
 // such instead of freezing the screen that prints. Documents are handed
@@ -39,11 +41,26 @@ struct Pagina {
 };
 Pagina PaginaPadrao(const QString& fila);
 
+// A document the queue will not print now: the queue is stopped (the
+// printer switched off, out of paper, jammed), it refuses documents, or it
+// holds the job. The message names the printer and its state ("A impressora
+// X está parada: o cupom não foi impresso."); a job it holds was cancelled,
+// so that nothing prints later behind the user's back.
+class DocumentoNaoImpresso : public ErroSistema
+{
+public:
+    using ErroSistema::ErroSistema;
+};
+
 // Hands a PDF file to the queue as a job with that title; midia names the
-// page size wanted (the queue's default when empty). Checks that the job
-// was accepted and not aborted at once; throws otherwise. Answers the job's
-// number.
-int Enviar(const QString& fila, const QString& arquivoPdf, const QString& titulo, const QString& midia = QString());
+// page size wanted (the queue's default when empty); documento names the
+// document in messages, with its article ("o cupom"). Then reads the
+// queue's and the job's state: a job aborted or cancelled at once throws
+// ErroSistema; a stopped or rejecting queue, or a held job, throws
+// DocumentoNaoImpresso. A job that is merely printing (slowly) is not
+// waited for. Answers the job's number.
+int Enviar(const QString& fila, const QString& arquivoPdf, const QString& titulo, const QString& midia = QString(),
+           const QString& documento = QStringLiteral("o documento"));
 
 // Forgets a failure to answer, so the next question asks again (tests).
 void EsquecerFalha();

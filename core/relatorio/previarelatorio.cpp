@@ -1,5 +1,7 @@
 #include "core/relatorio/previarelatorio.h"
 
+#include "core/relatorio/naoimpresso.h"
+
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
 #include "core/relatorio/filasimpressao.h"
@@ -261,7 +263,9 @@ void TFormPreviaRelatorio::btnImprimirClick()
     if (Dialogos::Executar(escolha) != QDialog::Accepted)
         return;
     const QString impressora = escolha.Impressora();
-    ProtegerAcao([&] { SaidaRelatorio::Imprimir(FontePaginas::De(FDocumento), impressora); });
+    // The preview stays open: print again, or leave it.
+    ImprimirOuEscolher([&] { SaidaRelatorio::Imprimir(FontePaginas::De(FDocumento), impressora); }, {},
+                       Dialogos::Icone::Erro, QString());
 }
 
 void TFormPreviaRelatorio::btnSalvarClick()

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/relatorio/naoimpresso.h"
 #include "core/relatorio/previarelatorio.h"
 
 FormRelatorio::FormRelatorio(const QString& nome) : FNome(nome) {}
@@ -38,14 +39,7 @@ void FormRelatorio::Imprimir(const QString& impressora) const
 
 bool FormRelatorio::ImprimirOuVisualizar(QWidget* pai, const QString& primeiraLinha) const
 {
-    try {
-        Imprimir();
-        return true;
-    } catch (const std::exception& e) {
-        Dialogos::Erro(primeiraLinha.isEmpty() ? MensagemDe(e) : primeiraLinha + QLatin1Char('\n') + MensagemDe(e));
-    }
-    Visualizar(pai);
-    return false;
+    return ImprimirOuEscolher([this] { Imprimir(); }, [&] { Visualizar(pai); }, Dialogos::Icone::Erro, primeiraLinha);
 }
 
 void FormRelatorio::Salvar(TipoSalvar tipo, const QString& arquivo) const

@@ -39,9 +39,10 @@ public:
     // empty). Throws ErroSistema.
     void Imprimir(const QString& impressora = QString()) const;
     // Prints on the default printer; when that fails (no printer, a queue
-    // that refuses the job, a print system that does not answer) says why,
-    // after primeiraLinha, and opens the preview, so the report is not lost.
-    // Answers true when it printed.
+    // that is stopped, refuses or holds the job, a print system that does
+    // not answer) says why, after primeiraLinha, and offers to print again,
+    // to open the preview (the default, so the report is not lost) or to
+    // leave it. Answers true when it printed.
     bool ImprimirOuVisualizar(QWidget* pai, const QString& primeiraLinha) const;
     // Writes a file of that type without keeping every page. Throws ErroSistema.
     void Salvar(TipoSalvar tipo, const QString& arquivo) const;

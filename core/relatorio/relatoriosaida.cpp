@@ -362,7 +362,7 @@ void Imprimir(const FontePaginas& fonte, const QString& nomeImpressora)
         PintarPdfQt(fonte, f, arquivo);
     }
     FilasImpressao::Enviar(nome, arquivo, fonte.folha.titulo.isEmpty() ? QStringLiteral("Relatório") : fonte.folha.titulo,
-                           LayoutPagina(fonte.folha).pageSize().key());
+                           LayoutPagina(fonte.folha).pageSize().key(), QStringLiteral("o relatório"));
 }
 
 void DefinirImpressao(Impressao impressao) { g_impressao = std::move(impressao); }

@@ -29,8 +29,12 @@ int Executar(QDialog& dialogo)
     return dialogo.exec();
 }
 
-QMessageBox::StandardButton Caixa(Icone icone, const QString& titulo, const QString& texto,
-                                  QMessageBox::StandardButtons botoes, QMessageBox::StandardButton padrao)
+namespace {
+
+QMessageBox::StandardButton Mostrar(Icone icone, const QString& titulo, const QString& texto,
+                                    QMessageBox::StandardButtons botoes, QMessageBox::StandardButton padrao,
+                                    const QList<QPair<QMessageBox::StandardButton, QString>>& legendas,
+                                    QMessageBox::StandardButton esc)
 {
     QMessageBox caixa(QApplication::activeWindow());
     switch (icone) {
@@ -45,6 +49,8 @@ QMessageBox::StandardButton Caixa(Icone icone, const QString& titulo, const QStr
     caixa.setStandardButtons(botoes);
     if (padrao != QMessageBox::NoButton)
         caixa.setDefaultButton(padrao);
+    if (esc != QMessageBox::NoButton)
+        caixa.setEscapeButton(esc);
     const struct { QMessageBox::StandardButton botao; const char* texto; } nomes[] = {
         {QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "Sim"}, {QMessageBox::No, "Não"},
         {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Abort, "Abortar"},
@@ -53,11 +59,32 @@ QMessageBox::StandardButton Caixa(Icone icone, const QString& titulo, const QStr
     for (const auto& n : nomes)
         if (QAbstractButton* b = caixa.button(n.botao))
             b->setText(QString::fromUtf8(n.texto));
+    for (const auto& [botao, legenda] : legendas)
+        if (QAbstractButton* b = caixa.button(botao))
+            b->setText(legenda);
     const int r = Executar(caixa);
     // A test handler may answer with the button's code or click the button.
     if (caixa.clickedButton())
         return caixa.standardButton(caixa.clickedButton());
     return static_cast<QMessageBox::StandardButton>(r);
+}
+
+} // namespace
+
+QMessageBox::StandardButton Caixa(Icone icone, const QString& titulo, const QString& texto,
+                                  QMessageBox::StandardButtons botoes, QMessageBox::StandardButton padrao)
+{
+    return Mostrar(icone, titulo, texto, botoes, padrao, {}, QMessageBox::NoButton);
+}
+
+QMessageBox::StandardButton Escolha(Icone icone, const QString& titulo, const QString& texto,
+                                    const QList<QPair<QMessageBox::StandardButton, QString>>& botoes,
+                                    QMessageBox::StandardButton padrao, QMessageBox::StandardButton esc)
+{
+    QMessageBox::StandardButtons todos;
+    for (const auto& b : botoes)
+        todos |= b.first;
+    return Mostrar(icone, titulo, texto, todos, padrao, botoes, esc);
 }
 
 void Informacao(const QString& texto) { Caixa(Icone::Informacao, QStringLiteral("Informação"), texto); }

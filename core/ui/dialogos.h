@@ -32,6 +32,13 @@ QMessageBox::StandardButton Caixa(Icone icone, const QString& titulo, const QStr
                                   QMessageBox::StandardButtons botoes = QMessageBox::Ok,
                                   QMessageBox::StandardButton padrao = QMessageBox::NoButton);
 
+// A message box whose buttons carry captions of their own, each on a
+// standard button (which is what a test handler answers); padrao is also
+// what Esc chooses when it is given.
+QMessageBox::StandardButton Escolha(Icone icone, const QString& titulo, const QString& texto,
+                                    const QList<QPair<QMessageBox::StandardButton, QString>>& botoes,
+                                    QMessageBox::StandardButton padrao, QMessageBox::StandardButton esc);
+
 void Informacao(const QString& texto);
 void Aviso(const QString& texto);
 void Erro(const QString& texto);

@@ -10,15 +10,23 @@
 #include "core/base/erros.h"
 #include "core/banco/escrita.h"
 #include "core/banco/driverfirebird.h"
+#include "core/base/sessao.h"
 #include "counter/caixa.h"
+#include "counter/formfeccom.h"
 #include "counter/postagem.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
+#include "support/passosdialogos.h"
+#include "support/retransmissor.h"
+#include "support/servidorteste.h"
 #include "support/terminaisvenda.h"
 #include "support/transacaoaberta.h"
 
 #include <QProcess>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -227,6 +235,8 @@ private slots:
     void oitoProcessosCemVendasCada();
     void terminalParadoNoMeioDaVenda();
     void fecharCaixaComQuatroVendendo();
+    void redeCongeladaNoPagamento_data();
+    void redeCongeladaNoPagamento();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -242,6 +252,7 @@ void TestPostagemServidor::cleanup()
 {
     DefinirPausaEscrita(PausaPostagemIniciada, {});
     DefinirPausaEscrita(PausaPostagemGravada, {});
+    DefinirPausaEscrita(PausaPostagemConfirmar, {});
     FAmbiente.reset();
 }
 
@@ -629,6 +640,102 @@ void TestPostagemServidor::fecharCaixaComQuatroVendendo()
     const int vendasNoFechamento = Inteiro(a, QStringLiteral("SELECT COUNT(*) FROM FATURA"));
     QCOMPARE(vendasNoFechamento, postadas);
     ConferirConsistencia(a, postadas, processos * porProcesso);
+}
+
+void TestPostagemServidor::redeCongeladaNoPagamento_data()
+{
+    QTest::addColumn<QString>("quando");
+    QTest::addColumn<int>("congelamento");
+    QTest::addColumn<bool>("descartar");
+    QTest::addColumn<QString>("desfecho"); // what the lookup says; empty when the outcome was known
+    using C = Retransmissor::Congelamento;
+    // The link froze while the terminal sat idle with the screen open.
+    QTest::newRow("parada") << "parada" << int(C::Nada) << false << QString();
+    // In the middle of the sale: nothing was committed, the server rolls it back.
+    QTest::newRow("no meio da venda") << PausaPostagemGravada << int(C::Nada) << false << QString();
+    // The commit is lost in the link: the sale was not recorded.
+    QTest::newRow("confirmação perdida") << PausaPostagemConfirmar << int(C::Nada) << true << "não foi gravada";
+    // The commit reaches the server, its answer is lost: the sale was recorded.
+    QTest::newRow("resposta da confirmação perdida")
+        << PausaPostagemConfirmar << int(C::Respostas) << false << "foi gravada";
+}
+
+// The payment screen of a terminal whose link to the server freezes: the
+// cashier gets a message within the network wait, a sale whose outcome is
+// unknown is said to be so and looked up once the link is back, and in the
+// end the ticket is paid exactly once.
+void TestPostagemServidor::redeCongeladaNoPagamento()
+{
+    QFETCH(QString, quando);
+    QFETCH(int, congelamento);
+    QFETCH(bool, descartar);
+    QFETCH(QString, desfecho);
+    BancoServidor& srv = *FAmbiente->Servidor;
+    QSqlDatabase outro = srv.Terminal(QStringLiteral("outro_terminal"));
+    Preparar(outro, 1);
+    EsperasTeste esperas(2, 2);
+    Retransmissor rede;
+    QVERIFY(rede.Porta() > 0);
+    TLOGON logon;
+    logon.ConectarDireto(QStringLiteral("127.0.0.1/%1:%2").arg(rede.Porta()).arg(srv.Caminho()));
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
+    const auto congelar = [&] { rede.Congelar(static_cast<Retransmissor::Congelamento>(congelamento)); };
+
+    CodigoSelecionado = QStringLiteral("1");
+    TFormFecCom tela;
+    PassosDialogos::Mostrar(tela);
+    QCOMPARE(tela.Total(), Dinheiro(285));
+    // 100,00 in cash and the rest by card, as Dados() pays.
+    tela.Edit3->selectAll();
+    QTest::keyClicks(tela.Edit3, QStringLiteral("100,00"));
+    tela.Edit4->selectAll();
+    QTest::keyClicks(tela.Edit4, QStringLiteral("185,00"));
+    QCOMPARE(tela.ComboBox2->currentText(), QStringLiteral("02 CARTAO"));
+    if (quando == QLatin1String("parada"))
+        congelar();
+    else
+        DefinirPausaEscrita(quando, [&](const QSqlDatabase&) { congelar(); });
+    QTest::mouseClick(tela.BitBtn1, Qt::LeftButton);
+
+    const QStringList textos = dialogos.Textos();
+    QVERIFY2(!textos.isEmpty(), "nenhuma mensagem");
+    if (desfecho.isEmpty()) {
+        // Known: the server did not answer and nothing was written.
+        QCOMPARE(textos.size(), 1);
+        QVERIFY2(textos.first().contains(TextoServidorSemResposta()), qPrintable(textos.join('\n')));
+        QVERIFY(!tela.VendaAConferir());
+    } else {
+        // Unknown: said so, then the lookup, which cannot reach the server yet.
+        QCOMPARE(textos.size(), 2);
+        QVERIFY2(textos.at(0).contains(QStringLiteral("pode ter sido gravada")), qPrintable(textos.join('\n')));
+        QVERIFY2(textos.at(1).startsWith(QStringLiteral("Ainda não foi possível conferir se a venda 000123 da comanda 1")),
+                 qPrintable(textos.join('\n')));
+        QVERIFY(tela.VendaAConferir());
+        QCOMPARE(tela.BitBtn1->text(), QStringLiteral("Conferir venda"));
+    }
+    QVERIFY(!tela.VendaConcluida());
+    QVERIFY(tela.isVisible());
+
+    // The link is back: the cashier clicks again. A sale of unknown outcome
+    // is looked up and reported; then (when it was not recorded) the
+    // ticket is paid.
+    rede.Descongelar(descartar);
+    dialogos.Limpar();
+    QTest::mouseClick(tela.BitBtn1, Qt::LeftButton);
+    if (!desfecho.isEmpty()) {
+        QVERIFY2(!dialogos.Textos().isEmpty(), "nenhuma mensagem");
+        QVERIFY2(dialogos.Textos().first().contains(desfecho), qPrintable(dialogos.Textos().join('\n')));
+        QVERIFY(!tela.VendaAConferir());
+        if (desfecho == QStringLiteral("não foi gravada")) {
+            QVERIFY(!tela.VendaConcluida());
+            QCOMPARE(tela.BitBtn1->text(), QStringLiteral("Fechar pagamento"));
+            // A new click, not the second half of a double click.
+            QTest::mouseClick(tela.BitBtn1, Qt::LeftButton, {}, QPoint(), QApplication::doubleClickInterval() + 100);
+        }
+    }
+    QVERIFY2(tela.VendaConcluida(), qPrintable(dialogos.Textos().join('\n')));
+    QCOMPARE(tela.Controle(), 123);
+    ConferirConsistencia(outro, 1, 1);
 }
 
 QTEST_MAIN(TestPostagemServidor)

@@ -16,6 +16,7 @@
 #include "counter/formvisao.h"
 #include "counter/impressao.h"
 #include "support/ambienteteste.h"
+#include "support/cupsteste.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -28,7 +29,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,29 +40,14 @@ namespace {
 
 const QString Fila = QStringLiteral("Termica80");
 const QString PpdCupsPdf = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-const QString Cupsd = QStringLiteral("/usr/sbin/cupsd");
 const QString BackendCupsPdf = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
 // cups-pdf without a settings file of this name writes to
 // /var/spool/cups-pdf/<user>/<title>-job_<n>.pdf.
 const QString UriFila = QStringLiteral("cups-pdf:/quirvelteste");
 
-struct Saida {
-    QString texto;
-    int codigo = -1;
-};
+using Saida = CupsTeste::Saida;
 
-Saida Rodar(const QString& programa, const QStringList& argumentos, int espera = 60000)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(espera)) {
-        p.kill();
-        p.waitForFinished();
-        return {QStringLiteral("%1 não terminou").arg(programa), -1};
-    }
-    return {QString::fromUtf8(p.readAll()), p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1};
-}
+Saida Rodar(const QString& programa, const QStringList& argumentos) { return CupsTeste::Rodar(programa, argumentos); }
 
 bool Gravar(const QString& arquivo, const QByteArray& dados)
 {
@@ -89,11 +78,11 @@ QByteArray PpdRolo80()
     return t.toLatin1();
 }
 
-// setup.INI routes the sale receipts to the queue (line 16).
-bool CupomParaAFila()
+// setup.INI routes the sale receipts to a queue (line 16).
+bool CupomParaAFila(const QString& fila = Fila)
 {
     QStringList setup(20, QStringLiteral("0"));
-    setup[15] = Fila;
+    setup[15] = fila;
     const QString arquivo = Caminhos::Salao(QStringLiteral("setup.INI"));
     return QDir().mkpath(QFileInfo(arquivo).absolutePath())
            && Gravar(arquivo, setup.join(QStringLiteral("\r\n")).toUtf8());
@@ -179,8 +168,7 @@ class TestImpressaoCups : public QObject
     Q_OBJECT
 
     QTemporaryDir FPasta{QStringLiteral("/tmp/quirvel-cups-XXXXXX")};
-    QProcess FCupsd;
-    QString FSocket;
+    std::unique_ptr<CupsTeste> FCups;
     QString FSaidas; // where cups-pdf writes this user's files
     QStringList FGerados;
     int FPrimeiroTrabalho = 0;
@@ -229,67 +217,25 @@ class TestImpressaoCups : public QObject
         return QString();
     }
 
-    QString Log() const
-    {
-        QFile f(FPasta.filePath(QStringLiteral("log/error_log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().right(4000)) : QString();
-    }
+    QString Log() const { return FCups ? FCups->Log() : QString(); }
 
 private slots:
     void initTestCase()
     {
         if (geteuid() != 0)
             QSKIP("cups-pdf writes its files only when the CUPS daemon runs as root (run as root, or through scripts/testar)");
-        for (const QString& f : {Cupsd, BackendCupsPdf, PpdCupsPdf})
+        for (const QString& f : {BackendCupsPdf, PpdCupsPdf})
             QVERIFY2(QFileInfo::exists(f), qPrintable(f + QStringLiteral(" is missing: run scripts/dependencias")));
         QVERIFY(FPasta.isValid());
-        // The daemon's filters run as its unprivileged user: they must reach
-        // the folders.
-        QFile::setPermissions(FPasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                                 | QFileDevice::ReadOther | QFileDevice::ExeOther);
-        QDir raiz(FPasta.path());
-        for (const char* d : {"spool", "cache", "state", "log", "tmp", "ppd"})
-            QVERIFY(raiz.mkpath(QString::fromLatin1(d)));
-        QVERIFY(::chmod(QFile::encodeName(raiz.filePath(QStringLiteral("tmp"))).constData(), 01777) == 0);
-
-        FSocket = raiz.filePath(QStringLiteral("cups.sock"));
-        QVERIFY(Gravar(raiz.filePath(QStringLiteral("cupsd.conf")),
-                       QStringLiteral("Listen %1\nLogLevel info\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
-                                      "MaxJobs 0\nPreserveJobHistory Yes\n"
-                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                           .arg(FSocket)
-                           .toUtf8()));
-        QVERIFY(Gravar(raiz.filePath(QStringLiteral("cups-files.conf")),
-                       QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
-                                      "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
-                                      "PageLog %1/log/page_log\n")
-                           .arg(FPasta.path())
-                           .toUtf8()));
         // Job numbers of this run differ from those of other runs, since
         // cups-pdf names its files by the job's number.
         FPrimeiroTrabalho = 1000 + static_cast<int>(getpid() % 1000000) * 100;
-        QVERIFY(Gravar(raiz.filePath(QStringLiteral("cache/job.cache")),
-                       QStringLiteral("# Job cache file for CUPS\nNextJobId %1\n").arg(FPrimeiroTrabalho).toUtf8()));
+        FCups = std::make_unique<CupsTeste>(FPasta.path(), FPrimeiroTrabalho);
+        QVERIFY2(FCups->Pronto(), qPrintable(FCups->Erro()));
+        QDir raiz(FPasta.path());
         const QByteArray ppd = PpdRolo80();
         QVERIFY(ppd.contains("*DefaultPageSize: Roll80"));
         QVERIFY(Gravar(raiz.filePath(QStringLiteral("rolo80.ppd")), ppd));
-
-        // Every CUPS client of this process (and of the tools it runs) talks
-        // to this daemon only.
-        qputenv("CUPS_SERVER", QFile::encodeName(FSocket));
-        FCupsd.setProcessChannelMode(QProcess::MergedChannels);
-        FCupsd.start(Cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), raiz.filePath(QStringLiteral("cupsd.conf")),
-                             QStringLiteral("-s"), raiz.filePath(QStringLiteral("cups-files.conf"))});
-        QVERIFY2(FCupsd.waitForStarted(10000), qPrintable(FCupsd.errorString()));
-        bool pronto = false;
-        for (int tentativa = 0; tentativa < 120 && !pronto; ++tentativa) {
-            pronto = Cups(QStringLiteral("lpstat"), {QStringLiteral("-r")}).texto.contains(QStringLiteral("is running"));
-            if (!pronto)
-                QTest::qWait(250);
-        }
-        QVERIFY2(pronto, qPrintable(QString::fromUtf8(FCupsd.readAll()) + Log()));
 
         const Saida criada = Cups(QStringLiteral("lpadmin"), {QStringLiteral("-p"), Fila, QStringLiteral("-E"),
                                                               QStringLiteral("-v"), UriFila, QStringLiteral("-P"),
@@ -308,17 +254,9 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (FCupsd.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(FCupsd.processId()), SIGCONT);
-            FCupsd.terminate();
-            if (!FCupsd.waitForFinished(10000)) {
-                FCupsd.kill();
-                FCupsd.waitForFinished();
-            }
-        }
+        FCups.reset();
         for (const QString& f : FGerados)
             QFile::remove(f);
-        qunsetenv("CUPS_SERVER");
     }
 
     void init() { FilasImpressao::EsquecerFalha(); }
@@ -468,6 +406,129 @@ private slots:
         QVERIFY(Cups(QStringLiteral("cupsaccept"), {Fila}).codigo == 0);
     }
 
+    // A queue that will not print the document now: stopped (the printer
+    // switched off, out of paper, jammed), holding its jobs, or refusing
+    // them. The receipt is reported as not printed, naming the printer and
+    // its state, with the choice to print it again, preview it or leave it;
+    // no job is left behind to print later. A report alike.
+    void filaNaoImprime_data()
+    {
+        QTest::addColumn<QStringList>("antes");
+        QTest::addColumn<QStringList>("depois");
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("parada") << QStringList{QStringLiteral("cupsdisable"), Fila}
+                                << QStringList{QStringLiteral("cupsenable"), Fila} << "está parada";
+        QTest::newRow("retém os documentos")
+            << QStringList{QStringLiteral("lpadmin"), QStringLiteral("-p"), Fila, QStringLiteral("-o"),
+                           QStringLiteral("job-hold-until-default=indefinite")}
+            << QStringList{QStringLiteral("lpadmin"), QStringLiteral("-p"), Fila, QStringLiteral("-o"),
+                           QStringLiteral("job-hold-until-default=no-hold")}
+            << "reteve o documento na fila";
+        QTest::newRow("recusa") << QStringList{QStringLiteral("cupsreject"), Fila}
+                                << QStringList{QStringLiteral("cupsaccept"), Fila} << "não está aceitando documentos";
+    }
+    void filaNaoImprime()
+    {
+        QFETCH(QStringList, antes);
+        QFETCH(QStringList, depois);
+        QFETCH(QString, estado);
+        QVERIFY(Cups(antes.first(), antes.mid(1)).codigo == 0);
+        const auto volta = qScopeGuard([&] { Cups(depois.first(), depois.mid(1)); });
+        AmbienteTeste ambiente({}, {}, BaseTeste::Nenhuma);
+        RegistroDialogos& dialogos = *ambiente.Dialogos;
+        QVERIFY(CupomParaAFila());
+        const Cupom42 cupom = CupomLongo();
+        const QString aviso = QStringLiteral("A venda foi concluida.\nA impressora %1 %2: o cupom não foi impresso.").arg(Fila, estado);
+
+        // "Imprimir de novo", then "Deixar assim".
+        dialogos.ResponderCaixa(QMessageBox::Retry);
+        dialogos.ResponderCaixa(QMessageBox::Close);
+        QVERIFY(!EmitirCupomOuVisualizar(cupom, TituloCupomVenda(324), QStringLiteral("A venda foi concluida.")));
+        QCOMPARE(dialogos.Textos(), (QStringList{aviso, aviso}));
+        // "Visualizar": the receipt in the preview.
+        dialogos.Limpar();
+        QStringList mostradas;
+        dialogos.ResponderCaixa(QMessageBox::Open);
+        dialogos.Depois([&](QDialog& d) {
+            if (auto* visao = qobject_cast<TFormVisao*>(&d))
+                mostradas = visao->Linhas();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!EmitirCupomOuVisualizar(cupom, TituloCupomVenda(324), QStringLiteral("A venda foi concluida.")));
+        QCOMPARE(dialogos.Registros().size(), 2);
+        QCOMPARE(dialogos.Registros().at(0).texto, aviso);
+        QCOMPARE(mostradas, cupom.Linhas());
+
+        // The closing coupon printed from its preview: the preview stays.
+        dialogos.Limpar();
+        {
+            TFormVisao visao;
+            visao.ConfigurarCupom78(cupom.Linhas(), QStringLiteral("Fechamento do caixa 7"));
+            visao.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&visao));
+            visao.ComboBox2->setCurrentText(Fila);
+            QTest::mouseClick(visao.btnImprimir, Qt::LeftButton);
+            QCOMPARE(dialogos.Textos(),
+                     QStringList{QStringLiteral("Não foi possível imprimir.\nA impressora %1 %2: o cupom não foi impresso.")
+                                     .arg(Fila, estado)});
+            QVERIFY(visao.isVisible());
+        }
+
+        // A report: told, then its preview.
+        dialogos.Limpar();
+        DadosRelatorio dados;
+        PreencherTitulos(dados, 5);
+        const auto relatorio = Relatorio(dados, 5);
+        dialogos.ResponderCaixa(QMessageBox::Open);
+        dialogos.Depois([](QDialog&) { return int(QDialog::Accepted); });
+        QVERIFY(!relatorio->ImprimirOuVisualizar(nullptr, QStringLiteral("Não foi possível imprimir o relatório.")));
+        QCOMPARE(dialogos.Registros().size(), 2);
+        QCOMPARE(dialogos.Registros().at(0).texto,
+                 QStringLiteral("Não foi possível imprimir o relatório.\nA impressora %1 %2: o relatório não foi impresso.")
+                     .arg(Fila, estado));
+        QCOMPARE(dialogos.Registros().at(1).classe, QStringLiteral("TFormPreviaRelatorio"));
+
+        // Nothing waits in the queue to come out later: the jobs sent were
+        // cancelled (and are left out of the next tests' counts).
+        QCOMPARE(Cups(QStringLiteral("lpstat"), {QStringLiteral("-o"), Fila}).texto.trimmed(), QString());
+        TrabalhosConcluidos();
+    }
+
+    // A printer whose backend hangs (the job is taken and never finishes,
+    // like a slow printer): the receipt is not waited for and nothing is
+    // said.
+    void backendPendurado()
+    {
+        // A "printer" that takes the connection and never reads nor closes:
+        // a socket that listens and never accepts.
+        const int ouvinte = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(ouvinte >= 0);
+        const auto fechar = qScopeGuard([&] { ::close(ouvinte); });
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        QVERIFY(::bind(ouvinte, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0);
+        QVERIFY(::listen(ouvinte, 4) == 0);
+        QVERIFY(::getsockname(ouvinte, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0);
+        const QString pendura = QStringLiteral("Pendurada");
+        const Saida criada = Cups(QStringLiteral("lpadmin"),
+                                  {QStringLiteral("-p"), pendura, QStringLiteral("-E"), QStringLiteral("-v"),
+                                   QStringLiteral("socket://127.0.0.1:%1").arg(ntohs(endereco.sin_port)),
+                                   QStringLiteral("-P"), FPasta.filePath(QStringLiteral("rolo80.ppd"))});
+        QVERIFY2(criada.codigo == 0, qPrintable(criada.texto));
+        const auto remover = qScopeGuard([&] {
+            Cups(QStringLiteral("cancel"), {QStringLiteral("-a"), pendura});
+            Cups(QStringLiteral("lpadmin"), {QStringLiteral("-x"), pendura});
+        });
+        AmbienteTeste ambiente({}, {}, BaseTeste::Nenhuma);
+        QVERIFY(CupomParaAFila(pendura));
+        QVERIFY(EmitirCupomOuVisualizar(CupomLongo(), TituloCupomVenda(325), QStringLiteral("A venda foi concluida.")));
+        QVERIFY2(ambiente.Dialogos->Registros().isEmpty(), qPrintable(ambiente.Dialogos->Textos().join('\n')));
+        // Still in the queue: the program did not wait for it.
+        QVERIFY(!Cups(QStringLiteral("lpstat"), {QStringLiteral("-o"), pendura}).texto.trimmed().isEmpty());
+    }
+
     // A print system that stops answering: the sale is not held up; the
     // user is told the print system does not answer and gets the preview.
     void cupsSemResposta()
@@ -477,7 +538,7 @@ private slots:
         QVERIFY(CupomParaAFila());
         const Cupom42 cupom = CupomLongo();
 
-        QVERIFY(::kill(static_cast<pid_t>(FCupsd.processId()), SIGSTOP) == 0);
+        QVERIFY(::kill(static_cast<pid_t>(FCups->Pid()), SIGSTOP) == 0);
         QStringList impressorasNaVisao;
         dialogos.Depois([](QDialog&) { return int(QMessageBox::Ok); });
         dialogos.Depois([&](QDialog& d) {
@@ -490,7 +551,7 @@ private slots:
         relogio.start();
         const bool impresso = EmitirCupomOuVisualizar(cupom, TituloCupomVenda(323), QStringLiteral("A venda foi concluida."));
         const qint64 decorrido = relogio.elapsed();
-        ::kill(static_cast<pid_t>(FCupsd.processId()), SIGCONT);
+        ::kill(static_cast<pid_t>(FCups->Pid()), SIGCONT);
 
         QVERIFY(!impresso);
         QCOMPARE(dialogos.Registros().size(), 2);

@@ -52,14 +52,30 @@ Retransmissor::~Retransmissor()
             ::close(f);
 }
 
+void Retransmissor::Avisar(char sinal)
+{
+    if (FAviso[1] >= 0) {
+        [[maybe_unused]] const auto n = ::write(FAviso[1], &sinal, 1);
+    }
+}
+
+void Retransmissor::Congelar(Congelamento modo)
+{
+    FEstado = modo == Congelamento::Respostas ? SoPedidos : Congelado;
+    Avisar(2);
+}
+
+void Retransmissor::Descongelar(bool descartar)
+{
+    FEstado = descartar ? Descartar : Normal;
+    Avisar(2);
+}
+
 void Retransmissor::Cortar()
 {
     if (FCortado.exchange(true))
         return;
-    if (FAviso[1] >= 0) {
-        const char c = 1;
-        [[maybe_unused]] const auto n = ::write(FAviso[1], &c, 1);
-    }
+    Avisar(1);
     if (FLinha.joinable())
         FLinha.join();
     if (FOuvinte >= 0)
@@ -73,15 +89,42 @@ void Retransmissor::Rodar()
     std::vector<std::pair<int, int>> pares;
     char buffer[65536];
     for (;;) {
-        std::vector<pollfd> espera{{FAviso[0], POLLIN, 0}, {FOuvinte, POLLIN, 0}};
+        if (FEstado == Descartar) {
+            for (const auto& [a, b] : pares) {
+                ::shutdown(a, SHUT_RDWR);
+                ::close(a);
+                ::close(b);
+            }
+            pares.clear();
+            FEstado = Normal;
+        }
+        // A frozen link leaves what arrives waiting in the sockets: nothing
+        // is read from the frozen side and no connection is taken.
+        const int estado = FEstado;
+        const short doPrograma = estado == Congelado ? 0 : POLLIN;
+        const short doServidor = estado == Normal ? POLLIN : 0;
+        std::vector<pollfd> espera{{FAviso[0], POLLIN, 0}, {FOuvinte, doServidor, 0}};
         for (const auto& [a, b] : pares) {
-            espera.push_back({a, POLLIN, 0});
-            espera.push_back({b, POLLIN, 0});
+            espera.push_back({a, doPrograma, 0});
+            espera.push_back({b, doServidor, 0});
         }
         if (::poll(espera.data(), espera.size(), -1) < 0)
             continue;
-        if (espera[0].revents)
-            break;
+        // A side that closed while frozen is only seen after the thaw; the
+        // loop waits instead of spinning on it.
+        bool algum = false;
+        for (const pollfd& p : espera)
+            algum = algum || (p.events && p.revents);
+        if (!algum) {
+            ::usleep(20000);
+            continue;
+        }
+        if (espera[0].revents) {
+            char sinal = 0;
+            if (::read(FAviso[0], &sinal, 1) != 1 || sinal == 1)
+                break;
+            continue;
+        }
         if (espera[1].revents & POLLIN) {
             const int cliente = ::accept(FOuvinte, nullptr, nullptr);
             if (cliente >= 0) {
@@ -97,7 +140,7 @@ void Retransmissor::Rodar()
             const auto [a, b] = pares[i];
             bool aberto = true;
             for (const auto& [de, para, indice] : {std::tuple{a, b, 2 + 2 * i}, std::tuple{b, a, 3 + 2 * i}}) {
-                if (!aberto || !(espera[indice].revents & (POLLIN | POLLHUP | POLLERR)))
+                if (!aberto || !espera[indice].events || !(espera[indice].revents & (POLLIN | POLLHUP | POLLERR)))
                     continue;
                 const ssize_t n = ::read(de, buffer, sizeof buffer);
                 if (n <= 0) {
@@ -105,7 +148,7 @@ void Retransmissor::Rodar()
                     break;
                 }
                 for (ssize_t feito = 0; feito < n;) {
-                    const ssize_t m = ::write(para, buffer + feito, static_cast<size_t>(n - feito));
+                    const ssize_t m = ::send(para, buffer + feito, static_cast<size_t>(n - feito), MSG_NOSIGNAL);
                     if (m <= 0) {
                         aberto = false;
                         break;

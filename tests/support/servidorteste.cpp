@@ -56,3 +56,24 @@ QSqlDatabase BancoServidor::Terminal(const QString& nome)
         FConexoes << nome;
     return AbrirTerminal(nome, TextoBanco(), TLOGON::SenhaAdministrador());
 }
+
+EsperasTeste::EsperasTeste(int esperaRede, int esperaConexao)
+{
+    QStringList linhas;
+    QFile real(ArquivoInstalacaoReal());
+    if (real.open(QIODevice::ReadOnly))
+        for (const QString& l : QString::fromUtf8(real.readAll()).split(QLatin1Char('\n')))
+            if (!l.trimmed().startsWith(QLatin1String("espera_rede=")) && !l.trimmed().startsWith(QLatin1String("espera_conexao=")))
+                linhas << l;
+    linhas << QStringLiteral("espera_rede=%1").arg(esperaRede) << QStringLiteral("espera_conexao=%1").arg(esperaConexao);
+    const QString copia = FPasta.filePath(QStringLiteral("salao.conf"));
+    QFile f(copia);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write(linhas.join(QLatin1Char('\n')).toUtf8());
+    }
+    f.close();
+    Caminhos::DefinirArquivoInstalacao(copia);
+}
+
+EsperasTeste::~EsperasTeste() { Caminhos::DefinirArquivoInstalacao(ArquivoInstalacaoReal()); }

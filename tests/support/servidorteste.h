@@ -35,3 +35,18 @@ private:
 
 // The real installation settings file (the server's SYSDBA password).
 QString ArquivoInstalacaoReal();
+
+// The real installation settings with waits of a test in a private copy
+// (readable only by its owner), in force for the life of the object:
+// "espera_rede" and "espera_conexao" in seconds.
+class EsperasTeste
+{
+public:
+    EsperasTeste(int esperaRede, int esperaConexao);
+    ~EsperasTeste();
+    EsperasTeste(const EsperasTeste&) = delete;
+    EsperasTeste& operator=(const EsperasTeste&) = delete;
+
+private:
+    QTemporaryDir FPasta;
+};

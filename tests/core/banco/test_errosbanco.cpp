@@ -48,6 +48,8 @@ private slots:
     void precedencia_data();
     void precedencia();
     void conexaoPerdidaNaoEServidorInacessivel();
+    void abandonadaOuIncerta_data();
+    void abandonadaOuIncerta();
     void textoProprioDoDriver();
     void errosDoMotor_data();
     void errosDoMotor();
@@ -161,6 +163,33 @@ void TestErrosBanco::conexaoPerdidaNaoEServidorInacessivel()
     QCOMPARE(int(e.TipoErro()), int(T::ConexaoPerdida));
     QVERIFY(e.Mensagem().startsWith(TextoConexaoPerdida()));
     QVERIFY(e.Mensagem().endsWith(QStringLiteral("Detalhe: Unable to complete network request")));
+}
+
+void TestErrosBanco::abandonadaOuIncerta_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<qint64>("codigo");
+    QTest::addColumn<int>("tipo");
+    // A call the driver abandoned (the server did not answer in time), and a
+    // commit whose answer it never received: whatever network code the
+    // aborted call came back with.
+    QTest::newRow("sem resposta, rede") << TextoServidorSemResposta() << qint64(isc_network_error) << int(T::SemResposta);
+    QTest::newRow("sem resposta, leitura") << TextoServidorSemResposta() << qint64(isc_net_read_err) << int(T::SemResposta);
+    QTest::newRow("incerta, leitura") << TextoResultadoIncerto() << qint64(isc_net_read_err) << int(T::ResultadoIncerto);
+    QTest::newRow("incerta, conexão") << TextoResultadoIncerto() << qint64(isc_conn_lost) << int(T::ResultadoIncerto);
+}
+
+void TestErrosBanco::abandonadaOuIncerta()
+{
+    QFETCH(QString, driver);
+    QFETCH(qint64, codigo);
+    QFETCH(int, tipo);
+    const ErroBanco e = ErroBanco::De(QSqlError(driver, QStringLiteral("Error reading data from the connection."),
+                                                QSqlError::ConnectionError, CodigoNativoMotor(-902, {codigo})));
+    QCOMPARE(int(e.TipoErro()), tipo);
+    QVERIFY(e.Mensagem().startsWith(driver));
+    QCOMPARE(e.SemResposta(), tipo == int(T::SemResposta));
+    QCOMPARE(e.ResultadoIncerto(), tipo == int(T::ResultadoIncerto));
 }
 
 void TestErrosBanco::textoProprioDoDriver()
