@@ -74,8 +74,8 @@ verificar "the program's user connects and reads the old data ($leitura)" \
   bash -c "[[ '$leitura' == *$USUARIO_PROGRAMA*'MARIA DA SILVA'*ANA* ]]"
 escrita=$(printf "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (GEN_ID(CLIENTES, 1), 11, 'JOANA');\nCOMMIT;\nSET HEADING OFF;\nSELECT COUNT(*) FROM CLIENTES;\nSELECT COUNT(*) FROM TENTATIVAS_ACESSO;\n" | como_programa)
 verificar "and writes ($escrita)" bash -c "[[ \$(echo '$escrita' | tr -s ' \n' ' ') == ' 2 0 ' ]]"
-verificar "the server's SYSDBA password is the same" \
-  env ISC_USER=SYSDBA ISC_PASSWORD="$SENHA_REAL" bash -c 'fbsvcmgr 127.0.0.1:service_mgr info_server_version >/dev/null'
+ISC_USER=SYSDBA ISC_PASSWORD="$SENHA_REAL" verificar "the server's SYSDBA password is the same" \
+  bash -c 'fbsvcmgr 127.0.0.1:service_mgr info_server_version >/dev/null'
 senha_programa=$(ler_valor "$CONF_SALAO" senha_banco)
 
 # Running it again changes nothing and keeps working.
