@@ -4,10 +4,19 @@
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SCRIPTS="$RAIZ/scripts"
 
-# Installation settings (SYSDBA password) and the salon's data folders.
-CONF_SALAO=/etc/quirvel/salao.conf
+# Installation settings and the salon's data folders (tests point them at a
+# temporary folder through QUIRVEL_PASTA_CONF and QUIRVEL_PASTA_DADOS).
+#   salao.conf   the program's database user and its password, read by the
+#                group quirvel (usuario_banco=, senha_banco=), the time-outs
+#   sysdba.conf  the SYSDBA password (senha_sysdba=), read by root only: the
+#                set-up, the backup command and the schema upgrade use it
+PASTA_CONF=${QUIRVEL_PASTA_CONF:-/etc/quirvel}
+CONF_SALAO="$PASTA_CONF/salao.conf"
+CONF_SYSDBA="$PASTA_CONF/sysdba.conf"
 GRUPO_SALAO=quirvel
-PASTA_BASE=/var/lib/quirvel
+PASTA_BASE=${QUIRVEL_PASTA_DADOS:-/var/lib/quirvel}
+# The Firebird user the program connects as.
+USUARIO_PROGRAMA=${QUIRVEL_USUARIO_PROGRAMA:-QUIRVEL_PROGRAMA}
 PASTA_SALAO="$PASTA_BASE/salao"
 PASTA_TARVO="$PASTA_BASE/tarvo"
 BANCO_ARQUIVO="$PASTA_SALAO/QIRVSALAOF26.FDB"
@@ -64,9 +73,117 @@ compilar() {
     morrer "the build failed (see the messages above)"
 }
 
-# Prints the SYSDBA password kept in the installation settings (nothing when
-# the file or the line is missing). Callers keep it in a variable only.
+# ler_valor <file> <key>: prints the value of a "key=value" line (nothing when
+# the file or the line is missing). Callers keep secrets in variables only.
+ler_valor() {
+  [[ -r $1 ]] || return 0
+  awk -v chave="$2=" 'index($0, chave) == 1 { print substr($0, length(chave) + 1); exit }' "$1"
+}
+
+# Prints the SYSDBA password: from sysdba.conf, or from salao.conf in an
+# installation not converted yet.
 ler_senha_sysdba() {
-  [[ -r $CONF_SALAO ]] || return 0
-  awk '/^senha_sysdba=/ { sub(/^senha_sysdba=/, ""); print; exit }' "$CONF_SALAO"
+  local senha
+  senha=$(ler_valor "$CONF_SYSDBA" senha_sysdba)
+  [[ -n $senha ]] || senha=$(ler_valor "$CONF_SALAO" senha_sysdba)
+  printf '%s' "$senha"
+}
+
+senha_aleatoria() { head -c 18 /dev/urandom | base64 -w0 | tr '+/' '-_'; }
+
+# gravar_conf <file> <mode> <group> <key=value lines...>: rewrites a settings
+# file atomically, keeping its other lines; the file has its mode and group
+# from the first byte.
+gravar_conf() {
+  local arquivo=$1 modo=$2 grupo=$3 temp linha
+  shift 3
+  temp=$(mktemp "$(dirname "$arquivo")/.conf.XXXXXX")
+  chmod "$modo" "$temp"
+  chown root:"$grupo" "$temp"
+  {
+    if [[ -f $arquivo ]]; then
+      local chaves=() par
+      for par in "$@"; do chaves+=("${par%%=*}="); done
+      while IFS= read -r linha || [[ -n $linha ]]; do
+        local fica=1 c
+        for c in "${chaves[@]}"; do [[ $linha == "$c"* ]] && fica=0; done
+        [[ $fica -eq 1 ]] && printf '%s\n' "$linha"
+      done <"$arquivo"
+    fi
+    for par in "$@"; do
+      [[ $par == *= ]] || printf '%s\n' "$par"
+    done
+  } >"$temp"
+  mv -f "$temp" "$arquivo"
+}
+
+# Settings of the installation: the SYSDBA password in sysdba.conf (root
+# only), the program's user and password in salao.conf (root and the group).
+# An older installation kept the SYSDBA password in salao.conf: it moves to
+# sysdba.conf unchanged. Nothing else in salao.conf changes.
+preparar_configuracao() {
+  local senha senha_programa
+  mkdir -p "$PASTA_CONF"
+  chown root:"$GRUPO_SALAO" "$PASTA_CONF"
+  chmod 0750 "$PASTA_CONF"
+  senha=$(ler_senha_sysdba)
+  if [[ -z $senha ]]; then
+    msg "Creating a new SYSDBA password in $CONF_SYSDBA"
+    senha=$(senha_aleatoria)
+  fi
+  if [[ -z $(ler_valor "$CONF_SYSDBA" senha_sysdba) ]]; then
+    gravar_conf "$CONF_SYSDBA" 0600 root "senha_sysdba=$senha"
+  fi
+  chown root:root "$CONF_SYSDBA"
+  chmod 0600 "$CONF_SYSDBA"
+  senha_programa=$(ler_valor "$CONF_SALAO" senha_banco)
+  if [[ -z $senha_programa || $(ler_valor "$CONF_SALAO" usuario_banco) != "$USUARIO_PROGRAMA" ||
+    -n $(ler_valor "$CONF_SALAO" senha_sysdba) ]]; then
+    msg "Writing the program's database user $USUARIO_PROGRAMA into $CONF_SALAO"
+    [[ -n $senha_programa ]] || senha_programa=$(senha_aleatoria)
+    gravar_conf "$CONF_SALAO" 0640 "$GRUPO_SALAO" "senha_sysdba=" \
+      "usuario_banco=$USUARIO_PROGRAMA" "senha_banco=$senha_programa"
+  fi
+  chown root:"$GRUPO_SALAO" "$CONF_SALAO"
+  chmod 0640 "$CONF_SALAO"
+  unset senha senha_programa
+}
+
+# sql_sysdba <database>: runs the SQL of stdin as SYSDBA through the server
+# (the password in the environment, never on a command line).
+sql_sysdba() {
+  local senha
+  senha=$(ler_senha_sysdba)
+  ISC_USER=SYSDBA ISC_PASSWORD="$senha" isql-fb -q -b "$1"
+}
+
+# Creates the program's Firebird user, or sets its password to the one of
+# salao.conf. The server must be running; <database> is any database the
+# server opens (the salon's).
+preparar_usuario_programa() {
+  local banco=$1 senha
+  senha=$(ler_valor "$CONF_SALAO" senha_banco)
+  [[ -n $senha ]] || morrer "no password of the program's database user in $CONF_SALAO"
+  if ! printf "CREATE OR ALTER USER %s PASSWORD '%s';\nCOMMIT;\n" "$USUARIO_PROGRAMA" "${senha//\'/\'\'}" |
+    sql_sysdba "$banco" >/dev/null 2>&1; then
+    morrer "could not create the database user $USUARIO_PROGRAMA"
+  fi
+  unset senha
+}
+
+# The set-up tool's options naming the settings files.
+PREPARAR_CONF=(--configuracao "$CONF_SALAO" --administrador "$CONF_SYSDBA")
+
+# preparar_banco <QuirvelPreparar>: the salon's database created when absent
+# and brought up to date (as SYSDBA), the program's user created and granted
+# its rights on it. The server must be running.
+preparar_banco() {
+  local preparar=$1
+  msg "Checking the database $BANCO_SERVIDOR"
+  "$preparar" --banco "$BANCO_SERVIDOR" --criar-se-ausente --atualizar "${PREPARAR_CONF[@]}" ||
+    morrer "preparing the database $BANCO_SERVIDOR failed"
+  msg "Granting the database user $USUARIO_PROGRAMA its rights on the salon's database"
+  preparar_usuario_programa "$BANCO_SERVIDOR"
+  "$preparar" --banco "$BANCO_SERVIDOR" --conceder "$USUARIO_PROGRAMA" "${PREPARAR_CONF[@]}" ||
+    morrer "granting the rights of $USUARIO_PROGRAMA failed"
 }

@@ -85,6 +85,16 @@ CREATE UNIQUE INDEX UQ_QUIRVEL_NOME ON QUIRVEL COMPUTED BY (UPPER(TRIM(NOME)));
 
 CREATE GENERATOR QUIRVEL;
 
+-- Wrong passwords by the user name typed (trimmed, upper case, known or
+-- not): how many in a row and when the last one was typed. A right
+-- password removes the row.
+CREATE TABLE TENTATIVAS_ACESSO (
+  NOME VARCHAR(40) NOT NULL,
+  FALHAS INTEGER NOT NULL,
+  ULTIMA_FALHA TIMESTAMP NOT NULL,
+  CONSTRAINT PK_TENTATIVAS_ACESSO PRIMARY KEY (NOME)
+);
+
 -- ------------------------------------------------------------------
 -- Registers.
 -- ------------------------------------------------------------------

@@ -170,6 +170,7 @@ bool TFormPrincipal::Inicializar()
         Esquema::PrimeiraPassagem(Conexao());
         Esquema::AlargarSenha(Conexao());
         Esquema::CriarIndices(Conexao());
+        Esquema::CriarTabelasNovas(Conexao());
         QApplication::setApplicationDisplayName(QString());
         qApp->setProperty("tituloAplicacao", QStringLiteral("Lumiva Salão de Beleza"));
         CarregarConfiguracoes();

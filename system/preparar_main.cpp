@@ -1,8 +1,17 @@
 // QuirvelPreparar: used by the set-up script to create a new database from
-// the schema and the first manager. Not part of the program.
+// the schema, bring an existing one up to date, grant the program's database
+// user its rights on it, and create the first manager. Not part of the
+// program. Steps given together run in this order:
 //
-//   QuirvelPreparar --banco <database> --criar-se-ausente
-//   QuirvelPreparar --banco <database> --gerente <NOME>   (password on stdin)
+//   QuirvelPreparar --banco <database> --criar-se-ausente     (as SYSDBA)
+//   QuirvelPreparar --banco <database> --atualizar            (as SYSDBA)
+//   QuirvelPreparar --banco <database> --conceder <USUARIO>   (as SYSDBA)
+//   QuirvelPreparar --banco <database> --gerente <NOME>       (as the program's
+//                                                             user; password on stdin)
+//
+// The SYSDBA password comes from the administrator's file (root only), the
+// program's user from the installation settings; --configuracao <file> and
+// --administrador <file> point at other files.
 //
 // Exit codes: 0 done, 1 failure, 3 the users table already has users.
 #include "core/banco/banco.h"
@@ -35,31 +44,51 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int iBanco = args.indexOf(QStringLiteral("--banco"));
-    if (iBanco < 0 || iBanco + 1 >= args.size())
-        return Falha(QStringLiteral("uso: QuirvelPreparar --banco <banco> (--criar-se-ausente | --gerente <NOME>)"));
-    const QString banco = args.at(iBanco + 1);
-    const int iConf = args.indexOf(QStringLiteral("--configuracao"));
-    if (iConf >= 0 && iConf + 1 < args.size())
-        Caminhos::DefinirArquivoInstalacao(args.at(iConf + 1));
+    const auto valor = [&](const char* opcao) {
+        const int i = args.indexOf(QLatin1String(opcao));
+        return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+    };
+    const QString banco = valor("--banco");
+    if (banco.isEmpty())
+        return Falha(QStringLiteral("uso: QuirvelPreparar --banco <banco> [--criar-se-ausente] [--atualizar] "
+                                    "[--conceder <USUARIO>] [--gerente <NOME>]"));
+    if (!valor("--configuracao").isEmpty())
+        Caminhos::DefinirArquivoInstalacao(valor("--configuracao"));
+    if (!valor("--administrador").isEmpty())
+        Caminhos::DefinirArquivoAdministrador(valor("--administrador"));
 
+    bool fez = false;
     try {
         if (args.contains(QStringLiteral("--criar-se-ausente"))) {
+            fez = true;
             if (QFileInfo::exists(CaminhoArquivo(banco))) {
                 QTextStream(stdout) << "O banco de dados ja existe: " << CaminhoArquivo(banco) << Qt::endl;
-                return 0;
+            } else {
+                Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), TLOGON::SenhaAdministrador());
+                TLOGON logon;
+                logon.ConectarDireto(banco, CredenciaisAdministrador());
+                Esquema::AplicarEsquema(logon.Logon());
+                QTextStream(stdout) << "Banco de dados criado: " << CaminhoArquivo(banco) << Qt::endl;
             }
-            Esquema::CriarBanco(banco, QStringLiteral("SYSDBA"), TLOGON::SenhaAdministrador());
-            TLOGON logon;
-            logon.ConectarDireto(banco);
-            Esquema::AplicarEsquema(logon.Logon());
-            QTextStream(stdout) << "Banco de dados criado: " << CaminhoArquivo(banco) << Qt::endl;
-            return 0;
         }
-        const int iGerente = args.indexOf(QStringLiteral("--gerente"));
-        if (iGerente >= 0 && iGerente + 1 < args.size()) {
-            const QString nome = args.at(iGerente + 1).trimmed().toUpper();
-            if (nome.isEmpty() || nome.size() > 15)
+        if (args.contains(QStringLiteral("--atualizar"))) {
+            fez = true;
+            TLOGON logon;
+            logon.ConectarDireto(banco, CredenciaisAdministrador());
+            Esquema::Atualizar(logon.Logon());
+            QTextStream(stdout) << "Estrutura do banco atualizada." << Qt::endl;
+        }
+        const QString usuario = valor("--conceder");
+        if (!usuario.isEmpty()) {
+            fez = true;
+            TLOGON logon;
+            logon.ConectarDireto(banco, CredenciaisAdministrador());
+            Esquema::ConcederPermissoes(logon.Logon(), usuario);
+            QTextStream(stdout) << "Permissoes concedidas a " << usuario.toUpper() << Qt::endl;
+        }
+        const QString gerente = valor("--gerente").trimmed().toUpper();
+        if (args.contains(QStringLiteral("--gerente"))) {
+            if (gerente.isEmpty() || gerente.size() > 15)
                 return Falha(QStringLiteral("O nome do gerente deve ter de 1 a 15 caracteres."));
             QTextStream entrada(stdin);
             const QString senha = entrada.readLine().trimmed();
@@ -73,12 +102,12 @@ int main(int argc, char* argv[])
             ExecutarNomeadoSemLinhas(logon.Logon(),
                                      QStringLiteral("INSERT INTO QUIRVEL (ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, "
                                                     "CHAVE) VALUES (GEN_ID(QUIRVEL, 1), :NOME, :SENHA, 'S', 'S', 'S', 'S', 63)"),
-                                     {{QStringLiteral("NOME"), nome}, {QStringLiteral("SENHA"), ProtegerSenha(senha)}});
-            QTextStream(stdout) << "Gerente criado: " << nome << Qt::endl;
+                                     {{QStringLiteral("NOME"), gerente}, {QStringLiteral("SENHA"), ProtegerSenha(senha)}});
+            QTextStream(stdout) << "Gerente criado: " << gerente << Qt::endl;
             return 0;
         }
     } catch (const std::exception& e) {
         return Falha(MensagemDe(e));
     }
-    return Falha(QStringLiteral("Nada a fazer."));
+    return fez ? 0 : Falha(QStringLiteral("Nada a fazer."));
 }

@@ -7,6 +7,7 @@
 #include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/base/sessao.h"
+#include "core/acesso/tentativas.h"
 #include "core/acesso/usuarios.h"
 
 #include <QApplication>
@@ -180,8 +181,15 @@ void TFormAcessos::btnAutorizarClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool autorizado = false;
     try {
-        const auto usuario = BuscarUsuario(EditNome->text(), EditSenha->text());
-        if (usuario) {
+        const ResultadoAcesso resultado = ConferirAcesso(EditNome->text(), EditSenha->text());
+        const auto& usuario = resultado.usuario;
+        if (resultado.espera > 0) {
+            // Nothing was checked while the name's delay runs.
+            AutorizadorGerente = QStringLiteral("N");
+            DireitosAutorizador = 0;
+            MostrarErro(TentativasAcesso::TextoEspera(resultado.espera));
+            EditSenha->setFocus();
+        } else if (usuario) {
             AutorizadorGerente = usuario->master.trimmed().toUpper();
             DireitosAutorizador = usuario->chave;
             FAutorizado = true;

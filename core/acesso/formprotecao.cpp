@@ -7,6 +7,7 @@
 #include "core/ui/dialogos.h"
 #include "core/ui/edicao.h"
 #include "core/base/sessao.h"
+#include "core/acesso/tentativas.h"
 #include "core/acesso/usuarios.h"
 
 #include <QApplication>
@@ -189,14 +190,15 @@ void TFormProtecao::SpeedButton2Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool sucesso = false;
     bool falhou = false;
+    int espera = 0;
     try {
-        if (ValidarUsuario()) {
+        if (ValidarUsuario(&espera)) {
             AplicarPadroesEmpresa();
             LerDadosEmpresa();
             FTentativas = 0;
             sucesso = true;
         } else {
-            falhou = true;
+            falhou = espera == 0;
         }
     } catch (const std::exception& erro) {
         FEstadoLogin = QStringLiteral("N");
@@ -207,15 +209,22 @@ void TFormProtecao::SpeedButton2Click()
     QApplication::restoreOverrideCursor();
     SpeedButton2->setEnabled(true);
     FProcessando = false;
-    if (sucesso)
+    if (sucesso) {
         accept();
-    else if (falhou)
+    } else if (falhou) {
         Falhou();
+    } else if (espera > 0) {
+        // Nothing was checked: not an attempt.
+        Dialogos::Aviso(TentativasAcesso::TextoEspera(espera));
+        EditSenha->setFocus();
+    }
 }
 
-bool TFormProtecao::ValidarUsuario()
+bool TFormProtecao::ValidarUsuario(int* espera)
 {
-    const auto usuario = BuscarUsuario(EditNome->text(), EditSenha->text());
+    const ResultadoAcesso resultado = ConferirAcesso(EditNome->text(), EditSenha->text());
+    *espera = resultado.espera;
+    const auto& usuario = resultado.usuario;
     if (!usuario)
         return false;
     FEstadoLogin = QStringLiteral("S");

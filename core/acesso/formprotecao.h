@@ -42,7 +42,9 @@ protected:
     void reject() override;
 
 private:
-    bool ValidarUsuario();
+    // True when a user matched; *espera > 0 when the name's delay after
+    // wrong passwords still runs (nothing was checked).
+    bool ValidarUsuario(int* espera);
     void LerDadosEmpresa();
     void AplicarPadroesEmpresa();
     void Falhou();

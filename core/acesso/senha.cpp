@@ -6,6 +6,14 @@
 
 namespace {
 bool g_custoMinimo = false;
+int g_conferencias = 0;
+
+// Hashes of a password nobody types, with the cost of new hashes and with
+// the minimum cost.
+const char* const HashFicticio =
+    "$argon2id$v=19$m=65536,t=2,p=1$pc//OcI1R/CtFFMBIkyDiQ$oz/9BSOZgiPjXFw35GfTK37v8UfjF9hGIyllx9qH4V8";
+const char* const HashFicticioMinimo =
+    "$argon2id$v=19$m=8,t=1,p=1$qDNcy5/MUSWBWWC7pPZhGg$T336j63fW34StxLXPUA7yf9jS5DNaD4IWRwLLTYe4QY";
 
 QByteArray Normalizada(const QString& senha) { return senha.trimmed().toUpper().toUtf8(); }
 
@@ -24,6 +32,23 @@ bool SenhaProtegida(const QString& armazenada)
     return armazenada.trimmed().startsWith(QLatin1String("$argon2"));
 }
 
+namespace {
+bool ConferirHash(const QByteArray& hash, const QByteArray& texto)
+{
+    IniciarSodium();
+    ++g_conferencias;
+    return crypto_pwhash_str_verify(hash.constData(), texto.constData(), static_cast<unsigned long long>(texto.size()))
+        == 0;
+}
+} // namespace
+
+int ConferenciasDeHash() { return g_conferencias; }
+
+void ConferirSenhaFicticia(const QString& senha)
+{
+    ConferirHash(QByteArray(g_custoMinimo ? HashFicticioMinimo : HashFicticio), Normalizada(senha));
+}
+
 QString ProtegerSenha(const QString& senha)
 {
     IniciarSodium();
@@ -39,13 +64,8 @@ QString ProtegerSenha(const QString& senha)
 bool ConferirSenha(const QString& senha, const QString& armazenada)
 {
     const QByteArray texto = Normalizada(senha);
-    if (SenhaProtegida(armazenada)) {
-        IniciarSodium();
-        const QByteArray hash = armazenada.trimmed().toLatin1();
-        return crypto_pwhash_str_verify(hash.constData(), texto.constData(),
-                                        static_cast<unsigned long long>(texto.size()))
-            == 0;
-    }
+    if (SenhaProtegida(armazenada))
+        return ConferirHash(armazenada.trimmed().toLatin1(), texto);
     const QByteArray antiga = Normalizada(armazenada);
     if (antiga.isEmpty() || antiga.size() != texto.size())
         return false;

@@ -18,3 +18,13 @@ bool SenhaProtegida(const QString& armazenada);
 // The cost of new hashes. Tests use the minimum; verification always reads
 // the cost from the stored text.
 void DefinirCustoSenha(bool minimo);
+
+// Runs one check of the typed password against a fixed hash of the current
+// cost, and throws the answer away: a name with no hash to check (unknown,
+// or a clear-text password left by an older version) costs the same time as
+// a known one, so the answer time does not tell which names exist.
+void ConferirSenhaFicticia(const QString& senha);
+
+// How many hash checks ran since the program started (tests compare the
+// work done for known and unknown names).
+int ConferenciasDeHash();

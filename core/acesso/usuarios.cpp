@@ -2,6 +2,7 @@
 
 #include "core/banco/banco.h"
 #include "core/acesso/senha.h"
+#include "core/acesso/tentativas.h"
 
 #include <QSqlQuery>
 
@@ -13,8 +14,10 @@ std::optional<UsuarioEncontrado> BuscarUsuario(const QString& nome, const QStrin
                                   {{QStringLiteral("NOME"), nome.trimmed().toUpper()}});
     std::optional<UsuarioEncontrado> achado;
     QString senhaArmazenada;
+    bool conferiuHash = false;
     while (ProximaLinha(q)) {
         senhaArmazenada = q.value(2).toString();
+        conferiuHash = conferiuHash || SenhaProtegida(senhaArmazenada);
         if (!ConferirSenha(senha, senhaArmazenada))
             continue;
         UsuarioEncontrado u;
@@ -29,8 +32,24 @@ std::optional<UsuarioEncontrado> BuscarUsuario(const QString& nome, const QStrin
         break;
     }
     q.finish();
+    if (!conferiuHash)
+        ConferirSenhaFicticia(senha);
     if (achado && !SenhaProtegida(senhaArmazenada))
         ExecutarNomeadoSemLinhas(Conexao(), QStringLiteral("UPDATE QUIRVEL SET SENHA = :SENHA WHERE ID = :ID"),
                                  {{QStringLiteral("SENHA"), ProtegerSenha(senha)}, {QStringLiteral("ID"), achado->id}});
     return achado;
+}
+
+ResultadoAcesso ConferirAcesso(const QString& nome, const QString& senha)
+{
+    ResultadoAcesso r;
+    r.espera = TentativasAcesso::SegundosRestantes(Conexao(), nome);
+    if (r.espera > 0)
+        return r;
+    r.usuario = BuscarUsuario(nome, senha);
+    if (r.usuario)
+        TentativasAcesso::Zerar(Conexao(), nome);
+    else
+        TentativasAcesso::RegistrarFalha(Conexao(), nome);
+    return r;
 }

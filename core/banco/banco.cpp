@@ -48,9 +48,12 @@ TLOGON::~TLOGON()
         g_instancia = nullptr;
 }
 
-QString ConfiguracaoInstalacao(const QString& chave)
+namespace {
+// A value of a "chave=valor" settings file, trimmed; empty when the file
+// or the key is missing.
+QString ValorArquivo(const QString& arquivo, const QString& chave)
 {
-    ArquivoLinhas arq(Caminhos::ArquivoInstalacao());
+    ArquivoLinhas arq(arquivo);
     arq.Carregar();
     const QString prefixo = chave + QLatin1Char('=');
     for (const QString& linha : arq.Linhas()) {
@@ -60,8 +63,24 @@ QString ConfiguracaoInstalacao(const QString& chave)
     }
     return QString();
 }
+} // namespace
+
+CredenciaisBanco CredenciaisPrograma()
+{
+    const QString usuario = ConfiguracaoInstalacao(QStringLiteral("usuario_banco"));
+    if (usuario.isEmpty())
+        return {QStringLiteral("SYSDBA"), ConfiguracaoInstalacao(QStringLiteral("senha_sysdba"))};
+    return {usuario, ConfiguracaoInstalacao(QStringLiteral("senha_banco"))};
+}
+
+CredenciaisBanco CredenciaisAdministrador() { return {QStringLiteral("SYSDBA"), TLOGON::SenhaAdministrador()}; }
 
 QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QString& senha)
+{
+    return AbrirConexao(nome, banco, CredenciaisBanco{QStringLiteral("SYSDBA"), senha});
+}
+
+QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const CredenciaisBanco& credenciais)
 {
     RegistrarDriverFirebird();
     QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
@@ -78,15 +97,21 @@ QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QStri
     segundos(QStringLiteral("espera_conexao"), "ISC_DPB_CONNECT_TIMEOUT", opcoes);
     segundos(QStringLiteral("espera_rede"), "ESPERA_REDE", opcoes);
     db.setDatabaseName(banco);
-    db.setUserName(QStringLiteral("SYSDBA"));
-    db.setPassword(senha);
+    db.setUserName(credenciais.usuario);
+    db.setPassword(credenciais.senha);
     db.setConnectOptions(opcoes);
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     db.open();
     return db;
 }
 
-QString TLOGON::SenhaAdministrador() { return ConfiguracaoInstalacao(QStringLiteral("senha_sysdba")); }
+QString ConfiguracaoInstalacao(const QString& chave) { return ValorArquivo(Caminhos::ArquivoInstalacao(), chave); }
+
+QString TLOGON::SenhaAdministrador()
+{
+    const QString senha = ValorArquivo(Caminhos::ArquivoAdministrador(), QStringLiteral("senha_sysdba"));
+    return senha.isEmpty() ? ConfiguracaoInstalacao(QStringLiteral("senha_sysdba")) : senha;
+}
 
 QString TLOGON::EnderecoServidor()
 {
@@ -107,11 +132,11 @@ QString TLOGON::TextoBanco(const QString& endereco)
     return Caminhos::BancoLocal();
 }
 
-bool TLOGON::Conectar(const QString& bancoTexto, QSqlError* erro)
+bool TLOGON::Conectar(const QString& bancoTexto, const CredenciaisBanco& credenciais, QSqlError* erro)
 {
     FConsultas.clear();
     FBancoAtual = bancoTexto;
-    QSqlDatabase db = AbrirConexao(NomeConexao, bancoTexto, SenhaAdministrador());
+    QSqlDatabase db = AbrirConexao(NomeConexao, bancoTexto, credenciais);
     if (db.isOpen())
         return true;
     if (erro)
@@ -119,10 +144,12 @@ bool TLOGON::Conectar(const QString& bancoTexto, QSqlError* erro)
     return false;
 }
 
-void TLOGON::ConectarDireto(const QString& bancoTexto)
+void TLOGON::ConectarDireto(const QString& bancoTexto) { ConectarDireto(bancoTexto, CredenciaisPrograma()); }
+
+void TLOGON::ConectarDireto(const QString& bancoTexto, const CredenciaisBanco& credenciais)
 {
     QSqlError erro;
-    if (!Conectar(bancoTexto, &erro))
+    if (!Conectar(bancoTexto, credenciais, &erro))
         throw ErroBanco::De(erro);
 }
 
@@ -131,7 +158,7 @@ bool TLOGON::DataModuleCreate()
     const QString endereco = EnderecoServidor();
     ServidorBanco = endereco;
     const QString banco = TextoBanco(endereco);
-    if (Conectar(banco, nullptr))
+    if (Conectar(banco, CredenciaisPrograma(), nullptr))
         return true;
     if (endereco.trimmed().isEmpty())
         return false; // the local file: start-up goes on without a connection
@@ -146,7 +173,8 @@ bool TLOGON::DataModuleCreate()
         return false;
     }
     QSqlError erro;
-    if (Conectar(Caminhos::BancoLocal(), &erro)) {
+    // The embedded engine checks no password; the user's rights still apply.
+    if (Conectar(Caminhos::BancoLocal(), CredenciaisPrograma(), &erro)) {
         ServidorBanco.clear();
         return true;
     }

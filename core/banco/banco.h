@@ -11,6 +11,12 @@
 
 #include "core/base/erros.h"
 
+// A database user and its password.
+struct CredenciaisBanco {
+    QString usuario;
+    QString senha;
+};
+
 // The connection data module: owns the program's only database connection
 // "Logon", decides at creation whether the database is reached through a
 // server or opened as a local file, and keeps the named scratch queries.
@@ -32,8 +38,10 @@ public:
     // Answers whether a connection is open at the end.
     bool DataModuleCreate();
 
-    // Connects to an exact database string (tests, tools). Throws ErroBanco.
+    // Connects to an exact database string (tests, tools), as the
+    // program's user or as the given one. Throws ErroBanco.
     void ConectarDireto(const QString& bancoTexto);
+    void ConectarDireto(const QString& bancoTexto, const CredenciaisBanco& credenciais);
 
     // The address of the network settings after the address rules: empty
     // means the local file. (Reads "SetupRede.Ini" line 1.)
@@ -55,7 +63,9 @@ public:
     void ExecutarConsulta(const QString& nome, const QString& sql, const QString& modo);
     QSqlQuery& Consulta(const QString& nome);
 
-    // The SYSDBA password from the installation settings file.
+    // The SYSDBA password: from the administrator's file (root only), or,
+    // in an installation made before the program had a database user of
+    // its own, from the installation settings file.
     static QString SenhaAdministrador();
 
     // Hook for tests: what TFormErro's choice would be, without the window.
@@ -63,7 +73,7 @@ public:
     std::function<bool(const QString& endereco)> DecidirConexaoLocal;
 
 private:
-    bool Conectar(const QString& bancoTexto, QSqlError* erro);
+    bool Conectar(const QString& bancoTexto, const CredenciaisBanco& credenciais, QSqlError* erro);
 
     QString FBancoAtual;
     bool FAbortado = false;
@@ -77,14 +87,26 @@ QSqlDatabase Conexao();
 // empty when the file or the key is missing.
 QString ConfiguracaoInstalacao(const QString& chave);
 
+// The database user the program connects as: "usuario_banco" and
+// "senha_banco" of the installation settings (a user of its own, with
+// rights on the salon's database only). An installation made before the
+// program had that user holds only "senha_sysdba": SYSDBA with it. The
+// embedded engine checks no password but applies the user's rights.
+CredenciaisBanco CredenciaisPrograma();
+
+// The database administrator: SYSDBA with TLOGON::SenhaAdministrador().
+CredenciaisBanco CredenciaisAdministrador();
+
 // Opens (or reopens) a connection of the program's database driver under a
-// name: user SYSDBA with the given password, texts in UTF8, NUMERIC read as
-// exact decimal text, and the installation's time-outs ("espera_bloqueio":
-// seconds a write waits for another terminal's lock, default 5;
-// "espera_conexao": seconds to reach the server, default 5; "espera_rede":
-// seconds any call through a server waits for its answer before it is
-// abandoned and the user told that the server does not answer, default 15).
-// Answers the connection, open or holding the error in lastError().
+// name: the given user, texts in UTF8, NUMERIC read as exact decimal text,
+// and the installation's time-outs ("espera_bloqueio": seconds a write
+// waits for another terminal's lock, default 5; "espera_conexao": seconds
+// to reach the server, default 5; "espera_rede": seconds any call through a
+// server waits for its answer before it is abandoned and the user told that
+// the server does not answer, default 15). Answers the connection, open or
+// holding the error in lastError().
+QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const CredenciaisBanco& credenciais);
+// The same as SYSDBA with the given password.
 QSqlDatabase AbrirConexao(const QString& nome, const QString& banco, const QString& senha);
 
 // Runs a statement whose parameters are named (":NOME") and come from a map;

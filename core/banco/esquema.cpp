@@ -1,8 +1,10 @@
 #include "core/banco/esquema.h"
 
+#include "core/banco/banco.h"
 #include "core/base/erros.h"
 #include "esquema_sql.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <optional>
@@ -97,6 +99,62 @@ const IndiceNovo Indices[] = {
     {"IX_PRODUTOS_NOME", "PRODUTOS", "NOME"},
     {"IX_VALES_CODIGO_DATA", "VALES", "CODIGO, DATA"},
 };
+
+// The tables of the schema that the start-up upgrade creates in a database
+// made before they were part of it.
+const char* const TabelasNovas[] = {"TENTATIVAS_ACESSO"};
+
+// A user name as it may go into a statement: a plain identifier.
+QString UsuarioValido(const QString& usuario)
+{
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,30}$"));
+    if (!identificador.match(usuario).hasMatch())
+        throw ErroSistema(QStringLiteral("Usuário do banco inválido: %1").arg(usuario));
+    return usuario.toUpper();
+}
+
+// A name of the database's catalogue as a quoted identifier.
+QString Identificador(const QString& nome)
+{
+    QString t = nome.trimmed();
+    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QStringList NomesCatalogo(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw ErroBanco::De(q.lastError());
+    QStringList nomes;
+    while (q.next())
+        nomes << q.value(0).toString().trimmed();
+    if (q.lastError().isValid())
+        throw ErroBanco::De(q.lastError());
+    return nomes;
+}
+
+void Conceder(QSqlDatabase db, const QString& grant)
+{
+    QSqlQuery q(db);
+    if (!q.exec(grant))
+        throw ErroBanco::De(q.lastError());
+}
+
+// The user a table created now must be granted to: the program's database
+// user, when the one connected is another (the set-up, as SYSDBA); empty
+// when the program itself created it (it owns it) or has no user of its own.
+QString UsuarioAConceder(QSqlDatabase db)
+{
+    const QString programa = CredenciaisPrograma().usuario.trimmed().toUpper();
+    if (programa.isEmpty() || programa == QLatin1String("SYSDBA"))
+        return QString();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")) || !q.next())
+        return QString();
+    return q.value(0).toString().trimmed().toUpper() == programa ? QString() : programa;
+}
 
 QString Citado(const QString& texto)
 {
@@ -204,6 +262,60 @@ int CriarIndices(QSqlDatabase db)
             ++criados;
     }
     return criados;
+}
+
+int CriarTabelasNovas(QSqlDatabase db)
+{
+    int criadas = 0;
+    QSqlQuery verifica(db);
+    QSqlQuery cria(db);
+    for (const char* tabela : TabelasNovas) {
+        const QString nome = QString::fromLatin1(tabela);
+        if (Achou(verifica, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = ?"), {nome})
+                .value_or(true))
+            continue;
+        const QString inicio = QStringLiteral("CREATE TABLE %1 (").arg(nome);
+        for (const QString& comando : Comandos()) {
+            if (!comando.startsWith(inicio) || !Alterar(cria, comando))
+                continue;
+            ++criadas;
+            try {
+                const QString usuario = UsuarioAConceder(db);
+                if (!usuario.isEmpty())
+                    Conceder(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO USER %2")
+                                     .arg(Identificador(nome), UsuarioValido(usuario)));
+            } catch (const std::exception&) {
+                // The set-up grants every table again.
+            }
+        }
+    }
+    return criadas;
+}
+
+void Atualizar(QSqlDatabase db)
+{
+    PrimeiraPassagem(db);
+    AlargarSenha(db);
+    CriarIndices(db);
+    CriarTabelasNovas(db);
+    SegundaPassagem(db);
+}
+
+void ConcederPermissoes(QSqlDatabase db, const QString& usuario)
+{
+    const QString u = UsuarioValido(usuario);
+    for (const QString& tabela : NomesCatalogo(db, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
+                                                                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+        Conceder(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO USER %2").arg(Identificador(tabela), u));
+    for (const QString& gerador : NomesCatalogo(db, QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS "
+                                                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+        Conceder(db, QStringLiteral("GRANT USAGE ON GENERATOR %1 TO USER %2").arg(Identificador(gerador), u));
+    for (const QString& procedimento :
+         NomesCatalogo(db, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES "
+                                          "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL")))
+        Conceder(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO USER %2").arg(Identificador(procedimento), u));
+    Conceder(db, QStringLiteral("GRANT CREATE TABLE TO USER %1").arg(u));
+    Conceder(db, QStringLiteral("GRANT ALTER ANY TABLE TO USER %1").arg(u));
 }
 
 bool AlargarSenha(QSqlDatabase db)

@@ -6,6 +6,7 @@
 namespace {
 QString g_raiz = QStringLiteral("/var/lib/quirvel");
 QString g_instalacao = QStringLiteral("/etc/quirvel/salao.conf");
+QString g_administrador = QStringLiteral("/etc/quirvel/sysdba.conf");
 }
 
 namespace Caminhos {
@@ -15,6 +16,9 @@ QString Raiz() { return g_raiz; }
 
 void DefinirArquivoInstalacao(const QString& caminho) { g_instalacao = caminho; }
 QString ArquivoInstalacao() { return g_instalacao; }
+
+void DefinirArquivoAdministrador(const QString& caminho) { g_administrador = caminho; }
+QString ArquivoAdministrador() { return g_administrador; }
 
 QString SemCaixa(const QString& pasta, const QString& nome)
 {

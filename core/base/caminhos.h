@@ -22,10 +22,16 @@ QString Salao(const QString& nome);
 // The database file as the server sees it.
 QString BancoLocal();
 
-// The installation settings file (SYSDBA password); default
+// The installation settings file, readable by the salon group (the
+// program's database user and its password, the time-outs); default
 // "/etc/quirvel/salao.conf". Tests point it elsewhere.
 void DefinirArquivoInstalacao(const QString& caminho);
 QString ArquivoInstalacao();
+
+// The database administrator's settings file, readable by root only (the
+// SYSDBA password, for the set-up tool); default "/etc/quirvel/sysdba.conf".
+void DefinirArquivoAdministrador(const QString& caminho);
+QString ArquivoAdministrador();
 
 // Finds a file in a folder without regard to case; answers the path of the
 // existing entry, or dir/nome when there is none.

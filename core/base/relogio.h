@@ -7,4 +7,5 @@ namespace Relogio {
 QDate Hoje();
 QDateTime Agora();
 void Fixar(const QDateTime& instante); // an invalid value restores the real clock
+bool Fixado();
 } // namespace Relogio

@@ -2,7 +2,8 @@
 # Checks of the set-up scripts and the README: the graphical program is
 # started as the user who called sudo and never as root; the README's
 # commands do not start with sudo; the backup command makes and restores a
-# database copy through gbak (with a stand-in gbak that records its calls).
+# database copy through gbak (with a stand-in gbak that records its calls);
+# the settings of an installation made the old way are converted.
 set -uo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -67,18 +68,30 @@ cat >"$TEMP/bin/gbak" <<'FIM'
 if [[ $1 == -b ]]; then
   [[ ${FALHAR:-0} == 1 ]] && { printf 'parte' >"${!#}"; exit 1; }
   printf 'copia de %s' "$3" >"${!#}"
+  # Who may read the file while gbak writes it.
+  printf 'MODO %s\n' "$(stat -c %a "${!#}")" >>"$REGISTRO"
 fi
 exit 0
 FIM
 chmod +x "$TEMP/bin/gbak"
-printf 'senha_sysdba=Segredo42\n' >"$TEMP/salao.conf"
+cat >"$TEMP/bin/preparar" <<'FIM'
+#!/usr/bin/env bash
+printf 'PREPARAR %s\n' "$*" >>"$REGISTRO"
+FIM
+chmod +x "$TEMP/bin/preparar"
+mkdir -p "$TEMP/etc"
+printf 'senha_sysdba=Segredo42\n' >"$TEMP/etc/sysdba.conf"
+printf 'usuario_banco=PROGRAMA\nsenha_banco=Outra7\n' >"$TEMP/etc/salao.conf"
 backup() {
-  QUIRVEL_CONF="$TEMP/salao.conf" QUIRVEL_BANCO=127.0.0.1:/x/QIRVSALAOF26.FDB QUIRVEL_BACKUPS="$TEMP/copias" \
-    QUIRVEL_GBAK="$TEMP/bin/gbak" REGISTRO="$TEMP/gbak.txt" bash "$RAIZ/scripts/quirvel-backup" "$@"
+  QUIRVEL_PASTA_CONF="$TEMP/etc" QUIRVEL_BANCO=127.0.0.1:/x/QIRVSALAOF26.FDB QUIRVEL_BACKUPS="$TEMP/copias" \
+    QUIRVEL_GBAK="$TEMP/bin/gbak" QUIRVEL_PREPARAR="$TEMP/bin/preparar" REGISTRO="$TEMP/gbak.txt" \
+    bash "$RAIZ/scripts/quirvel-backup" "$@"
 }
-backup copiar "$TEMP/um.fbk" >"$TEMP/saida.txt" 2>&1
+(umask 022 && backup copiar "$TEMP/um.fbk") >"$TEMP/saida.txt" 2>&1
 verificar "backup written" grep -q "copia de 127.0.0.1:/x/QIRVSALAOF26.FDB" "$TEMP/um.fbk"
 verificar "password given in the environment" grep -q "USER SYSDBA PASS Segredo42" "$TEMP/gbak.txt"
+verificar "the backup closed to others while gbak writes it" grep -qx "MODO 640" "$TEMP/gbak.txt"
+verificar "the backup closed to others once written" test "$(stat -c %a "$TEMP/um.fbk")" = 640
 verificar "password never on the command line" bash -c "! grep '^ARGS' '$TEMP/gbak.txt' | grep -q Segredo42"
 verificar "password never shown" bash -c "! grep -q Segredo42 '$TEMP/saida.txt'"
 backup copiar "$TEMP/um.fbk" >"$TEMP/saida.txt" 2>&1
@@ -90,6 +103,42 @@ backup restaurar "$TEMP/um.fbk" >"$TEMP/saida.txt" 2>&1
 verificar "restore keeps a copy of the current database first" \
   bash -c "ls '$TEMP'/copias/QIRVSALAOF26-antes-da-restauracao-*.fbk >/dev/null"
 verificar "restore replaces the database from the file" grep -q "ARGS -rep $TEMP/um.fbk 127.0.0.1:/x/QIRVSALAOF26.FDB" "$TEMP/gbak.txt"
+verificar "restore grants the program's user its rights again" \
+  grep -q -- "PREPARAR --banco 127.0.0.1:/x/QIRVSALAOF26.FDB --atualizar --conceder PROGRAMA" "$TEMP/gbak.txt"
+# An installation not converted yet: the SYSDBA password still in salao.conf.
+mkdir -p "$TEMP/velha" && printf 'senha_sysdba=Velha9\n' >"$TEMP/velha/salao.conf"
+rm -f "$TEMP/gbak.txt"
+QUIRVEL_PASTA_CONF="$TEMP/velha" QUIRVEL_BANCO=127.0.0.1:/x/QIRVSALAOF26.FDB QUIRVEL_BACKUPS="$TEMP/copias" \
+  QUIRVEL_GBAK="$TEMP/bin/gbak" REGISTRO="$TEMP/gbak.txt" bash "$RAIZ/scripts/quirvel-backup" copiar >/dev/null 2>&1
+verificar "an older installation's SYSDBA password still serves the backup" grep -q "USER SYSDBA PASS Velha9" "$TEMP/gbak.txt"
+
+# --- settings of an installation made the old way -----------------------------
+if getent group quirvel >/dev/null && [[ $(id -u) -eq 0 ]]; then
+  mkdir -p "$TEMP/conv"
+  printf 'espera_bloqueio=7\nsenha_sysdba=Antiga#1\n' >"$TEMP/conv/salao.conf"
+  converter() {
+    (
+      export QUIRVEL_PASTA_CONF="$TEMP/conv" QUIRVEL_PASTA_DADOS="$TEMP/dados"
+      # shellcheck source=scripts/comum.sh
+      source "$RAIZ/scripts/comum.sh"
+      preparar_configuracao
+    ) >/dev/null 2>&1
+  }
+  converter
+  valor_conf() { awk -v c="$2=" 'index($0, c) == 1 { print substr($0, length(c) + 1) }' "$TEMP/conv/$1"; }
+  verificar "the SYSDBA password moves unchanged to sysdba.conf" test "$(valor_conf sysdba.conf senha_sysdba)" = "Antiga#1"
+  verificar "sysdba.conf read by root only" test "$(stat -c '%a %U %G' "$TEMP/conv/sysdba.conf")" = "600 root root"
+  verificar "salao.conf no longer holds the SYSDBA password" bash -c "! grep -q senha_sysdba '$TEMP/conv/salao.conf'"
+  verificar "salao.conf names the program's user" test "$(valor_conf salao.conf usuario_banco)" = QUIRVEL_PROGRAMA
+  senha_programa=$(valor_conf salao.conf senha_banco)
+  verificar "the program's user has a random password" test "${#senha_programa}" -ge 20
+  verificar "salao.conf keeps its other settings" test "$(valor_conf salao.conf espera_bloqueio)" = 7
+  verificar "salao.conf read by root and the group" test "$(stat -c '%a %U %G' "$TEMP/conv/salao.conf")" = "640 root quirvel"
+  converter
+  verificar "converting again changes no password" test "$(valor_conf salao.conf senha_banco)" = "$senha_programa"
+  verificar "converting again keeps the SYSDBA password" test "$(valor_conf sysdba.conf senha_sysdba)" = "Antiga#1"
+  verificar "each key once" test "$(grep -c '^senha_banco=' "$TEMP/conv/salao.conf")" = 1
+fi
 
 echo "$passou passed, $falhas failed"
 [[ $falhas -eq 0 ]]

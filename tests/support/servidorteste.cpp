@@ -14,6 +14,31 @@
 
 QString ArquivoInstalacaoReal() { return QStringLiteral("/etc/quirvel/salao.conf"); }
 
+namespace {
+// The "chave=valor" lines of a file.
+QStringList LinhasConf(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString ValorConf(const QString& arquivo, const QString& chave)
+{
+    for (const QString& linha : LinhasConf(arquivo))
+        if (linha.trimmed().startsWith(chave + QLatin1Char('=')))
+            return linha.trimmed().mid(chave.size() + 1).trimmed();
+    return QString();
+}
+} // namespace
+
+QString SenhaSysdbaServidor()
+{
+    const QString senha = ValorConf(QStringLiteral("/etc/quirvel/sysdba.conf"), QStringLiteral("senha_sysdba"));
+    return senha.isEmpty() ? ValorConf(ArquivoInstalacaoReal(), QStringLiteral("senha_sysdba")) : senha;
+}
+
 BancoServidor::BancoServidor()
 {
     const QString modelo = ModeloBanco();
@@ -32,7 +57,25 @@ BancoServidor::BancoServidor()
         ::chown(Caminho().toLocal8Bit().constData(), fb->pw_uid, fb->pw_gid);
     }
     ::chmod(Caminho().toLocal8Bit().constData(), 0660);
-    Caminhos::DefinirArquivoInstalacao(ArquivoInstalacaoReal());
+    // The machine's settings (time-outs), the program as SYSDBA.
+    const QString conf = FPasta->filePath(QStringLiteral("salao.conf"));
+    {
+        QFile f(conf);
+        if (!f.open(QIODevice::WriteOnly)) {
+            FErro = QStringLiteral("configuracao do teste nao gravada");
+            return;
+        }
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        for (const QString& linha : LinhasConf(ArquivoInstalacaoReal())) {
+            const QString l = linha.trimmed();
+            if (!l.startsWith(QLatin1String("senha_sysdba=")) && !l.startsWith(QLatin1String("usuario_banco="))
+                && !l.startsWith(QLatin1String("senha_banco=")))
+                f.write((l + QLatin1Char('\n')).toUtf8());
+        }
+        f.write((QStringLiteral("senha_sysdba=") + SenhaSysdbaServidor() + QLatin1Char('\n')).toUtf8());
+    }
+    Caminhos::DefinirArquivoInstalacao(conf);
+    Caminhos::DefinirArquivoAdministrador(conf);
     QSqlDatabase db = Terminal(QStringLiteral("verificacao_servidor"));
     if (!db.isOpen())
         FErro = QStringLiteral("servidor Firebird em 127.0.0.1 indisponivel: ") + db.lastError().text();

@@ -6,8 +6,11 @@
 
 // A fresh database served by the local Firebird server (127.0.0.1:3050),
 // for tests of several terminals. The server must be running (the test
-// script starts it); its SYSDBA password is read from the installation
-// settings file. Each terminal is its own connection.
+// script starts it). The database belongs to SYSDBA, and the program
+// connects to it as SYSDBA: the installation settings point at a file of
+// the test's own folder (readable by its owner only) with the machine's
+// SYSDBA password (SenhaSysdbaServidor) and the machine's other settings.
+// Each terminal is its own connection.
 class BancoServidor
 {
 public:
@@ -33,8 +36,11 @@ private:
     QStringList FConexoes;
 };
 
-// The real installation settings file (the server's SYSDBA password).
+// The machine's installation settings file and SYSDBA password: from the
+// administrator's file (root only) of a converted installation, from the
+// installation settings of an older one.
 QString ArquivoInstalacaoReal();
+QString SenhaSysdbaServidor();
 
 // The real installation settings with waits of a test in a private copy
 // (readable only by its owner), in force for the life of the object:

@@ -4,6 +4,8 @@
 #include "core/acesso/formacessos.h"
 #include "core/acesso/formprotecao.h"
 #include "core/acesso/senha.h"
+#include "core/acesso/tentativas.h"
+#include "core/base/relogio.h"
 #include "core/base/sessao.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
@@ -40,6 +42,13 @@ private slots:
     void autorizacaoMostrarSenhaESessao();
     void erroDoBancoNosDialogos();
     void janelaCentralizadaComTituloLegivel();
+
+    void esperaAposFalhas_data();
+    void esperaAposFalhas();
+    void esperaSobreviveAoReinicioEAcertoZera();
+    void dialogosDividemAContagem();
+    void nomeDesconhecidoCustaOMesmoEDizOMesmo_data();
+    void nomeDesconhecidoCustaOMesmoEDizOMesmo();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -359,6 +368,184 @@ void TestLogin::janelaCentralizadaComTituloLegivel()
     QVERIFY(qAbs(login.frameGeometry().center().y() - area.center().y()) <= 1);
     QVERIFY2(login.Label1->fontInfo().pixelSize() > login.lblUsuario->fontInfo().pixelSize(),
              qPrintable(QString::number(login.Label1->fontInfo().pixelSize())));
+}
+
+void TestLogin::esperaAposFalhas_data()
+{
+    QTest::addColumn<int>("falhas");
+    QTest::addColumn<int>("segundos");
+    for (const auto& [falhas, segundos] : std::initializer_list<std::pair<int, int>>{
+             {0, 0}, {1, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 4}, {7, 8}, {8, 16}, {9, 32}, {10, 60}, {11, 60}, {40, 60}})
+        QTest::addRow("%d falhas", falhas) << falhas << segundos;
+}
+
+void TestLogin::esperaAposFalhas()
+{
+    QFETCH(int, falhas);
+    QFETCH(int, segundos);
+    QCOMPARE(TentativasAcesso::EsperaAposFalhas(falhas), segundos);
+    // Counted in the database: the wait right after the last wrong password.
+    const QDateTime t0(QDate(2026, 3, 10), QTime(9, 0));
+    Relogio::Fixar(t0);
+    for (int i = 0; i < falhas; ++i)
+        TentativasAcesso::RegistrarFalha(Conexao(), QStringLiteral(" maria "));
+    QCOMPARE(TentativasAcesso::SegundosRestantes(Conexao(), QStringLiteral("MARIA")), segundos);
+    Relogio::Fixar(t0.addMSecs(qMax(0, segundos * 1000 - 1)));
+    QCOMPARE(TentativasAcesso::SegundosRestantes(Conexao(), QStringLiteral("MARIA")), segundos > 0 ? 1 : 0);
+    Relogio::Fixar(t0.addSecs(segundos));
+    QCOMPARE(TentativasAcesso::SegundosRestantes(Conexao(), QStringLiteral("MARIA")), 0);
+    // Another name has its own count.
+    QCOMPARE(TentativasAcesso::SegundosRestantes(Conexao(), QStringLiteral("JOAO")), 0);
+    Relogio::Fixar(QDateTime());
+}
+
+namespace {
+// Types a name and a password into the login window and presses "Entrar".
+void Entrar(TFormProtecao& login, const QString& nome, const QString& senha)
+{
+    login.EditNome->clear();
+    login.EditSenha->clear();
+    Digitar(login.EditNome, nome);
+    Digitar(login.EditSenha, senha);
+    QTest::mouseClick(login.SpeedButton2, Qt::LeftButton);
+}
+
+// Opens the authorisation dialog, types, presses "Autorizar" once and
+// answers what the dialog's label said ("" when it authorised).
+QString Autorizar(RegistroDialogos& dialogos, const QString& nome, const QString& senha, bool* autorizado)
+{
+    QString erro;
+    dialogos.Depois([&](QDialog& d) {
+        auto& f = static_cast<TFormAcessos&>(d);
+        f.show();
+        Digitar(f.EditNome, nome);
+        Digitar(f.EditSenha, senha);
+        QTest::mouseClick(f.btnAutorizar, Qt::LeftButton);
+        erro = f.isVisible() ? f.lblErro->text() : QString();
+        if (f.isVisible())
+            QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
+        return f.result();
+    });
+    *autorizado = TFormAcessos::Executar();
+    return erro;
+}
+
+int Falhas(const QString& nome)
+{
+    return ValorUnico(QStringLiteral("SELECT COALESCE(MAX(FALHAS), 0) FROM TENTATIVAS_ACESSO WHERE NOME = ?"), {nome}).toInt();
+}
+} // namespace
+
+void TestLogin::esperaSobreviveAoReinicioEAcertoZera()
+{
+    const QDateTime t0(QDate(2026, 3, 10), QTime(9, 0));
+    Relogio::Fixar(t0);
+    {
+        // Four wrong passwords: the program ends, as it always did.
+        TFormProtecao login;
+        login.show();
+        for (int i = 0; i < 4; ++i)
+            Entrar(login, QStringLiteral("maria"), QStringLiteral("ERRADA"));
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        QCOMPARE(FAmbiente->Dialogos->Textos().last(), QStringLiteral("Número de tentativas esgotado."));
+    }
+    // The program starts again (a new connection): the name still waits,
+    // even with the right password, and nothing is checked or counted.
+    FAmbiente->Banco->Logon().ConectarDireto(FAmbiente->Banco->CaminhoBanco());
+    FAmbiente->Dialogos->Limpar();
+    const int conferencias = ConferenciasDeHash();
+    TFormProtecao login;
+    login.show();
+    Entrar(login, QStringLiteral("MARIA"), QStringLiteral("ROSA12"));
+    QVERIFY(login.isVisible());
+    QCOMPARE(login.EstadoLogin(), QStringLiteral("N"));
+    QCOMPARE(login.Tentativas(), 0);
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
+             QStringList{QStringLiteral("Muitas tentativas com senha incorreta. Aguarde 1 segundo e tente novamente.")});
+    QCOMPARE(FAmbiente->Dialogos->Registros().last().titulo, QStringLiteral("Aviso"));
+    QCOMPARE(ConferenciasDeHash(), conferencias);
+    QCOMPARE(Falhas(QStringLiteral("MARIA")), 4);
+
+    // A second later the right password enters and resets the count.
+    Relogio::Fixar(t0.addSecs(1));
+    Entrar(login, QStringLiteral("MARIA"), QStringLiteral("ROSA12"));
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(Falhas(QStringLiteral("MARIA")), 0);
+    Relogio::Fixar(t0.addSecs(2));
+    for (int i = 0; i < 3; ++i)
+        TentativasAcesso::RegistrarFalha(Conexao(), QStringLiteral("MARIA"));
+    QCOMPARE(TentativasAcesso::SegundosRestantes(Conexao(), QStringLiteral("MARIA")), 0);
+    Relogio::Fixar(QDateTime());
+}
+
+void TestLogin::dialogosDividemAContagem()
+{
+    const QDateTime t0(QDate(2026, 3, 10), QTime(9, 0));
+    Relogio::Fixar(t0);
+    {
+        TFormProtecao login;
+        login.show();
+        Entrar(login, QStringLiteral("JOAO"), QStringLiteral("X1"));
+        Entrar(login, QStringLiteral("JOAO"), QStringLiteral("X2"));
+        QCOMPARE(login.Tentativas(), 2);
+    }
+    bool autorizado = true;
+    const QString errada = QStringLiteral("Usuário ou senha incorretos. Verifique os dados e tente novamente.");
+    QCOMPARE(Autorizar(*FAmbiente->Dialogos, QStringLiteral("JOAO"), QStringLiteral("X3"), &autorizado), errada);
+    QCOMPARE(Autorizar(*FAmbiente->Dialogos, QStringLiteral("joao"), QStringLiteral("X4"), &autorizado), errada);
+    // Four wrong in all: the right password waits a second.
+    QCOMPARE(Autorizar(*FAmbiente->Dialogos, QStringLiteral("JOAO"), QStringLiteral("CAIXA1"), &autorizado),
+             QStringLiteral("Muitas tentativas com senha incorreta. Aguarde 1 segundo e tente novamente."));
+    QVERIFY(!autorizado);
+    QCOMPARE(AutorizadorGerente, QStringLiteral("N"));
+    QCOMPARE(DireitosAutorizador, 0);
+    // The login window waits too.
+    {
+        TFormProtecao login;
+        login.show();
+        Entrar(login, QStringLiteral("JOAO"), QStringLiteral("CAIXA1"));
+        QCOMPARE(login.EstadoLogin(), QStringLiteral("N"));
+        QCOMPARE(FAmbiente->Dialogos->Textos().last(),
+                 QStringLiteral("Muitas tentativas com senha incorreta. Aguarde 1 segundo e tente novamente."));
+    }
+    // One more wrong after the wait doubles it.
+    Relogio::Fixar(t0.addSecs(1));
+    QCOMPARE(Autorizar(*FAmbiente->Dialogos, QStringLiteral("JOAO"), QStringLiteral("X5"), &autorizado), errada);
+    QCOMPARE(Autorizar(*FAmbiente->Dialogos, QStringLiteral("JOAO"), QStringLiteral("CAIXA1"), &autorizado),
+             QStringLiteral("Muitas tentativas com senha incorreta. Aguarde 2 segundos e tente novamente."));
+    Relogio::Fixar(t0.addSecs(3));
+    QCOMPARE(Autorizar(*FAmbiente->Dialogos, QStringLiteral("JOAO"), QStringLiteral("CAIXA1"), &autorizado), QString());
+    QVERIFY(autorizado);
+    QCOMPARE(DireitosAutorizador, 1);
+    QCOMPARE(Falhas(QStringLiteral("JOAO")), 0);
+    Relogio::Fixar(QDateTime());
+}
+
+void TestLogin::nomeDesconhecidoCustaOMesmoEDizOMesmo_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("conhecido, senha errada") << "MARIA";
+    QTest::newRow("desconhecido") << "NINGUEM";
+    QTest::newRow("senha antiga em texto claro") << "VELHO";
+}
+
+void TestLogin::nomeDesconhecidoCustaOMesmoEDizOMesmo()
+{
+    QFETCH(QString, nome);
+    Executar(QStringLiteral("INSERT INTO QUIRVEL (ID, NOME, SENHA, MASTER, CHAVE) VALUES (GEN_ID(QUIRVEL,1), 'VELHO', 'abc12', 'N', 0)"));
+    // Every answer costs exactly one hash check, known name or not.
+    const int antes = ConferenciasDeHash();
+    TFormProtecao login;
+    login.show();
+    Entrar(login, nome, QStringLiteral("ERRADA"));
+    QCOMPARE(ConferenciasDeHash() - antes, 1);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Usuário ou senha incorretos.")});
+    // Unknown names wait as known ones do, so the wait tells nothing either.
+    Relogio::Fixar(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    for (int i = 0; i < 3; ++i)
+        Entrar(login, nome, QStringLiteral("ERRADA"));
+    QCOMPARE(TentativasAcesso::SegundosRestantes(Conexao(), nome), 1);
+    Relogio::Fixar(QDateTime());
 }
 
 QTEST_MAIN(TestLogin)

@@ -1,5 +1,9 @@
-// The set-up tool: a new database from the schema, and the first manager.
+// The set-up tool: a new database from the schema, the rights of the
+// program's database user, the upgrade of an older database, and the first
+// manager. The databases are local files (the embedded engine checks no
+// password, but applies each user's rights).
 #include "core/banco/banco.h"
+#include "core/base/caminhos.h"
 #include "core/acesso/senha.h"
 #include "support/apoioconsulta.h"
 
@@ -44,20 +48,60 @@ void TestPreparar::bancoNovoEGerente()
 {
     QTemporaryDir pasta;
     const QString banco = pasta.filePath(QStringLiteral("NOVO.FDB"));
+    // The installation: the program's own user; no SYSDBA password (the
+    // embedded engine needs none).
+    const QString conf = pasta.filePath(QStringLiteral("salao.conf"));
+    {
+        QFile f(conf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("usuario_banco=PROGRAMA_TESTE\nsenha_banco=qualquer\n");
+    }
+    Caminhos::DefinirArquivoInstalacao(conf);
+    Caminhos::DefinirArquivoAdministrador(pasta.filePath(QStringLiteral("sysdba.conf")));
+    const QStringList arquivos{QStringLiteral("--configuracao"), conf, QStringLiteral("--administrador"),
+                               pasta.filePath(QStringLiteral("sysdba.conf"))};
+    const auto preparar = [&](const QStringList& argumentos, const QByteArray& entrada = {}) {
+        return Preparar(QStringList{QStringLiteral("--banco"), banco} + argumentos + arquivos, entrada);
+    };
 
-    Resultado r = Preparar({QStringLiteral("--banco"), banco, QStringLiteral("--criar-se-ausente")});
+    Resultado r = preparar({QStringLiteral("--criar-se-ausente")});
     QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erros));
     QVERIFY(QFileInfo::exists(banco));
+    // The database belongs to SYSDBA: the program's user reads nothing yet.
+    r = preparar({QStringLiteral("--gerente"), QStringLiteral("ana")}, "Rosa#2026\n");
+    QVERIFY2(r.codigo == 1 && r.erros.contains(QStringLiteral("no permission")), qPrintable(r.saida + r.erros));
+    r = preparar({QStringLiteral("--conceder"), QStringLiteral("programa_teste")});
+    QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erros));
     {
         TLOGON logon;
         logon.ConectarDireto(banco);
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString().trimmed(),
+                 QStringLiteral("PROGRAMA_TESTE"));
         QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM QUIRVEL")).toInt(), 0);
         QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 1);
         QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GERAID")).toInt(), 1);
+        // Rights on the salon's database only: no user to create.
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, Executar(QStringLiteral("CREATE USER OUTRO PASSWORD 'x'")));
+    }
+
+    // A database made before the attempts' table: the upgrade creates it and
+    // grants it to the program's user.
+    {
+        TLOGON logon;
+        logon.ConectarDireto(banco, CredenciaisBanco{QStringLiteral("SYSDBA"), QString()});
+        Executar(QStringLiteral("DROP TABLE TENTATIVAS_ACESSO"));
+    }
+    r = preparar({QStringLiteral("--atualizar")});
+    QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erros));
+    {
+        TLOGON logon;
+        logon.ConectarDireto(banco);
+        Executar(QStringLiteral("INSERT INTO TENTATIVAS_ACESSO (NOME, FALHAS, ULTIMA_FALHA) VALUES ('X', 1, CURRENT_TIMESTAMP)"));
+        QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM TENTATIVAS_ACESSO")).toInt(), 1);
     }
 
     // The first manager: the name in capitals, the password only as a hash.
-    r = Preparar({QStringLiteral("--banco"), banco, QStringLiteral("--gerente"), QStringLiteral("ana")}, "Rosa#2026\n");
+    r = preparar({QStringLiteral("--gerente"), QStringLiteral("ana")}, "Rosa#2026\n");
     QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erros));
     {
         TLOGON logon;
@@ -84,12 +128,12 @@ void TestPreparar::bancoNovoEGerente()
         {QStringLiteral("CAROL"), "\n", 1},
     };
     for (const Caso& c : casos) {
-        r = Preparar({QStringLiteral("--banco"), banco, QStringLiteral("--gerente"), c.nome}, c.senha);
+        r = preparar({QStringLiteral("--gerente"), c.nome}, c.senha);
         QVERIFY2(r.codigo == c.codigo, qPrintable(c.nome + QStringLiteral(": ") + r.saida + r.erros));
     }
 
     // Run again on an existing file: nothing is recreated.
-    r = Preparar({QStringLiteral("--banco"), banco, QStringLiteral("--criar-se-ausente")});
+    r = preparar({QStringLiteral("--criar-se-ausente")});
     QCOMPARE(r.codigo, 0);
     QVERIFY2(r.saida.contains(QStringLiteral("ja existe")), qPrintable(r.saida));
     {

@@ -2,6 +2,7 @@
 // Ctrl+C) at the login window and in the main window: it closes normally,
 // asks nothing and leaves no connection behind on the server.
 #include "core/acesso/senha.h"
+#include "core/base/caminhos.h"
 #include "support/ambienteteste.h"
 
 #include <QProcess>
@@ -64,7 +65,7 @@ void TestEncerramento::sinalEncerraNormalmente()
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    QStringList args{ambiente.Raiz(), ArquivoInstalacaoReal()};
+    QStringList args{ambiente.Raiz(), Caminhos::ArquivoInstalacao()};
     if (logado)
         args << QStringLiteral("MARIA") << QStringLiteral("ROSA12");
     QProcess programa;

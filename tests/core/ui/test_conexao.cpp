@@ -5,12 +5,14 @@
 #include "core/base/erros.h"
 #include "core/base/caminhos.h"
 #include "core/banco/escrita.h"
+#include "core/banco/esquema.h"
 #include "core/ui/formerro.h"
 #include "core/base/sessao.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/transacaoaberta.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlError>
@@ -25,6 +27,8 @@ private slots:
     void servidorForaDoArTentaArquivoLocal_data();
     void servidorForaDoArTentaArquivoLocal();
     void arquivoLocalSemServidorNaoMostraJanela();
+    void arquivoLocalComOUsuarioDoPrograma_data();
+    void arquivoLocalComOUsuarioDoPrograma();
     void executarConsultaEscolhePeloNome();
     void transacaoDesfazEmErroEConfirma();
     void conflitosDoBanco_data();
@@ -115,6 +119,48 @@ void TestConexao::arquivoLocalSemServidorNaoMostraJanela()
     QVERIFY(dialogos.Registros().isEmpty());
     QCOMPARE(ServidorBanco, QString());
     QCOMPARE(logon.BancoAtual(), Caminhos::BancoLocal());
+}
+
+void TestConexao::arquivoLocalComOUsuarioDoPrograma_data()
+{
+    QTest::addColumn<bool>("concedido");
+    QTest::newRow("com os direitos da instalação") << true;
+    QTest::newRow("banco sem direitos para ele") << false;
+}
+
+void TestConexao::arquivoLocalComOUsuarioDoPrograma()
+{
+    // The server is down and the user chooses the local file: the embedded
+    // engine checks no password, but it is the program's own user that
+    // connects, with the rights the set-up granted it and no others.
+    QFETCH(bool, concedido);
+    AmbienteTeste ambiente; // the local file, SYSDBA's
+    if (concedido)
+        Esquema::ConcederPermissoes(Conexao(), QStringLiteral("PROGRAMA_LOCAL"));
+    {
+        QFile conf(Caminhos::ArquivoInstalacao());
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("usuario_banco=PROGRAMA_LOCAL\nsenha_banco=nao-conferida\n");
+    }
+    ArquivoLinhas rede(Caminhos::Salao(QStringLiteral("SetupRede.Ini")));
+    rede.DefinirLinhas({QStringLiteral("127.0.0.1/3999"), QStringLiteral("0")});
+    QVERIFY(rede.Salvar());
+    TLOGON logon;
+    logon.DecidirConexaoLocal = [](const QString&) { return true; };
+    QVERIFY(logon.DataModuleCreate());
+    QCOMPARE(logon.BancoAtual(), Caminhos::BancoLocal());
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString().trimmed(),
+             QStringLiteral("PROGRAMA_LOCAL"));
+    if (!concedido) {
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, ValorUnico(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")));
+        return;
+    }
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 1);
+    Executar(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (GEN_ID(CLIENTES, 1), 1, 'ANA')"));
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT NOME FROM CLIENTES")).toString(), QStringLiteral("ANA"));
+    // The start-up upgrade runs as this user too.
+    Executar(QStringLiteral("ALTER TABLE CLIENTES ADD COLUNA_NOVA INTEGER"));
+    QVERIFY(Esquema::ColunaExiste(Conexao(), QStringLiteral("CLIENTES"), QStringLiteral("COLUNA_NOVA")));
 }
 
 void TestConexao::executarConsultaEscolhePeloNome()
