@@ -5,6 +5,7 @@
 #include "core/base/sessao.h"
 #include "registrations/codigoscadastro.h"
 #include "core/cadastro/editorescadastro.h"
+#include "core/ui/edicao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +123,7 @@ void TFormCliente::MontarEditor()
     tabDados->setObjectName(QStringLiteral("tabDados"));
     auto* dados = new QGridLayout(tabDados);
     edCodigo = NovaEdicaoCadastro(QStringLiteral("edCodigo"), 6, tabDados);
+    CampoNumerico(edCodigo);
     edCodigo->setReadOnly(true);
     edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 40, tabDados, CaixaTexto::Maiusculas);
     edDocumento = NovaEdicaoCadastro(QStringLiteral("edDocumento"), 18, tabDados, CaixaTexto::Maiusculas);
