@@ -6,6 +6,7 @@
 #include "core/base/datas.h"
 #include "core/ui/dialogos.h"
 #include "core/ui/edicao.h"
+#include "core/ui/janela.h"
 #include "core/base/erros.h"
 #include "core/acesso/formacessos.h"
 #include "core/ui/kit.h"
@@ -108,6 +109,7 @@ TFormBalcao::TFormBalcao(QWidget* parent) : QDialog(parent)
     resize(LarguraProjeto, AlturaProjeto);
     MontarTela();
     InstalarTeclas();
+    ReservarTeclaF2(this); // "F2 novo", not the calculator
 
     FAtualizando = true;
     lblEmpresa->setText(EmpresaNome.trimmed());
