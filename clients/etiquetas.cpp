@@ -5,6 +5,7 @@
 #include "core/base/caminhos.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/ui/mensagem.h"
 #include "core/relatorio/filtrorelatorio.h"
@@ -576,6 +577,7 @@ TFormAjuEti2::TFormAjuEti2(QWidget* parent) : QDialog(parent)
     arq.Carregar();
     for (int i = 0; i < 9; ++i) {
         QLineEdit* e = NovaEdicao(this, QStringLiteral("Edit%1").arg(i + 1), 6);
+        CampoNumerico(e);
         e->setText(arq.TemLinha(i + 1) ? arq.Linha(i + 1) : padrao.at(i));
         g->addWidget(NovoRotulo(this, QString::fromUtf8(legendas[i])), i, 0);
         g->addWidget(e, i, 1);
@@ -614,6 +616,7 @@ TFormMalaDir::TFormMalaDir(QWidget* parent) : QDialog(parent)
     g->addWidget(NovoRotulo(this, QStringLiteral("Mala Direta"), QString(), {true, 0, 1.0, 4}), 0, 0, 1, 3);
     Edit1 = NovaEdicao(this, QStringLiteral("Edit1"), 6);
     Edit1->setText(QString::number(Etiquetas::LerAlturaEndereco()));
+    CampoNumerico(Edit1);
     g->addWidget(NovaLegenda(this, QStringLiteral("Tamanho da Etiqueta (megapixal)")), 1, 0);
     g->addWidget(Edit1, 1, 1);
     g->addWidget(NovoRotulo(this, QStringLiteral("Coordenadas informadas em Pixels")), 2, 0, 1, 3);
@@ -625,6 +628,7 @@ TFormMalaDir::TFormMalaDir(QWidget* parent) : QDialog(parent)
     g->addWidget(ComboBox1, 4, 1, 1, 2);
     Label5 = NovoRotulo(this, QString(), QStringLiteral("Label5"));
     Edit2 = NovaEdicao(this, QStringLiteral("Edit2"), 9);
+    CampoNumerico(Edit2);
     Edit2->setText(QStringLiteral("1"));
     Label5->hide();
     Edit2->hide();
@@ -769,6 +773,7 @@ TFormAniv::TFormAniv(QWidget* parent)
                          parent)
 {
     edtMes = NovaEdicao(pnlCard, QStringLiteral("edtMes"), 2);
+    CampoNumerico(edtMes);
     edtMes->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), edtMes));
     edtMes->setText(QStringLiteral("%1").arg(Relogio::Hoje().month(), 2, 10, QLatin1Char('0')));
     AdicionarFiltro(QStringLiteral("Mes de consulta"), edtMes);

@@ -3,6 +3,7 @@
 #include "core/banco/banco.h"
 #include "core/base/datas.h"
 #include "core/base/erros.h"
+#include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/ui/mensagem.h"
 #include "core/relatorio/filtrorelatorio.h"
@@ -166,6 +167,7 @@ TelaGerarRelatorio::Opcoes OpcoesFicCli()
 QLineEdit* CampoNumero(QWidget* pai, const char* nome, const QString& texto)
 {
     QLineEdit* e = NovaEdicao(pai, QString::fromLatin1(nome), 9);
+    CampoNumerico(e);
     e->setText(texto);
     return e;
 }

@@ -6,6 +6,7 @@
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
 #include "core/banco/escrita.h"
+#include "core/ui/edicao.h"
 #include "core/ui/modelograde.h"
 #include "core/ui/kit.h"
 #include "core/ui/mensagem.h"
@@ -271,6 +272,7 @@ TFormAtuPreco::TFormAtuPreco(QWidget* parent) : QDialog(parent)
         auto* linha = new QHBoxLayout;
         linha->addWidget(NovoRotulo(this, QStringLiteral("Entre com o percentual")));
         campo = NovaEdicao(this, QString::fromLatin1(nomeCampo), 12);
+        CampoNumerico(campo);
         campo->setText(QStringLiteral("0"));
         campo->installEventFilter(this);
         linha->addWidget(campo);
@@ -353,6 +355,7 @@ TFormCouver::TFormCouver(QWidget* parent) : QDialog(parent)
     raiz->addWidget(DBGrid1, 1);
     auto* campos = new QGridLayout;
     DBEdit1 = NovaEdicao(this, QStringLiteral("DBEdit1"), 9);
+    CampoNumerico(DBEdit1);
     DBEdit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,9}")), DBEdit1));
     DBEdit2 = NovaEdicao(this, QStringLiteral("DBEdit2"), 30); // NOME VARCHAR(30)
     campos->addWidget(NovaLegenda(this, QStringLiteral("Codigo")), 0, 0);

@@ -5,6 +5,7 @@
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
 #include "core/banco/escrita.h"
+#include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/ui/mensagem.h"
 #include "core/relatorio/filtrorelatorio.h"
@@ -197,6 +198,7 @@ TFormHistEtiq::TFormHistEtiq(QWidget* parent) : QDialog(parent)
     MaskEdit1 = Retorno::CampoData(this, QStringLiteral("MaskEdit1"), false);
     MaskEdit2 = Retorno::CampoData(this, QStringLiteral("MaskEdit2"), false);
     Edit1 = NovaEdicao(this, QStringLiteral("Edit1"), 6);
+    CampoNumerico(Edit1);
     Edit1->setText(QString::number(Etiquetas::LerAlturaEndereco()));
     g->addWidget(NovaLegenda(this, QStringLiteral("Periodo")), 0, 0);
     g->addWidget(MaskEdit1, 0, 1);

@@ -131,29 +131,7 @@ int MaiorCaixaComAbertura(QSqlDatabase db)
 
 int MaiorCaixaEmitido(QSqlDatabase db) { return qMax(LerControleCaixa(db).Numerador, MaiorCaixaComAbertura(db)); }
 
-bool LerValorAbertura(const QString& texto, Dinheiro& valor)
-{
-    const QString t = texto.trimmed();
-    int i = 0;
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-        ++i;
-    int digitos = 0;
-    int virgulas = 0;
-    for (int j = i; j < t.size(); ++j) {
-        const QChar c = t.at(j);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digitos;
-        else if (c == QLatin1Char(','))
-            ++virgulas;
-        else
-            return false;
-    }
-    if (digitos == 0 || virgulas > 1)
-        return false;
-    QString simples = t;
-    simples.replace(QLatin1Char(','), QLatin1Char('.'));
-    return Dinheiro::Ler(simples, valor);
-}
+bool LerValorAbertura(const QString& texto, Dinheiro& valor) { return LerNumeroSimples(texto, valor); }
 
 int AbrirCaixa(const QDate& data, const Dinheiro& valor, QSqlDatabase db)
 {

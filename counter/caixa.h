@@ -56,9 +56,10 @@ bool ExisteAberturaCaixa(int caixa, QSqlDatabase db = Conexao());
 // whose NUMEDADOR was left empty by older versions).
 int MaiorCaixaEmitido(QSqlDatabase db = Conexao());
 
-// An opening amount typed with the Brazilian decimal comma: optional blanks
-// around, an optional sign, digits with at most one comma ("150", "150,5",
-// ",75", "-3"). No thousands separators. False for anything else.
+// An opening amount as typed (LerNumeroSimples): optional blanks around, an
+// optional sign, digits with the decimal comma or point and, before them,
+// the thousands points of an amount as the program shows it ("150", "150,5",
+// ",75", "-3", "1.800,00"). False for anything else.
 bool LerValorAbertura(const QString& texto, Dinheiro& valor);
 
 // Opens the next number with the date and the cash float (0 or more) and

@@ -4,7 +4,6 @@
 #include "core/base/erros.h"
 #include "core/base/numeros.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 const QString MensagemCaixaFechadoBalcao =
@@ -21,17 +20,6 @@ constexpr int TamanhoNomeItem = 24;
 // An addition that meets another terminal's change of the same ticket is
 // tried again this many times in all.
 constexpr int TentativasItem = 3;
-
-// A number with the decimal comma: optional sign, digits, at most one comma.
-bool LerComVirgula(const QString& texto, Dinheiro& valor)
-{
-    static const QRegularExpression formato(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)$"));
-    if (!formato.match(texto).hasMatch())
-        return false;
-    QString ponto = texto;
-    ponto.replace(QLatin1Char(','), QLatin1Char('.'));
-    return Dinheiro::Ler(ponto, valor);
-}
 
 } // namespace
 
@@ -242,15 +230,7 @@ bool ProfissionalExiste(int codigo, QSqlDatabase db)
     return existe;
 }
 
-bool ConverterNumero(const QString& texto, Dinheiro& valor)
-{
-    const QString t = texto.trimmed();
-    if (LerComVirgula(t, valor))
-        return true;
-    QString trocado = t;
-    trocado.replace(QLatin1Char('.'), QLatin1Char(','));
-    return LerComVirgula(trocado, valor);
-}
+bool ConverterNumero(const QString& texto, Dinheiro& valor) { return LerNumeroSimples(texto, valor); }
 
 QString MensagemAtendimentoEncerrado(int mesa)
 {

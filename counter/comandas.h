@@ -112,9 +112,8 @@ ItemLocalizado LocalizarItem(const QString& texto, QSqlDatabase db = Conexao());
 // Whether a professional with that code exists.
 bool ProfissionalExiste(int codigo, QSqlDatabase db = Conexao());
 
-// A quantity or price typed at the counter: the trimmed text with the
-// decimal comma; when that fails, with every "." taken as the comma. No
-// thousands separators. Answers false for anything else.
+// A quantity or price typed at the counter (LerNumeroSimples): "2", "2,5",
+// "2.5", "1.800,00". Answers false for anything else.
 bool ConverterNumero(const QString& texto, Dinheiro& valor);
 
 struct NovoItemAtendimento {

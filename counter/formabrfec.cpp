@@ -171,6 +171,7 @@ void TFormAbrFec::MontarTela()
     acoes->addWidget(NovoRotulo(pnlActionCard, QStringLiteral("Reabertura"), QString(), {.negrito = true}), linha++, 0, 1, 2);
     acoes->addWidget(NovoRotulo(pnlActionCard, QStringLiteral("Número do caixa")), linha++, 0, 1, 2);
     edNumeroCaixa = NovaEdicao(pnlActionCard, QStringLiteral("edNumeroCaixa"), 9);
+    CampoNumerico(edNumeroCaixa);
     btnReabrir = new QPushButton(QStringLiteral("Reabrir caixa informado"), pnlActionCard);
     btnReabrir->setObjectName(QStringLiteral("btnReabrir"));
     acoes->addWidget(edNumeroCaixa, linha, 0);
@@ -442,12 +443,10 @@ bool TFormAbrFec::edValorKeyPress(QKeyEvent* tecla)
     }
     if (!DigitaCaractere(tecla))
         return false;
+    // Digits and the separators of an amount as the program shows it
+    // ("1.800,00").
     const QString t = tecla->text();
-    if (t == QLatin1String(".") || t == QLatin1String(",")) {
-        edValor->insert(QStringLiteral(","));
-        return true;
-    }
-    return !SoDigitos(t);
+    return !SoDigitos(t) && t != QLatin1String(".") && t != QLatin1String(",");
 }
 
 bool TFormAbrFec::edNumeroCaixaKeyPress(QKeyEvent* tecla)

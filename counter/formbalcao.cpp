@@ -6,6 +6,7 @@
 #include "core/base/datas.h"
 #include "core/ui/dialogos.h"
 #include "core/ui/edicao.h"
+#include "core/ui/janela.h"
 #include "core/base/erros.h"
 #include "core/acesso/formacessos.h"
 #include "core/ui/kit.h"
@@ -108,6 +109,7 @@ TFormBalcao::TFormBalcao(QWidget* parent) : QDialog(parent)
     resize(LarguraProjeto, AlturaProjeto);
     MontarTela();
     InstalarTeclas();
+    ReservarTeclaF2(this); // "F2 novo", not the calculator
 
     FAtualizando = true;
     lblEmpresa->setText(EmpresaNome.trimmed());
@@ -180,6 +182,7 @@ void TFormBalcao::MontarTela()
     tit->setContentsMargins(8, 6, 8, 6);
     lblNumeroAtendimento = NovoRotulo(pnlAtendimentosTitulo, QStringLiteral("Nº do Atendimento"), QStringLiteral("lblNumeroAtendimento"));
     edAtendimento = NovaEdicao(pnlAtendimentosTitulo, QStringLiteral("edAtendimento"));
+    CampoNumerico(edAtendimento);
     edAtendimento->setMaxLength(9);
     ForcarMaiusculas(edAtendimento);
     btnNovoAtendimento = NovoBotao(pnlAtendimentosTitulo, QStringLiteral("+ Novo atendimento  F2"), QStringLiteral("btnNovoAtendimento"));
@@ -267,11 +270,13 @@ void TFormBalcao::MontarTela()
     lanc->addWidget(NovoRotulo(pnlLancamento, QStringLiteral("Qtd.")), 3, 2);
     lanc->addWidget(NovoRotulo(pnlLancamento, QStringLiteral("Preço")), 3, 3);
     edProfissional = NovaEdicao(pnlLancamento, QStringLiteral("edProfissional"));
+    CampoNumerico(edProfissional);
     edProfissional->setMaxLength(9);
     edProfissional->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edProfissional));
     btnPesquisarProfissional = NovoBotao(pnlLancamento, QStringLiteral("..."), QStringLiteral("btnPesquisarProfissional"));
     btnPesquisarProfissional->setMaximumWidth(32);
     edQuantidade = NovaEdicao(pnlLancamento, QStringLiteral("edQuantidade"));
+    CampoNumerico(edQuantidade);
     edQuantidade->setMaxLength(15);
     edPreco = NovaEdicao(pnlLancamento, QStringLiteral("edPreco"));
     CampoDinheiro(edPreco);

@@ -4,6 +4,7 @@
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/ui/edicao.h"
 #include "core/ui/modelograde.h"
 #include "core/ui/kit.h"
 #include "core/base/sessao.h"
@@ -65,6 +66,7 @@ void TFormCancel::MontarTela()
     QVBoxLayout* pesquisa = nullptr;
     pnlPesquisa = Cartao(pnlBody, QStringLiteral("pnlPesquisa"), QStringLiteral("Número da venda"), pesquisa);
     edVenda = NovaEdicao(pnlPesquisa, QStringLiteral("edVenda"), 10);
+    CampoNumerico(edVenda);
     edVenda->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edVenda));
     btnLocalizar = NovoBotao(pnlPesquisa, QStringLiteral("Localizar venda"), QStringLiteral("btnLocalizar"));
     auto* linha = new QHBoxLayout;

@@ -117,6 +117,7 @@ void TFormFecCom::MontarTela()
     auto* dados = new QGridLayout;
     dados->addWidget(NovoRotulo(Panel1, QStringLiteral("Cliente"), QString(), {.negrito = true}), 0, 0);
     Edit12 = NovaEdicao(Panel1, QStringLiteral("Edit12"));
+    CampoNumerico(Edit12);
     Edit12->setMaximumWidth(110);
     SpeedButton1 = Nomeado(new QToolButton(Panel1), QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("..."));
@@ -188,6 +189,11 @@ void TFormFecCom::MontarTela()
     totais->addWidget(Label15, linha++, 1);
     for (QLabel* l : {Label5, Label36, Label8, Label15})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTrocoRecusado = NovoRotulo(Panel1, QString(), QStringLiteral("lblTrocoRecusado"), {.negrito = true});
+    lblTrocoRecusado->setWordWrap(true);
+    lblTrocoRecusado->setStyleSheet(QStringLiteral("color: %1;").arg(CorFalta));
+    lblTrocoRecusado->hide();
+    totais->addWidget(lblTrocoRecusado, linha++, 0, 1, 2);
     direita->addLayout(totais);
     direita->addStretch(1);
     BitBtn1 = Nomeado(new QPushButton(Panel1), QStringLiteral("BitBtn1"));
@@ -218,6 +224,9 @@ void TFormFecCom::MontarTela()
     connect(BitBtn2, &QPushButton::clicked, this, &TFormFecCom::BitBtn2Click);
     connect(BitBtn10, &QPushButton::clicked, this, &TFormFecCom::BitBtn10Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TFormFecCom::SpeedButton1Click);
+    // Another form in a row may change what the rows can give as change.
+    for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { AtualizarTotais(); });
     for (QWidget* w : std::initializer_list<QWidget*>{Edit12, MaskEdit2, Edit6, ComboBox1, ComboBox2, ComboBox3, Edit3,
                                                       Edit4, Edit5})
         w->installEventFilter(this);
@@ -330,13 +339,37 @@ void TFormFecCom::AtualizarTotais()
     const Dinheiro informado = Informado();
     const Dinheiro diferenca = FTotal - informado;
     const bool falta = diferenca > Dinheiro();
+    // Change that only another form than the cash could give is refused by
+    // the posting: said here at once, in the colour of what is missing.
+    QString recusa;
+    if (!falta)
+        recusa = RecusaDoTroco();
+    lblTrocoRecusado->setText(recusa);
+    lblTrocoRecusado->setVisible(!recusa.isEmpty());
     Label7->setText(falta ? QStringLiteral("Falta") : QStringLiteral("Troco"));
     Label8->setText(Formatado(diferenca.Abs()));
-    const QString cor = QStringLiteral("color: %1;").arg(falta ? CorFalta : CorTroco);
+    const QString cor = QStringLiteral("color: %1;").arg(falta || !recusa.isEmpty() ? CorFalta : CorTroco);
     Label7->setStyleSheet(cor);
     Label8->setStyleSheet(cor);
     Label36->setText(Formatado(informado));
     Label15->setText(Formatado(FTotal));
+}
+
+QString TFormFecCom::RecusaDoTroco() const
+{
+    const QComboBox* listas[] = {ComboBox1, ComboBox2, ComboBox3};
+    const QLineEdit* valores[] = {Edit3, Edit4, Edit5};
+    std::array<PagamentoTitulo, 3> linhas;
+    for (int i = 0; i < 3; ++i) {
+        linhas[i].forma = CodigoFormaPagamento(listas[i]->currentText());
+        linhas[i].valor = LerValorPagamento(valores[i]->text());
+    }
+    try {
+        ValoresTitulosVenda(FTotal, linhas);
+    } catch (const std::exception& e) {
+        return MensagemDe(e);
+    }
+    return QString();
 }
 
 void TFormFecCom::ValidarData()

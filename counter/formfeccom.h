@@ -68,6 +68,7 @@ public:
     QLabel* Label7;   // "Troco" / "Falta"
     QLabel* Label8;   // its value
     QLabel* Label15;  // total to receive
+    QLabel* lblTrocoRecusado; // why the change shown cannot be given
     QComboBox* ComboBox1;
     QLineEdit* Edit3;
     QComboBox* ComboBox2;
@@ -102,6 +103,8 @@ private:
     void BuscarCliente();
     void NormalizarValor(QLineEdit* caixa);
     void ValidarData();
+    // The posting's refusal of the change the rows show, or empty.
+    QString RecusaDoTroco() const;
     bool TratarEnter(QObject* objeto);
     void PostarVenda();
     // Looks up the sale of unknown outcome; says what it found.

@@ -129,6 +129,7 @@ TFormSetCom::TFormSetCom(QWidget* parent) : QDialog(parent)
     for (int t = 5; t <= 14; ++t)
         cbFonte->addItem(QString::number(t));
     edAvanco = NovaEdicao(pnlImpressao, QStringLiteral("edAvanco"), 2);
+    CampoNumerico(edAvanco);
     edAvanco->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edAvanco));
     chkImprimirPagamento = new QCheckBox(QStringLiteral("Imprimir cupom de pagamento de servico"), pnlImpressao);
     chkImprimirPagamento->setObjectName(QStringLiteral("chkImprimirPagamento"));

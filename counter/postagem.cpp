@@ -28,7 +28,8 @@ const QString MensagemConcorrencia =
     QStringLiteral("Outros terminais estao gravando vendas neste momento. Tente fechar a comanda novamente.");
 const QString MensagemTaxaInvalida = QStringLiteral("Informe uma taxa administrativa de 0 a 100%.");
 const QString MensagemEmpresaAusente = QStringLiteral("Dados da empresa nao encontrados para numerar a venda.");
-const QString MensagemTrocoAVista = QStringLiteral("O troco só pode sair de uma forma de pagamento à vista.");
+const QString MensagemTrocoDinheiro =
+    QStringLiteral("O troco só pode sair do dinheiro (forma 01): as outras formas ficam com o valor informado.");
 
 namespace {
 
@@ -254,15 +255,16 @@ std::array<Dinheiro, 3> ValoresTitulosVenda(const Dinheiro& total, const std::ar
 {
     std::array<Dinheiro, 3> valores{};
     const auto gera = [](const PagamentoTitulo& l) { return l.forma > 0 && l.valor > Dinheiro(); };
-    // Card and on-account rows first, whatever their place: their amounts
-    // are fixed, so they may not go past what the sale owes.
+    const auto daTroco = [](const PagamentoTitulo& l) { return l.forma == FormaPagamentoDinheiro; };
+    // Every row of another form first, whatever its place: its amount is
+    // fixed, so together they may not go past what the sale owes.
     Dinheiro devido = total;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const PagamentoTitulo& l = linhas[i];
-        if (!gera(l) || l.baixa == BaixaForma::AVista)
+        if (!gera(l) || daTroco(l))
             continue;
         if (l.valor > devido)
-            throw ErroSistema(MensagemTrocoAVista);
+            throw ErroSistema(MensagemTrocoDinheiro);
         valores[i] = l.valor;
         devido -= l.valor;
     }
@@ -270,7 +272,7 @@ std::array<Dinheiro, 3> ValoresTitulosVenda(const Dinheiro& total, const std::ar
     // is the change, taken off the last of them first.
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const PagamentoTitulo& l = linhas[i];
-        if (!gera(l) || l.baixa != BaixaForma::AVista || devido <= Dinheiro())
+        if (!gera(l) || !daTroco(l) || devido <= Dinheiro())
             continue;
         valores[i] = l.valor < devido ? l.valor : devido;
         devido -= valores[i];

@@ -58,7 +58,7 @@ extern const QString MensagemOutraOperacao;        // a transaction is already r
 extern const QString MensagemConcorrencia;         // conflicts went on past the last attempt
 extern const QString MensagemEmpresaAusente;       // no company row to number the sale
 extern const QString MensagemTaxaInvalida;         // an administration fee above 100%
-extern const QString MensagemTrocoAVista;          // change that a card or on-account row would have to give
+extern const QString MensagemTrocoDinheiro;        // change that no cash row (form 01) can give
 
 // An open ticket as the payment screen reads it.
 struct AtendimentoPagamento {
@@ -94,9 +94,13 @@ int CodigoFormaPagamento(const QString& forma);
 // The title code of a sale's receivable: "01-000123".
 QString DuplicataVenda(int formaPagamento, int venda);
 
+// The cash form, the drawer's: the only payment form that gives change
+// (the program never lets anyone delete it).
+constexpr int FormaPagamentoDinheiro = 1;
+
 // How a payment form settles, from its FORMAPAGA.BX (trimmed, upper case).
 enum class BaixaForma {
-    AVista,   // settled at the sale in cash ("S", or any other letter but "C" and "N")
+    AVista,   // settled at the sale ("S", or any other letter but "C" and "N"): cash, PIX, cheques
     Cartao,   // "C": settled at the sale by the card machine
     EmAberto, // "N": left open on the client's account; also a form not registered
 };
@@ -110,14 +114,15 @@ struct PagamentoTitulo {
     BaixaForma baixa = BaixaForma::EmAberto;
 };
 
-// The value of each row's title (0: the row writes none). A card or
-// on-account row is written at the amount typed: that is what the card
-// machine charged or what the client owes; together they may not pass the
-// total (refused with MensagemTrocoAVista, since the change could only come
-// out of them). The rows settled in cash take what they leave of the total,
-// in row order, so the change comes off the last cash row first. A row
-// without a code or without an amount writes nothing, and no title holds
-// change.
+// The value of each row's title (0: the row writes none). The change comes
+// out of the drawer only, so every row of another form than the cash
+// (FormaPagamentoDinheiro) is written at the amount typed, whatever its
+// settlement: that is what the card machine charged, what the PIX or the
+// cheque brought, what the client owes; together they may not pass the
+// total (refused with MensagemTrocoDinheiro, since the change would come out
+// of them). The cash rows take what they leave of the total, in row order,
+// so the change comes off the last cash row first. A row without a code or
+// without an amount writes nothing, and no title holds change.
 std::array<Dinheiro, 3> ValoresTitulosVenda(const Dinheiro& total, const std::array<PagamentoTitulo, 3>& linhas);
 
 // A line total less the administration fee in percent: line x (1 - fee /
@@ -258,7 +263,7 @@ AtendimentoSeguro SegurarAtendimentoVenda(ComandosEscrita& c, int mesa);
 void GravarFaturaVenda(BlocoEscrita& b, const VendaPostada& venda, const DadosVenda& dados);
 
 // The payment rows with their forms' settlement read from FORMAPAGA, and the
-// value of each row's title (ValoresTitulosVenda; MensagemTrocoAVista is
+// value of each row's title (ValoresTitulosVenda; MensagemTrocoDinheiro is
 // thrown before anything is written).
 struct TitulosVenda {
     std::array<PagamentoTitulo, 3> linhas;

@@ -95,6 +95,7 @@ TFormCadDup::TFormCadDup(QWidget* parent) : QDialog(parent)
     // Client.
     pnlCliente = NovoPainel(pnlBody, QStringLiteral("pnlCliente"));
     edCliente = NovaEdicao(pnlCliente, QStringLiteral("edCliente"), 9);
+    CampoNumerico(edCliente);
     edCliente->setPlaceholderText(QStringLiteral("Código"));
     edCliente->setFixedWidth(110);
     SpeedButton1 = Nomeado(new QToolButton(pnlCliente), QStringLiteral("SpeedButton1"));

@@ -233,6 +233,7 @@ TFormCadDupX::TFormCadDupX(QWidget* parent) : EditorCadastro(Configurar(), paren
     ForcarMaiusculas(edDuplicata);
 
     edFornecedor = NovaEdicao(pnlCampos, QStringLiteral("edFornecedor"));
+    CampoNumerico(edFornecedor);
     edFornecedor->setPlaceholderText(QStringLiteral("Código"));
     edFornecedor->setMaxLength(9);
     edFornecedor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edFornecedor));
@@ -764,10 +765,6 @@ bool TFormCadDupX::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress && !FSaindo) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        if ((objeto == edValor || objeto == edJuros) && tecla->text() == QLatin1String(".")) {
-            static_cast<QLineEdit*>(objeto)->insert(QStringLiteral(","));
-            return true;
-        }
         if (objeto == edDuplicata && EhEnter(tecla)) {
             // Moving on leaves the number, which looks it up; a window that
             // is not active gets no focus events, so the lookup runs here.

@@ -454,6 +454,7 @@ TFormRelDesp::TFormRelDesp(QWidget* parent) : QDialog(parent)
     const auto campoCaixa = [&](const QString& legenda, const char* nomeEdit, const char* nomeBotao, QLineEdit*& edit,
                                 QPushButton*& botao) {
         edit = NovaEdicao(pnlCard, QString::fromLatin1(nomeEdit), 9);
+        CampoNumerico(edit);
         edit->setText(QStringLiteral("0"));
         botao = NovoBotao(pnlCard, QStringLiteral("..."), QString::fromLatin1(nomeBotao), true);
         botao->setFixedWidth(32);

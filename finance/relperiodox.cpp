@@ -4,6 +4,7 @@
 #include "core/banco/banco.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/base/sessao.h"
 
@@ -330,6 +331,7 @@ TFormFiltroTitulosPagar::TFormFiltroTitulosPagar(const Variante& variante, QWidg
     cbSituacao->setObjectName(QStringLiteral("cbSituacao"));
     cbSituacao->addItems({QStringLiteral("Em aberto"), QStringLiteral("Baixados"), QStringLiteral("Todos")});
     edFornecedorCodigo = NovaEdicao(pnlFiltros, QStringLiteral("edFornecedorCodigo"));
+    CampoNumerico(edFornecedorCodigo);
     edFornecedorCodigo->setMaximumWidth(80);
     btnBuscarFornecedor = NovoBotao(pnlFiltros, QStringLiteral("Buscar"), QStringLiteral("btnBuscarFornecedor"));
     btnBuscarFornecedor->setEnabled(static_cast<bool>(variante.buscaFornecedor));

@@ -4,6 +4,7 @@
 #include "core/ui/biblioteca.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/base/sessao.h"
 #include "finance/formcaddup.h"
@@ -279,6 +280,7 @@ TFormRelPag::TFormRelPag(QWidget* parent)
     cbSituacao->addItems({QStringLiteral("Titulos em aberto"), QStringLiteral("Titulos baixados"), QStringLiteral("Todos os titulos")});
     cbSituacao->setCurrentIndex(2);
     edVendedor = NovaEdicao(pnlFiltros, QStringLiteral("edVendedor"), 9);
+    CampoNumerico(edVendedor);
     edVendedor->setMaximumWidth(80);
     edVendedor->setText(QStringLiteral("0"));
     cbForma = Nomeado(new QComboBox(pnlFiltros), QStringLiteral("cbForma"));
@@ -556,6 +558,7 @@ TFormFiltroRelatorio::Opcoes OpcoesExtrato()
 TFormRelEmi::TFormRelEmi(QWidget* parent) : TFormFiltroRelatorio(OpcoesExtrato(), parent)
 {
     edCliente = NovaEdicao(pnlFiltros, QStringLiteral("edCliente"), 9);
+    CampoNumerico(edCliente);
     edCliente->setMaximumWidth(100);
     btnLocalizar = NovoBotao(pnlFiltros, QStringLiteral("Localizar cliente (F2)"), QStringLiteral("btnLocalizar"));
     lblClienteNome = NovoRotulo(pnlFiltros, QStringLiteral("Informe ou localize um cliente."), QStringLiteral("lblClienteNome"),

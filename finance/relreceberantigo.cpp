@@ -4,6 +4,7 @@
 #include "core/base/datas.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/relatorio/filtrorelatorio.h"
 #include "core/base/sessao.h"
@@ -54,6 +55,7 @@ QWidget* CampoCliente(QWidget* pai, const QString& legenda, QLineEdit*& edit, QT
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     edit = NovaEdicao(w, QStringLiteral("Edit1"), 9);
+    CampoNumerico(edit);
     edit->setText(QStringLiteral("0"));
     edit->setMaximumWidth(90);
     botao = Nomeado(new QToolButton(w), QStringLiteral("SpeedButton1"));

@@ -5,6 +5,7 @@
 #include "core/base/sessao.h"
 #include "registrations/codigoscadastro.h"
 #include "core/cadastro/editorescadastro.h"
+#include "core/ui/edicao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +123,7 @@ void TFormCliente::MontarEditor()
     tabDados->setObjectName(QStringLiteral("tabDados"));
     auto* dados = new QGridLayout(tabDados);
     edCodigo = NovaEdicaoCadastro(QStringLiteral("edCodigo"), 6, tabDados);
+    CampoNumerico(edCodigo);
     edCodigo->setReadOnly(true);
     edNome = NovaEdicaoCadastro(QStringLiteral("edNome"), 40, tabDados, CaixaTexto::Maiusculas);
     edDocumento = NovaEdicaoCadastro(QStringLiteral("edDocumento"), 18, tabDados, CaixaTexto::Maiusculas);
@@ -234,7 +236,9 @@ void TFormCliente::LerRegistro(int id)
 {
     QSqlQuery q = LerLinhaCadastro(QStringLiteral("SELECT ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, VEDEDOR, "
                                                   "CNPJ, ESTADUAL, OPERADOR, BLOQUEIO, OBS, NASC, DEPEN1, DEPEN2, DEPEN3, DEPEN4, "
-                                                  "EMAIL, MEMO, ULTFATURA FROM CLIENTES WHERE ID = :ID"), id);
+                                                  "EMAIL, MEMO, ULTFATURA, (SELECT MAX(F.DATA) FROM FATURA F WHERE "
+                                                  "F.CODCLIENTE = CLIENTES.CODIGO) ULTVENDA FROM CLIENTES WHERE ID = :ID"),
+                                   id);
     const QSqlRecord r = q.record();
     auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
 
@@ -271,9 +275,17 @@ void TFormCliente::LerRegistro(int id)
 
     const QString operador = TextoAparado(v("OPERADOR"));
     lblOperador->setText(operador.isEmpty() ? QStringLiteral("Não informado") : operador);
-    const QDate ultima = v("ULTFATURA").toDate();
-    lblUltimoAtendimento->setText(!v("ULTFATURA").isNull() && ultima.isValid() ? FormatarData(ultima, false)
-                                                                               : QStringLiteral("Sem atendimento registrado"));
+    // The last visit is the latest of the client's sales as they stand (a
+    // reversed sale is gone from them) or the date stored with the client,
+    // when that is later (brought from earlier records).
+    QDate ultima;
+    for (const char* campo : {"ULTFATURA", "ULTVENDA"}) {
+        const QDate d = v(campo).isNull() ? QDate() : v(campo).toDate();
+        if (d.isValid() && (!ultima.isValid() || d > ultima))
+            ultima = d;
+    }
+    lblUltimoAtendimento->setText(ultima.isValid() ? FormatarData(ultima, false)
+                                                   : QStringLiteral("Sem atendimento registrado"));
     q.finish();
 }
 

@@ -12,7 +12,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -299,19 +298,3 @@ int TFormVendedor::GravarRegistro()
 QString TFormVendedor::MotivoBloqueioExclusao() { return MotivoBloqueioExclusaoVendedor(BancoDados(), FID); }
 
 void TFormVendedor::ExcluirRegistro() { ExcluirVendedor(BancoDados(), FID); }
-
-// ----- keys -----
-
-
-bool TFormVendedor::eventFilter(QObject* objeto, QEvent* evento)
-{
-    // NumeroKeyPress: a point typed in a money edit becomes the decimal comma.
-    if (evento->type() == QEvent::KeyPress && (objeto == edSalario || objeto == edValorPadrao || objeto == edAluguel)) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->text() == QLatin1String(".")) {
-            static_cast<QLineEdit*>(objeto)->insert(QStringLiteral(","));
-            return true;
-        }
-    }
-    return CadastroListaEditor::eventFilter(objeto, evento);
-}

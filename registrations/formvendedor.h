@@ -57,7 +57,6 @@ protected:
     QString MotivoBloqueioExclusao() override;
     QString TextoModo() const override;
     void AtualizarEstadoEditor() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     static Configuracao Configurar();

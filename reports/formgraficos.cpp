@@ -6,6 +6,7 @@
 #include "core/ui/coresjanela.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/base/sessao.h"
 #include "core/cadastro/formvercaixa.h"
@@ -141,6 +142,7 @@ void TFormGraficos::MontarTela()
     const auto caixa = [&](const QString& nome, const QString& legenda, QLineEdit*& edit, QPushButton*& botao,
                            const QString& nomeBotao) {
         edit = NovaEdicao(pnlFiltros, nome, 9);
+        CampoNumerico(edit);
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setMaximumWidth(90);
         botao = NovoBotao(pnlFiltros, QStringLiteral("..."), nomeBotao);

@@ -5,6 +5,7 @@
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/ui/mensagem.h"
 #include "core/relatorio/filtrorelatorio.h"
@@ -37,6 +38,7 @@ void ExigirConexao()
 QLineEdit* EdicaoCaixa(QWidget* pai, const QString& nome)
 {
     QLineEdit* e = NovaEdicao(pai, nome, 9);
+    CampoNumerico(e);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     e->setText(QStringLiteral("0"));
     e->setToolTip(QStringLiteral("Numero do caixa"));
@@ -616,6 +618,8 @@ TFormApura::TFormApura(QWidget* parent) : QDialog(parent)
     auto* linha = new QHBoxLayout;
     Edit1 = NovaEdicao(this, QStringLiteral("Edit1"), 9);
     Edit2 = NovaEdicao(this, QStringLiteral("Edit2"), 9);
+    CampoNumerico(Edit1);
+    CampoNumerico(Edit2);
     Edit1->setText(QStringLiteral("0"));
     Edit2->setText(QStringLiteral("0"));
     SpeedButton1 = NovoBotao(this, QStringLiteral("..."), QStringLiteral("SpeedButton1"));

@@ -589,6 +589,8 @@ CREATE INDEX IX_SERVICO_CODIGO_CAIXA ON SERVICO (CODIGO, CAIXA);
 CREATE INDEX IX_RECARQ_NFISCAL_CAIXA ON RECARQ (NFISCAL, CAIXA);
 CREATE INDEX IX_PRODUTOS_NOME ON PRODUTOS (NOME);
 CREATE INDEX IX_VALES_CODIGO_DATA ON VALES (CODIGO, DATA);
+-- The client's card: the client's latest sale.
+CREATE INDEX IX_FATURA_CODCLIENTE_DATA ON FATURA (CODCLIENTE, DATA);
 
 -- ------------------------------------------------------------------
 -- Older tables kept for compatibility with existing databases.

@@ -6,6 +6,7 @@
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/dialogos.h"
 #include "core/base/erros.h"
+#include "core/ui/edicao.h"
 #include "core/ui/kit.h"
 #include "core/ui/mensagem.h"
 #include "core/base/numeros.h"
@@ -195,6 +196,7 @@ void TFormComissao::MontarTela()
 
     const auto caixa = [this](const char* nome, QPushButton*& botao, const char* nomeBotao) {
         QLineEdit* e = NovaEdicao(pnlCard, QString::fromLatin1(nome), 9);
+        CampoNumerico(e);
         e->setText(QStringLiteral("0"));
         botao = NovoBotao(pnlCard, QStringLiteral("..."), QString::fromLatin1(nomeBotao));
         botao->setFixedWidth(32);
@@ -226,6 +228,8 @@ void TFormComissao::MontarTela()
     Edit3->setText(QStringLiteral("0"));
     Edit4 = NovaEdicao(pnlCard, QStringLiteral("Edit4"), 12);
     Edit4->setText(QStringLiteral("3,5"));
+    CampoNumerico(Edit3);
+    CampoNumerico(Edit4);
     grade->addWidget(CampoComLegenda(pnlCard, QStringLiteral("Percentual (%)"), Edit3), 4, 0);
     grade->addWidget(CampoComLegenda(pnlCard, QStringLiteral("Taxa cartao (%)"), Edit4), 4, 1);
     ProgressBar1 = Nomeado(new QProgressBar(pnlCard), QStringLiteral("ProgressBar1"));

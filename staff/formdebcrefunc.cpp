@@ -365,15 +365,10 @@ bool TFormDebCreFunc::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
         const QString t = tecla->text();
-        if (!ctrl && !t.isEmpty() && t.at(0).isPrint()) {
-            if (t == QLatin1String("."))
-                edValor->insert(QStringLiteral(","));
-            else if (!t.at(0).isDigit() && t != QLatin1String(","))
-                return true;
-            else
-                return false;
-            return true;
-        }
+        // Digits and the separators of an amount as the program shows it
+        // ("1.800,00"); nothing else is typed.
+        if (!ctrl && !t.isEmpty() && t.at(0).isPrint())
+            return !t.at(0).isDigit() && t != QLatin1String(",") && t != QLatin1String(".");
     }
     return QDialog::eventFilter(objeto, evento);
 }

@@ -145,6 +145,8 @@ void TFormAltLan2::MontarTela()
     ForcarMaiusculas(edHistorico);
     edEntrada = NovaEdicao(pnlEditor, QStringLiteral("edEntrada"), 18);
     edSaida = NovaEdicao(pnlEditor, QStringLiteral("edSaida"), 18);
+    CampoNumerico(edEntrada);
+    CampoNumerico(edSaida);
     edCusto = NovaEdicao(pnlEditor, QStringLiteral("edCusto"), 18);
     CampoDinheiro(edCusto);
     campos->addRow(QStringLiteral("Codigo"), edCodigo);

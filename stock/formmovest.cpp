@@ -104,6 +104,7 @@ void TFormMovEst::MontarTela()
     cbTipo = Nomeado(new QComboBox(pnlMovimento), QStringLiteral("cbTipo"));
     cbTipo->addItems({QStringLiteral("Entrada"), QStringLiteral("Saída")});
     edQuantidade = NovaEdicao(pnlMovimento, QStringLiteral("edQuantidade"), 18);
+    CampoNumerico(edQuantidade);
     edQuantidade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edHistorico = NovaEdicao(pnlMovimento, QStringLiteral("edHistorico"), 50);
     mov->addWidget(CampoComLegenda(pnlMovimento, QStringLiteral("Data da movimentação"), dtMovimento), 0, 0);
@@ -120,6 +121,7 @@ void TFormMovEst::MontarTela()
     CampoDinheiro(edValorVenda);
     edValorVenda->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edFornecedor = NovaEdicao(pnlEntrada, QStringLiteral("edFornecedor"), 9);
+    CampoNumerico(edFornecedor);
     btnBuscarFornecedor = NovoBotao(pnlEntrada, QStringLiteral("Pesquisar"), QStringLiteral("btnBuscarFornecedor"), true);
     lblFornecedorNome = NovoRotulo(pnlEntrada, TextoFornecedorInicial, QStringLiteral("lblFornecedorNome"));
     ent->addWidget(lblEntradaTitulo, 0, 0, 1, 4);
@@ -233,12 +235,10 @@ bool TFormMovEst::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
         if ((objeto == edQuantidade || objeto == edValorVenda) && !tecla->text().isEmpty() && !ctrl) {
+            // Digits and the separators of a number as the program shows
+            // it ("1.800,00").
             const QChar c = tecla->text().at(0);
-            if (c == QLatin1Char('.')) {
-                static_cast<QLineEdit*>(objeto)->insert(QStringLiteral(","));
-                return true;
-            }
-            if (!c.isDigit() && c != QLatin1Char(',') && c != QChar(8) && c.isPrint())
+            if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.') && c != QChar(8) && c.isPrint())
                 return true;
         }
     } else if (evento->type() == QEvent::FocusOut && !FCarregando) {

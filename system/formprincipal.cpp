@@ -11,6 +11,7 @@
 #include "core/aplicacao/encerramento.h"
 #include "core/banco/esquema.h"
 #include "core/acesso/formprotecao.h"
+#include "core/ui/janela.h"
 #include "core/ui/janelasauxiliares.h"
 #include "core/ui/mensagem.h"
 #include "system/ribbon.h"
@@ -449,7 +450,9 @@ bool TratarTeclas::eventFilter(QObject* o, QEvent* e)
     if (auto* principal = qobject_cast<TFormPrincipal*>(parent()))
         principal->TeclaPressionada(*k);
     if (k->key() == Qt::Key_F2) {
-        QTimer::singleShot(0, qApp, [] { AbrirCalculadora(); });
+        // A screen whose own F2 does its work (the counter) keeps it alone.
+        if (!TeclaF2Reservada(w))
+            QTimer::singleShot(0, qApp, [] { AbrirCalculadora(); });
     } else if (k->key() == Qt::Key_F3 && CalendarioAberto != QLatin1String("S")) {
         CalendarioAberto = QStringLiteral("S");
         QTimer::singleShot(0, qApp, &TratarTeclas::MostrarCalendario);

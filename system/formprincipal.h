@@ -96,7 +96,8 @@ private:
     std::unique_ptr<QSqlQuery> qComando;
 };
 
-// The application-wide key handler: F2 starts a calculator, F3 shows the
+// The application-wide key handler: F2 starts a calculator (except inside
+// a screen that reserved F2 for itself, ReservarTeclaF2), F3 shows the
 // calendar (never twice at once), and the main window that owns it follows
 // the lock keys. It never consumes the key.
 class TratarTeclas : public QObject

@@ -98,6 +98,8 @@ const IndiceNovo Indices[] = {
     {"IX_RECARQ_NFISCAL_CAIXA", "RECARQ", "NFISCAL, CAIXA"},
     {"IX_PRODUTOS_NOME", "PRODUTOS", "NOME"},
     {"IX_VALES_CODIGO_DATA", "VALES", "CODIGO, DATA"},
+    // A client's card: the latest of the client's sales.
+    {"IX_FATURA_CODCLIENTE_DATA", "FATURA", "CODCLIENTE, DATA"},
 };
 
 // The tables of the schema that the start-up upgrade creates in a database

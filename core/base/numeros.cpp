@@ -74,15 +74,7 @@ bool LerValorVazioZero(const QString& texto, Dinheiro& valor)
     return LerSeparadoresDecimais(t, valor);
 }
 
-bool LerNumeroSimples(const QString& texto, Dinheiro& valor)
-{
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.count(QLatin1Char(',')) > 1)
-        return false;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return Converter(t, valor);
-}
+bool LerNumeroSimples(const QString& texto, Dinheiro& valor) { return LerSeparadoresDecimais(texto.trimmed(), valor); }
 
 bool LerValorSemMilhar(const QString& texto, Dinheiro& valor)
 {

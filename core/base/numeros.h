@@ -34,9 +34,10 @@ bool LerValorSemPercentual(const QString& texto, Dinheiro& valor);
 // dropped, so "R$ 10" or "1 000" fail.
 bool LerValorVazioZero(const QString& texto, Dinheiro& valor);
 
-// Compositions (value, commission, quantity): trims; every point becomes the
-// decimal comma; no "R$", blanks or thousands separators are accepted, so
-// "1.5" and "1,5" read 1.5 and "1.500,25" fails.
+// Compositions (value, commission, quantity), the counter's items, the cash
+// opening, stock corrections: trims, then the comma/point rule; no "R$" or
+// blanks inside are accepted. "1.5" and "1,5" read 1.5, "1.500,25" (an
+// amount as the program shows it) 1500.25.
 bool LerNumeroSimples(const QString& texto, Dinheiro& valor);
 
 // Payment screen: drops every "R$" (any case), trims, drops every point as a

@@ -24,6 +24,7 @@ QLineEdit* NovaEdicaoCodigo(const QString& nome, int tamanho, QWidget* pai)
 {
     QLineEdit* e = NovaEdicaoCadastro(nome, tamanho, pai);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(tamanho)), e));
+    CampoNumerico(e);
     return e;
 }
 

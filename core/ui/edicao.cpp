@@ -53,16 +53,30 @@ private:
     bool FPrimeiroClique = false;
 };
 
+const char* const MarcaNumerico = "campoNumerico";
+const char* const MarcaDinheiro = "campoDinheiro";
+
 } // namespace
+
+void CampoNumerico(QLineEdit* edit)
+{
+    if (!edit || edit->property(MarcaNumerico).toBool())
+        return;
+    edit->setProperty(MarcaNumerico, true);
+    new SelecaoAoEntrar(edit);
+}
 
 void CampoDinheiro(QLineEdit* edit)
 {
-    static const char* const marca = "campoDinheiro";
-    if (!edit || edit->property(marca).toBool())
+    if (!edit)
         return;
-    edit->setProperty(marca, true);
-    new SelecaoAoEntrar(edit);
+    edit->setProperty(MarcaDinheiro, true);
+    CampoNumerico(edit);
 }
+
+bool EhCampoNumerico(const QLineEdit* edit) { return edit && edit->property(MarcaNumerico).toBool(); }
+
+bool EhCampoDinheiro(const QLineEdit* edit) { return edit && edit->property(MarcaDinheiro).toBool(); }
 
 void ForcarMaiusculas(QLineEdit* edit)
 {

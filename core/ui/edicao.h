@@ -17,6 +17,16 @@ void ForcarMaiusculas(QLineEdit* edit);
 // click, the cursor goes where the user puts it, as in any edit.
 void CampoDinheiro(QLineEdit* edit);
 
+// Any other number field (a quantity, a code typed as a number, a
+// percentage, a cash register's number): entering it selects its whole text
+// as in a money field, so "3" typed over the "4" shown gives 3, not 43.
+void CampoNumerico(QLineEdit* edit);
+
+// Whether the edit selects its whole text on entering (CampoDinheiro or
+// CampoNumerico), and whether it is a money field.
+bool EhCampoNumerico(const QLineEdit* edit);
+bool EhCampoDinheiro(const QLineEdit* edit);
+
 // The keys of a name-and-password window, for its event filter: Enter in the
 // name moves to the password, Enter in the password confirms, Esc anywhere
 // cancels. Answers true when the key was handled (and is then consumed).

@@ -35,6 +35,22 @@ void PreverTeclas(QWidget* janela)
         w->installEventFilter(janela);
 }
 
+namespace {
+const char* const TeclaF2Propria = "teclaF2Propria";
+}
+
+void ReservarTeclaF2(QWidget* tela) { tela->setProperty(TeclaF2Propria, true); }
+
+bool TeclaF2Reservada(const QWidget* w)
+{
+    // Up to its window: a dialog opened over the screen is a window of its
+    // own, where F2 is the calculator again.
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->property(TeclaF2Propria).toBool())
+            return true;
+    return false;
+}
+
 void AjustarAreaTrabalho(QWidget* janela, const QSize& limite)
 {
     const QScreen* tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();

@@ -23,6 +23,13 @@ QVBoxLayout* CorpoTela(const CabecalhoTela& cabecalho, QFrame*& pnlBody, int mar
 // The window sees every key of its controls first (its eventFilter).
 void PreverTeclas(QWidget* janela);
 
+// A screen whose F2 is a key of its own (the counter's "F2 novo"): inside
+// it the application-wide key handler starts no calculator on F2.
+void ReservarTeclaF2(QWidget* tela);
+// Whether w or one of its parents in its window reserved F2 (a dialog
+// opened over such a screen did not).
+bool TeclaF2Reservada(const QWidget* w);
+
 // At most the monitor's work area (and `limite`, when given), centred in
 // that area; a smaller work area wins over the window's minimum size.
 void AjustarAreaTrabalho(QWidget* janela, const QSize& limite = QSize());

@@ -447,7 +447,7 @@ void TestBalcao::validacoesDoItem_data()
     QTest::newRow("quantidade em texto") << "dois" << "10" << "3" << qtd;
     QTest::newRow("quantidade vazia") << "" << "10" << "3" << qtd;
     QTest::newRow("preco negativo") << "1" << "-1" << "3" << prc;
-    QTest::newRow("preco com milhar") << "1" << "1.250,00" << "3" << prc;
+    QTest::newRow("preco com duas virgulas") << "1" << "1,250,00" << "3" << prc; // "1.250,00" reads 1250
     QTest::newRow("preco vazio") << "1" << "" << "3" << prc;
     QTest::newRow("profissional inexistente") << "1" << "10" << "99" << prof;
     QTest::newRow("profissional vazio") << "1" << "10" << "" << prof;

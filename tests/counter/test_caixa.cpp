@@ -216,8 +216,9 @@ void TestCaixa::lerValorAbertura_data()
     QTest::newRow("negativo") << "-5" << true << "-5.0000";
     QTest::newRow("vazio") << "" << false << "";
     QTest::newRow("duas virgulas") << "1,2,3" << false << "";
-    QTest::newRow("ponto") << "1.5" << false << "";
-    QTest::newRow("milhar") << "1.234,56" << false << "";
+    QTest::newRow("ponto") << "1.5" << true << "1.5000";
+    QTest::newRow("milhar como mostrado") << "1.234,56" << true << "1234.5600";
+    QTest::newRow("pontos de milhar sem decimais") << "1.234.567" << false << "";
     QTest::newRow("letras") << "12a" << false << "";
     QTest::newRow("so virgula") << "," << false << "";
     QTest::newRow("grande demais") << "99999999999999999999" << false << "";
@@ -518,7 +519,7 @@ void TestCaixa::abrirPelaTela()
     tela.edValor->setFocus();
     QTest::keyClick(tela.edValor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(tela.edValor, QStringLiteral("150.5"));
-    QCOMPARE(tela.edValor->text(), QStringLiteral("150,5"));
+    QCOMPARE(tela.edValor->text(), QStringLiteral("150.5"));
     FDialogos->Depois(Responder(QMessageBox::Yes));
     FDialogos->Depois(Responder(QMessageBox::Ok));
     if (comEnter)
@@ -598,7 +599,7 @@ void TestCaixa::teclasDosCampos()
     tela.edValor->setFocus();
     tela.edValor->clear();
     QTest::keyClicks(tela.edValor, QStringLiteral("-1a2.5x"));
-    QCOMPARE(tela.edValor->text(), QStringLiteral("12,5"));
+    QCOMPARE(tela.edValor->text(), QStringLiteral("12.5"));
     // Leaving the box writes the amount with two decimals.
     tela.edNumeroCaixa->setFocus();
     QCOMPARE(tela.edValor->text(), QStringLiteral("12,50"));

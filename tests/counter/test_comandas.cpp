@@ -113,7 +113,7 @@ void TestComandas::converterNumero_data()
     QTest::newRow("so decimais") << ",75" << true << "0.75";
     QTest::newRow("negativo") << "-1" << true << "-1";
     QTest::newRow("zero") << "0" << true << "0";
-    QTest::newRow("milhar nao") << "1.250,00" << false << "0";
+    QTest::newRow("milhar como mostrado") << "1.250,00" << true << "1250";
     QTest::newRow("duas virgulas") << "1,2,3" << false << "0";
     QTest::newRow("letras") << "abc" << false << "0";
     QTest::newRow("vazio") << "" << false << "0";

@@ -154,6 +154,7 @@ private slots:
     void telaFechaVendaComOutroCliente();
     void telaFaltaValor();
     void telaCartaoAcimaDoTotalRecusado();
+    void telaTrocoRecusadoNosTotais();
     void telaPagamentoNegativoRecusado();
     void pagamentoRecusado_data();
     void pagamentoRecusado();
@@ -323,15 +324,33 @@ void TestPostagem::titulos_data()
                                                               << QStringList{"02-000123|17/12/2026|100.0000"} << "";
     // A card or an account beyond the bill would have to give the change.
     QTest::newRow("cartao acima do total") << "100" << formas << QStringList{"0", "120", "0"} << QStringList{}
-                                           << MensagemTrocoAVista;
+                                           << MensagemTrocoDinheiro;
     QTest::newRow("cartao e conta acima do total") << "100" << QStringList{"02 CARTAO", "05 CONTA", "01 DINHEIRO"}
                                                    << QStringList{"60", "60", "0"} << QStringList{}
-                                                   << MensagemTrocoAVista;
+                                                   << MensagemTrocoDinheiro;
     QTest::newRow("conta acima do total com dinheiro") << "100" << formas << QStringList{"20", "0", "101"}
-                                                       << QStringList{} << MensagemTrocoAVista;
+                                                       << QStringList{} << MensagemTrocoDinheiro;
+    // A PIX (settled at the sale like the cash) holds what the client sent:
+    // the change comes out of the drawer only, whatever the rows' order.
+    QTest::newRow("pix depois do dinheiro") << "132.90" << QStringList{"01 DINHEIRO", "02 CARTAO", "06 PIX"}
+                                            << QStringList{"50", "60", "30"}
+                                            << QStringList{"01-000123|17/12/2026|42.9000",
+                                                           "02-000123|17/12/2026|60.0000",
+                                                           "06-000123|17/12/2026|30.0000"}
+                                            << "";
+    QTest::newRow("pix antes do dinheiro") << "100" << QStringList{"06 PIX", "01 DINHEIRO", "05 CONTA"}
+                                           << QStringList{"70", "50", "0"}
+                                           << QStringList{"06-000123|17/12/2026|70.0000",
+                                                          "01-000123|17/12/2026|30.0000"}
+                                           << "";
+    QTest::newRow("pix acima do total") << "100" << QStringList{"01 DINHEIRO", "06 PIX", "05 CONTA"}
+                                        << QStringList{"20", "110", "0"} << QStringList{} << MensagemTrocoDinheiro;
+    QTest::newRow("pix e cartao acima do total, sem dinheiro")
+        << "100" << QStringList{"06 PIX", "02 CARTAO", "05 CONTA"} << QStringList{"50", "60", "0"} << QStringList{}
+        << MensagemTrocoDinheiro;
     QTest::newRow("forma inexistente nao da troco") << "100" << QStringList{"09 VALE", "01 DINHEIRO", "05 CONTA"}
                                                     << QStringList{"150", "0", "0"} << QStringList{}
-                                                    << MensagemTrocoAVista;
+                                                    << MensagemTrocoDinheiro;
 }
 
 void TestPostagem::titulos()
@@ -341,8 +360,8 @@ void TestPostagem::titulos()
     QFETCH(QStringList, valores);
     QFETCH(QStringList, titulos);
     QFETCH(QString, recusa);
-    // A ticket of one service worth the total.
-    DiaSalao().Comanda(9, 10, 3).Item(QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), 1, total);
+    // A ticket of one service worth the total; PIX settled at the sale.
+    DiaSalao().FormaPagamento(6, QStringLiteral("PIX"), QStringLiteral("S")).Comanda(9, 10, 3).Item(QStringLiteral("CORTE"), QStringLiteral("CORTE FEMININO"), 1, total);
     DadosVenda d = Dados(qPrintable(total), {}, 9);
     for (int i = 0; i < 3; ++i)
         d.pagamentos[i] = PagamentoCupom{formas.at(i), Dinheiro::DeTexto(valores.at(i))};
@@ -364,7 +383,8 @@ void TestPostagem::titulos()
     for (const QString& t : titulos) {
         const int forma = t.left(2).toInt();
         const QString nome = forma == 1 ? QStringLiteral("DINHEIRO") : forma == 2 ? QStringLiteral("CARTAO")
-                           : forma == 5 ? QStringLiteral("CONTA") : QStringLiteral("VALE");
+                           : forma == 5 ? QStringLiteral("CONTA") : forma == 6 ? QStringLiteral("PIX")
+                                                                    : QStringLiteral("VALE");
         pagamentos << FormatarLinhaValor(nome, Dinheiro::DeTexto(t.section(QLatin1Char('|'), 2)));
     }
     pagamentos << FormatarLinhaValor(QStringLiteral("Recebido R$"), recebido);
@@ -776,7 +796,7 @@ void TestPostagem::telaCartaoAcimaDoTotalRecusado()
     const QStringList antes = Estado();
     QTest::mouseClick(tela.BitBtn1, Qt::LeftButton);
     QCOMPARE(tela.Label8->text(), QStringLiteral("300,00"));
-    QCOMPARE(dialogos.Textos(), QStringList{Falha + QStringLiteral("O troco só pode sair de uma forma de pagamento à vista.")});
+    QCOMPARE(dialogos.Textos(), QStringList{Falha + MensagemTrocoDinheiro});
     QVERIFY(tela.isVisible() && tela.BitBtn1->isEnabled());
     QCOMPARE(Estado(), antes);
 
@@ -787,6 +807,47 @@ void TestPostagem::telaCartaoAcimaDoTotalRecusado()
     QCOMPARE(dialogos.Textos(), QStringList());
     QCOMPARE(tela.result(), int(QDialog::Accepted));
     QCOMPARE(Linhas(SelTitulos), (QStringList{"01-000123|17/12/2026|210.0000", "02-000123|17/12/2026|40.0000"}));
+}
+
+// The totals say at once that a change only a card could give will be
+// refused, in the colour of what is missing; a change the cash row gives is
+// shown in green, without a word. The button stays enabled.
+void TestPostagem::telaTrocoRecusadoNosTotais()
+{
+    CodigoSelecionado = QStringLiteral("5");
+    TFormFecCom tela;
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&tela));
+    QVERIFY(!tela.lblTrocoRecusado->isVisible());
+    // 250,00 in cash (row 1) and 260,00 on the card (row 2).
+    QCOMPARE(tela.ComboBox2->currentText(), QStringLiteral("02 CARTAO"));
+    QTest::mouseClick(tela.Edit4, Qt::LeftButton);
+    QTest::keyClicks(tela.Edit4, QStringLiteral("260"));
+    QTest::mouseClick(tela.Edit5, Qt::LeftButton);
+    QCOMPARE(tela.Label7->text(), QStringLiteral("Troco"));
+    QCOMPARE(tela.Label8->text(), QStringLiteral("260,00"));
+    QVERIFY(tela.lblTrocoRecusado->isVisible());
+    QCOMPARE(tela.lblTrocoRecusado->text(), MensagemTrocoDinheiro);
+    for (QLabel* l : {tela.Label7, tela.Label8})
+        QVERIFY2(l->styleSheet().contains(QStringLiteral("#800000")), qPrintable(l->styleSheet()));
+    QVERIFY(tela.BitBtn1->isEnabled());
+
+    // The same row as cash: the drawer gives the change back.
+    tela.ComboBox2->setFocus();
+    QTest::keyClick(tela.ComboBox2, Qt::Key_Up);
+    QCOMPARE(tela.ComboBox2->currentText(), QStringLiteral("01 DINHEIRO"));
+    QVERIFY(!tela.lblTrocoRecusado->isVisible());
+    for (QLabel* l : {tela.Label7, tela.Label8})
+        QVERIFY2(l->styleSheet().contains(QStringLiteral("#008000")), qPrintable(l->styleSheet()));
+
+    // A card of 40,00: the cash row gives the 40,00 of change.
+    QTest::keyClick(tela.ComboBox2, Qt::Key_Down);
+    QTest::mouseClick(tela.Edit4, Qt::LeftButton);
+    QTest::keyClicks(tela.Edit4, QStringLiteral("40"));
+    QTest::mouseClick(tela.Edit5, Qt::LeftButton);
+    QCOMPARE(tela.Label8->text(), QStringLiteral("40,00"));
+    QVERIFY(!tela.lblTrocoRecusado->isVisible());
+    QVERIFY(tela.Label8->styleSheet().contains(QStringLiteral("#008000")));
 }
 
 // "-80" beside "330" on the ticket of 250,00: the rows add up to the

@@ -235,7 +235,7 @@ void TestPagar::criaTituloComMovimentoDeDebito()
     Digitar(f.edBanco, QStringLiteral("itau cc 123"));
     QCOMPARE(f.edBanco->text(), QStringLiteral("ITAU CC 12"));
     Digitar(f.edValor, QStringLiteral("1250.5"));
-    QCOMPARE(f.edValor->text(), QStringLiteral("1250,5"));
+    QCOMPARE(f.edValor->text(), QStringLiteral("1250.5"));
     Digitar(f.edJuros, QStringLiteral("4,75"));
     QCOMPARE(f.lblTotal->text(), QStringLiteral("R$ 1.255,25"));
     QVERIFY(f.Alterado());
@@ -268,7 +268,7 @@ void TestPagar::valores_data()
     QTest::addColumn<QString>("gravado"); // VALOR|JUROS
     QTest::newRow("colado com R$ e milhar") << "R$ 1.250,00" << true << "0,00" << QString() << "1250.00|0.00";
     QTest::newRow("colado no formato americano") << "1,250.00" << true << "0,00" << QString() << "1250.00|0.00";
-    QTest::newRow("ponto digitado vira virgula") << "12.5" << false << "0,00" << QString() << "12.50|0.00";
+    QTest::newRow("ponto digitado como decimal") << "12.5" << false << "0,00" << QString() << "12.50|0.00";
     QTest::newRow("juros digitados") << "100" << false << "5.25" << QString() << "100.00|5.25";
     QTest::newRow("valor zero") << "0" << false << "0,00" << "Informe um valor maior que zero." << QString();
     QTest::newRow("valor vazio") << "" << false << "0,00" << "Informe um valor maior que zero." << QString();
@@ -971,7 +971,7 @@ void TestPagar::teclasEDescarte()
     Mostrar(f);
     f.CarregarTitulo(id);
     Digitar(f.edJuros, QStringLiteral("1.5"));
-    QCOMPARE(f.edJuros->text(), QStringLiteral("1,5"));
+    QCOMPARE(f.edJuros->text(), QStringLiteral("1.5"));
     QCOMPARE(f.lblTotal->text(), QStringLiteral("R$ 11,50"));
     QVERIFY(f.btnSalvar->isEnabled());
     // Ctrl+N asks first; No keeps the title.

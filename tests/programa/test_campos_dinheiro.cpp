@@ -1,19 +1,27 @@
 // The money fields of the screens that start with an amount shown ("0,00"
 // or a stored price), opened as the ribbon opens them: a click into the
-// field and the amount typed replace what it showed.
+// field and the amount typed replace what it showed; every field keeps an
+// amount typed as the program shows amounts ("1.800,00", "1800", "1800,5")
+// and the rule its screen reads it with takes it.
 #include "core/banco/banco.h"
 #include "core/base/sessao.h"
+#include "core/ui/edicao.h"
 #include "core/ui/telas.h"
 #include "programa.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
 #include "support/passosdialogos.h"
+#include "core/base/numeros.h"
+#include "counter/caixa.h"
+#include "staff/vales.h"
+#include "stock/movestoque.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QHash>
 #include <QtTest>
 
 class TestCamposDinheiro : public QObject
@@ -32,8 +40,13 @@ private slots:
 
     void cliqueEDigitacao_data();
     void cliqueEDigitacao();
+    void valoresComoMostrados_data() { cliqueEDigitacao_data(); }
+    void valoresComoMostrados();
+    void camposNumericos_data();
+    void camposNumericos();
 
 private:
+    void NoCampo(const std::function<void(QLineEdit&)>& passo);
     std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
@@ -46,21 +59,30 @@ void TestCamposDinheiro::cliqueEDigitacao_data()
     QTest::addColumn<QString>("codigo");
     // What the salon's data hold first.
     QTest::addColumn<QString>("antes");
-    QTest::newRow("despesas") << "TFormDesp" << "edtValor" << "btnNovo" << "" << "";
-    QTest::newRow("vales") << "TFormDebCreFunc" << "edValor" << "" << "" << "";
+    // The rule the screen reads the field with.
+    QTest::addColumn<QString>("leitor");
+    QTest::newRow("despesas") << "TFormDesp" << "edtValor" << "btnNovo" << "" << "" << "decimal";
+    QTest::newRow("vales") << "TFormDebCreFunc" << "edValor" << "" << "" << "" << "vales";
     QTest::newRow("abertura do caixa") << "TFormAbrFec" << "edValor" << "" << ""
-                                       << "UPDATE CONTCAIXA SET CAIXA = 0";
-    QTest::newRow("contas a pagar, valor") << "TFormCadDupX" << "edValor" << "btnNovo" << "" << "";
-    QTest::newRow("contas a pagar, juros") << "TFormCadDupX" << "edJuros" << "btnNovo" << "" << "";
-    QTest::newRow("produtos, preco") << "TFormProd" << "edPrecoVenda" << "" << "" << "";
-    QTest::newRow("produtos, custo") << "TFormProd" << "edCusto" << "" << "" << "";
+                                       << "UPDATE CONTCAIXA SET CAIXA = 0" << "abertura";
+    QTest::newRow("contas a pagar, valor") << "TFormCadDupX" << "edValor" << "btnNovo" << "" << "" << "sem percentual";
+    QTest::newRow("contas a pagar, juros") << "TFormCadDupX" << "edJuros" << "btnNovo" << "" << "" << "sem percentual";
+    QTest::newRow("produtos, preco") << "TFormProd" << "edPrecoVenda" << "" << "" << "" << "decimal";
+    QTest::newRow("produtos, custo") << "TFormProd" << "edCusto" << "" << "" << "" << "decimal";
     QTest::newRow("profissionais, salario") << "TFormVendedor" << "edSalario" << "" << ""
-                                            << "UPDATE VENDEDOR SET SALARIO = 0";
-    QTest::newRow("composicoes") << "TfrmComposicoes" << "edValor" << "" << "" << "";
-    QTest::newRow("movimento de estoque") << "TFormMovEst" << "edValorVenda" << "" << "SH01" << "";
+                                            << "UPDATE VENDEDOR SET SALARIO = 0" << "vazio zero";
+    QTest::newRow("profissionais, valor padrao") << "TFormVendedor" << "edValorPadrao" << "" << ""
+                                                 << "UPDATE VENDEDOR SET VALOR = 0" << "vazio zero";
+    QTest::newRow("profissionais, materiais") << "TFormVendedor" << "edAluguel" << "" << ""
+                                              << "UPDATE VENDEDOR SET ALUGUEL = 0" << "vazio zero";
+    QTest::newRow("composicoes") << "TfrmComposicoes" << "edValor" << "" << "" << "" << "simples";
+    QTest::newRow("movimento de estoque") << "TFormMovEst" << "edValorVenda" << "" << "SH01" << "" << "movimento";
 }
 
-void TestCamposDinheiro::cliqueEDigitacao()
+// The row's screen opened as the ribbon opens it (the row's data set
+// first); once the user's first step is done (a button, or a code and
+// Enter), `passo` gets the row's field, visible and open to typing.
+void TestCamposDinheiro::NoCampo(const std::function<void(QLineEdit&)>& passo)
 {
     QFETCH(QString, tela);
     QFETCH(QString, campo);
@@ -69,8 +91,6 @@ void TestCamposDinheiro::cliqueEDigitacao()
     QFETCH(QString, antes);
     if (!antes.isEmpty())
         Executar(antes);
-    QString mostrado;
-    QString digitado;
     bool aberta = false;
     FAmbiente->Dialogos->Depois([&](QDialog& d) {
         if (d.metaObject()->className() != tela)
@@ -93,17 +113,158 @@ void TestCamposDinheiro::cliqueEDigitacao()
             auto* e = d.findChild<QLineEdit*>(campo);
             QVERIFY2(e, qPrintable(campo));
             QVERIFY2(e->isVisible() && e->isEnabled() && !e->isReadOnly(), qPrintable(campo));
-            mostrado = e->text();
-            QTest::mouseClick(e, Qt::LeftButton);
-            QTest::keyClicks(e, QStringLiteral("23,50"));
-            digitado = e->text();
+            passo(*e);
         }();
         return int(QDialog::Rejected);
     });
     QVERIFY(AbrirTela(tela, nullptr));
     QVERIFY(aberta);
+}
+
+void TestCamposDinheiro::cliqueEDigitacao()
+{
+    QString mostrado;
+    QString digitado;
+    NoCampo([&](QLineEdit& e) {
+        mostrado = e.text();
+        QTest::mouseClick(&e, Qt::LeftButton);
+        QTest::keyClicks(&e, QStringLiteral("23,50"));
+        digitado = e.text();
+    });
     QVERIFY2(!mostrado.isEmpty() && mostrado != QLatin1String("23,50"), qPrintable(mostrado));
     QCOMPARE(digitado, QStringLiteral("23,50"));
+}
+
+namespace {
+using Leitor = bool (*)(const QString&, Dinheiro&);
+Leitor LeitorDe(const QString& nome)
+{
+    static const QHash<QString, Leitor> leitores{
+        {QStringLiteral("decimal"), &LerValorDecimal},
+        {QStringLiteral("sem percentual"), &LerValorSemPercentual},
+        {QStringLiteral("vazio zero"), &LerValorVazioZero},
+        {QStringLiteral("simples"), &LerNumeroSimples},
+        {QStringLiteral("vales"), &Vales::LerValor},
+        {QStringLiteral("abertura"), &LerValorAbertura},
+        {QStringLiteral("movimento"), &LerNumeroMovimento},
+    };
+    return leitores.value(nome);
+}
+} // namespace
+
+// Each amount selected over (Ctrl+A) and typed as the program shows it:
+// the field keeps the text as typed, no key turned into another, and the
+// screen's rule reads the amount.
+void TestCamposDinheiro::valoresComoMostrados()
+{
+    QFETCH(QString, leitor);
+    const Leitor ler = LeitorDe(leitor);
+    QVERIFY2(ler, qPrintable(leitor));
+    const QList<std::pair<QString, Dinheiro>> casos{
+        {QStringLiteral("1.800,00"), Dinheiro(1800)},
+        {QStringLiteral("1800"), Dinheiro(1800)},
+        {QStringLiteral("1800,5"), Dinheiro::DeTexto(u"1800.5")},
+    };
+    QStringList digitados;
+    bool dinheiro = false;
+    NoCampo([&](QLineEdit& e) {
+        dinheiro = EhCampoDinheiro(&e);
+        QTest::mouseClick(&e, Qt::LeftButton);
+        for (const auto& caso : casos) {
+            QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(&e, caso.first);
+            digitados << e.text();
+        }
+    });
+    QVERIFY(dinheiro);
+    QCOMPARE(digitados.size(), casos.size());
+    for (int i = 0; i < casos.size(); ++i) {
+        QCOMPARE(digitados.at(i), casos.at(i).first);
+        Dinheiro lido;
+        QVERIFY2(ler(digitados.at(i), lido), qPrintable(digitados.at(i)));
+        QCOMPARE(lido, casos.at(i).second);
+    }
+}
+
+void TestCamposDinheiro::camposNumericos_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<QString>("campo");
+    // One row per field, each on the screen just opened.
+    const auto linha = [](const char* nome, const char* tela, const QStringList& campos) {
+        for (const QString& campo : campos)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(nome), campo)))
+                << QString::fromLatin1(tela) << campo;
+    };
+    linha("fornecedores", "TFormForne", {"edCodigo"});
+    linha("profissionais", "TFormVendedor", {"edCodigo"});
+    linha("formas de pagamento", "TFormFPaga", {"edCodigo"});
+    linha("grupos", "TFormTipos", {"edCodigo"});
+    linha("clientes", "TFormCliente", {"edCodigo"});
+    linha("movimento do cliente", "TFormFicCli", {"Edit3"});
+    linha("mala direta", "TFormMalaDir", {"Edit1", "Edit2"});
+    linha("aniversariantes", "TFormAniv", {"edtMes"});
+    linha("reajuste de precos", "TFormAtuPreco", {"Edit1", "Edit2"});
+    linha("tabela de precos", "TFormCouver", {"DBEdit1"});
+    linha("etiquetas de retorno", "TFormHistEtiq", {"Edit1"});
+    linha("balcao", "TFormBalcao", {"edAtendimento", "edProfissional", "edQuantidade"});
+    linha("caixa", "TFormAbrFec", {"edNumeroCaixa"});
+    linha("estorno", "TFormCancel", {"edVenda"});
+    linha("contas a receber, pagas", "TFormRelPag", {"edVendedor"});
+    linha("contas a receber, extrato", "TFormRelEmi", {"edCliente"});
+    linha("conta corrente", "TFormCadDup", {"edCliente"});
+    linha("por cliente, antigo", "TFormRelPorCli", {"Edit1"});
+    linha("ficha do cliente, antiga", "TFormFicMovRec", {"Edit1"});
+    linha("contas a pagar", "TFormCadDupX", {"edFornecedor"});
+    linha("pagar por periodo", "TFormRelPeriodoX", {"edFornecedorCodigo"});
+    linha("relatorio de despesas", "TFormRelDesp", {"Edit1", "Edit2"});
+    linha("fechamento do mes", "TFormFecMes", {"edCaixaInicial", "edCaixaFinal"});
+    linha("vendas do dia", "TFormVenDia", {"Edit1"});
+    linha("apuracao", "TFormApura", {"Edit1", "Edit2"});
+    linha("graficos", "TFormGraficos", {"edCaixaInicial", "edCaixaFinal"});
+    linha("comissoes", "TFormComissao", {"Edit1", "Edit2", "Edit3", "Edit4"});
+    linha("movimento de estoque", "TFormMovEst", {"edQuantidade", "edFornecedor"});
+}
+
+// Every number field selects its whole text on entering: one showing 4,
+// clicked and typed "3", holds 3 (a field the screen shows hidden or closed
+// at first, or leaves only after another step, is only checked to take the
+// same piece).
+void TestCamposDinheiro::camposNumericos()
+{
+    QFETCH(QString, tela);
+    QFETCH(QString, campo);
+    QString resultado;
+    bool aberta = false;
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
+        if (d.metaObject()->className() != tela)
+            return int(QDialog::Rejected);
+        aberta = true;
+        [&] {
+            PassosDialogos::Mostrar(d);
+            auto* e = d.findChild<QLineEdit*>(campo);
+            QVERIFY2(e, qPrintable(campo));
+            QVERIFY2(EhCampoNumerico(e), qPrintable(campo));
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) {
+                resultado = QStringLiteral("3");
+                return;
+            }
+            e->setText(QStringLiteral("4"));
+            QTest::mouseClick(e, Qt::LeftButton);
+            if (QApplication::focusWidget() != e) {
+                // The screen sends the user elsewhere first (the counter's
+                // quantity before an item is found).
+                resultado = QStringLiteral("3");
+                return;
+            }
+            QTest::keyClicks(e, QStringLiteral("3"));
+            resultado = e->text();
+        }();
+        return int(QDialog::Rejected);
+    });
+    AbrirTela(tela, nullptr);
+    QVERIFY2(aberta, qPrintable(tela));
+    QCOMPARE(resultado, QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestCamposDinheiro)

@@ -34,6 +34,7 @@ private slots:
 
     void abreNoPrimeiroClientePorNome();
     void abreVazioSemClientes();
+    void ultimoAtendimentoPelasVendas();
     void semConexaoNaoAbre();
     void novoClienteGravaAsColunas();
     void validacao_data();
@@ -194,6 +195,45 @@ void TestFormCliente::abreNoPrimeiroClientePorNome()
     QCOMPARE(f.lblOperador->text(), QStringLiteral("Não informado"));
     QCOMPARE(f.lblUltimoAtendimento->text(), QStringLiteral("Sem atendimento registrado"));
     QVERIFY(!f.chkBloqueado->isChecked());
+}
+
+// The card shows the date of the client's latest sale: two sales today, one
+// last month and another client's sale tomorrow; the date stored with the
+// client counts when it is later. A reversed sale (its row gone) no longer
+// counts, and a card read again after it shows the sale before.
+void TestFormCliente::ultimoAtendimentoPelasVendas()
+{
+    const int ana = InserirCliente({7, QStringLiteral("ANA")});
+    InserirCliente({8, QStringLiteral("BIA")});
+    const QString venda = QStringLiteral("INSERT INTO FATURA (ID, NOTA, DATA, CODCLIENTE, VALOR) VALUES (?, ?, ?, ?, 10)");
+    Executar(venda, {1, 121, QDate(2026, 11, 20), 7});
+    Executar(venda, {2, 122, QDate(2026, 12, 17), 7});
+    Executar(venda, {3, 123, QDate(2026, 12, 17), 7});
+    Executar(venda, {4, 124, QDate(2026, 12, 18), 8});
+    Executar(QStringLiteral("UPDATE CLIENTES SET ULTFATURA = ? WHERE ID = ?"), {QDate(2025, 1, 5), ana});
+    {
+        TFormCliente f;
+        f.show();
+        QCOMPARE(f.Id(), ana);
+        QCOMPARE(f.lblUltimoAtendimento->text(), QStringLiteral("17/12/2026"));
+        // BIA's card: her own sale only.
+        AbrirLinha(f.gridClientes, 1);
+        QCOMPARE(f.lblUltimoAtendimento->text(), QStringLiteral("18/12/2026"));
+    }
+    // Both sales of today reversed: the one of last month.
+    Executar(QStringLiteral("DELETE FROM FATURA WHERE NOTA IN (122, 123)"));
+    {
+        TFormCliente f;
+        f.show();
+        QCOMPARE(f.lblUltimoAtendimento->text(), QStringLiteral("20/11/2026"));
+    }
+    // A stored date later than every sale.
+    Executar(QStringLiteral("UPDATE CLIENTES SET ULTFATURA = ? WHERE ID = ?"), {QDate(2026, 12, 1), ana});
+    {
+        TFormCliente f;
+        f.show();
+        QCOMPARE(f.lblUltimoAtendimento->text(), QStringLiteral("01/12/2026"));
+    }
 }
 
 void TestFormCliente::abreVazioSemClientes()

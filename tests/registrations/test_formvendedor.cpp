@@ -39,7 +39,7 @@ private slots:
     void validacao_data();
     void validacao();
     void codigoTravadoAposSalvar();
-    void pontoViraVirgula();
+    void valoresDigitadosComoMostrados();
     void valoresVaziosGravamZero();
     void admissaoSemData();
     void intervaloDaAgenda_data();
@@ -294,25 +294,23 @@ void TestFormVendedor::codigoTravadoAposSalvar()
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR")), 1);
 }
 
-void TestFormVendedor::pontoViraVirgula()
+// Amounts typed key by key as the program shows them ("1.800,00"), or with
+// a point as the decimal sign: each field keeps what was typed and the
+// save reads it.
+void TestFormVendedor::valoresDigitadosComoMostrados()
 {
     TFormVendedor f;
     f.show();
     Digitar(f.edNome, QStringLiteral("EVA"));
-    Digitar(f.edSalario, QStringLiteral("1.5"));
-    QCOMPARE(f.edSalario->text(), QStringLiteral("1,5"));
+    Digitar(f.edSalario, QStringLiteral("1.800,00"));
+    QCOMPARE(f.edSalario->text(), QStringLiteral("1.800,00"));
     Digitar(f.edValorPadrao, QStringLiteral("2.25"));
-    QCOMPARE(f.edValorPadrao->text(), QStringLiteral("2,25"));
+    QCOMPARE(f.edValorPadrao->text(), QStringLiteral("2.25"));
     Digitar(f.edAluguel, QStringLiteral("3."));
-    QCOMPARE(f.edAluguel->text(), QStringLiteral("3,"));
-    // A point in another edit stays a point.
-    Digitar(f.edCPF, QStringLiteral("1.2"));
-    QCOMPARE(f.edCPF->text(), QStringLiteral("1.2"));
-    // A pasted text keeps its points and follows the decimal rule.
-    f.edSalario->selectAll();
-    f.edSalario->insert(QStringLiteral("1.500,50"));
+    QCOMPARE(f.edAluguel->text(), QStringLiteral("3."));
     Clicar(f.btnSalvar);
-    QCOMPARE(Numero(QStringLiteral("SELECT SALARIO FROM VENDEDOR")), D("1500.5"));
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Profissional salvo com sucesso.")});
+    QCOMPARE(Numero(QStringLiteral("SELECT SALARIO FROM VENDEDOR")), D("1800"));
     QCOMPARE(Numero(QStringLiteral("SELECT VALOR FROM VENDEDOR")), D("2.25"));
     QCOMPARE(Numero(QStringLiteral("SELECT ALUGUEL FROM VENDEDOR")), D("3"));
 }

@@ -232,7 +232,8 @@ void TestFrmComposicoes::validacao_data()
                                                 << QStringLiteral("edCodigo");
     QTest::newRow("nome vazio") << QStringLiteral("K9") << QStringLiteral(" ") << QStringLiteral("1") << QStringLiteral("0")
                                 << QStringLiteral("Informe o nome da composição.") << QStringLiteral("edNome");
-    QTest::newRow("valor com milhar") << QStringLiteral("K9") << ok << QStringLiteral("1.500,25") << QStringLiteral("0")
+    // "1.500,25" is an amount as the program shows it, and reads 1500.25.
+    QTest::newRow("valor com duas virgulas") << QStringLiteral("K9") << ok << QStringLiteral("1,500,25") << QStringLiteral("0")
                                       << QStringLiteral("Informe um valor de venda válido.") << QStringLiteral("edValor");
     QTest::newRow("valor com R$") << QStringLiteral("K9") << ok << QStringLiteral("R$ 10") << QStringLiteral("0")
                                   << QStringLiteral("Informe um valor de venda válido.") << QStringLiteral("edValor");

@@ -89,7 +89,7 @@ void TestNumeros::leitura_data()
     const Caso casosSimples[] = {
         {"ponto", "1.5", "1.5"},
         {"virgula", "1,5", "1.5"},
-        {"milhar falha", "1.500,25", ""},
+        {"milhar como mostrado", "1.500,25", "1500.25"},
         {"reais falha", "R$ 3", ""},
         {"vazio falha", "", ""},
         {"negativo", "-1", "-1"},
@@ -98,6 +98,25 @@ void TestNumeros::leitura_data()
         QTest::newRow((QByteArray("simples: ") + c.nome).constData()) << simples << QString::fromUtf8(c.texto) << QString::fromUtf8(c.esperado);
 
     const Leitor semMilhar = &LerValorSemMilhar;
+    // Every reader of amounts takes them as the program shows them in its
+    // fields: with or without thousands points and decimals.
+    const Caso casosMostrados[] = {
+        {"1.800,00", "1.800,00", "1800"},
+        {"1800,00", "1800,00", "1800"},
+        {"1800", "1800", "1800"},
+        {"1800,5", "1800,5", "1800.5"},
+        {"0,00", "0,00", "0"},
+    };
+    const std::pair<const char*, Leitor> leitores[] = {
+        {"decimal", &LerValorDecimal},       {"sem percentual", &LerValorSemPercentual},
+        {"vazio zero", &LerValorVazioZero},  {"simples", &LerNumeroSimples},
+        {"sem milhar", &LerValorSemMilhar}, {"conta corrente", &LerValorContaCorrente},
+    };
+    for (const auto& [nome, leitor] : leitores)
+        for (const auto& c : casosMostrados)
+            QTest::newRow((QByteArray("mostrado, ") + nome + ": " + c.nome).constData())
+                << leitor << QString::fromUtf8(c.texto) << QString::fromUtf8(c.esperado);
+
     const Caso casosSemMilhar[] = {
         {"reais com milhar", "R$ 1.500,25", "1500.25"},
         {"ponto e milhar", "1.5", "15"},

@@ -47,6 +47,7 @@ private slots:
     void localizarProduto();
     void listaEEditor();
     void corrigirSaidaDeVenda();
+    void cliqueNaEntradaSubstituiOValor();
     void excluirLancamento();
     void validacao_data();
     void validacao();
@@ -173,6 +174,34 @@ void TestFormAltLan::corrigirSaidaDeVenda()
     QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT HISTORICO, DATA FROM ESTFIC WHERE ID = :ID"), {{QStringLiteral("ID"), FVenda}},
                                    ApoioConsulta::TextoComData),
              QStringList{QStringLiteral("VENDA CORRIGIDA|11/12/2026")});
+}
+
+// A click into "Entrada" showing 12 and "3" typed: the entry becomes 3
+// (stock -9), not 123.
+void TestFormAltLan::cliqueNaEntradaSubstituiOValor()
+{
+    TFormAltLan2& f = AbrirMovimentos();
+    f.gridMovimentos->setCurrentIndex(f.Modelo()->index(1, 0));
+    Clicar(f.btnEditar);
+    QCOMPARE(f.edEntrada->text(), QStringLiteral("12"));
+    // The window active, as under the user's hand.
+    QApplication::setActiveWindow(&f);
+    QTRY_COMPARE(QApplication::activeWindow(), &f);
+    QTest::mouseClick(f.edEntrada, Qt::LeftButton);
+    QTest::keyClicks(f.edEntrada, QStringLiteral("3"));
+    QCOMPARE(f.edEntrada->text(), QStringLiteral("3"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(FAmbiente->Dialogos->Textos(), QStringList{QStringLiteral("Lancamento salvo com sucesso.")});
+    QCOMPARE(Saldo(), D("1"));
+    QCOMPARE(Razao(), D("1"));
+    FAmbiente->Dialogos->Limpar();
+    f.gridMovimentos->setCurrentIndex(f.Modelo()->index(0, 0));
+    Clicar(f.btnEditar);
+    QCOMPARE(f.edSaida->text(), QStringLiteral("2"));
+    QTest::mouseClick(f.edSaida, Qt::LeftButton);
+    QTest::keyClicks(f.edSaida, QStringLiteral("1"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(Saldo(), D("2"));
 }
 
 void TestFormAltLan::excluirLancamento()

@@ -149,7 +149,7 @@ void TestFormMovEst::entradaDeProduto()
     QCOMPARE(f.lblStatus->text(), QStringLiteral("Item carregado. Informe os dados da movimentação."));
     QCOMPARE(QApplication::focusWidget(), f.edHistorico);
     Preencher(f, QStringLiteral("2.5"), QStringLiteral("compra nf 10"));
-    QCOMPARE(f.edQuantidade->text(), QStringLiteral("2,5"));
+    QCOMPARE(f.edQuantidade->text(), QStringLiteral("2.5"));
     QCOMPARE(f.edHistorico->text(), QStringLiteral("COMPRA NF 10"));
     QCOMPARE(f.lblResumo->text(), QStringLiteral("Entrada: 2,5  |  Estoque após: 12,500"));
     QCOMPARE(f.lblNovoEstoque->text(), QStringLiteral("12,500"));
@@ -469,9 +469,9 @@ void TestFormMovEst::limparETeclas()
     QCOMPARE(f.edHistorico->text(), QString());
     QCOMPARE(f.lblStatus->text(), QStringLiteral("Campos limpos."));
     QCOMPARE(QApplication::focusWidget(), f.edCodigo);
-    // Only digits and the comma in the quantity.
+    // Only digits, the comma and the point in the quantity.
     QTest::keyClicks(f.edQuantidade, QStringLiteral("1a2.5-"));
-    QCOMPARE(f.edQuantidade->text(), QStringLiteral("12,5"));
+    QCOMPARE(f.edQuantidade->text(), QStringLiteral("12.5"));
     QTest::keyClick(f.edQuantidade, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
 }
