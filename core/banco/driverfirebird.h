@@ -25,9 +25,11 @@
 //   TextoConexaoPerdida(), a transaction running then is gone (the server
 //   rolls it back), and the next statement outside it attaches again.
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QSqlResult>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 inline const QString NomeDriverFirebird = QStringLiteral("QFBSALAO");
@@ -82,3 +84,13 @@ private:
 
 // The driver of a connection when it is this one, else nullptr.
 DriverFirebird* DriverDe(const QSqlDriver* driver);
+
+// The engine's access plan of a statement prepared through this driver, as
+// isql's SET PLAN prints it ("PLAN (CLIENTES ORDER IX_CLIENTES_NOME)");
+// empty for another driver's statement or one that reads no table.
+QString PlanoConsulta(const QSqlQuery& consulta);
+
+// Calls `observador` with the text and the plan of every statement this
+// driver prepares from now on (an empty function stops it). For the checks
+// of the program's own queries; the program itself never sets it.
+void ObservarPlanos(std::function<void(const QString& sql, const QString& plano)> observador);
