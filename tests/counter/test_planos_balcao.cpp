@@ -20,14 +20,10 @@
 
 namespace {
 
-struct Caso {
-    const char* nome;
-    std::function<void()> acao;
-};
 
-const QList<Caso>& Casos()
+const QList<CasoPlano>& Casos()
 {
-    static const QList<Caso> casos = {
+    static const QList<CasoPlano> casos = {
         {"histórico do cliente", [] { (void)HistoricoCliente(10); }},
         {"atendimentos abertos", [] { (void)ListarAtendimentos(); }},
         {"itens do atendimento", [] { (void)ListarItensAtendimento(5); }},
@@ -82,18 +78,12 @@ private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
-void TestPlanosBalcao::semVarreduraDeTabelaGrande_data()
-{
-    QTest::addColumn<int>("caso");
-    for (int i = 0; i < Casos().size(); ++i)
-        QTest::newRow(Casos().at(i).nome) << i;
-}
+void TestPlanosBalcao::semVarreduraDeTabelaGrande_data() { LinhasDosCasos(Casos()); }
 
 void TestPlanosBalcao::semVarreduraDeTabelaGrande()
 {
     QFETCH(int, caso);
-    const QStringList varreduras = VigiaPlanos::VarredurasDe(Casos().at(caso).acao);
-    QVERIFY2(varreduras.isEmpty(), qPrintable(varreduras.join(QLatin1Char('\n'))));
+    VerificarCaso(Casos().at(caso));
 }
 
 // The counter opens on the first ticket, of client 10: its client's history

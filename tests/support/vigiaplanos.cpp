@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtTest>
 
 const QStringList VigiaPlanos::TabelasGrandes = {
     QStringLiteral("FATURA"),      QStringLiteral("RECARQ"),    QStringLiteral("SERVICO"),  QStringLiteral("ESTFIC"),
@@ -134,4 +135,17 @@ void HistoricoDeCaixas(QSqlDatabase db)
     }
     DiaSalao(db).Agendamento(3, QDate(2026, 12, 16), QTime(9, 0), QTime(10, 0), QStringLiteral("MARIA DA SILVA"),
                              QStringLiteral("CORTE"));
+}
+
+void LinhasDosCasos(const QList<CasoPlano>& casos)
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < casos.size(); ++i)
+        QTest::newRow(casos.at(i).nome) << i;
+}
+
+void VerificarCaso(const CasoPlano& caso)
+{
+    const QStringList varreduras = VigiaPlanos::VarredurasDe(caso.acao, caso.lidasInteiras);
+    QVERIFY2(varreduras.isEmpty(), qPrintable(varreduras.join(QLatin1Char('\n'))));
 }

@@ -64,3 +64,16 @@ void AtualizarEstatisticas(QSqlDatabase db = Conexao());
 // service line, a ledger exit and a title; a return and an appointment of
 // client 10.
 void HistoricoDeCaixas(QSqlDatabase db = Conexao());
+
+// A row of a plan check's table: what a screen or report does, and the
+// large tables it reads whole on purpose (a report of a whole range).
+struct CasoPlano {
+    const char* nome;
+    std::function<void()> acao;
+    QStringList lidasInteiras = {};
+};
+
+// The table's rows as a test's data: one row per case, column "caso".
+void LinhasDosCasos(const QList<CasoPlano>& casos);
+// Fails the running test when the case reads a large table whole.
+void VerificarCaso(const CasoPlano& caso);
