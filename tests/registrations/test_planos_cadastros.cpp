@@ -10,7 +10,6 @@
 #include "registrations/formprod.h"
 #include "registrations/produtos.h"
 #include "registrations/vendedores.h"
-#include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 #include "support/passosdialogos.h"
 #include "support/vigiaplanos.h"
@@ -32,67 +31,46 @@ void Buscar(const QString& texto)
     b.Pesquisar();
 }
 
-const QList<CasoPlano>& Casos()
-{
-    static const QList<CasoPlano> casos = {
-        {"busca de clientes", [] { Buscar<TFormBusca>(QStringLiteral("CLIENTE 1")); }, {}},
-        {"busca de produtos", [] { Buscar<TFormLcPro>(QStringLiteral("PRODUTO 1")); }, {}},
-        {"lista de clientes",
-         [] {
-             TFormCliente f;
-             PassosDialogos::Mostrar(f);
-         },
-         {}},
-        {"lista de produtos",
-         [] {
-             TFormProd f;
-             PassosDialogos::Mostrar(f);
-         },
-         {QStringLiteral("PRODUTOS")}},
-        {"exclusão de cliente",
-         [] {
-             const int id = ValorUnico(QStringLiteral("SELECT ID FROM CLIENTES WHERE CODIGO = 10")).toInt();
-             (void)MotivoBloqueioExclusaoCliente(Conexao(), id);
-         },
-         {}},
-        {"exclusão de profissional",
-         [] {
-             // A professional without rows: every check runs.
-             const int id = ValorUnico(QStringLiteral("SELECT ID FROM VENDEDOR WHERE CODIGO = 4")).toInt();
-             (void)MotivoBloqueioExclusaoVendedor(Conexao(), id);
-         },
-         {}},
-        {"exclusão de produto", [] { (void)MotivoBloqueioExclusaoProduto(Conexao(), QStringLiteral("CR02")); }, {}},
-    };
-    return casos;
-}
-
 } // namespace
 
-class TestPlanosCadastros : public QObject
+class TestPlanosCadastros : public TestePlanos
 {
     Q_OBJECT
-private slots:
-    void init()
+public:
+    TestPlanosCadastros()
+        : TestePlanos({
+              {"busca de clientes", [] { Buscar<TFormBusca>(QStringLiteral("CLIENTE 1")); }, {}},
+              {"busca de produtos", [] { Buscar<TFormLcPro>(QStringLiteral("PRODUTO 1")); }, {}},
+              {"lista de clientes",
+               [] {
+                   TFormCliente f;
+                   PassosDialogos::Mostrar(f);
+               },
+               {}},
+              {"lista de produtos",
+               [] {
+                   TFormProd f;
+                   PassosDialogos::Mostrar(f);
+               },
+               {QStringLiteral("PRODUTOS")}},
+              {"exclusão de cliente",
+               [] {
+                   const int id = ValorUnico(QStringLiteral("SELECT ID FROM CLIENTES WHERE CODIGO = 10")).toInt();
+                   (void)MotivoBloqueioExclusaoCliente(Conexao(), id);
+               },
+               {}},
+              {"exclusão de profissional",
+               [] {
+                   // A professional without rows: every check runs.
+                   const int id = ValorUnico(QStringLiteral("SELECT ID FROM VENDEDOR WHERE CODIGO = 4")).toInt();
+                   (void)MotivoBloqueioExclusaoVendedor(Conexao(), id);
+               },
+               {}},
+              {"exclusão de produto", [] { (void)MotivoBloqueioExclusaoProduto(Conexao(), QStringLiteral("CR02")); }, {}},
+          })
     {
-        FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 16), QTime(10, 0)), QStringLiteral("GERENTE"));
-        HistoricoDeCaixas();
     }
-    void cleanup() { FAmbiente.reset(); }
-    void semVarreduraDeTabelaGrande_data();
-    void semVarreduraDeTabelaGrande();
-
-private:
-    std::unique_ptr<AmbienteTeste> FAmbiente;
 };
-
-void TestPlanosCadastros::semVarreduraDeTabelaGrande_data() { LinhasDosCasos(Casos()); }
-
-void TestPlanosCadastros::semVarreduraDeTabelaGrande()
-{
-    QFETCH(int, caso);
-    VerificarCaso(Casos().at(caso));
-}
 
 QTEST_MAIN(TestPlanosCadastros)
 #include "test_planos_cadastros.moc"

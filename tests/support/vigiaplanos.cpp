@@ -137,15 +137,29 @@ void HistoricoDeCaixas(QSqlDatabase db)
                              QStringLiteral("CORTE"));
 }
 
-void LinhasDosCasos(const QList<CasoPlano>& casos)
+TestePlanos::TestePlanos(QList<CasoPlano> casos) : FCasos(std::move(casos)) {}
+
+TestePlanos::~TestePlanos() = default;
+
+void TestePlanos::init()
 {
-    QTest::addColumn<int>("caso");
-    for (int i = 0; i < casos.size(); ++i)
-        QTest::newRow(casos.at(i).nome) << i;
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 16), QTime(10, 0)), QStringLiteral("GERENTE"));
+    HistoricoDeCaixas();
 }
 
-void VerificarCaso(const CasoPlano& caso)
+void TestePlanos::cleanup() { FAmbiente.reset(); }
+
+void TestePlanos::semVarreduraDeTabelaGrande_data()
 {
-    const QStringList varreduras = VigiaPlanos::VarredurasDe(caso.acao, caso.lidasInteiras);
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < FCasos.size(); ++i)
+        QTest::newRow(FCasos.at(i).nome) << i;
+}
+
+void TestePlanos::semVarreduraDeTabelaGrande()
+{
+    QFETCH(int, caso);
+    const CasoPlano& c = FCasos.at(caso);
+    const QStringList varreduras = VigiaPlanos::VarredurasDe(c.acao, c.lidasInteiras);
     QVERIFY2(varreduras.isEmpty(), qPrintable(varreduras.join(QLatin1Char('\n'))));
 }

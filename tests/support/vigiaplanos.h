@@ -2,10 +2,13 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "core/banco/banco.h"
+#include "support/ambienteteste.h"
 
 // Watches the plans of the statements the program prepares, so a test can
 // show that a screen or report reads one slice of history (one day, one
@@ -73,7 +76,23 @@ struct CasoPlano {
     QStringList lidasInteiras = {};
 };
 
-// The table's rows as a test's data: one row per case, column "caso".
-void LinhasDosCasos(const QList<CasoPlano>& casos);
-// Fails the running test when the case reads a large table whole.
-void VerificarCaso(const CasoPlano& caso);
+// The plan check of a folder: each case of its table runs on a fresh
+// database holding HistoricoDeCaixas, with the clock on 16/12/2026 10:00
+// and GERENTE logged in, and fails when it reads a large table whole.
+class TestePlanos : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestePlanos(QList<CasoPlano> casos);
+    ~TestePlanos() override;
+
+private slots:
+    void init();
+    void cleanup();
+    void semVarreduraDeTabelaGrande_data();
+    void semVarreduraDeTabelaGrande();
+
+private:
+    QList<CasoPlano> FCasos;
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+};
