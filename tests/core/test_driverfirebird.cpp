@@ -30,6 +30,10 @@ class TestDriverFirebird : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    // Before servidorMudoNaoTravaAEntrada, which leaves the connection closed.
+    void planoDoComando_data();
+    void planoDoComando();
+    void planosObservados();
     void decimaisExatos_data();
     void decimaisExatos();
     void tiposDeColuna();
@@ -42,9 +46,6 @@ private slots:
     void transacaoDeEscritaEInstantaneo();
     void esperaDeBloqueioTermina();
     void servidorMudoNaoTravaAEntrada();
-    void planoDoComando_data();
-    void planoDoComando();
-    void planosObservados();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
