@@ -120,18 +120,24 @@ TFormBalcao::TFormBalcao(QWidget* parent) : QDialog(parent)
     lblDescricaoItem->setText(TextoDescricaoPadrao);
     memHistorico->clear();
     btnExcluirAtendimento->setEnabled(true);
+    // Loading the tickets ends by showing the current one (its items and its
+    // client's history); only when it failed is the ticket shown apart.
+    bool carregados = false;
     try {
         LerEstadoCaixa();
         CarregarAtendimentos(0);
+        carregados = true;
     } catch (const std::exception& e) {
         FAtualizando = false;
         Dialogos::Aviso(MensagemDe(e));
     }
     FAtualizando = false;
-    try {
-        MostrarAtendimento();
-    } catch (const std::exception& e) {
-        Dialogos::Aviso(MensagemDe(e));
+    if (!carregados) {
+        try {
+            MostrarAtendimento();
+        } catch (const std::exception& e) {
+            Dialogos::Aviso(MensagemDe(e));
+        }
     }
     edAtendimento->setFocus();
 }

@@ -589,8 +589,46 @@ CREATE INDEX IX_SERVICO_CODIGO_CAIXA ON SERVICO (CODIGO, CAIXA);
 CREATE INDEX IX_RECARQ_NFISCAL_CAIXA ON RECARQ (NFISCAL, CAIXA);
 CREATE INDEX IX_PRODUTOS_NOME ON PRODUTOS (NOME);
 CREATE INDEX IX_VALES_CODIGO_DATA ON VALES (CODIGO, DATA);
--- The client's card: the client's latest sale.
+-- The client's card: the client's latest sale (and the client's sales
+-- wherever a client is looked for in FATURA).
 CREATE INDEX IX_FATURA_CODCLIENTE_DATA ON FATURA (CODCLIENTE, DATA);
+
+-- One slice of history at a time, so a screen costs the same in a salon's
+-- fifth year as in its first month.
+-- One cash register: the closing coupon, its sales, its billing, the
+-- commissions, the charts (the last register through the descending index),
+-- the cash-number picker (its first registers and days read from the last
+-- one down, in the index's order).
+CREATE DESCENDING INDEX IX_FATURA_CAIXA ON FATURA (CAIXA);
+CREATE INDEX IX_RECARQ_CAIXA ON RECARQ (CAIXA);
+CREATE INDEX IX_RECARQ_CAIXABAIXA ON RECARQ (CAIXABAIXA);
+CREATE INDEX IX_SERVICO_CAIXA ON SERVICO (CAIXA);
+CREATE DESCENDING INDEX IX_ESTFIC_CAIXA_DATA ON ESTFIC (CAIXA, DATA);
+-- The last sales first: the lists of the reversal and of the reprint.
+CREATE DESCENDING INDEX IX_FATURA_NOTA_DESC ON FATURA (NOTA);
+CREATE DESCENDING INDEX IX_FATURA_ID_DESC ON FATURA (ID);
+-- One sale: its reprint and its reversal.
+CREATE INDEX IX_SERVICO_CONTROLE ON SERVICO (CONTROLE);
+CREATE INDEX IX_ESTFIC_NFISCAL ON ESTFIC (NFISCAL);
+-- One client: the counter's history of the client (its last lines read
+-- from the index, newest first), the statement, the checks before a client
+-- is deleted.
+CREATE DESCENDING INDEX IX_SERVICO_CLIENTE_CAIXA ON SERVICO (CLIENTE, CAIXA, ID);
+CREATE INDEX IX_RECARQ_CODIGO ON RECARQ (CODIGO);
+CREATE INDEX IX_HISTORICO_CLIENTE ON HISTORICO (CLIENTE);
+CREATE INDEX IX_AGENDAMENTO_CLIENTE ON AGENDAMENTO (CLIENTE_ID);
+-- One professional, one product: the checks before they are deleted.
+CREATE INDEX IX_FATURA_VENDEDOR ON FATURA (VENDEDOR);
+CREATE INDEX IX_AGENDAMENTO_FUNCIONARIO ON AGENDAMENTO (FUNCIONARIO_ID);
+CREATE INDEX IX_CLIENTES_VEDEDOR ON CLIENTES (VEDEDOR);
+CREATE INDEX IX_SERVICO_SERVICO ON SERVICO (SERVICO);
+CREATE INDEX IX_PRODUTOS_FORNECEDOR ON PRODUTOS (FORNECEDOR);
+CREATE INDEX IX_PRODUTOS_CLASSE ON PRODUTOS (CLASSE);
+-- The returns of a period.
+CREATE INDEX IX_HISTORICO_VALIDADE ON HISTORICO (VALIDADE);
+-- The lookups show the first rows by name: read in the index's order.
+CREATE INDEX IX_CLIENTES_NOME_CODIGO ON CLIENTES (NOME, CODIGO);
+CREATE INDEX IX_PRODUTOS_NOME_CODIGO ON PRODUTOS (NOME, CODIGO);
 
 -- ------------------------------------------------------------------
 -- Older tables kept for compatibility with existing databases.

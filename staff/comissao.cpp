@@ -69,13 +69,16 @@ QStringList SqlLeitura()
         // The names of the lines' clients, a list of codes at a time (the
         // list, numbers only, takes the place of %1).
         QStringLiteral("SELECT C.CODIGO, C.NOME FROM CLIENTES C WHERE C.CODIGO IN (%1)"),
-        // Products in the order the table keeps them (the first of a name
-        // wins, as a look-up by name would find it).
-        QStringLiteral("SELECT P.CODIGO, P.NOME, P.CUSTO, P.PESO FROM PRODUTOS P"),
+        // The lines' products by code, and by name for lines without a code,
+        // a list of parameters at a time (their names take the place of %1);
+        // read in the order the table keeps them (the first of a name wins,
+        // as a look-up by name would find it).
+        QStringLiteral("SELECT P.CODIGO, P.NOME, P.CUSTO, P.PESO FROM PRODUTOS P WHERE P.CODIGO IN (%1)"),
         // Compositions: their commission and their cost from their products.
         QStringLiteral("SELECT K.CODIGO, K.COMISSAO, COALESCE(SUM(COALESCE(KP.QUANT, 0) * COALESCE(P.CUSTO, 0)), 0) AS "
                        "CUSTO FROM KITMASTER K LEFT JOIN KITPROD KP ON KP.CODIGO = K.CODIGO LEFT JOIN PRODUTOS P ON "
                        "P.CODIGO = KP.CODPROD WHERE K.CODIGO IS NOT NULL GROUP BY K.ID, K.CODIGO, K.COMISSAO"),
+        QStringLiteral("SELECT P.CODIGO, P.NOME, P.CUSTO, P.PESO FROM PRODUTOS P WHERE P.NOME IN (%1)"),
     };
 }
 
@@ -208,15 +211,6 @@ void CarregarServicos(QSqlDatabase db, const Filtro& filtro, DadosRelatorio& dad
             *v = *f;
     });
 
-    QHash<QString, Cadastro> porCodigo;
-    QHash<QString, Cadastro> porNome;
-    ler(4, [&](QSqlQuery& q) {
-        const Cadastro c{q.value(2), q.value(3)};
-        if (!q.value(0).isNull())
-            porCodigo.insert(ChaveTextoBanco(q.value(0)), c);
-        if (!q.value(1).isNull() && !porNome.contains(ChaveTextoBanco(q.value(1))))
-            porNome.insert(ChaveTextoBanco(q.value(1)), c);
-    });
     QHash<QString, Cadastro> composicoes;
     ler(5, [&](QSqlQuery& q) { composicoes.insert(ChaveTextoBanco(q.value(0)), {q.value(2), q.value(1)}); });
 
@@ -276,6 +270,53 @@ void CarregarServicos(QSqlDatabase db, const Filtro& filtro, DadosRelatorio& dad
                     clientes.insert(q.value(0).toInt(), q.value(1));
             });
         }
+    }
+
+    // Only the products the lines name: by code, and by name for a line
+    // without one.
+    QHash<QString, Cadastro> porCodigo;
+    QHash<QString, Cadastro> porNome;
+    {
+        QStringList codigos;
+        QStringList nomes;
+        QSet<QString> vistos;
+        for (const Linha& l : linhas) {
+            const QVariant servico = dados.Valor(l.linha, CampoServico);
+            if (!Aparado(servico.toString()).isEmpty()) {
+                const QString codigo = ChaveTextoBanco(servico);
+                if (!codigo.startsWith(QLatin1Char('*')) && !vistos.contains(QLatin1Char('C') + codigo)) {
+                    vistos.insert(QLatin1Char('C') + codigo);
+                    codigos << codigo;
+                }
+            } else {
+                const QVariant nome = dados.Valor(l.linha, CampoServicoNome);
+                if (!nome.isNull() && !vistos.contains(QLatin1Char('N') + ChaveTextoBanco(nome))) {
+                    vistos.insert(QLatin1Char('N') + ChaveTextoBanco(nome));
+                    nomes << ChaveTextoBanco(nome);
+                }
+            }
+        }
+        const auto lerLista = [&](int consulta, const QStringList& valores, const std::function<void(QSqlQuery&)>& linha) {
+            for (qsizetype i = 0; i < valores.size(); i += 500) {
+                QStringList marcas;
+                QVariantMap lista;
+                const QStringList parte = valores.mid(i, 500);
+                for (qsizetype j = 0; j < parte.size(); ++j) {
+                    const QString nome = QStringLiteral("P%1").arg(j);
+                    marcas << QLatin1Char(':') + nome;
+                    lista.insert(nome, parte.at(j));
+                }
+                QSqlQuery q = ExecutarNomeado(db, sql.at(consulta).arg(marcas.join(QStringLiteral(", "))), lista);
+                while (ProximaLinha(q))
+                    linha(q);
+                q.finish();
+            }
+        };
+        lerLista(4, codigos, [&](QSqlQuery& q) { porCodigo.insert(ChaveTextoBanco(q.value(0)), {q.value(2), q.value(3)}); });
+        lerLista(6, nomes, [&](QSqlQuery& q) {
+            if (!porNome.contains(ChaveTextoBanco(q.value(1))))
+                porNome.insert(ChaveTextoBanco(q.value(1)), {q.value(2), q.value(3)});
+        });
     }
 
     std::vector<int> ordem;

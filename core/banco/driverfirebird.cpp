@@ -489,6 +489,43 @@ private:
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+std::function<void(const QString&, const QString&)>& ObservadorPlanos()
+{
+    static std::function<void(const QString&, const QString&)> observador;
+    return observador;
+}
+
+// The engine's access plan of a prepared statement (isc_info_sql_get_plan),
+// as isql prints it without its leading line break; empty when the engine
+// gives none (a statement that reads no table).
+QString PlanoDoComando(isc_stmt_handle comando)
+{
+    if (!comando)
+        return {};
+    const char pedido[] = {isc_info_sql_get_plan};
+    std::vector<char> resposta(16 * 1024);
+    for (int tentativa = 0; tentativa < 4; ++tentativa) {
+        ISC_STATUS_ARRAY st;
+        std::fill(resposta.begin(), resposta.end(), 0);
+        if (isc_dsql_sql_info(st, &comando, sizeof pedido, pedido, static_cast<short>(qMin<size_t>(resposta.size(), 32767)),
+                              resposta.data()))
+            return {};
+        if (resposta[0] == isc_info_truncated && resposta.size() < 32767) {
+            resposta.resize(qMin<size_t>(resposta.size() * 2, 32767));
+            continue;
+        }
+        if (resposta[0] != isc_info_sql_get_plan)
+            return {};
+        const int n = static_cast<unsigned short>(isc_vax_integer(resposta.data() + 1, 2));
+        return QString::fromUtf8(resposta.data() + 3, qMin<int>(n, static_cast<int>(resposta.size()) - 3)).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
 class ResultadoFirebird : public QSqlResult
 {
 public:
@@ -739,6 +776,10 @@ bool ResultadoFirebird::prepare(const QString& sql)
         FRegistro.append(campo);
     }
     setSelect(FSaida.Quantidade() > 0);
+    if (ObservadorPlanos()) {
+        const QString plano = PlanoDoComando(FComando);
+        ObservadorPlanos()(sql, plano);
+    }
     return true;
 }
 
@@ -1515,4 +1556,19 @@ void EncerrarClienteFirebird()
     // detaches them (the server rolls their work back).
     Q_UNUSED(restantes);
     fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
+QString PlanoConsulta(const QSqlQuery& consulta)
+{
+    const QSqlResult* r = consulta.result();
+    if (!r || !DriverDe(consulta.driver()))
+        return {};
+    const QVariant h = r->handle();
+    const auto comando = static_cast<isc_stmt_handle>(reinterpret_cast<quintptr>(h.value<void*>()));
+    return PlanoDoComando(comando);
+}
+
+void ObservarPlanos(std::function<void(const QString& sql, const QString& plano)> observador)
+{
+    ObservadorPlanos() = std::move(observador);
 }

@@ -36,9 +36,11 @@
 //   rolls it back), and the next statement outside it attaches again.
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlResult>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 inline const QString NomeDriverFirebird = QStringLiteral("QFBSALAO");
@@ -100,3 +102,12 @@ DriverFirebird* DriverDe(const QSqlDriver* driver);
 // free and committed now, so the same statement run again in the same
 // transaction takes it. The engine undid only that statement.
 bool ConflitoAposEspera(const QSqlError& erro);
+// The engine's access plan of a statement prepared through this driver, as
+// isql's SET PLAN prints it ("PLAN (CLIENTES ORDER IX_CLIENTES_NOME)");
+// empty for another driver's statement or one that reads no table.
+QString PlanoConsulta(const QSqlQuery& consulta);
+
+// Calls `observador` with the text and the plan of every statement this
+// driver prepares from now on (an empty function stops it). For the checks
+// of the program's own queries; the program itself never sets it.
+void ObservarPlanos(std::function<void(const QString& sql, const QString& plano)> observador);

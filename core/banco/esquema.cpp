@@ -79,29 +79,6 @@ int Passagem(QSqlDatabase db, const ColunaNova (&lista)[N], const QString& texto
     return adicionadas;
 }
 
-// The indexes the program's queries need, created at start-up in a
-// database made before they were part of the schema (a new database gets
-// them from sql/schema.sql).
-struct IndiceNovo {
-    const char* nome;
-    const char* tabela;
-    const char* colunas;
-};
-
-const IndiceNovo Indices[] = {
-    // Clients without return: a client's exit rows by date.
-    {"IX_ESTFIC_CLIENTE_DATA", "ESTFIC", "CLIENTE, DATA"},
-    // The appointment grid of a day.
-    {"IX_AGENDAMENTO_DATA", "AGENDAMENTO", "DATA, FUNCIONARIO_ID"},
-    // Commissions and professionals' accounts.
-    {"IX_SERVICO_CODIGO_CAIXA", "SERVICO", "CODIGO, CAIXA"},
-    {"IX_RECARQ_NFISCAL_CAIXA", "RECARQ", "NFISCAL, CAIXA"},
-    {"IX_PRODUTOS_NOME", "PRODUTOS", "NOME"},
-    {"IX_VALES_CODIGO_DATA", "VALES", "CODIGO, DATA"},
-    // A client's card: the latest of the client's sales.
-    {"IX_FATURA_CODCLIENTE_DATA", "FATURA", "CODCLIENTE, DATA"},
-};
-
 // The tables of the schema that the start-up upgrade creates in a database
 // made before they were part of it.
 const char* const TabelasNovas[] = {"TENTATIVAS_ACESSO"};
@@ -169,11 +146,13 @@ QString Citado(const QString& texto)
 
 namespace Esquema {
 
-QStringList Comandos()
+QStringList Comandos() { return Comandos(QString::fromUtf8(EsquemaSqlTexto)); }
+
+QStringList Comandos(const QString& texto)
 {
     QStringList comandos;
     QString atual;
-    const QStringList linhas = QString::fromUtf8(EsquemaSqlTexto).split(QLatin1Char('\n'));
+    const QStringList linhas = texto.split(QLatin1Char('\n'));
     for (const QString& linha : linhas) {
         const QString t = linha.trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1String("--")))
@@ -248,19 +227,25 @@ bool ColunaExiste(QSqlDatabase db, const QString& tabela, const QString& coluna)
 
 int CriarIndices(QSqlDatabase db)
 {
+    // Every plain index of a new database's schema: a database made before
+    // one was part of it gets it here. A unique one is left out, since rows
+    // an older database already holds could break it.
+    static const QRegularExpression indice(QStringLiteral("^CREATE\\s+(?:(?:ASCENDING|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     int criados = 0;
     QSqlQuery verifica(db);
     QSqlQuery cria(db);
-    for (const IndiceNovo& i : Indices) {
-        if (Achou(verifica, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?"),
-                  {QString::fromLatin1(i.nome)})
+    for (const QString& comando : Comandos()) {
+        const QRegularExpressionMatch m = indice.match(comando);
+        if (!m.hasMatch())
+            continue;
+        if (Achou(verifica, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?"), {m.captured(1)})
                 .value_or(true))
             continue;
-        if (!ColunaExiste(db, QString::fromLatin1(i.tabela), QStringLiteral("ID")))
+        if (!ColunaExiste(db, m.captured(2), QStringLiteral("ID")))
             continue; // a table this database does not have
-        // Index, table and columns are the program's own words.
-        if (Alterar(cria, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                              .arg(QLatin1String(i.nome), QLatin1String(i.tabela), QLatin1String(i.colunas))))
+        // The schema's own statement.
+        if (Alterar(cria, comando))
             ++criados;
     }
     return criados;

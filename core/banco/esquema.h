@@ -8,6 +8,8 @@ namespace Esquema {
 
 // The statements of a new database's schema, in order.
 QStringList Comandos();
+// The statements of a schema script written like sql/schema.sql.
+QStringList Comandos(const QString& texto);
 
 // Creates an empty database file (or, with "<address>:<path>", on a
 // server) with UTF8 as its character set. Throws ErroSistema.
@@ -21,10 +23,6 @@ void AplicarEsquema(QSqlDatabase db);
 int PrimeiraPassagem(QSqlDatabase db);
 int SegundaPassagem(QSqlDatabase db);
 
-// Creates the indexes that the program's queries need and an older
-// database lacks (the same ones a new database gets from its schema).
-// Errors are swallowed; answers how many it created.
-int CriarIndices(QSqlDatabase db);
 
 // Widens QUIRVEL.SENHA to hold the password hash when an older database
 // has it narrower. Errors are swallowed; answers whether it changed it.
@@ -47,6 +45,11 @@ void Atualizar(QSqlDatabase db);
 // (the start-up upgrade). Run by the owner or SYSDBA. Throws ErroBanco
 // (ErroSistema for a user name that is not a plain identifier).
 void ConcederPermissoes(QSqlDatabase db, const QString& usuario);
+
+// Creates the indexes of the program's queries that an older database
+// lacks: every plain (not unique) index of a new database's schema.
+// Errors are swallowed; answers how many it created.
+int CriarIndices(QSqlDatabase db);
 
 // Whether a column exists (fixed program names only).
 bool ColunaExiste(QSqlDatabase db, const QString& tabela, const QString& coluna);

@@ -1,5 +1,6 @@
 #include "core/relatorio/paginador.h"
 
+#include "core/base/datas.h"
 #include "core/base/relogio.h"
 
 #include <QFontMetricsF>
@@ -295,6 +296,7 @@ struct CelulaDetalhe {
     TipoValor tipo = TipoValor::Texto;
     qint64 valor = 0; // as ItemPagina::valor
     Dinheiro moeda;   // Moeda columns
+    bool dataVazia = false; // a date column's empty value
 };
 
 CelulaDetalhe CalcularCelula(const ColunaRelatorio& c, const DadosRelatorio* d, int r)
@@ -318,6 +320,8 @@ CelulaDetalhe CalcularCelula(const ColunaRelatorio& c, const DadosRelatorio* d, 
         if (!v.isNull() && data.isValid()) {
             k.tipo = TipoValor::Data;
             k.valor = data.toJulianDay();
+        } else if (!c.texto) {
+            k.dataVazia = true;
         }
         break;
     }
@@ -986,9 +990,23 @@ private:
                 .marcas = marca;
             x += largura;
         }
-        Texto(Banda::CabecalhoGrupo, QRectF(x, topo, L + W - x - 8, alto), TextoGrupo(j, linhaGrupo.at(j)),
-              FonteItem::Semi, CoresRelatorio::Escuro, Alinhamento::Esquerda, g.nomeValor)
-            .marcas = marca;
+        const QString texto = TextoGrupo(j, linhaGrupo.at(j));
+        ItemPagina& valor = Texto(Banda::CabecalhoGrupo, QRectF(x, topo, L + W - x - 8, alto), texto, FonteItem::Semi,
+                                  CoresRelatorio::Escuro, Alinhamento::Esquerda, g.nomeValor);
+        valor.marcas = marca;
+        // A heading that shows its date alone carries it as a date (or as an
+        // empty one).
+        const QVariant v = d ? d->Valor(linhaGrupo.at(j), camposGrupo.at(j)) : QVariant();
+        if (EhData(v)) {
+            const QDate data = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+            const bool valida = !v.isNull() && data.isValid();
+            if (valida && texto == FormatarData(data, false)) {
+                valor.tipoValor = TipoValor::Data;
+                valor.valor = data.toJulianDay();
+            } else if (!valida && texto == QLatin1String("-")) {
+                valor.marcas |= MarcaDataVazia;
+            }
+        }
         y += h;
     }
 
@@ -1054,7 +1072,7 @@ private:
                                          c.alinhamento, c.nome);
                 item.tipoValor = k.tipo;
                 item.valor = k.valor;
-                item.marcas = marcas;
+                item.marcas = marcas | (k.dataVazia ? MarcaDataVazia : 0);
                 topo += AlturasBanda::Detalhe;
             }
         }

@@ -64,6 +64,7 @@ enum MarcaItem : quint8 {
     MarcaRepetida = 1,  // group header repeated at the top of a new page
     MarcaAlternada = 2, // detail row printed on the light grey background
     MarcaLivre = 4,     // a free text (a name, a history) that may be cut with an ellipsis
+    MarcaDataVazia = 8, // an empty date ("-" on paper, an empty cell in a spreadsheet)
 };
 
 struct ItemPagina {
@@ -84,6 +85,7 @@ struct ItemPagina {
     bool Repetida() const { return marcas & MarcaRepetida; }
     bool Alternada() const { return marcas & MarcaAlternada; }
     bool Livre() const { return marcas & MarcaLivre; }
+    bool DataVazia() const { return marcas & MarcaDataVazia; }
 };
 
 struct PaginaRelatorio {

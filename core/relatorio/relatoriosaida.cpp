@@ -712,7 +712,7 @@ void GravarPlanilha(const FontePaginas& fonte, const QString& arquivo)
                 continue;
             QMap<int, QList<const ItemPagina*>> celulas;
             for (const ItemPagina* i : l.itens)
-                if (!i->Repetida())
+                if (!i->Repetida() && !i->DataVazia())
                     celulas[ColunaDaPlanilha(folha, *i)].append(i);
             if (celulas.isEmpty())
                 continue;

@@ -273,6 +273,7 @@ private slots:
     // Outputs.
     void pdf();
     void pdfTextoLongo();
+    void planilhaDatasDosGrupos();
     void planilha();
     void texto();
     void rtf();
@@ -810,6 +811,48 @@ void TestRelatorio::pdfTextoLongo()
     const ItemPagina* valor = Detalhes(doc, QStringLiteral("lblValorItem")).first();
     QVERIFY(SaidaRelatorio::ComporTexto(*valor, composto));
     QVERIFY(qAbs(composto.origem.x() + composto.largura - valor->ret.right()) < 0.01);
+}
+
+// In the spreadsheet a group heading that holds a date is a date cell, and
+// an empty date (a heading's or a row's) is an empty cell, not "-".
+void TestRelatorio::planilhaDatasDosGrupos()
+{
+    QTemporaryDir pasta;
+    QList<Titulo> t = TitulosPequenos();
+    t.append({"NF-105", 3, "Lavanderia Central", QDate(2026, 12, 3), QDate(), {}, "10.0000", "0", "Sem tipo"});
+    DadosRelatorio dados;
+    Preencher(dados, t);
+    const auto r = Relatorio(dados, 6, Dinheiro(2850), Dinheiro(20), Dinheiro(2870));
+    const QString arquivo = pasta.filePath(QStringLiteral("datas.xlsx"));
+    r->Salvar(SalvarPlanilha, arquivo);
+    const QMap<QString, QString> c = LerPlanilha(arquivo);
+    const auto serial = [](const QDate& d) { return QString::number(d.toJulianDay() - QDate(1899, 12, 30).toJulianDay()); };
+    // Each heading's row: its caption, then its date.
+    QStringList cabecalhos;
+    QString linha102, linha105;
+    for (auto it = c.cbegin(); it != c.cend(); ++it) {
+        if (it.value() == QLatin1String("VENCIMENTO EM")) {
+            QStringList celulas;
+            for (auto jt = c.cbegin(); jt != c.cend(); ++jt)
+                if (Linha(jt.key()) == Linha(it.key()) && jt.key() != it.key())
+                    celulas << jt.value();
+            cabecalhos << celulas.join(QLatin1Char('|'));
+        }
+        if (it.value() == QLatin1String("NF-102"))
+            linha102 = Linha(it.key());
+        if (it.value() == QLatin1String("NF-105"))
+            linha105 = Linha(it.key());
+    }
+    QCOMPARE(cabecalhos, (QStringList{serial(D1), serial(D2), serial(D3), QString()}));
+    for (const QString& v : c.values())
+        QVERIFY2(v != QLatin1String("-"), "um traço no lugar de uma data vazia");
+    // NF-102 has no issue date: its cell is empty; NF-105's is a date.
+    QVERIFY(!linha102.isEmpty());
+    QVERIFY(!c.contains(QStringLiteral("D") + linha102));
+    QCOMPARE(c.value(QStringLiteral("D") + linha105), serial(QDate(2026, 12, 3)));
+    // On paper the empty dates still read "-".
+    const DocumentoRelatorio doc = r->Gerar();
+    QVERIFY(doc.paginas.first().Textos().contains(QStringLiteral("-")));
 }
 
 void TestRelatorio::planilha()

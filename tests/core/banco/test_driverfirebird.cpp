@@ -30,6 +30,10 @@ class TestDriverFirebird : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    // Before servidorMudoNaoTravaAEntrada, which leaves the connection closed.
+    void planoDoComando_data();
+    void planoDoComando();
+    void planosObservados();
     void decimaisExatos_data();
     void decimaisExatos();
     void tiposDeColuna();
@@ -60,6 +64,46 @@ void TestDriverFirebird::initTestCase()
 }
 
 void TestDriverFirebird::cleanupTestCase() { FAmbiente.reset(); }
+
+void TestDriverFirebird::planoDoComando_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("plano");
+    QTest::newRow("tabela inteira") << "SELECT ID FROM T_DEC" << "PLAN (T_DEC NATURAL)";
+    QTest::newRow("pela chave") << "SELECT V FROM T_DEC D WHERE D.ID = ?" << "PLAN (D INDEX (RDB$PRIMARY%1))";
+    QTest::newRow("na ordem da chave") << "SELECT FIRST 3 ID FROM T_DEC ORDER BY ID" << "PLAN (T_DEC ORDER RDB$PRIMARY%1)";
+    QTest::newRow("sem tabela") << "SELECT 1 FROM RDB$DATABASE" << "PLAN (RDB$DATABASE NATURAL)";
+    QTest::newRow("alteração") << "UPDATE T_DEC SET V = 1 WHERE ID = ?" << "PLAN (T_DEC INDEX (RDB$PRIMARY%1))";
+}
+
+// The engine's plan of a prepared statement, as isql's SET PLAN shows it.
+void TestDriverFirebird::planoDoComando()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, plano);
+    const QString chave = ValorUnico(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                                                    "WHERE RDB$RELATION_NAME = 'T_DEC' AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"))
+                              .toString();
+    QSqlQuery q(Conexao());
+    QVERIFY(q.prepare(sql));
+    QCOMPARE(PlanoConsulta(q), QString(plano).replace(QStringLiteral("RDB$PRIMARY%1"), chave));
+    // Not this driver's statement, or none: no plan.
+    QCOMPARE(PlanoConsulta(QSqlQuery()), QString());
+}
+
+// Every statement prepared while an observer is set reaches it with its
+// plan; once it is removed, none.
+void TestDriverFirebird::planosObservados()
+{
+    QStringList vistos;
+    ObservarPlanos([&](const QString& sql, const QString& plano) { vistos << sql + QStringLiteral(" => ") + plano; });
+    ValorUnico(QStringLiteral("SELECT COUNT(*) FROM T_DEC WHERE ID > ?"), {0});
+    ObservarPlanos({});
+    ValorUnico(QStringLiteral("SELECT COUNT(*) FROM T_DEC"));
+    QCOMPARE(vistos.size(), 1);
+    QVERIFY2(vistos.at(0).startsWith(QStringLiteral("SELECT COUNT(*) FROM T_DEC WHERE ID > ? => PLAN (T_DEC INDEX (RDB$PRIMARY")),
+             qPrintable(vistos.at(0)));
+}
 
 void TestDriverFirebird::decimaisExatos_data()
 {

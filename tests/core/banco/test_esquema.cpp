@@ -5,7 +5,11 @@
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -163,6 +167,7 @@ private slots:
     void agendamentoNumeraSuasLinhas();
     void passagensDeInicioEncontramTodasAsColunas();
     void indicesDoEsquemaRecriadosNoInicio();
+    void bancoDoEsquemaAnteriorRecebeOsIndicesNoInicio();
 };
 
 void TestEsquema::tabela_data()
@@ -391,6 +396,77 @@ void TestEsquema::indicesDoEsquemaRecriadosNoInicio()
     QCOMPARE(indices(), 0);
     QVERIFY(Esquema::CriarIndices(Conexao()) >= 1);
     QCOMPARE(indices(), 1);
+}
+
+namespace {
+
+// The plain indexes a schema script creates.
+QStringList IndicesDoScript(const QStringList& comandos)
+{
+    static const QRegularExpression indice(QStringLiteral("^CREATE\\s+(?:DESCENDING\\s+)?INDEX\\s+(\\w+)"));
+    QStringList nomes;
+    for (const QString& c : comandos) {
+        const QRegularExpressionMatch m = indice.match(c);
+        if (m.hasMatch())
+            nomes << m.captured(1);
+    }
+    return nomes;
+}
+
+QStringList IndicesDoBanco(QSqlDatabase db)
+{
+    return ApoioConsulta::Linhas(db, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                     "AND RDB$INDEX_NAME STARTING WITH 'IX_' ORDER BY 1"));
+}
+
+} // namespace
+
+// A database made by the schema of the previous version (dados/
+// esquema_anterior.sql, as it was before the indexes of each slice of history)
+// gets every index of today's schema at start-up, and no row changes.
+void TestEsquema::bancoDoEsquemaAnteriorRecebeOsIndicesNoInicio()
+{
+    AmbienteTeste ambiente;
+    QFile arquivo(QFINDTESTDATA("dados/esquema_anterior.sql"));
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QStringList anteriores = Esquema::Comandos(QString::fromUtf8(arquivo.readAll()));
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("anterior.fdb"));
+    Esquema::CriarBanco(caminho, QStringLiteral("SYSDBA"), QString());
+    const QString nome = QStringLiteral("anterior");
+    {
+        QSqlDatabase db = AbrirConexao(nome, caminho, QString());
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+        for (const QString& c : anteriores)
+            Executar(db, c);
+        const QStringList antes = IndicesDoBanco(db);
+        QVERIFY(!antes.contains(QStringLiteral("IX_SERVICO_CLIENTE_CAIXA")));
+        QVERIFY(!antes.contains(QStringLiteral("IX_CLIENTES_NOME_CODIGO")));
+        // A salon's rows, two clients of the same name among them.
+        Executar(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 10, 'MARIA')"));
+        Executar(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 11, 'MARIA')"));
+        Executar(db, QStringLiteral("INSERT INTO FATURA (ID, NOTA, CAIXA, CODCLIENTE, VALOR) VALUES (1, 5, 3, 10, 20)"));
+        Executar(db, QStringLiteral("INSERT INTO SERVICO (ID, CLIENTE, CAIXA, VALOR) VALUES (1, 10, 3, 20)"));
+        Executar(db, QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, CAIXA, VALOR) VALUES (1, 10, 3, 20)"));
+        const QString todas = QStringLiteral(
+            "SELECT C.CODIGO, C.NOME, F.NOTA, S.ID, R.ID FROM CLIENTES C LEFT JOIN FATURA F ON F.CODCLIENTE = C.CODIGO "
+            "LEFT JOIN SERVICO S ON S.CLIENTE = C.CODIGO LEFT JOIN RECARQ R ON R.CODIGO = C.CODIGO ORDER BY C.ID");
+        const QStringList linhas = ApoioConsulta::Linhas(db, todas);
+
+        const QStringList novos = IndicesDoScript(Esquema::Comandos());
+        const int faltavam = static_cast<int>(std::count_if(novos.cbegin(), novos.cend(),
+                                                            [&](const QString& i) { return !antes.contains(i); }));
+        QVERIFY(faltavam >= 10);
+        QCOMPARE(Esquema::CriarIndices(db), faltavam);
+        QStringList esperados = novos;
+        esperados.sort();
+        QCOMPARE(IndicesDoBanco(db), esperados);
+        QCOMPARE(ApoioConsulta::Linhas(db, todas), linhas);
+        // The next start-up finds nothing to do.
+        QCOMPARE(Esquema::CriarIndices(db), 0);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 QTEST_MAIN(TestEsquema)
