@@ -651,8 +651,9 @@ void TestPostagemServidor::redeCongeladaNoPagamento_data()
     using C = Retransmissor::Congelamento;
     // The link froze while the terminal sat idle with the screen open.
     QTest::newRow("parada") << "parada" << int(C::Nada) << false << QString();
-    // In the middle of the sale: nothing was committed, the server rolls it back.
-    QTest::newRow("no meio da venda") << PausaPostagemGravada << int(C::Nada) << false << QString();
+    // In the middle of the sale (everything read, the sale's rows about to
+    // be sent): nothing was committed, the server rolls it back.
+    QTest::newRow("no meio da venda") << PausaPostagemNumero << int(C::Nada) << false << QString();
     // The commit is lost in the link: the sale was not recorded.
     QTest::newRow("confirmação perdida") << PausaPostagemConfirmar << int(C::Nada) << true << "não foi gravada";
     // The commit reaches the server, its answer is lost: the sale was recorded.

@@ -100,10 +100,12 @@ QSqlDatabase BancoServidor::Terminal(const QString& nome)
     return AbrirTerminal(nome, TextoBanco(), TLOGON::SenhaAdministrador());
 }
 
-EsperasTeste::EsperasTeste(int esperaRede, int esperaConexao)
+EsperasTeste::EsperasTeste(int esperaRede, int esperaConexao) : FAnterior(Caminhos::ArquivoInstalacao())
 {
+    // The settings in force (those of the test's server database, with the
+    // credentials it connects with), plus the waits.
     QStringList linhas;
-    QFile real(ArquivoInstalacaoReal());
+    QFile real(FAnterior);
     if (real.open(QIODevice::ReadOnly))
         for (const QString& l : QString::fromUtf8(real.readAll()).split(QLatin1Char('\n')))
             if (!l.trimmed().startsWith(QLatin1String("espera_rede=")) && !l.trimmed().startsWith(QLatin1String("espera_conexao=")))
@@ -119,4 +121,4 @@ EsperasTeste::EsperasTeste(int esperaRede, int esperaConexao)
     Caminhos::DefinirArquivoInstalacao(copia);
 }
 
-EsperasTeste::~EsperasTeste() { Caminhos::DefinirArquivoInstalacao(ArquivoInstalacaoReal()); }
+EsperasTeste::~EsperasTeste() { Caminhos::DefinirArquivoInstalacao(FAnterior); }

@@ -42,7 +42,7 @@ private:
 QString ArquivoInstalacaoReal();
 QString SenhaSysdbaServidor();
 
-// The real installation settings with waits of a test in a private copy
+// The installation settings in force with waits of a test in a private copy
 // (readable only by its owner), in force for the life of the object:
 // "espera_rede" and "espera_conexao" in seconds.
 class EsperasTeste
@@ -54,5 +54,6 @@ public:
     EsperasTeste& operator=(const EsperasTeste&) = delete;
 
 private:
+    QString FAnterior;
     QTemporaryDir FPasta;
 };
