@@ -3,6 +3,7 @@
 // reload of the screen (professionals, the day's appointments, cells placed
 // in the model) to its end, beside the two queries run alone (prepare,
 // execute, read every value). Median of the repetitions (argument, default 15).
+#include "apoio_bench.h"
 #include "core/banco/banco.h"
 #include "core/base/caminhos.h"
 #include "core/ui/dialogos.h"
@@ -123,6 +124,7 @@ double Mediana(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
+    Bench::ConfiguracaoPropria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

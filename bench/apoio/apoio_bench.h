@@ -28,10 +28,48 @@
 
 namespace Bench {
 
+// The benchmarks make their own databases as the administrator and connect
+// to them as such: the installation settings in force are a private copy of
+// the machine's (its waits) with the administrator's password, never the
+// program's own database user, which has rights on the salon's database
+// only. Called first by every benchmark; calling it again does nothing.
+inline void ConfiguracaoPropria()
+{
+    static std::unique_ptr<QTemporaryDir> pasta;
+    if (pasta)
+        return;
+    pasta = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/salao-bench-conf-XXXXXX"));
+    const auto ler = [](const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')) : QStringList();
+    };
+    QStringList linhas;
+    QString senha;
+    for (const QString& l : ler(QStringLiteral("/etc/quirvel/sysdba.conf")) + ler(Caminhos::ArquivoInstalacao())) {
+        const QString t = l.trimmed();
+        if (t.startsWith(QLatin1String("senha_sysdba="))) {
+            if (senha.isEmpty())
+                senha = t.mid(13);
+        } else if (!t.isEmpty() && !t.startsWith(QLatin1String("usuario_banco=")) && !t.startsWith(QLatin1String("senha_banco="))) {
+            linhas << t;
+        }
+    }
+    linhas << QStringLiteral("senha_sysdba=") + senha;
+    const QString copia = pasta->filePath(QStringLiteral("salao.conf"));
+    QFile f(copia);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write((linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+    f.close();
+    Caminhos::DefinirArquivoInstalacao(copia);
+}
+
 // A new database in a folder the server can reach (it runs as "firebird").
 // Answers the folder's root; the file is <root>/salao/QIRVSALAOF26.FDB.
 inline QString CriarBanco(QTemporaryDir& pasta)
 {
+    ConfiguracaoPropria();
     const QString salao = pasta.filePath(QStringLiteral("salao"));
     QDir().mkpath(salao);
     ::chmod(pasta.path().toLocal8Bit().constData(), 0755);

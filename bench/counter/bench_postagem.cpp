@@ -612,6 +612,7 @@ void MedirTerminais(const QString& banco, int terminais, const char* nome, bool 
 
 int main(int argc, char* argv[])
 {
+    Bench::ConfiguracaoPropria();
     QCoreApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--terminal")
         return Terminal(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());

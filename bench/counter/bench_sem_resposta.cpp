@@ -93,6 +93,7 @@ void MedirFilaParada()
 
 int main(int argc, char* argv[])
 {
+    Bench::ConfiguracaoPropria();
     QGuiApplication app(argc, argv);
     MedirRedeCongelada();
     MedirFilaParada();

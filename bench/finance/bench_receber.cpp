@@ -103,6 +103,7 @@ int LerTudo(const QString& sql, const QVariantMap& parametros)
 
 int main(int argc, char** argv)
 {
+    Bench::ConfiguracaoPropria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -205,6 +205,7 @@ void Medir(const Tamanho& t, const QTemporaryDir& pasta)
 
 int main(int argc, char** argv)
 {
+    Bench::ConfiguracaoPropria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

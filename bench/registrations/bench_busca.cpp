@@ -11,6 +11,7 @@
 // execute, fetch every row). The painting that follows is told apart on
 // stderr. A message box showing up meanwhile stops the run.
 // Optional argument: repetitions of each search term (default 5).
+#include "apoio_bench.h"
 #include "core/banco/banco.h"
 #include "core/base/caminhos.h"
 #include "core/ui/dialogos.h"
@@ -300,6 +301,7 @@ void Imprimir(const char* nome, const Medida& m)
 
 int main(int argc, char** argv)
 {
+    Bench::ConfiguracaoPropria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -63,6 +63,7 @@ void Preencher()
 
 int main(int argc, char** argv)
 {
+    Bench::ConfiguracaoPropria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -71,6 +71,7 @@ double Arranque(const QString& programa, const QString& banco, const QString& ra
 
 int main(int argc, char* argv[])
 {
+    Bench::ConfiguracaoPropria();
     if (argc >= 4 && QByteArray(argv[1]) == "--filho")
         return Filho(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 

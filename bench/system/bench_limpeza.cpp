@@ -24,6 +24,7 @@ void PreencherLivro()
 
 int main(int argc, char** argv)
 {
+    Bench::ConfiguracaoPropria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
