@@ -22,6 +22,28 @@ PASTA_TARVO="$PASTA_BASE/tarvo"
 BANCO_ARQUIVO="$PASTA_SALAO/QIRVSALAOF26.FDB"
 BANCO_SERVIDOR="127.0.0.1:$BANCO_ARQUIVO"
 
+# The Firebird users who may attach to the salon's database live in a
+# security database of its own, beside it, named by an entry of the server's
+# databases.conf: the program's user exists there only, so it attaches to the
+# salon's database and to nothing else of the server (any other database and
+# the service manager check users against the server's own security3.fdb,
+# where it does not exist). SYSDBA has the same password in both. The entry
+# holds whether a terminal names the database by its path
+# ("host:/var/lib/quirvel/salao/QIRVSALAOF26.FDB") or by the alias, for the
+# embedded engine too, and the server reads databases.conf again when it
+# changes. The security database is closed to the network and read by the
+# server's user only; backups and restores of the salon's database leave it
+# untouched.
+CONF_BANCOS=${QUIRVEL_CONF_BANCOS:-/etc/firebird/3.0/databases.conf}
+BANCO_SEGURANCA="$PASTA_SALAO/QIRVSALAOF26-SEGURANCA.FDB"
+# The entry's alias; the salon folders of a test (elsewhere) get one of
+# their own, so that they never replace the installation's entry.
+if [[ $PASTA_BASE == /var/lib/quirvel ]]; then
+  ALIAS_SALAO=quirvel_salao
+else
+  ALIAS_SALAO=quirvel_salao_$(printf '%s' "$PASTA_BASE" | cksum | cut -d' ' -f1)
+fi
+
 msg() { printf '==> %s\n' "$*"; }
 aviso() { printf 'WARNING: %s\n' "$*" >&2; }
 erro() { printf 'ERROR: %s\n' "$*" >&2; }
@@ -157,18 +179,92 @@ sql_sysdba() {
   ISC_USER=SYSDBA ISC_PASSWORD="$senha" isql-fb -q -b "$1"
 }
 
-# Creates the program's Firebird user, or sets its password to the one of
-# salao.conf. The server must be running; <database> is any database the
-# server opens (the salon's).
+# Creates the program's Firebird user in the salon's security database, or
+# sets its password to the one of salao.conf; nothing changes when it
+# already logs in with that password. The server must be running;
+# <database> is the salon's (its users are those of its security database).
 preparar_usuario_programa() {
   local banco=$1 senha
   senha=$(ler_valor "$CONF_SALAO" senha_banco)
   [[ -n $senha ]] || morrer "no password of the program's database user in $CONF_SALAO"
+  # shellcheck disable=SC2016  # Firebird's name, not the shell's
+  if printf 'SELECT 1 FROM RDB$DATABASE;\n' |
+    ISC_USER=$USUARIO_PROGRAMA ISC_PASSWORD=$senha isql-fb -q -b "$banco" >/dev/null 2>&1; then
+    unset senha
+    return 0
+  fi
   if ! printf "CREATE OR ALTER USER %s PASSWORD '%s';\nCOMMIT;\n" "$USUARIO_PROGRAMA" "${senha//\'/\'\'}" |
     sql_sysdba "$banco" >/dev/null 2>&1; then
     morrer "could not create the database user $USUARIO_PROGRAMA"
   fi
   unset senha
+}
+
+# bloco_bancos <with the salon's entry: 1|0>: the salon's block of
+# databases.conf, between marks of its own.
+bloco_bancos() {
+  printf '# >>> Lumiva Quirvel: %s\n' "$ALIAS_SALAO"
+  cat <<EOF
+# Written by the salon's set-up (scripts/servidor iniciar), which replaces
+# whatever is between these marks. The salon's database checks its users
+# against a security database of its own: the program's Firebird user exists
+# there only and attaches to no other database of this server.
+${ALIAS_SALAO}_seguranca = $BANCO_SEGURANCA
+{
+	RemoteAccess = false
+	SecurityDatabase = ${ALIAS_SALAO}_seguranca
+}
+EOF
+  if [[ $1 == 1 ]]; then
+    cat <<EOF
+$ALIAS_SALAO = $BANCO_ARQUIVO
+{
+	SecurityDatabase = ${ALIAS_SALAO}_seguranca
+}
+EOF
+  fi
+  printf '# <<< Lumiva Quirvel: %s\n' "$ALIAS_SALAO"
+}
+
+# gravar_bloco_bancos [<block>]: puts the block in databases.conf in place of
+# the salon's block there (after the file's other lines and one blank line
+# when there was none); with no block, takes the salon's block (and that
+# blank line) out. Every other line stays as it is; the file keeps its owner
+# and mode and is replaced at once (the server may read it at any moment).
+# Answers 0 when the file changed, 1 when it already was so.
+gravar_bloco_bancos() {
+  local bloco=${1:-} temp
+  temp=$(mktemp "$(dirname "$CONF_BANCOS")/.databases.conf.XXXXXX")
+  {
+    awk -v inicio="# >>> Lumiva Quirvel: $ALIAS_SALAO" -v fim="# <<< Lumiva Quirvel: $ALIAS_SALAO" '
+      dentro { if ($0 == fim) dentro = 0; next }
+      $0 == inicio { if (brancas > 0) brancas--; dentro = 1; next }
+      /^[[:space:]]*$/ { brancas++; next }
+      { for (; brancas > 0; brancas--) print ""; print }
+      END { for (; brancas > 0; brancas--) print "" }' "$CONF_BANCOS"
+    if [[ -n $bloco ]]; then
+      printf '\n%s\n' "$bloco"
+    fi
+  } >"$temp"
+  if cmp -s "$temp" "$CONF_BANCOS"; then
+    rm -f "$temp"
+    return 1
+  fi
+  chown --reference="$CONF_BANCOS" "$temp"
+  chmod --reference="$CONF_BANCOS" "$temp"
+  substituir_conf_bancos "$temp"
+}
+
+# substituir_conf_bancos <file of the same folder>: puts it in place of
+# databases.conf at once. The server notices a change by the file's time in
+# whole seconds: the new file is never of the same second as the old one.
+substituir_conf_bancos() {
+  local antes
+  antes=$(stat -c %Y "$CONF_BANCOS")
+  if [[ $(stat -c %Y "$1") -le $antes ]]; then
+    touch -d "@$((antes + 1))" "$1"
+  fi
+  mv -f "$1" "$CONF_BANCOS"
 }
 
 # The set-up tool's options naming the settings files.

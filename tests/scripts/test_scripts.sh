@@ -140,5 +140,48 @@ if getent group quirvel >/dev/null && [[ $(id -u) -eq 0 ]]; then
   verificar "each key once" test "$(grep -c '^senha_banco=' "$TEMP/conv/salao.conf")" = 1
 fi
 
+# --- the salon's block of the server's databases.conf ------------------------
+# On a copy: the administrator's lines stay byte for byte, the block is
+# written once, replaced in place, and taken out without a trace.
+printf '# aliases\nsecurity.db = $(dir_secDb)/security3.fdb\n{\n\tRemoteAccess = false\n}\n\nloja = /srv/loja.fdb\n' \
+  >"$TEMP/databases.conf"
+cp "$TEMP/databases.conf" "$TEMP/databases.original"
+bloco() { # <function and arguments>: run for the salon folders of /var/lib/quirvel (or OUTRA)
+  (
+    export QUIRVEL_CONF_BANCOS="$TEMP/databases.conf"
+    unset QUIRVEL_PASTA_DADOS
+    [[ -n ${OUTRA:-} ]] && export QUIRVEL_PASTA_DADOS=$OUTRA
+    # shellcheck source=scripts/comum.sh
+    source "$RAIZ/scripts/comum.sh"
+    "$@"
+  )
+}
+bloco gravar_bloco_bancos "$(bloco bloco_bancos 1)"
+verificar "the block written" grep -q "^quirvel_salao = /var/lib/quirvel/salao/QIRVSALAOF26.FDB$" "$TEMP/databases.conf"
+verificar "the salon's database names its own security database" \
+  bash -c "awk '/^quirvel_salao =/,/^}/' '$TEMP/databases.conf' | grep -qP '^\tSecurityDatabase = quirvel_salao_seguranca$'"
+verificar "the security database is closed to the network" \
+  bash -c "awk '/^quirvel_salao_seguranca =/,/^}/' '$TEMP/databases.conf' | grep -qP '^\tRemoteAccess = false$'"
+verificar "the security database beside the salon's" \
+  grep -q "^quirvel_salao_seguranca = /var/lib/quirvel/salao/QIRVSALAOF26-SEGURANCA.FDB$" "$TEMP/databases.conf"
+verificar "the administrator's lines kept" \
+  bash -c "head -c \$(stat -c %s '$TEMP/databases.original') '$TEMP/databases.conf' | cmp -s - '$TEMP/databases.original'"
+cp "$TEMP/databases.conf" "$TEMP/databases.uma"
+bloco gravar_bloco_bancos "$(bloco bloco_bancos 1)"
+verificar "writing it again changes nothing" cmp -s "$TEMP/databases.conf" "$TEMP/databases.uma"
+printf 'depois = /srv/depois.fdb\n' >>"$TEMP/databases.conf"
+bloco gravar_bloco_bancos "$(bloco bloco_bancos 0)"
+verificar "a block replaced in place: once" test "$(grep -c '^# >>> Lumiva Quirvel: quirvel_salao$' "$TEMP/databases.conf")" = 1
+verificar "a smaller block has no salon entry" bash -c "! grep -q '^quirvel_salao =' '$TEMP/databases.conf'"
+verificar "an entry added after the block kept" grep -q "^depois = /srv/depois.fdb$" "$TEMP/databases.conf"
+OUTRA="$TEMP/outro" bloco gravar_bloco_bancos "$(OUTRA="$TEMP/outro" bloco bloco_bancos 1)"
+verificar "salon folders elsewhere get an entry of their own" \
+  test "$(grep -c '^# >>> Lumiva Quirvel: ' "$TEMP/databases.conf")" = 2
+verificar "naming its own folders" grep -q "^quirvel_salao_[0-9]* = $TEMP/outro/salao/QIRVSALAOF26.FDB$" "$TEMP/databases.conf"
+OUTRA="$TEMP/outro" bloco gravar_bloco_bancos ""
+bloco gravar_bloco_bancos ""
+sed -i '/^depois = /d' "$TEMP/databases.conf"
+verificar "taking the blocks out gives the file back byte for byte" cmp -s "$TEMP/databases.conf" "$TEMP/databases.original"
+
 echo "$passou passed, $falhas failed"
 [[ $falhas -eq 0 ]]
