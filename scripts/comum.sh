@@ -195,7 +195,9 @@ preparar_usuario_programa() {
   fi
   if ! printf "CREATE OR ALTER USER %s PASSWORD '%s';\nCOMMIT;\n" "$USUARIO_PROGRAMA" "${senha//\'/\'\'}" |
     sql_sysdba "$banco" >/dev/null 2>&1; then
-    morrer "could not create the database user $USUARIO_PROGRAMA"
+    # The server keeps the security database a database had when it opened
+    # it until the last terminal lets it go.
+    morrer "could not create the database user $USUARIO_PROGRAMA (if the program is open on some terminal, close it on every terminal and run this again)"
   fi
   unset senha
 }

@@ -1,8 +1,11 @@
-// The program's own database user on the real server: granted its rights
-// by the set-up, it does what a salon day does (the day's rows, a sale
-// posted with its stock, the start-up upgrade, the login's count of wrong
-// passwords) and nothing on the server: no other database's data, no new
-// database, no other user, no shutdown.
+// The program's own database user on the real server, made by the set-up's
+// own command (scripts/servidor iniciar) for the test's salon folders: a
+// user of the salon database's own security database, granted its rights, it
+// does what a salon day does (the day's rows, a sale posted with its stock,
+// the start-up upgrade, the login's count of wrong passwords) and nothing on
+// the server: it attaches to no other database, creates none, sees no other
+// user, shuts nothing down. The server's databases.conf, which the set-up
+// gives an entry for the test's database, is given back byte for byte.
 #include "core/acesso/usuarios.h"
 #include "core/banco/banco.h"
 #include "core/banco/esquema.h"
@@ -14,10 +17,12 @@
 #include "support/apoioconsulta.h"
 #include "support/diasalao.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QtTest>
 #include <unistd.h>
 
@@ -45,21 +50,81 @@ QString Servico(const QString& usuario, const QString& senha, const QStringList&
     p.waitForFinished(30000);
     return QStringLiteral("exit %1: ").arg(p.exitCode()) + QString::fromLocal8Bit(p.readAll());
 }
+
+const QString ConfBancos = QStringLiteral("/etc/firebird/3.0/databases.conf");
+
+QByteArray Conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs a bash command with the set-up scripts' definitions (comum.sh) for
+// the salon folders under `dados`, the settings under `conf` and the
+// program's database user `usuario`; answers its output (exit status
+// included).
+QString Instalacao(const QString& comando, const QString& dados, const QString& conf, const QString& usuario)
+{
+    const QString fontes = qEnvironmentVariable("SALAO_FONTES");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUIRVEL_PASTA_DADOS"), dados);
+    env.insert(QStringLiteral("QUIRVEL_PASTA_CONF"), conf);
+    env.insert(QStringLiteral("QUIRVEL_USUARIO_PROGRAMA"), usuario);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("source \"$1\" && ") + comando, QStringLiteral("bash"),
+                                     fontes + QStringLiteral("/scripts/comum.sh")});
+    p.waitForFinished(120000);
+    return QStringLiteral("exit %1: ").arg(p.exitCode()) + QString::fromLocal8Bit(p.readAll());
+}
 } // namespace
+
 
 void TestUsuarioProgramaServidor::fazODiaENadaNoServidor()
 {
     AmbienteTeste ambiente(QDateTime(Hoje, QTime(10, 0)), QStringLiteral("MARIA"), BaseTeste::Servidor);
     BancoServidor& srv = *ambiente.Servidor;
     QVERIFY2(srv.Pronto(), qPrintable(srv.Erro()));
-    QSqlDatabase admin = srv.Terminal(QStringLiteral("sysdba"));
 
-    // The set-up: a user of a name of this test only, its rights granted.
+    // The set-up: a user of a name of this test only, made by the set-up's
+    // command for the test's salon folders, its rights granted.
     const QString usuario = QStringLiteral("QRV_TESTE_%1").arg(::getpid());
     const QString senha = QStringLiteral("Prog%1x").arg(::getpid());
     const QString outroUsuario = QStringLiteral("QRV_OUTRO_%1").arg(::getpid());
     const QString intruso = QStringLiteral("QRV_INTRUSO_%1").arg(::getpid());
-    Executar(admin, QStringLiteral("CREATE USER %1 PASSWORD '%2'").arg(usuario, senha));
+    const QString confTeste = srv.Raiz() + QStringLiteral("/etc");
+    QVERIFY(QDir().mkpath(confTeste));
+    {
+        QFile sysdba(confTeste + QStringLiteral("/sysdba.conf"));
+        QVERIFY(sysdba.open(QIODevice::WriteOnly));
+        sysdba.write((QStringLiteral("senha_sysdba=") + SenhaSysdbaServidor() + QLatin1Char('\n')).toUtf8());
+        QFile salao(confTeste + QStringLiteral("/salao.conf"));
+        QVERIFY(salao.open(QIODevice::WriteOnly));
+        salao.write(QStringLiteral("usuario_banco=%1\nsenha_banco=%2\n").arg(usuario, senha).toUtf8());
+    }
+    const QByteArray confAntes = Conteudo(ConfBancos);
+    QVERIFY(!confAntes.isEmpty());
+    const auto tirarEntrada = [&] {
+        return Instalacao(QStringLiteral("gravar_bloco_bancos ''"), srv.Raiz(), confTeste, usuario);
+    };
+    const auto devolverConf = qScopeGuard([&] { tirarEntrada(); });
+    // The set-up runs with the program closed everywhere: the server gives
+    // a database the security database of databases.conf when it opens it.
+    FecharTerminal(QStringLiteral("verificacao_servidor"));
+    const QString preparo =
+        Instalacao(QStringLiteral("bash \"$SCRIPTS/servidor\" iniciar"), srv.Raiz(), confTeste, usuario);
+    QVERIFY2(preparo.startsWith(QStringLiteral("exit 0")), qPrintable(preparo));
+    QVERIFY(Conteudo(ConfBancos).contains(
+        QStringLiteral("= %1\n{\n\tSecurityDatabase = ").arg(srv.Caminho()).toUtf8()));
+    QVERIFY(QFileInfo::exists(srv.Raiz() + QStringLiteral("/salao/QIRVSALAOF26-SEGURANCA.FDB")));
+    // The server's own security database does not know the program's user.
+    const QString doServidor = Servico(QStringLiteral("SYSDBA"), SenhaSysdbaServidor(), {QStringLiteral("action_display_user")});
+    QVERIFY2(doServidor.startsWith(QStringLiteral("exit 0")) && doServidor.contains(QStringLiteral("SYSDBA"))
+                 && !doServidor.contains(usuario),
+             qPrintable(doServidor));
+
+    QSqlDatabase admin = srv.Terminal(QStringLiteral("sysdba"));
     Executar(admin, QStringLiteral("CREATE USER %1 PASSWORD 'Outra1'").arg(outroUsuario));
     const auto removerUsuarios = qScopeGuard([&] {
         for (const QString& u : {usuario, outroUsuario, intruso}) {
@@ -127,8 +192,8 @@ void TestUsuarioProgramaServidor::fazODiaENadaNoServidor()
                  Esquema::CriarBanco(QStringLiteral("127.0.0.1:") + novo, usuario, senha);
              }).isEmpty());
     QVERIFY(!QFileInfo::exists(novo));
-    // It reads nothing of another database (the server's own template of
-    // this test, which SYSDBA owns and grants nothing of).
+    // It does not attach to another database (one of this test, which
+    // SYSDBA makes in the test's folder).
     Esquema::CriarBanco(QStringLiteral("127.0.0.1:") + novo, QStringLiteral("SYSDBA"), SenhaSysdbaServidor());
     {
         QSqlDatabase outro = AbrirConexao(QStringLiteral("outro"), QStringLiteral("127.0.0.1:") + novo,
@@ -138,25 +203,39 @@ void TestUsuarioProgramaServidor::fazODiaENadaNoServidor()
         Executar(outro, QStringLiteral("INSERT INTO SEGREDO VALUES (1)"));
         QSqlDatabase alheio = AbrirConexao(QStringLiteral("alheio"), QStringLiteral("127.0.0.1:") + novo,
                                            CredenciaisBanco{usuario, senha});
-        if (alheio.isOpen()) {
-            QSqlQuery q(alheio);
-            QVERIFY(!q.exec(QStringLiteral("SELECT X FROM SEGREDO")));
-            QVERIFY(!q.exec(QStringLiteral("DROP TABLE SEGREDO")));
-            alheio.close();
-        }
+        QVERIFY(!alheio.isOpen());
+        QVERIFY2(alheio.lastError().text().contains(QStringLiteral("user name and password are not defined")),
+                 qPrintable(alheio.lastError().text()));
         outro.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("alheio"));
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
-    // It cannot shut the salon's database down, nor list the server's users.
-    const QString parar = Servico(usuario, senha,
-                                  {QStringLiteral("action_properties"), QStringLiteral("dbname"), srv.Caminho(),
-                                   QStringLiteral("prp_shutdown_mode"), QStringLiteral("prp_sm_full"),
-                                   QStringLiteral("prp_force_shutdown"), QStringLiteral("0")});
-    QVERIFY2(parar.contains(QStringLiteral("no permission")), qPrintable(parar));
-    const QString usuarios = Servico(usuario, senha, {QStringLiteral("action_display_user")});
-    QVERIFY2(!usuarios.contains(QStringLiteral("SYSDBA")), qPrintable(usuarios));
+    // It cannot shut the salon's database down, nor list the server's users:
+    // the server's service manager does not know it, and through the
+    // salon's database (whose users are its own) it has no such right.
+    for (const bool pelaBancoDoSalao : {false, true}) {
+        const QStringList pelaBanco =
+            pelaBancoDoSalao ? QStringList{QStringLiteral("expected_db"), srv.Caminho()} : QStringList{};
+        const QString parar =
+            Servico(usuario, senha,
+                    pelaBanco
+                        + QStringList{QStringLiteral("action_properties"), QStringLiteral("dbname"), srv.Caminho(),
+                                      QStringLiteral("prp_shutdown_mode"), QStringLiteral("prp_sm_full"),
+                                      QStringLiteral("prp_force_shutdown"), QStringLiteral("0")});
+        QVERIFY2(!parar.startsWith(QStringLiteral("exit 0")), qPrintable(parar));
+        QVERIFY2(parar.contains(pelaBancoDoSalao ? QStringLiteral("no permission for shutdown")
+                                                 : QStringLiteral("user name and password are not defined")),
+                 qPrintable(parar));
+        const QString usuarios = Servico(usuario, senha, pelaBanco + QStringList{QStringLiteral("action_display_user")});
+        QVERIFY2(!usuarios.startsWith(QStringLiteral("exit 0")) && !usuarios.contains(QStringLiteral("SYSDBA")),
+                 qPrintable(usuarios));
+    }
     QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 1);
+
+    // databases.conf given back as it was.
+    const QString tirada = tirarEntrada();
+    QVERIFY2(tirada.startsWith(QStringLiteral("exit 0")), qPrintable(tirada));
+    QCOMPARE(Conteudo(ConfBancos), confAntes);
 }
 
 QTEST_MAIN(TestUsuarioProgramaServidor)
