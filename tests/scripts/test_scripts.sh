@@ -58,6 +58,8 @@ verificar "no direct exec of the program in executar" \
 verificar "no README command starts with sudo" bash -c "! grep -Eq '^[[:space:]]*sudo ' '$RAIZ/README.md'"
 verificar "README says root or sudo" grep -q "Como root (ou com sudo)" "$RAIZ/README.md"
 verificar "README names the backup command" grep -q "quirvel-backup" "$RAIZ/README.md"
+verificar "README says where the program's database user lives" \
+  grep -q "/var/lib/quirvel/salao/QIRVSALAOF26-SEGURANCA.FDB" "$RAIZ/README.md"
 verificar "executar installs the backup command" grep -q "quirvel-backup\" /usr/local/bin/quirvel-backup" "$RAIZ/scripts/executar"
 
 # --- backup command ---------------------------------------------------------
