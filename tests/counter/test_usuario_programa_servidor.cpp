@@ -103,6 +103,11 @@ void TestUsuarioProgramaServidor::fazODiaENadaNoServidor()
         QVERIFY(salao.open(QIODevice::WriteOnly));
         salao.write(QStringLiteral("usuario_banco=%1\nsenha_banco=%2\n").arg(usuario, senha).toUtf8());
     }
+    // The server takes the machine's SYSDBA password as it is (the set-up
+    // would restart it to apply another one).
+    const QString versao =
+        Servico(QStringLiteral("SYSDBA"), SenhaSysdbaServidor(), {QStringLiteral("info_server_version")});
+    QVERIFY2(versao.startsWith(QStringLiteral("exit 0")), qPrintable(versao));
     const QByteArray confAntes = Conteudo(ConfBancos);
     QVERIFY(!confAntes.isEmpty());
     const auto tirarEntrada = [&] {
