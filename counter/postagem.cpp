@@ -1,5 +1,6 @@
 #include "counter/postagem.h"
 #include "core/banco/caixaatual.h"
+#include "core/banco/driverfirebird.h"
 
 #include "core/estoque/livroestoque.h"
 
@@ -9,6 +10,7 @@
 
 #include <QSqlQuery>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -112,6 +114,26 @@ Cupom42 MontarCupom(const VendaPostada& venda, const DadosVenda& dados, const Ti
     return CupomVenda(cupom, lido);
 }
 
+// A sale's place in the line for the sale number; 0 when the database has
+// no line yet (one the set-up has not upgraded: the sale then takes the
+// number without it).
+int VezNaFila(ComandosEscrita& c)
+{
+    try {
+        return c.NovoId(QStringLiteral("FILA_NUMERO"));
+    } catch (const ErroBanco&) {
+        if (c.Valor(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'FILA_NUMERO'")).toInt() > 0)
+            throw;
+        return 0;
+    }
+}
+
+int EsperaMinimaBloqueio(const QSqlDatabase& db)
+{
+    const DriverFirebird* driver = DriverDe(db.driver());
+    return driver ? driver->EsperaBloqueioMinimaMs() : 0;
+}
+
 // One run of the posting's body.
 VendaPostada Postar(ComandosEscrita& c, const DadosVenda& dados)
 {
@@ -131,9 +153,11 @@ VendaPostada Postar(ComandosEscrita& c, const DadosVenda& dados)
     for (const ItemVenda& item : seguro.itens)
         lido.itens.push_back({item.nome, item.quantidade, item.unitario});
 
-    // Then the number, and every row of the sale in the same round trip.
+    // Then the place in line for the number, the number, and every row of
+    // the sale in the same round trip. The place is kept when the block
+    // runs again.
     BlocoEscrita bloco;
-    TomarNumeroVenda(bloco);
+    TomarNumeroVenda(bloco, VezNaFila(c), EsperaMinimaBloqueio(c.Banco()));
     SegurarCaixaNoBloco(bloco, caixa, FalhaCaixaFechado);
     GravarFaturaVenda(bloco, venda, dados);
     GravarTitulosVenda(bloco, venda, dados, titulos);
@@ -141,7 +165,7 @@ VendaPostada Postar(ComandosEscrita& c, const DadosVenda& dados)
     ExcluirAtendimentoPago(bloco, dados.mesa);
     c.Pausa(PausaPostagemNumero);
     const ResultadoBloco gravado = c.RodarNaFila(bloco);
-    venda.esperasNumero = c.ReexecucoesNaFila();
+    venda.esperasNumero = c.ReexecucoesNaFila() + gravado.valores.value(QStringLiteral("ESPEROU_VEZ")).toInt();
     switch (gravado.falha) {
     case 0: break;
     case FalhaEmpresaAusente: throw ErroSistema(MensagemEmpresaAusente);
@@ -177,15 +201,40 @@ bool EhProdutoVenda(const QString& codigo)
     return !codigo.isEmpty() && !codigo.startsWith(QLatin1Char('*')) && !codigo.startsWith(QLatin1Char('/'));
 }
 
-void TomarNumeroVenda(BlocoEscrita& b)
+void TomarNumeroVenda(BlocoEscrita& b, int vez, int esperaBloqueioMs)
 {
+    b.Retornar(QStringLiteral("NUMERO"), QStringLiteral("INTEGER"));
+    b.Retornar(QStringLiteral("ESPEROU_VEZ"), QStringLiteral("INTEGER"));
+    b.Variavel(QStringLiteral("CHEGADA"), QStringLiteral("TIMESTAMP"));
+    // A wait (from CHEGADA) as long as the lock time-out is a time-out, and
+    // ends the block as such; a shorter one ended by a conflict means that
+    // the row was taken and committed meanwhile, and is free now.
+    const QString limite = b.Parametro(QStringLiteral("INTEGER"), esperaBloqueioMs > 0 ? esperaBloqueioMs : INT_MAX,
+                                       QStringLiteral("LIMITE_ESPERA"));
+    const QString esgotada =
+        QStringLiteral("IF (DATEDIFF(MILLISECOND FROM : CHEGADA TO CAST('NOW' AS TIMESTAMP)) >= %1) THEN EXCEPTION;").arg(limite);
+    const QString chegada = QStringLiteral("CHEGADA = CAST('NOW' AS TIMESTAMP);");
+    b.Comando(QStringLiteral("ESPEROU_VEZ = 0;"));
+    if (vez > 0) {
+        // The line: this sale holds the row of its place until it ends, and
+        // waits for the sale ahead of it to end by taking that one's row.
+        const QString p = b.Parametro(QStringLiteral("INTEGER"), vez, QStringLiteral("VEZ"));
+        const QString posicoes = QString::number(PosicoesFilaNumero);
+        b.Comando(QStringLiteral("UPDATE OR INSERT INTO FILA_NUMERO (POSICAO, VEZ) VALUES (MOD(%1, %2), %1) MATCHING (POSICAO);")
+                      .arg(p, posicoes));
+        b.Comando(QStringLiteral("BEGIN %4 UPDATE FILA_NUMERO SET VEZ = VEZ WHERE POSICAO = MOD(%1 - 1, %2); "
+                                 "WHEN ANY DO BEGIN %3 ESPEROU_VEZ = 1; END END")
+                      .arg(p, posicoes, esgotada, chegada));
+    }
     // The company row is locked before its number is read: under read
     // committed a number read first could be taken by another terminal that
-    // commits in between.
-    b.Retornar(QStringLiteral("NUMERO"), QStringLiteral("INTEGER"));
-    b.Comando(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = NUMERADOR;"));
-    b.EncerrarSe(QStringLiteral("ROW_COUNT = 0"), FalhaEmpresaAusente);
+    // commits in between. A sale that meets it taken waits and takes it
+    // again here, without going back to the terminal: it keeps its turn.
+    b.Comando(QStringLiteral("WHILE (1 = 1) DO BEGIN %2 UPDATE EMPRESA SET NUMERADOR = NUMERADOR; LEAVE; "
+                             "WHEN GDSCODE DEADLOCK DO BEGIN %1 ESPEROU_VEZ = ESPEROU_VEZ + 1; END END")
+                  .arg(esgotada, chegada));
     b.Comando(QStringLiteral("SELECT FIRST 1 COALESCE(NUMERADOR, 0) + 1 FROM EMPRESA INTO NUMERO;"));
+    b.EncerrarSe(QStringLiteral("NUMERO IS NULL"), FalhaEmpresaAusente);
     b.Comando(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = : NUMERO;"));
 }
 

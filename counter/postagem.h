@@ -240,12 +240,21 @@ enum FalhaBlocoVenda {
     FalhaEstoqueItem = 100,    // + the item's index: its product is gone
 };
 
+// How many sales the line for the sale number tells apart (the rows of
+// FILA_NUMERO): more terminals than this still wait in order, a few of them
+// for one more sale.
+inline constexpr int PosicoesFilaNumero = 64;
+
 // Takes the next sale number (EMPRESA.NUMERADOR + 1, written back) as the
 // block's first statements, so that everything after it is written in the
 // same round trip: the block answers it as NUMERO, and the statements
 // after it refer to it as ": NUMERO". FalhaEmpresaAusente without a company
-// row.
-void TomarNumeroVenda(BlocoEscrita& b);
+// row. With a place in line (`vez`, from the generator FILA_NUMERO, above
+// 0) the sale first waits for the one that took the place before it, so
+// that waiting terminals are served in the order they came, and answers
+// ESPEROU_VEZ (1 when it waited); `esperaBloqueioMs` is how long a wait
+// lasts before it is a lock time-out (0: none).
+void TomarNumeroVenda(BlocoEscrita& b, int vez = 0, int esperaBloqueioMs = 0);
 
 // The current cash register, its control row then held by the block until
 // the commit, so that a terminal closing it waits for this sale (and a sale

@@ -368,6 +368,23 @@ CREATE TABLE FATURA (
 
 CREATE GENERATOR FATURA;
 
+-- The line of the sales waiting for the sale number. A sale takes its place
+-- from the generator, holds the row of its place (modulo 64, one row each) until it ends
+-- and first waits for the row of the place before it: the terminals take
+-- the number in the order they came for it, each waiting only for the sale
+-- ahead of it.
+CREATE TABLE FILA_NUMERO (
+  POSICAO INTEGER NOT NULL,
+  VEZ INTEGER,
+  CONSTRAINT PK_FILA_NUMERO PRIMARY KEY (POSICAO)
+);
+
+INSERT INTO FILA_NUMERO (POSICAO)
+  WITH RECURSIVE P (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM P WHERE N < 63)
+  SELECT N FROM P;
+
+CREATE GENERATOR FILA_NUMERO;
+
 CREATE TABLE RECARQ (
   ID INTEGER NOT NULL,
   DUPLICATA VARCHAR(15),

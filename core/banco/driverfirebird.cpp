@@ -43,6 +43,14 @@ constexpr int PadraoEsperaBloqueio = 5;
 constexpr int PadraoEsperaConexao = 5;
 constexpr int PadraoEsperaRede = 15;
 
+// The shortest wait for a row that the engine ends as a lock time-out of
+// `segundos` (0: no time-out): its lock manager ends a wait up to about a
+// second early.
+int MinimoTempoBloqueioMs(int segundos)
+{
+    return segundos > 0 ? qMax(segundos * 1000 - 1000, segundos * 500) : 0;
+}
+
 // Every attachment open now, so that the end of the program can close the
 // ones left on other threads before the client library shuts down.
 QMutex g_mutexDrivers;
@@ -614,11 +622,9 @@ bool ResultadoFirebird::FalhaExecucao(const ISC_STATUS* st, const QElapsedTimer&
     for (ISC_STATUS c : Codigos(st))
         if (c == isc_update_conflict || c == isc_deadlock || c == isc_lock_conflict || c == isc_lock_timeout)
             conflito = true;
-    const int limite = P().esperaBloqueio;
+    const int minimo = MinimoTempoBloqueioMs(P().esperaBloqueio);
     const bool leitura = !FTransPropria && P().transacaoSoLeitura;
-    // The engine's lock manager ends a wait up to about a second early.
-    const qint64 minimo = qMax<qint64>(limite * 1000 - 1000, limite * 500);
-    if (conflito && limite > 0 && !leitura && espera.elapsed() >= minimo) {
+    if (conflito && minimo > 0 && !leitura && espera.elapsed() >= minimo) {
         setLastError(QSqlError(TextoTempoBloqueio(), TextoMotor(st), QSqlError::StatementError,
                                CodigoNativoMotor(static_cast<int>(isc_sqlcode(st)), {isc_lock_timeout})));
         return false;
@@ -1496,6 +1502,8 @@ QVariant DriverFirebird::handle() const
 bool DriverFirebird::EmTransacao() const { return FP->transacao != 0 || FP->transacaoInterrompida; }
 
 int DriverFirebird::EsperaBloqueio() const { return FP->esperaBloqueio; }
+
+int DriverFirebird::EsperaBloqueioMinimaMs() const { return MinimoTempoBloqueioMs(FP->esperaBloqueio); }
 
 bool DriverFirebird::Verificar()
 {

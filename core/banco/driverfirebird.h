@@ -82,6 +82,11 @@ public:
     bool Verificar();
     // The lock time-out of write transactions, in seconds.
     int EsperaBloqueio() const;
+    // How long a wait for a row lasts at least before the engine ends it as
+    // a lock time-out (its lock manager ends a wait up to about a second
+    // early): a conflict met after waiting this long is a time-out. 0: write
+    // transactions wait without a time-out.
+    int EsperaBloqueioMinimaMs() const;
 
     struct Privado;
 

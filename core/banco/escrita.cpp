@@ -294,6 +294,8 @@ QString BlocoEscrita::Parametro(const QString& tipo, const QVariant& valor, cons
 
 void BlocoEscrita::Retornar(const QString& nome, const QString& tipo) { FRetornos << nome.toUpper() + QLatin1Char(' ') + tipo; }
 
+void BlocoEscrita::Variavel(const QString& nome, const QString& tipo) { FVariaveis << nome.toUpper() + QLatin1Char(' ') + tipo; }
+
 void BlocoEscrita::Comando(const QString& psql) { FCorpo << psql; }
 
 void BlocoEscrita::EncerrarSe(const QString& condicao, int falha)
@@ -311,7 +313,10 @@ QString BlocoEscrita::Sql() const
     sql += QStringLiteral(" RETURNS (FALHA INTEGER");
     for (const QString& r : FRetornos)
         sql += QStringLiteral(", ") + r;
-    sql += QStringLiteral(") AS BEGIN FALHA = 0; ") + FCorpo.join(QLatin1Char(' ')) + QStringLiteral(" SUSPEND; END");
+    sql += QStringLiteral(") AS");
+    for (const QString& v : FVariaveis)
+        sql += QStringLiteral(" DECLARE VARIABLE ") + v + QLatin1Char(';');
+    sql += QStringLiteral(" BEGIN FALHA = 0; ") + FCorpo.join(QLatin1Char(' ')) + QStringLiteral(" SUSPEND; END");
     return sql;
 }
 

@@ -112,6 +112,8 @@ public:
     QString Parametro(const QString& tipo, const QVariant& valor, const QString& nome = QString());
     // A value the block answers: a variable of the body, null until set.
     void Retornar(const QString& nome, const QString& tipo);
+    // A variable of the body that the block does not answer.
+    void Variavel(const QString& nome, const QString& tipo);
     // Appends statements to the body.
     void Comando(const QString& psql);
     // Ends the block answering `falha` (above 0) when the PSQL condition
@@ -125,6 +127,7 @@ public:
 private:
     QStringList FEntradas; // "NOME TIPO = :NOME"
     QStringList FRetornos; // "NOME TIPO"
+    QStringList FVariaveis; // "NOME TIPO"
     QStringList FCorpo;
     QVariantMap FValores;
 };

@@ -79,9 +79,10 @@ int Passagem(QSqlDatabase db, const ColunaNova (&lista)[N], const QString& texto
     return adicionadas;
 }
 
-// The tables of the schema that the start-up upgrade creates in a database
-// made before they were part of it.
-const char* const TabelasNovas[] = {"TENTATIVAS_ACESSO"};
+// The tables and generators of the schema that the start-up upgrade creates
+// in a database made before they were part of it.
+const char* const TabelasNovas[] = {"TENTATIVAS_ACESSO", "FILA_NUMERO"};
+const char* const GeradoresNovos[] = {"FILA_NUMERO"};
 
 // A user name as it may go into a statement: a plain identifier.
 QString UsuarioValido(const QString& usuario)
@@ -251,30 +252,57 @@ int CriarIndices(QSqlDatabase db)
     return criados;
 }
 
+namespace {
+
+// Creates, with the schema's own statement starting with `inicio`, the
+// object that `verifica` does not find (a table with the rows the schema
+// gives it), and grants it to the program's
+// database user with `concessao` ("%1": the object, "%2": the user).
+bool CriarObjetoNovo(QSqlDatabase db, const QString& nome, const QString& verifica, const QString& inicio,
+                     const QString& concessao)
+{
+    QSqlQuery consulta(db);
+    if (Achou(consulta, verifica, {nome}).value_or(true))
+        return false;
+    QSqlQuery cria(db);
+    for (const QString& comando : Comandos()) {
+        if (comando != inicio && !comando.startsWith(inicio + QLatin1String(" (")))
+            continue;
+        if (!Alterar(cria, comando))
+            return false;
+        // The rows the schema puts in a new table.
+        for (const QString& linhas : Comandos())
+            if (linhas.startsWith(QStringLiteral("INSERT INTO %1 ").arg(nome)))
+                Alterar(cria, linhas);
+        try {
+            const QString usuario = UsuarioAConceder(db);
+            if (!usuario.isEmpty())
+                Conceder(db, concessao.arg(Identificador(nome), UsuarioValido(usuario)));
+        } catch (const std::exception&) {
+            // The set-up grants everything again.
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int CriarTabelasNovas(QSqlDatabase db)
 {
     int criadas = 0;
-    QSqlQuery verifica(db);
-    QSqlQuery cria(db);
     for (const char* tabela : TabelasNovas) {
         const QString nome = QString::fromLatin1(tabela);
-        if (Achou(verifica, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = ?"), {nome})
-                .value_or(true))
-            continue;
-        const QString inicio = QStringLiteral("CREATE TABLE %1 (").arg(nome);
-        for (const QString& comando : Comandos()) {
-            if (!comando.startsWith(inicio) || !Alterar(cria, comando))
-                continue;
+        if (CriarObjetoNovo(db, nome, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = ?"),
+                            QStringLiteral("CREATE TABLE ") + nome,
+                            QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO USER %2")))
             ++criadas;
-            try {
-                const QString usuario = UsuarioAConceder(db);
-                if (!usuario.isEmpty())
-                    Conceder(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO USER %2")
-                                     .arg(Identificador(nome), UsuarioValido(usuario)));
-            } catch (const std::exception&) {
-                // The set-up grants every table again.
-            }
-        }
+    }
+    for (const char* gerador : GeradoresNovos) {
+        const QString nome = QString::fromLatin1(gerador);
+        if (CriarObjetoNovo(db, nome, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = ?"),
+                            QStringLiteral("CREATE GENERATOR ") + nome, QStringLiteral("GRANT USAGE ON GENERATOR %1 TO USER %2")))
+            ++criadas;
     }
     return criadas;
 }
@@ -302,6 +330,7 @@ void ConcederPermissoes(QSqlDatabase db, const QString& usuario)
                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL")))
         Conceder(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO USER %2").arg(Identificador(procedimento), u));
     Conceder(db, QStringLiteral("GRANT CREATE TABLE TO USER %1").arg(u));
+    Conceder(db, QStringLiteral("GRANT CREATE SEQUENCE TO USER %1").arg(u));
     Conceder(db, QStringLiteral("GRANT ALTER ANY TABLE TO USER %1").arg(u));
 }
 

@@ -8,6 +8,7 @@
 #include "core/base/dinheiro.h"
 #include "core/base/erros.h"
 #include "core/banco/escrita.h"
+#include "core/banco/esquema.h"
 #include "core/base/relogio.h"
 #include "core/base/sessao.h"
 #include "counter/caixa.h"
@@ -135,6 +136,7 @@ private slots:
     void valorComTaxa();
     void duplicata();
     void vendaCompleta();
+    void bancoSemFilaDoNumero();
     void titulos_data();
     void titulos();
     void taxaSoNosServicos();
@@ -267,6 +269,28 @@ void TestPostagem::vendaCompleta()
     QCOMPARE(w.venda, 124);
     QCOMPARE(Valor(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")), QStringLiteral("124"));
     QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM CABMESA")), QStringList{"0"});
+}
+
+// A database the set-up has not upgraded yet has no line for the sale
+// number: sales still take consecutive numbers; once the start-up upgrade
+// makes the line, each sale takes its place in it.
+void TestPostagem::bancoSemFilaDoNumero()
+{
+    Executar(QStringLiteral("DROP TABLE FILA_NUMERO"));
+    Executar(QStringLiteral("DROP GENERATOR FILA_NUMERO"));
+    const VendaPostada v = PostarVendaAtendimento(Dados("30", {P("01 DINHEIRO", "30"), P("02 CARTAO", "0"), P("05 CONTA", "0")}, 6));
+    QCOMPARE(v.venda, 123);
+    QCOMPARE(v.esperasNumero, 0);
+
+    QCOMPARE(Esquema::CriarTabelasNovas(Conexao()), 2);
+    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) || '|' || MIN(POSICAO) || '|' || MAX(POSICAO) FROM FILA_NUMERO")),
+             QStringLiteral("64|0|63"));
+    const VendaPostada w = PostarVendaAtendimento(Dados("250", {P("01 DINHEIRO", "100"), P("02 CARTAO", "150"), P("05 CONTA", "0")}));
+    QCOMPARE(w.venda, 124);
+    QCOMPARE(Linhas(QStringLiteral("SELECT NOTA FROM FATURA ORDER BY NOTA")), (QStringList{"123", "124"}));
+    // Its place: the first of the line, kept in the row of that place.
+    QCOMPARE(Valor(QStringLiteral("SELECT VEZ FROM FILA_NUMERO WHERE POSICAO = 1")), QStringLiteral("1"));
+    QCOMPARE(Esquema::CriarTabelasNovas(Conexao()), 0);
 }
 
 void TestPostagem::titulos_data()

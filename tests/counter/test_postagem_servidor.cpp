@@ -53,13 +53,14 @@ const int QuantidadeCORTE = 1;
 const char* const TotalComanda = "285";
 
 // How many sales that came to the number row after another may take a
-// number before it. When the sale holding the row commits, the terminals
-// waiting for it take it in no fixed order (whichever reaches the server
-// first), so a sale may lose turns, but it is never passed over without end
-// as a posting that started over was. How many turns depends on the load of
-// the machine (47 to 101 seen with the whole suite running beside it): the
-// bound is less than a third of the 800 sales of the test.
-constexpr int LimitePassadasNaFila = 250;
+// number before it. The sales wait in line, each for the one ahead of it,
+// so only a sale that reached the server a moment before the one ahead of
+// it took its place in line passes it; the moment a terminal stamps its
+// arrival is taken on its side, a little before or after it takes its
+// place, more so on a loaded machine. Without the line (whichever waiting
+// terminal reaches the server first takes the row) a sale was passed by 37
+// to 101 others.
+constexpr int LimitePassadasNaFila = 16;
 
 int Inteiro(QSqlDatabase db, const QString& sql) { return ValorNomeado(db, sql).toInt(); }
 

@@ -140,8 +140,11 @@ void TestUsuarioProgramaServidor::fazODiaENadaNoServidor()
             }
         }
     });
-    // A database made before the attempts' table existed.
+    // A database made before the attempts' table and the line for the sale
+    // number existed.
     Executar(admin, QStringLiteral("DROP TABLE TENTATIVAS_ACESSO"));
+    Executar(admin, QStringLiteral("DROP TABLE FILA_NUMERO"));
+    Executar(admin, QStringLiteral("DROP GENERATOR FILA_NUMERO"));
     Esquema::ConcederPermissoes(admin, usuario);
     {
         QFile conf(Caminhos::ArquivoInstalacao());
@@ -156,6 +159,7 @@ void TestUsuarioProgramaServidor::fazODiaENadaNoServidor()
     // The start-up upgrade creates what the database lacks.
     Esquema::Atualizar(Conexao());
     QVERIFY(Esquema::ColunaExiste(Conexao(), QStringLiteral("TENTATIVAS_ACESSO"), QStringLiteral("FALHAS")));
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM FILA_NUMERO")).toInt(), PosicoesFilaNumero);
     QVERIFY(!ConferirAcesso(QStringLiteral("NINGUEM"), QStringLiteral("X")).usuario);
     QCOMPARE(ValorUnico(QStringLiteral("SELECT FALHAS FROM TENTATIVAS_ACESSO")).toInt(), 1);
 
@@ -170,6 +174,8 @@ void TestUsuarioProgramaServidor::fazODiaENadaNoServidor()
     d.pagamentos[0] = PagamentoCupom{QStringLiteral("01 DINHEIRO"), Dinheiro(30)};
     const VendaPostada venda = PostarVendaAtendimento(d);
     QCOMPARE(venda.venda, 123);
+    // It took its place in the line that the upgrade made.
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT VEZ FROM FILA_NUMERO WHERE POSICAO = 1")).toInt(), 1);
     QCOMPARE(ValorUnico(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS WHERE CODIGO = 'CR02'")).toString(),
              QStringLiteral("4"));
     QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MESA WHERE MESA = 6")).toInt(), 0);
