@@ -307,11 +307,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-busca-XXXXXX"));
-    if (!pasta.isValid())
-        Falhar(QStringLiteral("pasta temporaria"));
-    Caminhos::DefinirRaiz(pasta.path());
-    Caminhos::DefinirArquivoInstalacao(pasta.filePath(QStringLiteral("salao.conf")));
-    const QString banco = pasta.filePath(QStringLiteral("bench.fdb"));
+    const QString banco = Bench::PrepararPasta(pasta);
 
     int repeticoes = 5;
     if (argc > 1)

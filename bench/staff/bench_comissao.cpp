@@ -120,11 +120,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-comissao-XXXXXX"));
-    if (!pasta.isValid())
-        Falhar(QStringLiteral("pasta temporaria"));
-    Caminhos::DefinirRaiz(pasta.path());
-    Caminhos::DefinirArquivoInstalacao(pasta.filePath(QStringLiteral("salao.conf")));
-    const QString banco = pasta.filePath(QStringLiteral("bench.fdb"));
+    const QString banco = Bench::PrepararPasta(pasta);
     const int repeticoes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     Dialogos::DefinirTratador([](QDialog& d) {
         Falhar(QStringLiteral("unexpected dialog: ") + d.objectName());
