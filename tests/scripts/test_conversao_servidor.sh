@@ -16,18 +16,8 @@ set -uo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PREPARAR=${SALAO_BINARIOS:-$RAIZ/build-testes}/QuirvelPreparar
-falhas=0
-passou=0
-verificar() { # <description> <condition...>
-  local descricao=$1
-  shift
-  if "$@"; then
-    passou=$((passou + 1))
-  else
-    echo "FAIL: $descricao"
-    falhas=$((falhas + 1))
-  fi
-}
+# shellcheck source=tests/scripts/verificacao.sh
+source "$RAIZ/tests/scripts/verificacao.sh"
 
 [[ $(id -u) -eq 0 ]] || { echo "FAIL: must run as root"; exit 1; }
 [[ -x $PREPARAR ]] || { echo "FAIL: no set-up tool at $PREPARAR"; exit 1; }
@@ -188,5 +178,4 @@ verificar "the data is still there ($leitura)" bash -c "[[ \$(echo '$leitura' | 
 gravar_bloco_bancos ""
 verificar "databases.conf back as it was" cmp -s "$CONF_BANCOS" "$TEMP/databases.conf.antes"
 
-echo "$passou passed, $falhas failed"
-[[ $falhas -eq 0 ]]
+resultado

@@ -9,18 +9,8 @@ set -uo pipefail
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 TEMP=$(mktemp -d)
 trap 'rm -rf "$TEMP"' EXIT
-falhas=0
-passou=0
-verificar() { # <description> <condition...>
-  local descricao=$1
-  shift
-  if "$@"; then
-    passou=$((passou + 1))
-  else
-    echo "FAIL: $descricao"
-    falhas=$((falhas + 1))
-  fi
-}
+# shellcheck source=tests/scripts/verificacao.sh
+source "$RAIZ/tests/scripts/verificacao.sh"
 
 # --- starting the program -------------------------------------------------
 mkdir -p "$TEMP/bin"
@@ -185,5 +175,4 @@ bloco gravar_bloco_bancos ""
 sed -i '/^depois = /d' "$TEMP/databases.conf"
 verificar "taking the blocks out gives the file back byte for byte" cmp -s "$TEMP/databases.conf" "$TEMP/databases.original"
 
-echo "$passou passed, $falhas failed"
-[[ $falhas -eq 0 ]]
+resultado
