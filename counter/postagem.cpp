@@ -171,6 +171,7 @@ VendaPostada Postar(ComandosEscrita& c, const DadosVenda& dados)
     case FalhaEmpresaAusente: throw ErroSistema(MensagemEmpresaAusente);
     case FalhaCaixaFechado: throw ErroSistema(MensagemCaixaFechadoVenda);
     case FalhaAtendimentoFechado: throw ErroSistema(MensagemAtendimentoJaFechado);
+    case FalhaFilaParada: throw ErroBanco(TextoTempoBloqueio(), 0, ErroBanco::Tipo::TempoEsgotado);
     default: {
         const std::size_t item = static_cast<std::size_t>(gravado.falha - FalhaEstoqueItem);
         if (gravado.falha < FalhaEstoqueItem || item >= movimentos.size() || !movimentos[item])
@@ -205,34 +206,61 @@ void TomarNumeroVenda(BlocoEscrita& b, int vez, int esperaBloqueioMs)
 {
     b.Retornar(QStringLiteral("NUMERO"), QStringLiteral("INTEGER"));
     b.Retornar(QStringLiteral("ESPEROU_VEZ"), QStringLiteral("INTEGER"));
-    b.Variavel(QStringLiteral("CHEGADA"), QStringLiteral("TIMESTAMP"));
-    // A wait (from CHEGADA) as long as the lock time-out is a time-out, and
-    // ends the block as such; a shorter one ended by a conflict means that
-    // the row was taken and committed meanwhile, and is free now.
+    b.Variavel(QStringLiteral("PARADA"), QStringLiteral("TIMESTAMP"));
+    b.Variavel(QStringLiteral("VISTO"), QStringLiteral("INTEGER"));
+    b.Variavel(QStringLiteral("ESPERANDO"), QStringLiteral("INTEGER"));
+    b.Variavel(QStringLiteral("LIVRE"), QStringLiteral("INTEGER"));
+    // How long the line has stood still: since PARADA, when the number was
+    // last seen to move (VISTO, as other sales committed it). A wait that
+    // ends after the lock time-out with the line still is a time-out; while
+    // the line moves, the time-out counts again from the last sale.
     const QString limite = b.Parametro(QStringLiteral("INTEGER"), esperaBloqueioMs > 0 ? esperaBloqueioMs : INT_MAX,
                                        QStringLiteral("LIMITE_ESPERA"));
-    const QString esgotada =
-        QStringLiteral("IF (DATEDIFF(MILLISECOND FROM : CHEGADA TO CAST('NOW' AS TIMESTAMP)) >= %1) THEN EXCEPTION;").arg(limite);
-    const QString chegada = QStringLiteral("CHEGADA = CAST('NOW' AS TIMESTAMP);");
-    b.Comando(QStringLiteral("ESPEROU_VEZ = 0;"));
+    const QString numero = QStringLiteral("(SELECT FIRST 1 NUMERADOR FROM EMPRESA)");
+    const QString parou = QStringLiteral("DATEDIFF(MILLISECOND FROM : PARADA TO CAST('NOW' AS TIMESTAMP)) >= %1").arg(limite);
+    const QString andou = QStringLiteral("%1 IS DISTINCT FROM : VISTO").arg(numero);
+    const QString recomecar = QStringLiteral("VISTO = %1; PARADA = CAST('NOW' AS TIMESTAMP);").arg(numero);
+    // After a wait as long as the lock time-out: the line moved (count
+    // again from now) or it did not (the engine's error stands).
+    const QString esgotada = QStringLiteral("IF (%1) THEN BEGIN IF (%2) THEN BEGIN %3 END ELSE EXCEPTION; END").arg(parou, andou, recomecar);
+    // A wait for a row ended by the engine: a conflict (the row was taken
+    // and committed meanwhile) or a time-out (the engine ends it up to a
+    // second early); either way, the row is taken again.
+    const QString esperaTerminada = QStringLiteral("GDSCODE DEADLOCK, GDSCODE UPDATE_CONFLICT, GDSCODE LOCK_CONFLICT, GDSCODE LOCK_TIMEOUT");
+    b.Comando(QStringLiteral("ESPEROU_VEZ = 0; ") + recomecar);
     if (vez > 0) {
         // The line: this sale holds the row of its place until it ends, and
         // waits for the sale ahead of it to end by taking that one's row.
+        // The wait ends with a conflict when that sale committed.
         const QString p = b.Parametro(QStringLiteral("INTEGER"), vez, QStringLiteral("VEZ"));
         const QString posicoes = QString::number(PosicoesFilaNumero);
-        b.Comando(QStringLiteral("UPDATE OR INSERT INTO FILA_NUMERO (POSICAO, VEZ) VALUES (MOD(%1, %2), %1) MATCHING (POSICAO);")
-                      .arg(p, posicoes));
-        b.Comando(QStringLiteral("BEGIN %4 UPDATE FILA_NUMERO SET VEZ = VEZ WHERE POSICAO = MOD(%1 - 1, %2); "
-                                 "WHEN ANY DO BEGIN %3 ESPEROU_VEZ = 1; END END")
-                      .arg(p, posicoes, esgotada, chegada));
+        // Its own row may be held a moment by the sale behind it (see
+        // below): it waits and takes it again, as for the number.
+        b.Comando(QStringLiteral("ESPERANDO = 1; WHILE (ESPERANDO = 1) DO BEGIN "
+                                 "UPDATE OR INSERT INTO FILA_NUMERO (POSICAO, VEZ) VALUES (MOD(%1, %2), %1) MATCHING (POSICAO); "
+                                 "ESPERANDO = 0; WHEN %3 DO BEGIN %4 END END")
+                      .arg(p, posicoes, esperaTerminada, esgotada));
+        // When the row is free (that sale ended, or has not taken its place
+        // yet) the lock the wait took is undone at once: a sale ahead that
+        // comes a moment late takes its place without waiting behind this
+        // one.
+        b.Comando(QStringLiteral("ESPERANDO = 1; WHILE (ESPERANDO = 1) DO BEGIN LIVRE = 0; "
+                                 "UPDATE FILA_NUMERO SET VEZ = VEZ WHERE POSICAO = MOD(%1 - 1, %2); "
+                                 "LIVRE = 1; EXCEPTION FILA_NUMERO_LIVRE; "
+                                 "WHEN ANY DO BEGIN IF (LIVRE = 1) THEN ESPERANDO = 0; ELSE BEGIN ESPEROU_VEZ = 1; "
+                                 "IF (%3) THEN BEGIN IF (%4) THEN BEGIN %5 END ELSE EXCEPTION; END ELSE ESPERANDO = 0; END END END")
+                      .arg(p, posicoes, parou, andou, recomecar));
+        // The sale ahead gave up after waiting the lock time-out for a line
+        // that did not move: so does this one, without waiting it again.
+        b.EncerrarSe(QStringLiteral("(%1) AND NOT (%2)").arg(parou, andou), FalhaFilaParada);
     }
     // The company row is locked before its number is read: under read
     // committed a number read first could be taken by another terminal that
     // commits in between. A sale that meets it taken waits and takes it
     // again here, without going back to the terminal: it keeps its turn.
-    b.Comando(QStringLiteral("WHILE (1 = 1) DO BEGIN %2 UPDATE EMPRESA SET NUMERADOR = NUMERADOR; LEAVE; "
-                             "WHEN GDSCODE DEADLOCK DO BEGIN %1 ESPEROU_VEZ = ESPEROU_VEZ + 1; END END")
-                  .arg(esgotada, chegada));
+    b.Comando(QStringLiteral("WHILE (1 = 1) DO BEGIN UPDATE EMPRESA SET NUMERADOR = NUMERADOR; LEAVE; "
+                             "WHEN %1 DO BEGIN %2 ESPEROU_VEZ = ESPEROU_VEZ + 1; END END")
+                  .arg(esperaTerminada, esgotada));
     b.Comando(QStringLiteral("SELECT FIRST 1 COALESCE(NUMERADOR, 0) + 1 FROM EMPRESA INTO NUMERO;"));
     b.EncerrarSe(QStringLiteral("NUMERO IS NULL"), FalhaEmpresaAusente);
     b.Comando(QStringLiteral("UPDATE EMPRESA SET NUMERADOR = : NUMERO;"));

@@ -237,6 +237,7 @@ enum FalhaBlocoVenda {
     FalhaEmpresaAusente = 1,   // MensagemEmpresaAusente
     FalhaCaixaFechado = 2,     // MensagemCaixaFechadoVenda
     FalhaAtendimentoFechado = 3, // MensagemAtendimentoJaFechado
+    FalhaFilaParada = 4,       // the line did not move for the lock time-out (as a time-out)
     FalhaEstoqueItem = 100,    // + the item's index: its product is gone
 };
 
@@ -252,8 +253,11 @@ inline constexpr int PosicoesFilaNumero = 64;
 // row. With a place in line (`vez`, from the generator FILA_NUMERO, above
 // 0) the sale first waits for the one that took the place before it, so
 // that waiting terminals are served in the order they came, and answers
-// ESPEROU_VEZ (1 when it waited); `esperaBloqueioMs` is how long a wait
-// lasts before it is a lock time-out (0: none).
+// ESPEROU_VEZ (how often it waited). `esperaBloqueioMs` is how long a wait
+// lasts before it is a lock time-out (0: none): the sale gives up as one
+// (the engine's error, or FalhaFilaParada) once it has waited that long
+// with no other sale taking a number meanwhile, whatever it waited for;
+// while the line moves, it keeps its place however long the line is.
 void TomarNumeroVenda(BlocoEscrita& b, int vez = 0, int esperaBloqueioMs = 0);
 
 // The current cash register, its control row then held by the block until

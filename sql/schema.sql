@@ -385,6 +385,10 @@ INSERT INTO FILA_NUMERO (POSICAO)
 
 CREATE GENERATOR FILA_NUMERO;
 
+-- Ends, inside a sale's own block, the wait for the sale ahead of it when
+-- that one has already gone, undoing the lock the wait took.
+CREATE EXCEPTION FILA_NUMERO_LIVRE 'A venda da frente na fila do numero ja terminou.';
+
 CREATE TABLE RECARQ (
   ID INTEGER NOT NULL,
   DUPLICATA VARCHAR(15),

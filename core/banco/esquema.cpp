@@ -79,10 +79,11 @@ int Passagem(QSqlDatabase db, const ColunaNova (&lista)[N], const QString& texto
     return adicionadas;
 }
 
-// The tables and generators of the schema that the start-up upgrade creates
-// in a database made before they were part of it.
+// The tables, generators and exceptions of the schema that the start-up
+// upgrade creates in a database made before they were part of it.
 const char* const TabelasNovas[] = {"TENTATIVAS_ACESSO", "FILA_NUMERO"};
 const char* const GeradoresNovos[] = {"FILA_NUMERO"};
+const char* const ExcecoesNovas[] = {"FILA_NUMERO_LIVRE"};
 
 // A user name as it may go into a statement: a plain identifier.
 QString UsuarioValido(const QString& usuario)
@@ -266,7 +267,7 @@ bool CriarObjetoNovo(QSqlDatabase db, const QString& nome, const QString& verifi
         return false;
     QSqlQuery cria(db);
     for (const QString& comando : Comandos()) {
-        if (comando != inicio && !comando.startsWith(inicio + QLatin1String(" (")))
+        if (comando != inicio && !comando.startsWith(inicio + QLatin1Char(' ')))
             continue;
         if (!Alterar(cria, comando))
             return false;
@@ -304,6 +305,12 @@ int CriarTabelasNovas(QSqlDatabase db)
                             QStringLiteral("CREATE GENERATOR ") + nome, QStringLiteral("GRANT USAGE ON GENERATOR %1 TO USER %2")))
             ++criadas;
     }
+    for (const char* excecao : ExcecoesNovas) {
+        const QString nome = QString::fromLatin1(excecao);
+        if (CriarObjetoNovo(db, nome, QStringLiteral("SELECT 1 FROM RDB$EXCEPTIONS WHERE TRIM(RDB$EXCEPTION_NAME) = ?"),
+                            QStringLiteral("CREATE EXCEPTION ") + nome, QStringLiteral("GRANT USAGE ON EXCEPTION %1 TO USER %2")))
+            ++criadas;
+    }
     return criadas;
 }
 
@@ -329,8 +336,12 @@ void ConcederPermissoes(QSqlDatabase db, const QString& usuario)
          NomesCatalogo(db, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES "
                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL")))
         Conceder(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO USER %2").arg(Identificador(procedimento), u));
+    for (const QString& excecao : NomesCatalogo(db, QStringLiteral("SELECT RDB$EXCEPTION_NAME FROM RDB$EXCEPTIONS "
+                                                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+        Conceder(db, QStringLiteral("GRANT USAGE ON EXCEPTION %1 TO USER %2").arg(Identificador(excecao), u));
     Conceder(db, QStringLiteral("GRANT CREATE TABLE TO USER %1").arg(u));
     Conceder(db, QStringLiteral("GRANT CREATE SEQUENCE TO USER %1").arg(u));
+    Conceder(db, QStringLiteral("GRANT CREATE EXCEPTION TO USER %1").arg(u));
     Conceder(db, QStringLiteral("GRANT ALTER ANY TABLE TO USER %1").arg(u));
 }
 

@@ -28,8 +28,8 @@ int SegundaPassagem(QSqlDatabase db);
 // has it narrower. Errors are swallowed; answers whether it changed it.
 bool AlargarSenha(QSqlDatabase db);
 
-// Creates the tables and generators of the schema that an older database
-// lacks (with the schema's own statements) and grants them to the program's
+// Creates the tables, generators and exceptions of the schema that an older
+// database lacks (with the schema's own statements) and grants them to the program's
 // database user when another user (the set-up, as SYSDBA) creates them.
 // Errors are swallowed; answers how many it created.
 int CriarTabelasNovas(QSqlDatabase db);
@@ -41,8 +41,8 @@ void Atualizar(QSqlDatabase db);
 
 // Grants a database user what the program needs on this database and
 // nothing on the server: reading and writing every table and view, every
-// generator, executing every procedure, and creating tables and generators
-// and altering tables (the start-up upgrade). Run by the owner or SYSDBA. Throws ErroBanco
+// generator and exception, executing every procedure, and creating tables,
+// generators and exceptions and altering tables (the start-up upgrade). Run by the owner or SYSDBA. Throws ErroBanco
 // (ErroSistema for a user name that is not a plain identifier).
 void ConcederPermissoes(QSqlDatabase db, const QString& usuario);
 

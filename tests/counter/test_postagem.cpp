@@ -278,11 +278,12 @@ void TestPostagem::bancoSemFilaDoNumero()
 {
     Executar(QStringLiteral("DROP TABLE FILA_NUMERO"));
     Executar(QStringLiteral("DROP GENERATOR FILA_NUMERO"));
+    Executar(QStringLiteral("DROP EXCEPTION FILA_NUMERO_LIVRE"));
     const VendaPostada v = PostarVendaAtendimento(Dados("30", {P("01 DINHEIRO", "30"), P("02 CARTAO", "0"), P("05 CONTA", "0")}, 6));
     QCOMPARE(v.venda, 123);
     QCOMPARE(v.esperasNumero, 0);
 
-    QCOMPARE(Esquema::CriarTabelasNovas(Conexao()), 2);
+    QCOMPARE(Esquema::CriarTabelasNovas(Conexao()), 3);
     QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) || '|' || MIN(POSICAO) || '|' || MAX(POSICAO) FROM FILA_NUMERO")),
              QStringLiteral("64|0|63"));
     const VendaPostada w = PostarVendaAtendimento(Dados("250", {P("01 DINHEIRO", "100"), P("02 CARTAO", "150"), P("05 CONTA", "0")}));

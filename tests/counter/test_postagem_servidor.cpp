@@ -236,6 +236,7 @@ private slots:
     void terminalMortoNoMeioDaVenda();
     void oitoProcessosCemVendasCada();
     void terminalParadoNoMeioDaVenda();
+    void filaMaisLongaQueOTempoDeEspera();
     void fecharCaixaComQuatroVendendo();
     void redeCongeladaNoPagamento_data();
     void redeCongeladaNoPagamento();
@@ -594,15 +595,36 @@ void TestPostagemServidor::terminalParadoNoMeioDaVenda()
     ::kill(static_cast<pid_t>(parado.p.processId()), SIGSTOP);
 
     // This terminal's sale gets the conflict message after the lock
-    // time-out, and does not wait for the frozen one.
+    // time-out, and does not wait for the frozen one; nor does the sale of
+    // another terminal that came after it, in line behind it: it gives up
+    // with it, without waiting the time-out again.
     const int espera = DriverDe(a.driver())->EsperaBloqueio();
+    const QString banco = FAmbiente->Servidor->TextoBanco();
+    const QString senha = TLOGON::SenhaAdministrador();
+    QString falhaB;
+    qint64 decorridoB = 0;
+    std::thread terminalB([&] {
+        {
+            QSqlDatabase b = AbrirConexao(QStringLiteral("B"), banco, senha);
+            QThread::msleep(300);
+            QElapsedTimer relogioB;
+            relogioB.start();
+            falhaB = FalhaDe([&] { PostarVendaAtendimento(Dados(9), b); });
+            decorridoB = relogioB.elapsed();
+            b.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("B"));
+    });
     QElapsedTimer relogio;
     relogio.start();
     const QString falha = FalhaDe([&] { PostarVendaAtendimento(Dados(8), a); });
     const qint64 decorrido = relogio.elapsed();
+    terminalB.join();
     QCOMPARE(falha, MensagemConcorrencia);
     QVERIFY2(decorrido < espera * 1000 + 1000, qPrintable(QString::number(decorrido)));
     QVERIFY(!TransacaoEmAndamento(a));
+    QCOMPARE(falhaB, MensagemConcorrencia);
+    QVERIFY2(decorridoB < espera * 1000 + 1000, qPrintable(QString::number(decorridoB)));
 
     ::kill(static_cast<pid_t>(parado.p.processId()), SIGKILL);
     QVERIFY(parado.p.waitForFinished(10000));
@@ -610,6 +632,32 @@ void TestPostagemServidor::terminalParadoNoMeioDaVenda()
     ConferirConsistencia(a, 2, 10);
     QCOMPARE(PostarVendaAtendimento(Dados(8), a).venda, 125);
     ConferirConsistencia(a, 3, 10);
+}
+
+void TestPostagemServidor::filaMaisLongaQueOTempoDeEspera()
+{
+    // A slow machine: every sale holds the number a tenth of a second
+    // before it commits, and the lock time-out is one second (the engine
+    // ends a wait up to a second early, so a wait of half a second may be
+    // one). Eight terminals selling back to back make a line longer than
+    // that: a sale at its end waits longer for the sales ahead of it, but
+    // the line moves all the time, so no sale gives up.
+    const int processos = 8;
+    const int porProcesso = 3;
+    QSqlDatabase a = FAmbiente->Terminal(QStringLiteral("A"));
+    Preparar(a, processos * porProcesso);
+    EsperasTeste esperas({{QStringLiteral("espera_bloqueio"), 1}});
+    auto terminais = IniciarTerminais(FAmbiente->Servidor->TextoBanco(), processos, porProcesso, 100);
+    QVERIFY(Acompanhar(terminais, [&] { return TodosTerminaram(terminais); }, 120000));
+    QStringList erros;
+    for (auto& t : terminais) {
+        t->LerResto();
+        erros << t->relatos.filter(QStringLiteral("ERRO"));
+    }
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QLatin1Char('\n'))));
+    for (auto& t : terminais)
+        QCOMPARE(t->Contar(QStringLiteral("POSTADA")), porProcesso);
+    ConferirConsistencia(a, processos * porProcesso, processos * porProcesso);
 }
 
 void TestPostagemServidor::fecharCaixaComQuatroVendendo()

@@ -145,6 +145,7 @@ void TestUsuarioProgramaServidor::fazODiaENadaNoServidor()
     Executar(admin, QStringLiteral("DROP TABLE TENTATIVAS_ACESSO"));
     Executar(admin, QStringLiteral("DROP TABLE FILA_NUMERO"));
     Executar(admin, QStringLiteral("DROP GENERATOR FILA_NUMERO"));
+    Executar(admin, QStringLiteral("DROP EXCEPTION FILA_NUMERO_LIVRE"));
     Esquema::ConcederPermissoes(admin, usuario);
     {
         QFile conf(Caminhos::ArquivoInstalacao());

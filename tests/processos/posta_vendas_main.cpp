@@ -10,7 +10,10 @@
 // deleting the ticket and committing: the program prints "MEIO <ticket>" and
 // waits there until it is killed.
 //
-// posta_vendas <database> <installation file> <primeira> <ultima> <pausar-em>
+// With segurar-ms (optional), each sale holds its number that long after
+// writing its rows, before committing (a slow machine).
+//
+// posta_vendas <database> <installation file> <primeira> <ultima> <pausar-em> [segurar-ms]
 #include "core/banco/banco.h"
 #include "core/base/caminhos.h"
 #include "core/base/erros.h"
@@ -27,10 +30,13 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream saida(stdout);
     const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        saida << "uso: posta_vendas <banco> <arquivo de instalacao> <primeira> <ultima> <pausar-em>" << Qt::endl;
+    if (args.size() != 6 && args.size() != 7) {
+        saida << "uso: posta_vendas <banco> <arquivo de instalacao> <primeira> <ultima> <pausar-em> [segurar-ms]" << Qt::endl;
         return 2;
     }
+    const int segurarMs = args.value(6).toInt();
+    if (segurarMs > 0)
+        DefinirPausaEscrita(PausaPostagemConfirmar, [segurarMs](const QSqlDatabase&) { QThread::msleep(segurarMs); });
     Caminhos::DefinirArquivoInstalacao(args.at(2));
     const int primeira = args.at(3).toInt();
     const int ultima = args.at(4).toInt();

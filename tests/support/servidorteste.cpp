@@ -1,5 +1,7 @@
 #include "support/servidorteste.h"
 
+#include <algorithm>
+
 #include "core/banco/banco.h"
 #include "core/base/caminhos.h"
 #include "support/bancoteste.h"
@@ -7,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+
+#include <algorithm>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -100,17 +104,27 @@ QSqlDatabase BancoServidor::Terminal(const QString& nome)
     return AbrirTerminal(nome, TextoBanco(), TLOGON::SenhaAdministrador());
 }
 
-EsperasTeste::EsperasTeste(int esperaRede, int esperaConexao) : FAnterior(Caminhos::ArquivoInstalacao())
+EsperasTeste::EsperasTeste(int esperaRede, int esperaConexao)
+    : EsperasTeste({{QStringLiteral("espera_rede"), esperaRede}, {QStringLiteral("espera_conexao"), esperaConexao}})
+{
+}
+
+EsperasTeste::EsperasTeste(const QList<QPair<QString, int>>& esperas) : FAnterior(Caminhos::ArquivoInstalacao())
 {
     // The settings in force (those of the test's server database, with the
     // credentials it connects with), plus the waits.
+    const auto substituida = [&](const QString& linha) {
+        return std::any_of(esperas.cbegin(), esperas.cend(),
+                           [&](const QPair<QString, int>& e) { return linha.trimmed().startsWith(e.first + QLatin1Char('=')); });
+    };
     QStringList linhas;
     QFile real(FAnterior);
     if (real.open(QIODevice::ReadOnly))
         for (const QString& l : QString::fromUtf8(real.readAll()).split(QLatin1Char('\n')))
-            if (!l.trimmed().startsWith(QLatin1String("espera_rede=")) && !l.trimmed().startsWith(QLatin1String("espera_conexao=")))
+            if (!substituida(l))
                 linhas << l;
-    linhas << QStringLiteral("espera_rede=%1").arg(esperaRede) << QStringLiteral("espera_conexao=%1").arg(esperaConexao);
+    for (const QPair<QString, int>& e : esperas)
+        linhas << QStringLiteral("%1=%2").arg(e.first).arg(e.second);
     const QString copia = FPasta.filePath(QStringLiteral("salao.conf"));
     QFile f(copia);
     if (f.open(QIODevice::WriteOnly)) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -44,11 +46,13 @@ QString SenhaSysdbaServidor();
 
 // The installation settings in force with waits of a test in a private copy
 // (readable only by its owner), in force for the life of the object:
-// "espera_rede" and "espera_conexao" in seconds.
+// "espera_rede" and "espera_conexao" in seconds, or any of the waits
+// ("espera_bloqueio"...) by name.
 class EsperasTeste
 {
 public:
     EsperasTeste(int esperaRede, int esperaConexao);
+    explicit EsperasTeste(const QList<QPair<QString, int>>& esperas);
     ~EsperasTeste();
     EsperasTeste(const EsperasTeste&) = delete;
     EsperasTeste& operator=(const EsperasTeste&) = delete;

@@ -18,11 +18,11 @@ QString ProgramaPostaVendas()
     return QString::fromLocal8Bit(qgetenv("SALAO_BINARIOS")) + QStringLiteral("/tests/posta_vendas");
 }
 
-void Processo::Iniciar(const QString& banco, int primeira, int ultima, int pausarEm)
+void Processo::Iniciar(const QString& banco, int primeira, int ultima, int pausarEm, int segurarMs)
 {
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(ProgramaPostaVendas(), {banco, Caminhos::ArquivoInstalacao(), QString::number(primeira), QString::number(ultima),
-                                    QString::number(pausarEm)});
+                                    QString::number(pausarEm), QString::number(segurarMs)});
 }
 
 void Processo::Ler()
@@ -59,12 +59,12 @@ bool Acompanhar(Processos& processos, const std::function<bool()>& pronto, int l
     }
 }
 
-Processos IniciarTerminais(const QString& banco, int quantos, int porTerminal)
+Processos IniciarTerminais(const QString& banco, int quantos, int porTerminal, int segurarMs)
 {
     Processos terminais;
     for (int i = 0; i < quantos; ++i) {
         terminais.push_back(std::make_unique<Processo>());
-        terminais.back()->Iniciar(banco, i * porTerminal + 1, (i + 1) * porTerminal);
+        terminais.back()->Iniciar(banco, i * porTerminal + 1, (i + 1) * porTerminal, 0, segurarMs);
     }
     return terminais;
 }

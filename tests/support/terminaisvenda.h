@@ -22,8 +22,9 @@ struct Processo {
     QStringList relatos;
 
     // Pays the tickets primeira..ultima; with pausarEm > 0 it stops in the
-    // middle of that ticket's sale.
-    void Iniciar(const QString& banco, int primeira, int ultima, int pausarEm = 0);
+    // middle of that ticket's sale; with segurarMs > 0 each sale holds its
+    // number that long before it commits.
+    void Iniciar(const QString& banco, int primeira, int ultima, int pausarEm = 0, int segurarMs = 0);
     void Ler();
     // After it ended: what is left of its output.
     void LerResto();
@@ -37,7 +38,7 @@ using Processos = std::vector<std::unique_ptr<Processo>>;
 bool Acompanhar(Processos& processos, const std::function<bool()>& pronto, int limiteMs);
 
 // `quantos` terminals, the i-th paying tickets i*porTerminal+1 .. (i+1)*porTerminal.
-Processos IniciarTerminais(const QString& banco, int quantos, int porTerminal);
+Processos IniciarTerminais(const QString& banco, int quantos, int porTerminal, int segurarMs = 0);
 
 bool TodosTerminaram(const Processos& processos);
 
