@@ -65,6 +65,15 @@ inline void ConfiguracaoPropria()
     Caminhos::DefinirArquivoInstalacao(copia);
 }
 
+// The start of a benchmark that shows screens: its own settings, and the
+// screens drawn off-screen unless a platform was asked for.
+inline void IniciarSemTela()
+{
+    ConfiguracaoPropria();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // A new database in a folder the server can reach (it runs as "firebird").
 // Answers the folder's root; the file is <root>/salao/QIRVSALAOF26.FDB.
 inline QString CriarBanco(QTemporaryDir& pasta)

@@ -103,9 +103,7 @@ int LerTudo(const QString& sql, const QVariantMap& parametros)
 
 int main(int argc, char** argv)
 {
-    Bench::ConfiguracaoPropria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::IniciarSemTela();
     QApplication app(argc, argv);
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-receber-XXXXXX"));
     Caminhos::DefinirRaiz(pasta.path());

@@ -205,9 +205,7 @@ void Medir(const Tamanho& t, const QTemporaryDir& pasta)
 
 int main(int argc, char** argv)
 {
-    Bench::ConfiguracaoPropria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::IniciarSemTela();
     QApplication app(argc, argv);
     Relogio::Fixar(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-crescimento-XXXXXX"));

@@ -301,9 +301,7 @@ void Imprimir(const char* nome, const Medida& m)
 
 int main(int argc, char** argv)
 {
-    Bench::ConfiguracaoPropria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::IniciarSemTela();
     QApplication app(argc, argv);
 
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-busca-XXXXXX"));

@@ -27,9 +27,7 @@ void Falhar(const QString& texto) { Bench::Falhar("bench_vendas", texto); }
 
 int main(int argc, char** argv)
 {
-    Bench::ConfiguracaoPropria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::IniciarSemTela();
     QApplication app(argc, argv);
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-vendas-XXXXXX"));
     TLOGON logon;

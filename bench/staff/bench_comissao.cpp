@@ -115,9 +115,7 @@ void Preencher()
 
 int main(int argc, char** argv)
 {
-    Bench::ConfiguracaoPropria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::IniciarSemTela();
     QApplication app(argc, argv);
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-comissao-XXXXXX"));
     const QString banco = Bench::PrepararPasta(pasta);

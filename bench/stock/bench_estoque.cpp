@@ -129,9 +129,7 @@ double CartaoSql(const QDate& de, const QDate& ate)
 
 int main(int argc, char** argv)
 {
-    Bench::ConfiguracaoPropria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::IniciarSemTela();
     QApplication app(argc, argv);
 
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-estoque-XXXXXX"));

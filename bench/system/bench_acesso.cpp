@@ -21,9 +21,7 @@ double MedianaDe(const std::function<void()>& f)
 
 int main(int argc, char** argv)
 {
-    Bench::ConfiguracaoPropria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::IniciarSemTela();
     QApplication app(argc, argv);
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-acesso-XXXXXX"));
     TLOGON logon;
