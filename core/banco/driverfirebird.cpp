@@ -566,6 +566,9 @@ private:
     void FecharCursor(bool confirmar);
     bool Executar(const QVariantList& valores);
     bool Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo = QSqlError::StatementError);
+    // A call that failed on the network: the attachment is lost, and so is
+    // this statement.
+    bool Perder(const QSqlError& erro);
     // A failed execution: an update conflict that came only after the whole
     // lock time-out is the time-out (the engine reports both alike).
     bool FalhaExecucao(const ISC_STATUS* st, const QElapsedTimer& espera);
@@ -600,17 +603,20 @@ private:
     std::vector<Descrito> FDescritos;
 };
 
+bool ResultadoFirebird::Perder(const QSqlError& erro)
+{
+    P().MarcarPerdida();
+    FComando = 0;
+    FTransPropria = 0;
+    FCursorAberto = false;
+    setLastError(erro);
+    return false;
+}
+
 bool ResultadoFirebird::Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo)
 {
-    if (P().Rede(st)) {
-        const QSqlError erro = P().ErroRede(st);
-        P().MarcarPerdida();
-        FComando = 0;
-        FTransPropria = 0;
-        FCursorAberto = false;
-        setLastError(erro);
-        return false;
-    }
+    if (P().Rede(st))
+        return Perder(P().ErroRede(st));
     setLastError(ErroDe(st, contexto, tipo));
     return false;
 }
@@ -1030,15 +1036,9 @@ bool ResultadoFirebird::Executar(const QVariantList& valores)
                 FLinhas.push_back(linha);
         }
         if (FTransPropria && isc_commit_transaction(st, &FTransPropria)) {
-            if (P().Rede(st)) {
-                // The statement's own commit: it may have been written.
-                const QSqlError erro = P().ErroConfirmacaoRede(st);
-                P().MarcarPerdida();
-                FComando = 0;
-                FTransPropria = 0;
-                setLastError(erro);
-                return false;
-            }
+            // The statement's own commit: it may have been written.
+            if (P().Rede(st))
+                return Perder(P().ErroConfirmacaoRede(st));
             Falha(st, QStringLiteral("Não foi possível confirmar a transação."), QSqlError::TransactionError);
             FecharCursor(false);
             return false;
@@ -1405,11 +1405,13 @@ void DriverFirebird::close()
 
 QSqlResult* DriverFirebird::createResult() const { return new ResultadoFirebird(this); }
 
-void DriverFirebird::FalhaTransacao(const void* status, const QString& contexto)
+void DriverFirebird::FalhaTransacao(const void* status, const QString& contexto, bool confirmacao)
 {
     const auto* st = static_cast<const ISC_STATUS*>(status);
     if (FP->Rede(st)) {
-        const QSqlError erro = FP->ErroRede(st);
+        // A commit whose request may have reached the server: the caller is
+        // told that the work may have been written, never that it was lost.
+        const QSqlError erro = confirmacao ? FP->ErroConfirmacaoRede(st) : FP->ErroRede(st);
         FP->MarcarPerdida();
         FP->transacaoInterrompida = false;
         setLastError(erro);
@@ -1453,16 +1455,7 @@ bool DriverFirebird::commitTransaction()
     Vigia vigia(*FP);
     ISC_STATUS_ARRAY st;
     if (isc_commit_transaction(st, &FP->transacao)) {
-        if (FP->Rede(st)) {
-            // The request may have reached the server: the caller is told
-            // that the work may have been written, never that it was lost.
-            const QSqlError erro = FP->ErroConfirmacaoRede(st);
-            FP->MarcarPerdida();
-            FP->transacaoInterrompida = false;
-            setLastError(erro);
-            return false;
-        }
-        FalhaTransacao(st, QStringLiteral("Não foi possível confirmar a transação."));
+        FalhaTransacao(st, QStringLiteral("Não foi possível confirmar a transação."), true);
         return false;
     }
     FP->transacao = 0;

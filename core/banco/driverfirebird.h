@@ -93,8 +93,10 @@ public:
 private:
     friend class ResultadoFirebird;
     bool IniciarTransacao(bool leitura);
-    // A failed begin or commit: a network error marks the connection lost.
-    void FalhaTransacao(const void* status, const QString& contexto);
+    // A failed begin or commit: a network error marks the connection lost
+    // (for a commit, `confirmacao`, with the outcome unknown when the request
+    // may have reached the server).
+    void FalhaTransacao(const void* status, const QString& contexto, bool confirmacao = false);
     std::unique_ptr<Privado> FP;
 };
 

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <optional>
+#include <vector>
 #include <ibase.h>
 
 namespace {
@@ -79,11 +80,31 @@ int Passagem(QSqlDatabase db, const ColunaNova (&lista)[N], const QString& texto
     return adicionadas;
 }
 
-// The tables, generators and exceptions of the schema that the start-up
-// upgrade creates in a database made before they were part of it.
-const char* const TabelasNovas[] = {"TENTATIVAS_ACESSO", "FILA_NUMERO"};
-const char* const GeradoresNovos[] = {"FILA_NUMERO"};
-const char* const ExcecoesNovas[] = {"FILA_NUMERO_LIVRE"};
+// The objects of the schema that the start-up upgrade creates in a
+// database made before they were part of it: of each kind, how the catalog
+// finds one, the schema statement that creates it and what the program's
+// database user is granted on it ("%1": the object, "%2": the user).
+struct ObjetosNovos {
+    std::vector<const char*> nomes;
+    const char* catalogo;
+    const char* criacao;
+    const char* concessao;
+};
+
+const ObjetosNovos Novos[] = {
+    {{"TENTATIVAS_ACESSO", "FILA_NUMERO"},
+     "SELECT 1 FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = ?",
+     "CREATE TABLE ",
+     "GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO USER %2"},
+    {{"FILA_NUMERO"},
+     "SELECT 1 FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = ?",
+     "CREATE GENERATOR ",
+     "GRANT USAGE ON GENERATOR %1 TO USER %2"},
+    {{"FILA_NUMERO_LIVRE"},
+     "SELECT 1 FROM RDB$EXCEPTIONS WHERE TRIM(RDB$EXCEPTION_NAME) = ?",
+     "CREATE EXCEPTION ",
+     "GRANT USAGE ON EXCEPTION %1 TO USER %2"},
+};
 
 // A user name as it may go into a statement: a plain identifier.
 QString UsuarioValido(const QString& usuario)
@@ -292,25 +313,13 @@ bool CriarObjetoNovo(QSqlDatabase db, const QString& nome, const QString& verifi
 int CriarTabelasNovas(QSqlDatabase db)
 {
     int criadas = 0;
-    for (const char* tabela : TabelasNovas) {
-        const QString nome = QString::fromLatin1(tabela);
-        if (CriarObjetoNovo(db, nome, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = ?"),
-                            QStringLiteral("CREATE TABLE ") + nome,
-                            QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO USER %2")))
-            ++criadas;
-    }
-    for (const char* gerador : GeradoresNovos) {
-        const QString nome = QString::fromLatin1(gerador);
-        if (CriarObjetoNovo(db, nome, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = ?"),
-                            QStringLiteral("CREATE GENERATOR ") + nome, QStringLiteral("GRANT USAGE ON GENERATOR %1 TO USER %2")))
-            ++criadas;
-    }
-    for (const char* excecao : ExcecoesNovas) {
-        const QString nome = QString::fromLatin1(excecao);
-        if (CriarObjetoNovo(db, nome, QStringLiteral("SELECT 1 FROM RDB$EXCEPTIONS WHERE TRIM(RDB$EXCEPTION_NAME) = ?"),
-                            QStringLiteral("CREATE EXCEPTION ") + nome, QStringLiteral("GRANT USAGE ON EXCEPTION %1 TO USER %2")))
-            ++criadas;
-    }
+    for (const ObjetosNovos& tipo : Novos)
+        for (const char* objeto : tipo.nomes) {
+            const QString nome = QString::fromLatin1(objeto);
+            if (CriarObjetoNovo(db, nome, QLatin1String(tipo.catalogo), QLatin1String(tipo.criacao) + nome,
+                                QLatin1String(tipo.concessao)))
+                ++criadas;
+        }
     return criadas;
 }
 
