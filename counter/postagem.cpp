@@ -209,7 +209,6 @@ void TomarNumeroVenda(BlocoEscrita& b, int vez, int esperaBloqueioMs)
     b.Variavel(QStringLiteral("PARADA"), QStringLiteral("TIMESTAMP"));
     b.Variavel(QStringLiteral("VISTO"), QStringLiteral("INTEGER"));
     b.Variavel(QStringLiteral("ESPERANDO"), QStringLiteral("INTEGER"));
-    b.Variavel(QStringLiteral("LIVRE"), QStringLiteral("INTEGER"));
     // How long the line has stood still: since PARADA, when the number was
     // last seen to move (VISTO, as other sales committed it). A wait that
     // ends after the lock time-out with the line still is a time-out; while
@@ -217,7 +216,10 @@ void TomarNumeroVenda(BlocoEscrita& b, int vez, int esperaBloqueioMs)
     const QString limite = b.Parametro(QStringLiteral("INTEGER"), esperaBloqueioMs > 0 ? esperaBloqueioMs : INT_MAX,
                                        QStringLiteral("LIMITE_ESPERA"));
     const QString numero = QStringLiteral("(SELECT FIRST 1 NUMERADOR FROM EMPRESA)");
-    const QString parou = QStringLiteral("DATEDIFF(MILLISECOND FROM : PARADA TO CAST('NOW' AS TIMESTAMP)) >= %1").arg(limite);
+    const auto paradaHa = [](const QString& ms) {
+        return QStringLiteral("DATEDIFF(MILLISECOND FROM : PARADA TO CAST('NOW' AS TIMESTAMP)) >= %1").arg(ms);
+    };
+    const QString parou = paradaHa(limite);
     const QString andou = QStringLiteral("%1 IS DISTINCT FROM : VISTO").arg(numero);
     const QString recomecar = QStringLiteral("VISTO = %1; PARADA = CAST('NOW' AS TIMESTAMP);").arg(numero);
     // After a wait as long as the lock time-out: the line moved (count
@@ -231,7 +233,6 @@ void TomarNumeroVenda(BlocoEscrita& b, int vez, int esperaBloqueioMs)
     if (vez > 0) {
         // The line: this sale holds the row of its place until it ends, and
         // waits for the sale ahead of it to end by taking that one's row.
-        // The wait ends with a conflict when that sale committed.
         const QString p = b.Parametro(QStringLiteral("INTEGER"), vez, QStringLiteral("VEZ"));
         const QString posicoes = QString::number(PosicoesFilaNumero);
         // Its own row may be held a moment by the sale behind it (see
@@ -240,19 +241,21 @@ void TomarNumeroVenda(BlocoEscrita& b, int vez, int esperaBloqueioMs)
                                  "UPDATE OR INSERT INTO FILA_NUMERO (POSICAO, VEZ) VALUES (MOD(%1, %2), %1) MATCHING (POSICAO); "
                                  "ESPERANDO = 0; WHEN %3 DO BEGIN %4 END END")
                       .arg(p, posicoes, esperaTerminada, esgotada));
-        // When the row is free (that sale ended, or has not taken its place
-        // yet) the lock the wait took is undone at once: a sale ahead that
-        // comes a moment late takes its place without waiting behind this
-        // one.
-        b.Comando(QStringLiteral("ESPERANDO = 1; WHILE (ESPERANDO = 1) DO BEGIN LIVRE = 0; "
-                                 "UPDATE FILA_NUMERO SET VEZ = VEZ WHERE POSICAO = MOD(%1 - 1, %2); "
-                                 "LIVRE = 1; EXCEPTION FILA_NUMERO_LIVRE; "
-                                 "WHEN ANY DO BEGIN IF (LIVRE = 1) THEN ESPERANDO = 0; ELSE BEGIN ESPEROU_VEZ = 1; "
-                                 "IF (%3) THEN BEGIN IF (%4) THEN BEGIN %5 END ELSE EXCEPTION; END ELSE ESPERANDO = 0; END END END")
-                      .arg(p, posicoes, parou, andou, recomecar));
-        // The sale ahead gave up after waiting the lock time-out for a line
-        // that did not move: so does this one, without waiting it again.
-        b.EncerrarSe(QStringLiteral("(%1) AND NOT (%2)").arg(parou, andou), FalhaFilaParada);
+        // The wait is over only when the row is free (that sale ended, or has
+        // not taken its place yet): a wait that ended otherwise (a conflict,
+        // or the engine's time-out) takes the row again. The lock the last
+        // try took is undone at once: a sale ahead that comes a moment late
+        // takes its place without waiting behind this one.
+        b.Comando(QStringLiteral("ESPERANDO = 1; WHILE (ESPERANDO = 1) DO BEGIN "
+                                 "UPDATE FILA_NUMERO SET VEZ = VEZ WHERE POSICAO = MOD(%1 - 1, %2); EXCEPTION FILA_NUMERO_LIVRE; "
+                                 "WHEN EXCEPTION FILA_NUMERO_LIVRE DO ESPERANDO = 0; "
+                                 "WHEN %3 DO BEGIN ESPEROU_VEZ = 1; %4 END END")
+                      .arg(p, posicoes, esperaTerminada, esgotada));
+        // The row ahead came free while the line stood still: the sale ahead
+        // gave up on a line that did not move for the lock time-out. When
+        // this one has stood with it for half of that, it gives up too,
+        // instead of waiting a whole time-out again behind the same sale.
+        b.EncerrarSe(QStringLiteral("%1 AND NOT (%2)").arg(paradaHa(limite + QStringLiteral(" / 2")), andou), FalhaFilaParada);
     }
     // The company row is locked before its number is read: under read
     // committed a number read first could be taken by another terminal that
