@@ -112,6 +112,8 @@ QVector<int> LargurasIguais(int espaco, const QVector<qreal>& pesos)
     return larguras;
 }
 
+const char* const MarcaColunasIguais = "colunasIguais";
+
 // Keeps the columns of one grid sized: on every change of its model's rows
 // and on every resize of its viewport.
 class AjusteColunas : public QObject
@@ -410,5 +412,8 @@ void DimensionarColunasIguais(QTableView* grade)
         return;
     grade->horizontalHeader()->setStretchLastSection(false);
     grade->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    grade->setProperty(MarcaColunasIguais, true);
     new AjusteColunas(grade, AjusteColunas::Partilha::Iguais);
 }
+
+bool ColunasIguais(const QTableView* grade) { return grade && grade->property(MarcaColunasIguais).toBool(); }

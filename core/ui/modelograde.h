@@ -164,3 +164,6 @@ void DimensionarColunas(QTableView* grade, bool preencher = true);
 // below that the grid scrolls sideways. A text longer than its cell is cut
 // by the grid's delegate and header. A reload keeps the sideways scroll.
 void DimensionarColunasIguais(QTableView* grade);
+// Whether the grid's columns are sized by DimensionarColunasIguais: their
+// widths do not follow what they show.
+bool ColunasIguais(const QTableView* grade);
