@@ -52,6 +52,7 @@ private slots:
 
 private:
     void NoCampo(const std::function<void(QLineEdit&)>& passo);
+    void NaTela(const QString& tela, const std::function<void(QDialog&)>& passo);
     std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
@@ -124,6 +125,25 @@ void TestCamposDinheiro::NoCampo(const std::function<void(QLineEdit&)>& passo)
     });
     QVERIFY(AbrirTela(tela, nullptr));
     QVERIFY(aberta);
+}
+
+// The screen `tela` opened as the ribbon opens it; `passo` gets its window,
+// shown and active.
+void TestCamposDinheiro::NaTela(const QString& tela, const std::function<void(QDialog&)>& passo)
+{
+    bool aberta = false;
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
+        if (d.metaObject()->className() != tela)
+            return int(QDialog::Rejected);
+        aberta = true;
+        [&] {
+            PassosDialogos::Mostrar(d);
+            passo(d);
+        }();
+        return int(QDialog::Rejected);
+    });
+    AbrirTela(tela, nullptr);
+    QVERIFY2(aberta, qPrintable(tela));
 }
 
 void TestCamposDinheiro::cliqueEDigitacao()
@@ -240,35 +260,25 @@ void TestCamposDinheiro::camposNumericos()
     QFETCH(QString, tela);
     QFETCH(QString, campo);
     QString resultado;
-    bool aberta = false;
-    FAmbiente->Dialogos->Depois([&](QDialog& d) {
-        if (d.metaObject()->className() != tela)
-            return int(QDialog::Rejected);
-        aberta = true;
-        [&] {
-            PassosDialogos::Mostrar(d);
-            auto* e = d.findChild<QLineEdit*>(campo);
-            QVERIFY2(e, qPrintable(campo));
-            QVERIFY2(EhCampoNumerico(e), qPrintable(campo));
-            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) {
-                resultado = QStringLiteral("3");
-                return;
-            }
-            e->setText(QStringLiteral("4"));
-            QTest::mouseClick(e, Qt::LeftButton);
-            if (QApplication::focusWidget() != e) {
-                // The screen sends the user elsewhere first (the counter's
-                // quantity before an item is found).
-                resultado = QStringLiteral("3");
-                return;
-            }
-            QTest::keyClicks(e, QStringLiteral("3"));
-            resultado = e->text();
-        }();
-        return int(QDialog::Rejected);
+    NaTela(tela, [&](QDialog& d) {
+        auto* e = d.findChild<QLineEdit*>(campo);
+        QVERIFY2(e, qPrintable(campo));
+        QVERIFY2(EhCampoNumerico(e), qPrintable(campo));
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) {
+            resultado = QStringLiteral("3");
+            return;
+        }
+        e->setText(QStringLiteral("4"));
+        QTest::mouseClick(e, Qt::LeftButton);
+        if (QApplication::focusWidget() != e) {
+            // The screen sends the user elsewhere first (the counter's
+            // quantity before an item is found).
+            resultado = QStringLiteral("3");
+            return;
+        }
+        QTest::keyClicks(e, QStringLiteral("3"));
+        resultado = e->text();
     });
-    AbrirTela(tela, nullptr);
-    QVERIFY2(aberta, qPrintable(tela));
     QCOMPARE(resultado, QStringLiteral("3"));
 }
 
@@ -312,40 +322,30 @@ void TestCamposDinheiro::datasDigitadasOndeForClicado()
     QFETCH(double, onde);
     QFETCH(QString, digitado);
     QString resultado;
-    bool aberta = false;
-    FAmbiente->Dialogos->Depois([&](QDialog& d) {
-        if (d.metaObject()->className() != tela)
-            return int(QDialog::Rejected);
-        aberta = true;
-        [&] {
-            PassosDialogos::Mostrar(d);
-            auto* e = d.findChild<QLineEdit*>(campo);
-            QVERIFY2(e, qPrintable(campo));
-            QVERIFY2(e->isVisible() && e->isEnabled() && !e->inputMask().isEmpty(), qPrintable(campo));
-            e->setText(antes);
-            // The focus somewhere else first: the click is the one that
-            // enters the field.
-            QWidget* outro = nullptr;
-            for (QWidget* w : d.findChildren<QWidget*>())
-                if (w != e && !e->isAncestorOf(w) && w->isVisible() && w->isEnabled()
-                    && (w->focusPolicy() & Qt::ClickFocus)) {
-                    outro = w;
-                    break;
-                }
-            QVERIFY(outro);
-            outro->setFocus();
-            QVERIFY(!e->hasFocus());
-            const int largura = e->fontMetrics().horizontalAdvance(e->displayText());
-            const QPoint ponto(e->contentsRect().left() + 4 + int(largura * onde), e->rect().center().y());
-            QTest::mouseClick(e, Qt::LeftButton, {}, ponto);
-            QVERIFY(e->hasFocus());
-            QTest::keyClicks(e, digitado);
-            resultado = e->text();
-        }();
-        return int(QDialog::Rejected);
+    NaTela(tela, [&](QDialog& d) {
+        auto* e = d.findChild<QLineEdit*>(campo);
+        QVERIFY2(e, qPrintable(campo));
+        QVERIFY2(e->isVisible() && e->isEnabled() && !e->inputMask().isEmpty(), qPrintable(campo));
+        e->setText(antes);
+        // The focus somewhere else first: the click is the one that
+        // enters the field.
+        QWidget* outro = nullptr;
+        for (QWidget* w : d.findChildren<QWidget*>())
+            if (w != e && !e->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+                && (w->focusPolicy() & Qt::ClickFocus)) {
+                outro = w;
+                break;
+            }
+        QVERIFY(outro);
+        outro->setFocus();
+        QVERIFY(!e->hasFocus());
+        const int largura = e->fontMetrics().horizontalAdvance(e->displayText());
+        const QPoint ponto(e->contentsRect().left() + 4 + int(largura * onde), e->rect().center().y());
+        QTest::mouseClick(e, Qt::LeftButton, {}, ponto);
+        QVERIFY(e->hasFocus());
+        QTest::keyClicks(e, digitado);
+        resultado = e->text();
     });
-    AbrirTela(tela, nullptr);
-    QVERIFY2(aberta, qPrintable(tela));
     QTEST(resultado, "esperado");
 }
 
