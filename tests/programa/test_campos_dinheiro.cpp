@@ -52,7 +52,7 @@ private slots:
 
 private:
     void NoCampo(const std::function<void(QLineEdit&)>& passo);
-    void NaTela(const QString& tela, const std::function<void(QDialog&)>& passo);
+    void NaTela(const QString& tela, const std::function<void(QDialog&)>& passo, bool* abriu = nullptr);
     std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
@@ -97,13 +97,10 @@ void TestCamposDinheiro::NoCampo(const std::function<void(QLineEdit&)>& passo)
     QFETCH(QString, antes);
     if (!antes.isEmpty())
         Executar(antes);
-    bool aberta = false;
-    FAmbiente->Dialogos->Depois([&](QDialog& d) {
-        if (d.metaObject()->className() != tela)
-            return int(QDialog::Rejected);
-        aberta = true;
-        [&] {
-            PassosDialogos::Mostrar(d);
+    bool abriu = false;
+    NaTela(
+        tela,
+        [&](QDialog& d) {
             if (!botao.isEmpty()) {
                 auto* b = d.findChild<QAbstractButton*>(botao);
                 QVERIFY2(b, qPrintable(botao));
@@ -120,16 +117,14 @@ void TestCamposDinheiro::NoCampo(const std::function<void(QLineEdit&)>& passo)
             QVERIFY2(e, qPrintable(campo));
             QVERIFY2(e->isVisible() && e->isEnabled() && !e->isReadOnly(), qPrintable(campo));
             passo(*e);
-        }();
-        return int(QDialog::Rejected);
-    });
-    QVERIFY(AbrirTela(tela, nullptr));
-    QVERIFY(aberta);
+        },
+        &abriu);
+    QVERIFY(abriu);
 }
 
 // The screen `tela` opened as the ribbon opens it; `passo` gets its window,
-// shown and active.
-void TestCamposDinheiro::NaTela(const QString& tela, const std::function<void(QDialog&)>& passo)
+// shown and active. `abriu`: what the opening answered.
+void TestCamposDinheiro::NaTela(const QString& tela, const std::function<void(QDialog&)>& passo, bool* abriu)
 {
     bool aberta = false;
     FAmbiente->Dialogos->Depois([&](QDialog& d) {
@@ -142,7 +137,9 @@ void TestCamposDinheiro::NaTela(const QString& tela, const std::function<void(QD
         }();
         return int(QDialog::Rejected);
     });
-    AbrirTela(tela, nullptr);
+    const bool resposta = AbrirTela(tela, nullptr);
+    if (abriu)
+        *abriu = resposta;
     QVERIFY2(aberta, qPrintable(tela));
 }
 
