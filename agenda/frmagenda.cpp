@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -294,7 +295,8 @@ void TfrmAgenda::MontarTela()
     grdAgenda->verticalHeader()->hide();
     grdAgenda->setTabKeyNavigation(false);
     grdAgenda->setStyleSheet(QStringLiteral("QTableView#grdAgenda { background: #FFFFFF; }"));
-    DimensionarColunas(grdAgenda);
+    // One column per professional, all of one width whatever they hold.
+    DimensionarColunasIguais(grdAgenda);
     direita->addWidget(grdAgenda, 1);
 
     pnlFooter = NovoPainel(pnlBody, QStringLiteral("pnlFooter"));
@@ -348,6 +350,8 @@ void TfrmAgenda::RecarregarAgenda(bool reconstruir)
     } carga(FCarregando);
     CursorEspera espera;
     const QModelIndex atual = grdAgenda->currentIndex();
+    const int rolagemVertical = grdAgenda->verticalScrollBar()->value();
+    const int rolagemLateral = grdAgenda->horizontalScrollBar()->value();
     if (reconstruir || !FEstruturaPronta) {
         cdsAgenda->DefinirProfissionais(Agenda::LerProfissionais(Conexao()));
         FEstruturaPronta = true;
@@ -356,10 +360,16 @@ void TfrmAgenda::RecarregarAgenda(bool reconstruir)
     cdsAgenda->DefinirLinhas(Agenda::MinutosDaFaixa(FaixaEscolhida()), Agenda::LerAgendamentosDoDia(Conexao(), dia));
     FTotalAgendamentos = cdsAgenda->Grade().totalAgendamentos;
     FTotalConflitos = cdsAgenda->Grade().totalConflitos;
-    // Back on the first row, in the column the user was in.
-    if (cdsAgenda->rowCount() > 0)
-        grdAgenda->setCurrentIndex(
-            cdsAgenda->index(0, atual.isValid() && atual.column() < cdsAgenda->columnCount() ? atual.column() : 0));
+    // The grid stays as the user left it: the same cell chosen, the same
+    // rows and columns in view, so a spot of the screen keeps pointing at
+    // the same professional and half hour after an appointment is saved.
+    if (cdsAgenda->rowCount() > 0) {
+        const int linha = atual.isValid() ? qMin(atual.row(), cdsAgenda->rowCount() - 1) : 0;
+        const int coluna = atual.isValid() && atual.column() < cdsAgenda->columnCount() ? atual.column() : 0;
+        grdAgenda->setCurrentIndex(cdsAgenda->index(linha, coluna));
+    }
+    grdAgenda->verticalScrollBar()->setValue(rolagemVertical);
+    grdAgenda->horizontalScrollBar()->setValue(rolagemLateral);
     lblDataSelecionada->setText(
         QLocale(QLocale::Portuguese, QLocale::Brazil).toString(dia, QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy")).toUpper());
     lblResumo->setText(Agenda::TextoResumo(FTotalAgendamentos, FTotalConflitos));

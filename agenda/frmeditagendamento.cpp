@@ -98,6 +98,8 @@ void TfrmEditAgendamento::MontarTela()
     cbCliente->lineEdit()->setMaxLength(40);
     cbCliente->lineEdit()->setPlaceholderText(QStringLiteral("Selecione um cliente ou digite um nome"));
     cbCliente->setToolTip(QStringLiteral("Selecione um cliente ou digite um nome"));
+    // A name pasted or typed into the box replaces the one it shows.
+    SelecionarAoEntrar(cbCliente);
     edServico = NovaEdicao(pnlCard, QStringLiteral("edServico"), 60);
     edServico->setPlaceholderText(QStringLiteral("Ex.: corte, escova, manicure"));
     edValor = NovaEdicao(pnlCard, QStringLiteral("edValor"), 15);

@@ -64,6 +64,8 @@ QString IdentificadorSQL(const QString& nome)
 
 namespace {
 const QString TextoDataInvalida = QStringLiteral("Data inválida. Por favor, digite uma data correta.");
+// A period without any return due: nothing to list nor to print.
+const QString TextoPeriodoSemRetorno = QStringLiteral("Nenhum historico encontrado para o periodo informado.");
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -179,7 +181,7 @@ void TFormVisHisto::Gerar()
         {{QStringLiteral("DATA_INICIAL"), inicio}, {QStringLiteral("DATA_FINAL"), fim}});
     Status(QStringLiteral("%1 registro(s) localizado(s).").arg(FHistorico.Quantidade()));
     if (FHistorico.Vazio()) {
-        Dialogos::Informacao(QStringLiteral("Nenhum historico encontrado para o periodo informado."));
+        Dialogos::Informacao(TextoPeriodoSemRetorno);
         return;
     }
     TFormVisHistQui relatorio;
@@ -232,8 +234,13 @@ void TFormHistEtiq::Imprimir()
         altura = 100;
         Edit1->setText(QStringLiteral("100"));
     }
-    const QList<Etiquetas::Endereco> enderecos =
-        Etiquetas::EnderecosDosClientes(Conexao(), Retorno::ClientesDoPeriodo(Conexao(), inicio, fim));
+    const QList<int> clientes = Retorno::ClientesDoPeriodo(Conexao(), inicio, fim);
+    if (clientes.isEmpty()) {
+        // The screen stays open for another period.
+        Dialogos::Informacao(TextoPeriodoSemRetorno);
+        return;
+    }
+    const QList<Etiquetas::Endereco> enderecos = Etiquetas::EnderecosDosClientes(Conexao(), clientes);
     const FolhaEtiquetas folha = Etiquetas::FolhaEndereco(enderecos, altura, false, QStringLiteral("TFormHisEtiQui"));
     folha.Visualizar(this);
     accept();

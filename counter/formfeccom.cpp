@@ -132,7 +132,7 @@ void TFormFecCom::MontarTela()
     dados->addWidget(NovoRotulo(Panel1, QStringLiteral("Vencimento")), 2, 0);
     dados->addWidget(NovoRotulo(Panel1, QStringLiteral("Taxa administrativa")), 2, 1);
     MaskEdit2 = NovaEdicao(Panel1, QStringLiteral("MaskEdit2"));
-    MaskEdit2->setInputMask(QStringLiteral("00/00/99;_"));
+    CampoDataMascara(MaskEdit2, QStringLiteral("00/00/99;_"));
     MaskEdit2->setMaximumWidth(110);
     Edit6 = NovaEdicao(Panel1, QStringLiteral("Edit6"));
     Edit6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

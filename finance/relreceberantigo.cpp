@@ -146,7 +146,7 @@ TFormReceberAntigo::TFormReceberAntigo(const QString& nome, const QString& titul
     lblTitulo = NovoRotulo(this, titulo, QStringLiteral("lblTitulo"), {.negrito = true, .aumento = 4});
     for (QLineEdit** e : {&MaskEdit1, &MaskEdit2}) {
         *e = NovaEdicao(this, e == &MaskEdit1 ? QStringLiteral("MaskEdit1") : QStringLiteral("MaskEdit2"));
-        (*e)->setInputMask(QStringLiteral("99/99/99;_"));
+        CampoDataMascara(*e, QStringLiteral("99/99/99;_"));
         (*e)->setFixedWidth(80);
     }
     rbImpressora = Nomeado(new QRadioButton(QStringLiteral("Impressora")), QStringLiteral("rbImpressora"));

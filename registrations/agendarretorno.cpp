@@ -1,5 +1,6 @@
 #include "registrations/agendarretorno.h"
 
+#include "core/ui/edicao.h"
 #include "core/banco/banco.h"
 #include "core/banco/escrita.h"
 #include "core/base/datas.h"
@@ -40,7 +41,7 @@ QDate DataCampo(const QString& texto)
 QLineEdit* CampoData(QWidget* pai, const QString& nome, bool anoLongo)
 {
     QLineEdit* e = NovaEdicao(pai, nome);
-    e->setInputMask(anoLongo ? QStringLiteral("99/99/9999;_") : QStringLiteral("99/99/99;_"));
+    CampoDataMascara(e, anoLongo ? QStringLiteral("99/99/9999;_") : QStringLiteral("99/99/99;_"));
     return e;
 }
 

@@ -89,6 +89,7 @@ void TFormProd::MontarEditor()
     auto* geral = new QGridLayout(tabGeral);
     edCodigo = NovaEdicaoCadastro(QStringLiteral("edCodigo"), 14, tabGeral, CaixaTexto::Maiusculas);
     edCodigo->setPlaceholderText(QStringLiteral("Gerado ao salvar"));
+    SelecionarAoEntrar(edCodigo);
     cbTipoProduto = new QComboBox(tabGeral);
     cbTipoProduto->setObjectName(QStringLiteral("cbTipoProduto"));
     cbTipoProduto->addItems({TextoVendas, TextoProdInterno});

@@ -1,5 +1,6 @@
 #include "reports/retornos.h"
 
+#include "core/ui/edicao.h"
 #include "core/ui/biblioteca.h"
 #include "core/ui/cabecalhotela.h"
 #include "core/ui/coresjanela.h"
@@ -193,7 +194,7 @@ TFormRetornam::TFormRetornam(QWidget* parent) : QDialog(parent)
     const QDate hoje = Relogio::Hoje();
     const auto campoData = [&](const char* nome, const QDate& valor) {
         QLineEdit* e = NovaEdicao(pnlCard, QString::fromLatin1(nome));
-        e->setInputMask(QStringLiteral("99/99/0000;_"));
+        CampoDataMascara(e, QStringLiteral("99/99/0000;_"));
         e->setText(valor.toString(QStringLiteral("dd/MM/yyyy")));
         e->setFixedWidth(110);
         return e;

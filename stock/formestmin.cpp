@@ -1,5 +1,6 @@
 #include "stock/formestmin.h"
 
+#include "core/ui/edicao.h"
 #include "core/base/datas.h"
 #include "core/base/erros.h"
 #include "core/ui/kit.h"
@@ -98,7 +99,7 @@ TFormEstMin::TFormEstMin(QWidget* parent) : QDialog(parent)
 
     auto* data = new QHBoxLayout;
     MaskEdit1 = NovaEdicao(this, QStringLiteral("MaskEdit1"));
-    MaskEdit1->setInputMask(QStringLiteral("99/99/99;_"));
+    CampoDataMascara(MaskEdit1, QStringLiteral("99/99/99;_"));
     MaskEdit1->setFixedWidth(80);
     MaskEdit1->setText(FormatarData(Relogio::Hoje()));
     data->addWidget(NovoRotulo(this, QStringLiteral("Data")));

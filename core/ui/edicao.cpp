@@ -1,41 +1,57 @@
 #include "core/ui/edicao.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
-// Selects the whole text of its edit when the edit takes the focus. The
-// first click after that (the one that gave the focus, or the first one into
-// a field that got it with its window) would place the cursor, so the
-// selection is made again when that click ends, unless it dragged over part
-// of the text. Typing, or a further click, works as in any edit.
-class SelecaoAoEntrar : public QObject
+// What a field does as the user enters it. Entrar runs when it takes the
+// focus (also when its window opens, or comes back, with the focus in it;
+// not when a menu or a list that popped up over it closes). Clique runs
+// when a click into it ends, told whether it is the first one since the
+// field took the focus (the one that gave the focus, or the first one into
+// a field that got it with its window): that click has just placed the
+// cursor. Typing ends the first-click state, as leaving does.
+class AoEntrar : public QObject
 {
 public:
-    explicit SelecaoAoEntrar(QLineEdit* edit) : QObject(edit), FEdit(edit) { edit->installEventFilter(this); }
+    // `foco`: the widget that holds the focus for the edit (an editable
+    // combo box for its text), or the edit itself.
+    AoEntrar(QLineEdit* edit, QWidget* foco) : QObject(edit), FEdit(edit), FFoco(foco)
+    {
+        edit->installEventFilter(this);
+        if (foco != edit)
+            foco->installEventFilter(this);
+    }
 
 protected:
+    virtual void Entrar(Qt::FocusReason motivo) = 0;
+    virtual void Clique(bool primeiro) = 0;
+    QLineEdit* Edit() const { return FEdit; }
+
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (objeto != FEdit)
+        if (objeto != FEdit && objeto != FFoco)
             return false;
         switch (evento->type()) {
-        case QEvent::FocusIn:
-            // Also when its window opens (or comes back) with the focus in
-            // it; not when a menu or a list that popped up over it closes.
-            if (static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason)
+        case QEvent::FocusIn: {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (motivo == Qt::PopupFocusReason)
                 break;
-            FEdit->selectAll();
+            Entrar(motivo);
             FPrimeiroClique = true;
             break;
+        }
         case QEvent::MouseButtonRelease:
-            if (FPrimeiroClique) {
+            if (objeto == FEdit) {
+                const bool primeiro = FPrimeiroClique;
                 FPrimeiroClique = false;
-                if (!FEdit->hasSelectedText())
-                    FEdit->selectAll();
+                Clique(primeiro);
             }
             break;
         case QEvent::KeyPress:
@@ -50,7 +66,68 @@ protected:
 
 private:
     QLineEdit* FEdit;
+    QWidget* FFoco;
     bool FPrimeiroClique = false;
+};
+
+// Selects the whole text on entering; the first click keeps it selected
+// unless it dragged over part of the text. Typing, or a further click,
+// works as in any edit.
+class SelecaoAoEntrar : public AoEntrar
+{
+public:
+    using AoEntrar::AoEntrar;
+
+protected:
+    void Entrar(Qt::FocusReason) override { Edit()->selectAll(); }
+    void Clique(bool primeiro) override
+    {
+        if (primeiro && !Edit()->hasSelectedText())
+            Edit()->selectAll();
+    }
+};
+
+// A masked date: an empty one takes the caret at its start on every click
+// (a caret among the blanks would put the first digits in the month or the
+// year); a whole one is selected when entered and by the first click, so
+// the date typed replaces it. One typed halfway is left as the user has it.
+class DataAoEntrar : public AoEntrar
+{
+public:
+    DataAoEntrar(QLineEdit* edit, QChar branco) : AoEntrar(edit, edit), FBranco(branco) {}
+
+protected:
+    void Entrar(Qt::FocusReason motivo) override
+    {
+        // A click places the caret itself (Clique follows); Tab and a
+        // shortcut put it on the first blank, the start of a whole date.
+        if (motivo == Qt::MouseFocusReason || motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason
+            || motivo == Qt::ShortcutFocusReason)
+            return;
+        if (Vazia())
+            Edit()->setCursorPosition(0);
+        else if (Inteira())
+            Edit()->selectAll();
+    }
+    void Clique(bool primeiro) override
+    {
+        if (Edit()->hasSelectedText())
+            return;
+        if (Vazia())
+            Edit()->setCursorPosition(0);
+        else if (primeiro && Inteira())
+            Edit()->selectAll();
+    }
+
+private:
+    bool Vazia() const
+    {
+        const QString texto = Edit()->text();
+        return std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); });
+    }
+    bool Inteira() const { return !Edit()->displayText().contains(FBranco); }
+
+    QChar FBranco;
 };
 
 const char* const MarcaNumerico = "campoNumerico";
@@ -63,7 +140,29 @@ void CampoNumerico(QLineEdit* edit)
     if (!edit || edit->property(MarcaNumerico).toBool())
         return;
     edit->setProperty(MarcaNumerico, true);
-    new SelecaoAoEntrar(edit);
+    new SelecaoAoEntrar(edit, edit);
+}
+
+void SelecionarAoEntrar(QLineEdit* edit)
+{
+    if (edit && !EhCampoNumerico(edit))
+        new SelecaoAoEntrar(edit, edit);
+}
+
+void SelecionarAoEntrar(QComboBox* combo)
+{
+    if (combo && combo->lineEdit())
+        new SelecaoAoEntrar(combo->lineEdit(), combo);
+}
+
+void CampoDataMascara(QLineEdit* edit, const QString& mascara)
+{
+    edit->setInputMask(mascara);
+    // The blank is what follows the mask's ';' (a space when none is given).
+    const int separador = mascara.lastIndexOf(QLatin1Char(';'));
+    const QChar branco =
+        separador >= 0 && separador + 1 < mascara.size() ? mascara.at(separador + 1) : QLatin1Char(' ');
+    new DataAoEntrar(edit, branco);
 }
 
 void CampoDinheiro(QLineEdit* edit)

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QEvent;
 class QLineEdit;
 class QObject;
@@ -21,6 +22,22 @@ void CampoDinheiro(QLineEdit* edit);
 // percentage, a cash register's number): entering it selects its whole text
 // as in a money field, so "3" typed over the "4" shown gives 3, not 43.
 void CampoNumerico(QLineEdit* edit);
+
+// A text field whose content is typed over rather than added to (a code, the
+// client of an appointment): entering it selects its whole text as in a
+// number field.
+void SelecionarAoEntrar(QLineEdit* edit);
+// The same for the text of an editable combo box (entering the box, by a
+// click into its text or by Tab).
+void SelecionarAoEntrar(QComboBox* combo);
+
+// A date typed through a mask (`mascara`, e.g. "99/99/99;_"): a click into
+// the field when it is empty puts the caret at its start, and the first
+// click into a whole date selects it, so the digits typed make the date
+// wherever the click fell. Entering it otherwise does the same (Tab puts
+// the caret at the start). A date typed halfway keeps the caret where the
+// user puts it, to go on or correct it.
+void CampoDataMascara(QLineEdit* edit, const QString& mascara);
 
 // Whether the edit selects its whole text on entering (CampoDinheiro or
 // CampoNumerico), and whether it is a money field.

@@ -96,21 +96,44 @@ QVector<int> LargurasTexto(int espaco, const QVector<int>& precisa, const QVecto
     return larguras;
 }
 
+// The widths of `pesos.size()` text columns of one width in `espaco`
+// pixels: an equal share, never below the largest designed width; the
+// pixels the division leaves go to the first columns.
+QVector<int> LargurasIguais(int espaco, const QVector<qreal>& pesos)
+{
+    const int n = static_cast<int>(pesos.size());
+    if (n == 0)
+        return {};
+    const int piso = static_cast<int>(*std::max_element(pesos.cbegin(), pesos.cend()));
+    const int parte = qMax(piso, espaco / n);
+    QVector<int> larguras(n, parte);
+    for (int i = 0, sobra = espaco - parte * n; i < n && sobra > 0; ++i, --sobra)
+        ++larguras[i];
+    return larguras;
+}
+
+const char* const MarcaColunasIguais = "colunasIguais";
+
 // Keeps the columns of one grid sized: on every change of its model's rows
 // and on every resize of its viewport.
 class AjusteColunas : public QObject
 {
 public:
-    AjusteColunas(QTableView* grade, bool preencher)
+    // How the text columns share the grid's width.
+    enum class Partilha { PeloConteudo, Preencher, Iguais };
+
+    AjusteColunas(QTableView* grade, Partilha partilha)
         : QObject(grade), FGrade(grade), FModelo(grade->model()), FGradeModelo(qobject_cast<ModeloGrade*>(FModelo)),
-          FPreencher(preencher), FFonte(grade->font()), FMedidas(FFonte)
+          FPartilha(partilha), FFonte(grade->font()), FMedidas(FFonte)
     {
         FAvancosLatin1.fill(-1);
         connect(FModelo, &QAbstractItemModel::modelReset, this, [this] {
             MedirTudo();
             Aplicar();
-            // A new list starts at its first column.
-            FGrade->horizontalScrollBar()->setValue(0);
+            // A new list starts at its first column; columns of equal width
+            // stay where the user scrolled them.
+            if (FPartilha != Partilha::Iguais)
+                FGrade->horizontalScrollBar()->setValue(0);
         });
         connect(FModelo, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& pai, int primeira, int ultima) {
             if (pai.isValid())
@@ -325,7 +348,8 @@ private:
             pesos << Projetada(c);
         }
         const int espaco = FGrade->viewport()->width() - fixas;
-        QVector<int> dadas = LargurasTexto(espaco, precisa, piso, pesos);
+        QVector<int> dadas =
+            FPartilha == Partilha::Iguais ? LargurasIguais(espaco, pesos) : LargurasTexto(espaco, precisa, piso, pesos);
         int sobra = espaco;
         for (int l : dadas)
             sobra -= l;
@@ -333,7 +357,7 @@ private:
             // Room left over: shared by weight, or, without `preencher`,
             // only up to each column's designed width.
             QVector<int> extra;
-            if (FPreencher) {
+            if (FPartilha == Partilha::Preencher) {
                 extra = Repartir(sobra, pesos);
             } else {
                 QVector<qreal> faltas;
@@ -363,7 +387,7 @@ private:
     QTableView* FGrade;
     QAbstractItemModel* FModelo;
     ModeloGrade* FGradeModelo; // the same model when it is a ModeloGrade
-    bool FPreencher;
+    Partilha FPartilha;
     bool FAplicando = false;
     QVector<int> FConteudo;
     QFont FFonte;
@@ -379,5 +403,17 @@ void DimensionarColunas(QTableView* grade, bool preencher)
     if (!grade->model())
         return;
     grade->horizontalHeader()->setStretchLastSection(false);
-    new AjusteColunas(grade, preencher);
+    new AjusteColunas(grade, preencher ? AjusteColunas::Partilha::Preencher : AjusteColunas::Partilha::PeloConteudo);
 }
+
+void DimensionarColunasIguais(QTableView* grade)
+{
+    if (!grade->model())
+        return;
+    grade->horizontalHeader()->setStretchLastSection(false);
+    grade->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    grade->setProperty(MarcaColunasIguais, true);
+    new AjusteColunas(grade, AjusteColunas::Partilha::Iguais);
+}
+
+bool ColunasIguais(const QTableView* grade) { return grade && grade->property(MarcaColunasIguais).toBool(); }

@@ -154,3 +154,16 @@ void DescreverColuna(QAbstractItemModel* modelo, int coluna, TipoColuna tipo, in
 // Only when the fixed columns and the titles of the text columns do not fit
 // does the grid scroll sideways.
 void DimensionarColunas(QTableView* grade, bool preencher = true);
+
+// Sizes the columns of a grid whose text columns stand for places rather
+// than for contents (one column per professional of a day's book): the
+// fixed columns as above, and the text columns all of one width, whatever
+// they hold or are titled, so a spot of the grid keeps pointing at the same
+// column as the cells change. That width is the grid's width left by the
+// fixed columns shared among them, never below the largest designed width;
+// below that the grid scrolls sideways. A text longer than its cell is cut
+// by the grid's delegate and header. A reload keeps the sideways scroll.
+void DimensionarColunasIguais(QTableView* grade);
+// Whether the grid's columns are sized by DimensionarColunasIguais: their
+// widths do not follow what they show.
+bool ColunasIguais(const QTableView* grade);

@@ -16,7 +16,9 @@
 #include "support/diasalao.h"
 #include "support/passosdialogos.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QtTest>
@@ -130,11 +133,14 @@ private slots:
     void conflitos();
     void editarECancelar();
     void clienteLivreEStatusForaDaLista();
+    void clienteSubstituidoAoEntrar_data();
+    void clienteSubstituidoAoEntrar();
     void excluir();
     void excluidoEmOutroTerminal();
     void doisTerminaisMesmoHorario();
     void abertaPelaFaixa();
     void colunasDividemALargura();
+    void colunasFicamNoLugar();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -531,6 +537,56 @@ void TestAgenda::clienteLivreEStatusForaDaLista()
              QStringList{QStringLiteral("%1|null|Cliente Avulsa|0").arg(FAna)});
 }
 
+void TestAgenda::clienteSubstituidoAoEntrar_data()
+{
+    // How the user enters the client box of an opened appointment ("abrir":
+    // the editor opens with the focus in it), and how the new name comes.
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<bool>("colar");
+    QTest::newRow("clique, digitado") << QStringLiteral("clique") << false;
+    QTest::newRow("clique, colado") << QStringLiteral("clique") << true;
+    QTest::newRow("clique no meio, digitado") << QStringLiteral("meio") << false;
+    QTest::newRow("tab, digitado") << QStringLiteral("tab") << false;
+    QTest::newRow("tab, colado") << QStringLiteral("tab") << true;
+    QTest::newRow("ao abrir, colado") << QStringLiteral("abrir") << true;
+}
+
+// The name entered into the client box replaces the one it showed.
+void TestAgenda::clienteSubstituidoAoEntrar()
+{
+    QFETCH(QString, entrada);
+    QFETCH(bool, colar);
+    const int id = Agendar(Dia, "09:00", "09:30", FAna, QVariant(), QStringLiteral("ANA CLARA MENDES"), QString());
+    const QString novo = QStringLiteral("DÉBORA NUNES");
+    FDialogos->Depois(Editor([&](TfrmEditAgendamento& e) {
+        QLineEdit* texto = e.cbCliente->lineEdit();
+        QCOMPARE(texto->text(), QStringLiteral("ANA CLARA MENDES"));
+        if (entrada == QLatin1String("clique") || entrada == QLatin1String("meio")) {
+            e.edServico->setFocus();
+            const QRect r = texto->rect();
+            const int x = entrada == QLatin1String("clique")
+                ? r.right() - 4
+                : texto->fontMetrics().horizontalAdvance(QStringLiteral("ANA CL")) + 4;
+            QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(x, r.center().y()));
+        } else if (entrada == QLatin1String("tab")) {
+            e.cbStatus->setFocus();
+            QTest::keyClick(e.cbStatus, Qt::Key_Tab);
+        }
+        QVERIFY(e.cbCliente->hasFocus());
+        if (colar) {
+            QApplication::clipboard()->setText(novo);
+            QTest::keyClick(e.cbCliente, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(e.cbCliente, novo);
+        }
+        QCOMPARE(e.cbCliente->currentText(), novo);
+        Clicar(e.btnSalvar);
+    }));
+    QVERIFY(TfrmEditAgendamento::ExecEditar(Conexao(), FAna, id));
+    QCOMPARE(Linhas(QStringLiteral("SELECT CLIENTE_ID, CLIENTE_NOME FROM AGENDAMENTO")),
+             QStringList{QStringLiteral("null|DÉBORA NUNES")});
+}
+
 void TestAgenda::excluir()
 {
     Agendar(Dia, "11:00", "11:30", FAna, QVariant(), QStringLiteral("Primeira"), QString());
@@ -639,61 +695,116 @@ int Precisa(const TfrmAgenda& f, int coluna)
     return maior + MargemCelula;
 }
 
-// The grid's columns fill its width; the hour column is as wide as its
-// times; a professional's column shows its texts whole when there is room,
-// and while one is cut no other is wider than its own texts. Answers how
-// many columns are cut.
-int ConferirColunas(const TfrmAgenda& f)
+// The hour column is as wide as its times; the professionals' columns are
+// all of one width (a pixel apart at most), the grid's width shared among
+// them, never below the designed 220 pixels (the grid then scrolls
+// sideways).
+void ConferirColunas(const TfrmAgenda& f)
 {
     QTableView* g = f.grdAgenda;
     const int colunas = f.cdsAgenda->columnCount();
-    int total = 0, cortadas = 0;
-    for (int c = 0; c < colunas; ++c) {
+    QVERIFY2(qAbs(g->columnWidth(0) - Precisa(f, 0)) <= 1, "coluna de horário");
+    int total = g->columnWidth(0), menor = INT_MAX, maior = 0;
+    for (int c = 1; c < colunas; ++c) {
         total += g->columnWidth(c);
-        if (g->columnWidth(c) < Precisa(f, c) - 1)
-            ++cortadas;
+        menor = qMin(menor, g->columnWidth(c));
+        maior = qMax(maior, g->columnWidth(c));
     }
-    if (total != g->viewport()->width()) {
-        QTest::qFail(qPrintable(QStringLiteral("colunas somam %1 em %2").arg(total).arg(g->viewport()->width())), __FILE__,
-                     __LINE__);
-        return -1;
-    }
-    if (qAbs(g->columnWidth(0) - Precisa(f, 0)) > 1) {
-        QTest::qFail("coluna de horário", __FILE__, __LINE__);
-        return -1;
-    }
-    for (int c = 1; c < colunas && cortadas > 0; ++c)
-        if (g->columnWidth(c) > Precisa(f, c) + 1) {
-            QTest::qFail(qPrintable(QStringLiteral("coluna %1 maior que seu texto").arg(c)), __FILE__, __LINE__);
-            return -1;
-        }
-    return cortadas;
+    QVERIFY2(maior - menor <= 1, qPrintable(QStringLiteral("de %1 a %2").arg(menor).arg(maior)));
+    QVERIFY(menor >= 220);
+    if (total != g->viewport()->width())
+        QVERIFY2(total > g->viewport()->width() && maior == 220,
+                 qPrintable(QStringLiteral("colunas somam %1 em %2").arg(total).arg(g->viewport()->width())));
+}
+
+// Where each column of the grid stands on the screen: x | width.
+QStringList Colunas(const TfrmAgenda& f)
+{
+    QStringList r;
+    for (int c = 0; c < f.cdsAgenda->columnCount(); ++c)
+        r << QStringLiteral("%1|%2").arg(f.grdAgenda->columnViewportPosition(c)).arg(f.grdAgenda->columnWidth(c));
+    return r;
 }
 
 } // namespace
 
 void TestAgenda::colunasDividemALargura()
 {
-    Agendar(Dia, "09:00", "10:00", FAna, QVariant(), QStringLiteral("PATRICIA GOMES"), QStringLiteral("ESCOVA MODELADA"));
+    Agendar(Dia, "09:00", "10:00", FAna, QVariant(), QStringLiteral("PATRICIA GOMES DE ALBUQUERQUE FIGUEIREDO"),
+            QStringLiteral("ESCOVA MODELADA COM HIDRATACAO PROFUNDA"));
     TfrmAgenda f;
     PassosDialogos::Mostrar(f);
-    // Two professionals: the grid's width shared, nothing cut.
+    // Two professionals, one busy with a long text: one width for both.
     QCOMPARE(f.cdsAgenda->columnCount(), 3);
-    QCOMPARE(ConferirColunas(f), 0);
-    // The room left over goes to both alike (the widths of a text measured
-    // whole or letter by letter differ by a pixel or two).
-    QVERIFY(qAbs((f.grdAgenda->columnWidth(1) - Precisa(f, 1)) - (f.grdAgenda->columnWidth(2) - Precisa(f, 2))) <= 4);
+    ConferirColunas(f);
 
-    // Six: the empty columns keep their titles, the busy one takes the rest.
-    for (int codigo = 5; codigo <= 8; ++codigo)
+    // Six, one of them with a long name: still one width, the name cut in
+    // its title.
+    DiaSalao().Profissional(5, QStringLiteral("MARIA EDUARDA OLIVEIRA SANTOS"));
+    for (int codigo = 6; codigo <= 8; ++codigo)
         DiaSalao().Profissional(codigo, QStringLiteral("EVA %1").arg(codigo));
     QTest::keyClick(f.grdAgenda, Qt::Key_F5);
     QCOMPARE(f.cdsAgenda->columnCount(), 7);
-    const int cortadas = ConferirColunas(f);
-    QVERIFY(cortadas >= 0);
-    if (cortadas == 0)
-        QVERIFY(qAbs(f.grdAgenda->columnWidth(3) - f.grdAgenda->columnWidth(4)) <= 1);
+    ConferirColunas(f);
     QVERIFY(FDialogos->Registros().isEmpty());
+}
+
+void TestAgenda::colunasFicamNoLugar()
+{
+    TfrmAgenda f;
+    PassosDialogos::Mostrar(f);
+    QCOMPARE(f.cdsAgenda->columnCount(), 3);
+    // The afternoon in view, as a user scrolls to it.
+    f.grdAgenda->verticalScrollBar()->setValue(f.grdAgenda->verticalScrollBar()->maximum());
+    const QStringList antes = Colunas(f);
+    const auto ponto = [&](const char* hora, int coluna) {
+        return f.grdAgenda->visualRect(f.cdsAgenda->index(LinhaDaHora(f, QString::fromLatin1(hora)), coluna)).center();
+    };
+    // The spots of Bruno's 16:00 and of Ana's 16:30, taken before any save.
+    const QPoint bruno = ponto("16:00", 2);
+    const QPoint ana = ponto("16:30", 1);
+    QVERIFY(f.grdAgenda->viewport()->rect().contains(bruno) && f.grdAgenda->viewport()->rect().contains(ana));
+
+    // Each double click opens a new appointment of the professional and half
+    // hour under it; each is saved with long texts.
+    struct Caso {
+        QPoint ponto;
+        QString profissional;
+        QTime inicio;
+        QString cliente;
+    };
+    const QList<Caso> casos{
+        {bruno, QStringLiteral("BRUNO COSTA"), QTime(16, 0), QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA")},
+        {ana, QStringLiteral("ANA PAULA"), QTime(16, 30), QStringLiteral("JOSEFINA CAROLINA DE ALBUQUERQUE LIMA")},
+        {bruno, QStringLiteral("BRUNO COSTA"), QTime(16, 0), QString()},
+    };
+    for (const Caso& caso : casos) {
+        bool aberto = false;
+        FDialogos->Depois(Editor([&](TfrmEditAgendamento& e) {
+            aberto = true;
+            QCOMPARE(e.cbFuncionario->currentText(), caso.profissional);
+            QCOMPARE(e.dtpInicio->time(), caso.inicio);
+            if (caso.cliente.isEmpty()) {
+                // Bruno's 16:00 holds the first one now: it opens.
+                QCOMPARE(e.windowTitle(), QStringLiteral("Editar agendamento"));
+                Clicar(e.btnCancelar);
+                return;
+            }
+            QCOMPARE(e.windowTitle(), QStringLiteral("Novo agendamento"));
+            Digitar(e.cbCliente->lineEdit(), caso.cliente);
+            Digitar(e.edServico, QStringLiteral("ESCOVA PROGRESSIVA COM HIDRATACAO E CORTE EM CAMADAS"));
+            Clicar(e.btnSalvar);
+        }));
+        // A double click: press and release, then the double click.
+        QTest::mouseClick(f.grdAgenda->viewport(), Qt::LeftButton, {}, caso.ponto);
+        QTest::mouseDClick(f.grdAgenda->viewport(), Qt::LeftButton, {}, caso.ponto);
+        QVERIFY(aberto);
+        QCOMPARE(Colunas(f), antes);
+    }
+    QCOMPARE(ValorUnico("SELECT COUNT(*) FROM AGENDAMENTO").toInt(), 2);
+    QCOMPARE(Celula(f, LinhaDaHora(f, QStringLiteral("16:00")), 2),
+             QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA | ESCOVA PROGRESSIVA COM HIDRATACAO E CORTE EM CAMADAS"
+                            "|#DBEAFE|#1F2937"));
 }
 
 QTEST_MAIN(TestAgenda)

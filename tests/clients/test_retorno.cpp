@@ -34,6 +34,8 @@ private slots:
     void listaAvisos();
     void listaEmTabelaDeOutroNome();
     void etiquetasDoPeriodo();
+    void etiquetasPeriodoVazio_data();
+    void etiquetasPeriodoVazio();
     void emailsDoPeriodo();
     void emailsDataInvalida();
 
@@ -230,6 +232,42 @@ void TestRetorno::etiquetasDoPeriodo()
         if (i->ret.top() > primeira->ret.top() + 50 && segundaLinha < 0)
             segundaLinha = i->ret.top();
     QCOMPARE(segundaLinha - primeira->ret.top(), 90.0);
+}
+
+void TestRetorno::etiquetasPeriodoVazio_data()
+{
+    QTest::addColumn<bool>("comRetornos"); // returns due outside the period
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("fim");
+    QTest::newRow("antes dos retornos") << true << "011226" << "171226";
+    QTest::newRow("entre dois retornos") << true << "230127" << "280227";
+    QTest::newRow("nenhum retorno agendado") << false << "171226" << "311226";
+}
+
+// A period with no client due: the user is told so, no preview opens and
+// the screen stays open for another period.
+void TestRetorno::etiquetasPeriodoVazio()
+{
+    QFETCH(bool, comRetornos);
+    QFETCH(QString, inicio);
+    QFETCH(QString, fim);
+    if (comRetornos)
+        Retornos();
+    else
+        Clientes();
+    TFormHistEtiq tela;
+    PassosDialogos::Mostrar(tela);
+    Digitar(tela.MaskEdit1, inicio);
+    Digitar(tela.MaskEdit2, fim);
+    DocumentoRelatorio doc;
+    FAmbiente->Dialogos->Depois(CapturaPrevia::Guardar(doc));
+    Clicar(tela.btnImprimir);
+    QCOMPARE(FAmbiente->Dialogos->Textos(),
+             QStringList{QStringLiteral("Nenhum historico encontrado para o periodo informado.")});
+    for (const auto& r : FAmbiente->Dialogos->Registros())
+        QVERIFY2(r.classe != QLatin1String("TFormPreviaRelatorio"), qPrintable(r.classe));
+    QVERIFY(doc.paginas.isEmpty());
+    QVERIFY(tela.isVisible());
 }
 
 void TestRetorno::emailsDoPeriodo()

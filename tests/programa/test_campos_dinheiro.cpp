@@ -2,7 +2,9 @@
 // or a stored price), opened as the ribbon opens them: a click into the
 // field and the amount typed replace what it showed; every field keeps an
 // amount typed as the program shows amounts ("1.800,00", "1800", "1800,5")
-// and the rule its screen reads it with takes it.
+// and the rule its screen reads it with takes it. The number fields and the
+// masked date fields ("__/__/__") likewise: wherever the click into an empty
+// date or a whole one falls, the digits typed after it make the date typed.
 #include "core/banco/banco.h"
 #include "core/base/sessao.h"
 #include "core/ui/edicao.h"
@@ -18,6 +20,7 @@
 #include "stock/movestoque.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,9 +47,12 @@ private slots:
     void valoresComoMostrados();
     void camposNumericos_data();
     void camposNumericos();
+    void datasDigitadasOndeForClicado_data();
+    void datasDigitadasOndeForClicado();
 
 private:
     void NoCampo(const std::function<void(QLineEdit&)>& passo);
+    void NaTela(const QString& tela, const std::function<void(QDialog&)>& passo, bool* abriu = nullptr);
     std::unique_ptr<AmbienteTeste> FAmbiente;
 };
 
@@ -91,13 +97,10 @@ void TestCamposDinheiro::NoCampo(const std::function<void(QLineEdit&)>& passo)
     QFETCH(QString, antes);
     if (!antes.isEmpty())
         Executar(antes);
-    bool aberta = false;
-    FAmbiente->Dialogos->Depois([&](QDialog& d) {
-        if (d.metaObject()->className() != tela)
-            return int(QDialog::Rejected);
-        aberta = true;
-        [&] {
-            PassosDialogos::Mostrar(d);
+    bool abriu = false;
+    NaTela(
+        tela,
+        [&](QDialog& d) {
             if (!botao.isEmpty()) {
                 auto* b = d.findChild<QAbstractButton*>(botao);
                 QVERIFY2(b, qPrintable(botao));
@@ -114,11 +117,30 @@ void TestCamposDinheiro::NoCampo(const std::function<void(QLineEdit&)>& passo)
             QVERIFY2(e, qPrintable(campo));
             QVERIFY2(e->isVisible() && e->isEnabled() && !e->isReadOnly(), qPrintable(campo));
             passo(*e);
+        },
+        &abriu);
+    QVERIFY(abriu);
+}
+
+// The screen `tela` opened as the ribbon opens it; `passo` gets its window,
+// shown and active. `abriu`: what the opening answered.
+void TestCamposDinheiro::NaTela(const QString& tela, const std::function<void(QDialog&)>& passo, bool* abriu)
+{
+    bool aberta = false;
+    FAmbiente->Dialogos->Depois([&](QDialog& d) {
+        if (d.metaObject()->className() != tela)
+            return int(QDialog::Rejected);
+        aberta = true;
+        [&] {
+            PassosDialogos::Mostrar(d);
+            passo(d);
         }();
         return int(QDialog::Rejected);
     });
-    QVERIFY(AbrirTela(tela, nullptr));
-    QVERIFY(aberta);
+    const bool resposta = AbrirTela(tela, nullptr);
+    if (abriu)
+        *abriu = resposta;
+    QVERIFY2(aberta, qPrintable(tela));
 }
 
 void TestCamposDinheiro::cliqueEDigitacao()
@@ -235,36 +257,93 @@ void TestCamposDinheiro::camposNumericos()
     QFETCH(QString, tela);
     QFETCH(QString, campo);
     QString resultado;
-    bool aberta = false;
-    FAmbiente->Dialogos->Depois([&](QDialog& d) {
-        if (d.metaObject()->className() != tela)
-            return int(QDialog::Rejected);
-        aberta = true;
-        [&] {
-            PassosDialogos::Mostrar(d);
-            auto* e = d.findChild<QLineEdit*>(campo);
-            QVERIFY2(e, qPrintable(campo));
-            QVERIFY2(EhCampoNumerico(e), qPrintable(campo));
-            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) {
-                resultado = QStringLiteral("3");
-                return;
-            }
-            e->setText(QStringLiteral("4"));
-            QTest::mouseClick(e, Qt::LeftButton);
-            if (QApplication::focusWidget() != e) {
-                // The screen sends the user elsewhere first (the counter's
-                // quantity before an item is found).
-                resultado = QStringLiteral("3");
-                return;
-            }
-            QTest::keyClicks(e, QStringLiteral("3"));
-            resultado = e->text();
-        }();
-        return int(QDialog::Rejected);
+    NaTela(tela, [&](QDialog& d) {
+        auto* e = d.findChild<QLineEdit*>(campo);
+        QVERIFY2(e, qPrintable(campo));
+        QVERIFY2(EhCampoNumerico(e), qPrintable(campo));
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) {
+            resultado = QStringLiteral("3");
+            return;
+        }
+        e->setText(QStringLiteral("4"));
+        QTest::mouseClick(e, Qt::LeftButton);
+        if (QApplication::focusWidget() != e) {
+            // The screen sends the user elsewhere first (the counter's
+            // quantity before an item is found).
+            resultado = QStringLiteral("3");
+            return;
+        }
+        QTest::keyClicks(e, QStringLiteral("3"));
+        resultado = e->text();
     });
-    AbrirTela(tela, nullptr);
-    QVERIFY2(aberta, qPrintable(tela));
     QCOMPARE(resultado, QStringLiteral("3"));
+}
+
+void TestCamposDinheiro::datasDigitadasOndeForClicado_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<QString>("campo");
+    // What the field shows before the click: "" empty, else a whole date.
+    QTest::addColumn<QString>("antes");
+    // Where the click falls, as a share of the field's text (0 = its start).
+    QTest::addColumn<double>("onde");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("esperado");
+    const auto linha = [](const char* nome, const char* tela, const char* campo, bool anoLongo) {
+        const QString data = anoLongo ? QStringLiteral("17/12/2026") : QStringLiteral("17/12/26");
+        const QString digitado = anoLongo ? QStringLiteral("05012027") : QStringLiteral("050127");
+        const QString esperado = anoLongo ? QStringLiteral("05/01/2027") : QStringLiteral("05/01/27");
+        const auto caso = [&](const char* estado, const QString& antes, double onde) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(nome), QLatin1String(estado))))
+                << QString::fromLatin1(tela) << QString::fromLatin1(campo) << antes << onde << digitado << esperado;
+        };
+        caso("vazio, clique no meio", QString(), 0.5);
+        caso("vazio, clique no fim", QString(), 0.95);
+        caso("vazio, clique no inicio", QString(), 0.0);
+        caso("inteira, clique no meio", data, 0.5);
+        caso("inteira, clique no fim", data, 0.95);
+    };
+    linha("etiquetas de retorno", "TFormHistEtiq", "MaskEdit1", false);
+    linha("e-mails de retorno", "TFormHistemail", "MaskEdit2", false);
+    linha("historico de retorno", "TFormVisHisto", "MaskEdit1", true);
+    linha("estoque minimo", "TFormEstMin", "MaskEdit1", false);
+    linha("clientes sem retorno", "TFormRetornam", "MaskEdit2", true);
+    linha("titulos por periodo", "TFormRelPeriodo", "MaskEdit1", false);
+}
+
+void TestCamposDinheiro::datasDigitadasOndeForClicado()
+{
+    QFETCH(QString, tela);
+    QFETCH(QString, campo);
+    QFETCH(QString, antes);
+    QFETCH(double, onde);
+    QFETCH(QString, digitado);
+    QString resultado;
+    NaTela(tela, [&](QDialog& d) {
+        auto* e = d.findChild<QLineEdit*>(campo);
+        QVERIFY2(e, qPrintable(campo));
+        QVERIFY2(e->isVisible() && e->isEnabled() && !e->inputMask().isEmpty(), qPrintable(campo));
+        e->setText(antes);
+        // The focus somewhere else first: the click is the one that
+        // enters the field.
+        QWidget* outro = nullptr;
+        for (QWidget* w : d.findChildren<QWidget*>())
+            if (w != e && !e->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+                && (w->focusPolicy() & Qt::ClickFocus)) {
+                outro = w;
+                break;
+            }
+        QVERIFY(outro);
+        outro->setFocus();
+        QVERIFY(!e->hasFocus());
+        const int largura = e->fontMetrics().horizontalAdvance(e->displayText());
+        const QPoint ponto(e->contentsRect().left() + 4 + int(largura * onde), e->rect().center().y());
+        QTest::mouseClick(e, Qt::LeftButton, {}, ponto);
+        QVERIFY(e->hasFocus());
+        QTest::keyClicks(e, digitado);
+        resultado = e->text();
+    });
+    QTEST(resultado, "esperado");
 }
 
 QTEST_MAIN(TestCamposDinheiro)

@@ -8,7 +8,9 @@
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
 #include "support/apoioconsulta.h"
+#include "support/passosdialogos.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,6 +43,8 @@ private slots:
     void novoProdutoGravaProdutoEEstoqueInicial();
     void codigoGravado_data();
     void codigoGravado();
+    void codigoDigitadoPorCima_data();
+    void codigoDigitadoPorCima();
     void validacao_data();
     void validacao();
     void textosDeValor_data();
@@ -305,6 +309,41 @@ void TestFormProd::codigoGravado()
     // The rule by itself cuts and upper-cases whatever the edit let through.
     QCOMPARE(CodigoProdutoFinal(QStringLiteral("abcdefghijklmnopqrs"), 7), QStringLiteral("ABCDEFGHIJKLMN"));
     QCOMPARE(CodigoProdutoFinal(QString(), 7), QStringLiteral("7"));
+}
+
+void TestFormProd::codigoDigitadoPorCima_data()
+{
+    // How the user enters the code of the product shown.
+    QTest::addColumn<QString>("entrada");
+    QTest::newRow("clique no fim") << QStringLiteral("fim");
+    QTest::newRow("clique no meio") << QStringLiteral("meio");
+    QTest::newRow("tab") << QStringLiteral("tab");
+}
+
+// The code of a product shown, entered and typed over, is the code typed:
+// "SH02" over "SH01", not "SH01SH02"; saved so.
+void TestFormProd::codigoDigitadoPorCima()
+{
+    QFETCH(QString, entrada);
+    const int id = InserirProduto({QStringLiteral("SH01"), QStringLiteral("SHAMPOO")});
+    TFormProd f;
+    PassosDialogos::Mostrar(f);
+    QCOMPARE(f.edCodigo->text(), QStringLiteral("SH01"));
+    if (entrada == QLatin1String("tab")) {
+        f.cbTipoProduto->setFocus();
+        QTest::keyClick(f.cbTipoProduto, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.edCodigo));
+    } else {
+        const QRect r = f.edCodigo->rect();
+        const QPoint ponto = entrada == QLatin1String("fim") ? QPoint(r.right() - 4, r.center().y())
+                                                            : QPoint(f.edCodigo->fontMetrics().horizontalAdvance(QStringLiteral("SH")) + 4,
+                                                                     r.center().y());
+        QTest::mouseClick(f.edCodigo, Qt::LeftButton, {}, ponto);
+    }
+    QTest::keyClicks(f.edCodigo, QStringLiteral("sh02"));
+    QCOMPARE(f.edCodigo->text(), QStringLiteral("SH02"));
+    Clicar(f.btnSalvar);
+    QCOMPARE(ValorUnico(QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE ID = ?"), {id}).toString(), QStringLiteral("SH02"));
 }
 
 void TestFormProd::validacao_data()

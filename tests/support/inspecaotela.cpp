@@ -1,5 +1,7 @@
 #include "support/inspecaotela.h"
 
+#include "core/ui/modelograde.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -206,7 +208,9 @@ QStringList ProblemasGrades(QWidget* janela)
         QString folga;
         if (ocupada < grade->viewport()->width() - 2)
             folga = QStringLiteral("%1 px livres à direita").arg(grade->viewport()->width() - ocupada);
-        for (int c = 0; c < colunas && folga.isEmpty(); ++c)
+        // Columns of one width stand for places (a professional of the
+        // day's book), not for what they hold: a wide one is no room lost.
+        for (int c = 0; c < colunas && folga.isEmpty() && !ColunasIguais(grade); ++c)
             if (!grade->isColumnHidden(c) && precisa.at(c) > 0 && grade->columnWidth(c) > precisa.at(c) + 16)
                 folga = QStringLiteral("coluna \"%1\" com %2 px para %3")
                             .arg(modelo->headerData(c, Qt::Horizontal).toString())

@@ -39,7 +39,8 @@ QStringList ProblemasContraste(QWidget* janela, const QImage& imagem, double min
 // One line per cell of a visible grid (QTableView) of the window whose text
 // is cut ("…") while the grid has room it does not use: width right of its
 // last column, or another column wider than everything it shows (its cells
-// and its title) by more than a cell's margins.
+// and its title) by more than a cell's margins (not in a grid whose columns
+// share one width whatever they show, ColunasIguais).
 QStringList ProblemasGrades(QWidget* janela);
 
 // The contrast ratio of two colours (1 to 21), as the usual relative
