@@ -1,6 +1,8 @@
 #include "core/ui/janelaespera.h"
 
 #include "core/banco/esperabanco.h"
+#include "core/base/sessao.h"
+#include "core/ui/biblioteca.h"
 #include "core/ui/kit.h"
 
 #include <QAbstractEventDispatcher>
@@ -284,7 +286,12 @@ TFormEspera::TFormEspera(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
         FChamada->Cancelar();
         Atualizar(*FChamada);
     });
-    AplicarTemaTela(this, {});
+    // The theme's header colour once the user's theme is known (the wait
+    // may come before the login: the start-up upgrade), on a white body.
+    const int corCabecalho = TemaCorTitulo != 0 ? TemaCorTitulo : CorTemaPadrao;
+    pnlHeader->setStyleSheet(EstiloFundo(pnlHeader, corCabecalho) + QStringLiteral(" QLabel { color: white; }"));
+    AplicarEstiloFundo(pnlBody, CorBranca);
+    ArredondarForm(this, 16, true, 1, 0);
 }
 
 void TFormEspera::Atualizar(ChamadaBanco& chamada)

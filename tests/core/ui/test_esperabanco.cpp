@@ -184,7 +184,7 @@ void TestEsperaBanco::esperaMostrada()
     QCOMPARE(v.first().mensagem, QStringLiteral("Aguardando o banco de dados…"));
     QCOMPARE(v.first().tempo, QStringLiteral("Tempo de espera: 2 segundos"));
     QCOMPARE(v.at(1).tempo, QStringLiteral("Tempo de espera: 3 segundos"));
-    QVERIFY2(v.at(1).ms - v.first().ms >= 900, qPrintable(QString::number(v.at(1).ms - v.first().ms)));
+    QVERIFY2(v.at(1).ms >= EsperaBanco::AntesDeMostrarMs + 900, qPrintable(QString::number(v.at(1).ms)));
     for (const Vista& vista : v) {
         QCOMPARE(vista.etapa, etapa);
         QCOMPARE(vista.etapaVisivel, !etapa.isEmpty());
