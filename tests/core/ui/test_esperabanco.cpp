@@ -105,6 +105,7 @@ private slots:
     void esperaMostrada_data();
     void esperaMostrada();
     void leituraCancelada();
+    void chamadaDuranteAEspera();
     void timersDeOutrosDisparamDepois();
     void entradaDaTelaNaoEntregue();
     void chamadaRapidaNaoMostraNada();
@@ -225,6 +226,36 @@ void TestEsperaBanco::leituraCancelada()
     ExecutarNomeadoSemLinhas(db, QStringLiteral("INSERT INTO T_ESPERA (VOLTAS) VALUES (5)"));
     QCOMPARE(ValorNomeado(db, QStringLiteral("SELECT COUNT(*) FROM T_ESPERA WHERE VOLTAS = 5")).toInt(), 1);
     QVERIFY(!DriverDe(db.driver())->EmTransacao());
+}
+
+void TestEsperaBanco::chamadaDuranteAEspera()
+{
+    // Something run during the wait (a repaint, a queued call) reads on the
+    // same connection: it waits for the call under way, in the same window,
+    // and runs after it, never beside it.
+    Executar(QStringLiteral("DELETE FROM T_ESPERA"));
+    QElapsedTimer relogio;
+    relogio.start();
+    QVariant lido;
+    qint64 lidoEm = -1;
+    int janelas = 0;
+    Observacao observacao([&](TFormEspera&, int vez) {
+        janelas = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            janelas += qobject_cast<TFormEspera*>(w) && w->isVisible() ? 1 : 0;
+        if (vez != 1)
+            return;
+        lido = ValorNomeado(Conexao(), QStringLiteral("SELECT COUNT(*) FROM T_ESPERA"));
+        lidoEm = relogio.elapsed();
+    });
+    QSqlQuery q(Conexao());
+    QVERIFY2(q.exec(EscritaLenta(3000)), qPrintable(q.lastError().text()));
+    const qint64 fim = relogio.elapsed();
+    QVERIFY2(lidoEm >= 3000 && lidoEm <= fim, qPrintable(QStringLiteral("%1 %2").arg(lidoEm).arg(fim)));
+    // The write had committed when the read ran.
+    QCOMPARE(lido.toInt(), 1);
+    QCOMPARE(janelas, 1);
+    QVERIFY(!JanelaEsperaAberta());
 }
 
 void TestEsperaBanco::timersDeOutrosDisparamDepois()
