@@ -111,7 +111,8 @@ protected:
         const bool foco = tipo == QEvent::FocusOut || tipo == QEvent::FocusAboutToChange;
         if (tipo != QEvent::Timer && !foco && !EventoDoUsuario(tipo))
             return false;
-        if (DaJanela(objeto))
+        // A window's own timer asks for its repaint: the screens are painted.
+        if (DaJanela(objeto) || (tipo == QEvent::Timer && objeto->isWindowType()))
             return false;
         // Taken by the focus widget: no shortcut of the window runs for it.
         if (tipo == QEvent::ShortcutOverride)
