@@ -1,5 +1,6 @@
 #include "core/banco/driverfirebird.h"
 
+#include "core/banco/esperabanco.h"
 #include "core/base/dinheiro.h"
 #include "core/base/erros.h"
 
@@ -29,6 +30,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -493,6 +495,24 @@ private:
     DriverFirebird::Privado& FP;
 };
 
+// A call of the driver that touches the connection: on the screens' thread
+// it runs on the database's worker while the screens wait (esperabanco.h);
+// elsewhere right here.
+template <typename F>
+auto ComEspera(const DriverFirebird::Privado& p, F&& corpo) -> decltype(corpo())
+{
+    using Resultado = decltype(corpo());
+    if (!EsperaBanco::Ativa())
+        return corpo();
+    if constexpr (std::is_void_v<Resultado>) {
+        EsperaBanco::Executar(p.remoto, corpo);
+    } else {
+        Resultado r{};
+        EsperaBanco::Executar(p.remoto, [&] { r = corpo(); });
+        return r;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -538,7 +558,11 @@ class ResultadoFirebird : public QSqlResult
 {
 public:
     explicit ResultadoFirebird(const DriverFirebird* driver) : QSqlResult(driver), FDriver(const_cast<DriverFirebird*>(driver)) {}
-    ~ResultadoFirebird() override { Liberar(); }
+    ~ResultadoFirebird() override
+    {
+        if (driver())
+            ComEspera(P(), [this] { Liberar(); });
+    }
 
 protected:
     QVariant data(int i) override;
@@ -553,7 +577,11 @@ protected:
     int size() override { return -1; }
     int numRowsAffected() override { return FLinhasAfetadas; }
     QSqlRecord record() const override { return FRegistro; }
-    void detachFromResultSet() override { FecharCursor(true); }
+    void detachFromResultSet() override
+    {
+        if (driver())
+            ComEspera(P(), [this] { FecharCursor(true); });
+    }
     QVariant handle() const override { return QVariant::fromValue<void*>(reinterpret_cast<void*>(static_cast<quintptr>(FComando))); }
 
 private:
@@ -562,8 +590,19 @@ private:
     // prepared on.
     bool Ligado() const { return driver() != nullptr && FGeracao == P().geracao; }
     bool Valido() const { return FComando && Ligado(); }
+    bool Preparar(const QString& sql);
     void Liberar();
     void FecharCursor(bool confirmar);
+    // A read the user may stop while it runs: a SELECT outside the write
+    // transaction begun through the driver (in its own transaction, or in
+    // the read-only snapshot).
+    bool Interrompivel() const
+    {
+        return FTipo == isc_info_sql_stmt_select && !FBlocoComRetorno
+               && (FTransPropria || !P().transacao || P().transacaoSoLeitura);
+    }
+    // Executar with the wait of the screens.
+    bool Rodar(const QVariantList& valores);
     bool Executar(const QVariantList& valores);
     bool Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo = QSqlError::StatementError);
     // A call that failed on the network: the attachment is lost, and so is
@@ -578,6 +617,7 @@ private:
     QVariant Valor(const XSQLVAR& v, isc_tr_handle& tr, bool* ok);
     int ContarAfetadas();
     bool BuscarProxima(QVariantList& linha);
+    bool Buscar(QVariantList& linha);
     isc_tr_handle& TransacaoAtual() { return FTransPropria ? FTransPropria : P().transacao; }
 
     DriverFirebird* FDriver;
@@ -679,10 +719,27 @@ bool ResultadoFirebird::reset(const QString& sql)
 {
     if (!prepare(sql))
         return false;
-    return Executar({});
+    return Rodar({});
 }
 
 bool ResultadoFirebird::prepare(const QString& sql)
+{
+    if (!driver())
+        return Preparar(sql);
+    QString plano;
+    const bool ok = ComEspera(P(), [&] {
+        if (!Preparar(sql))
+            return false;
+        if (ObservadorPlanos())
+            plano = PlanoDoComando(FComando);
+        return true;
+    });
+    if (ok && ObservadorPlanos())
+        ObservadorPlanos()(sql, plano);
+    return ok;
+}
+
+bool ResultadoFirebird::Preparar(const QString& sql)
 {
     Liberar();
     setActive(false);
@@ -788,10 +845,6 @@ bool ResultadoFirebird::prepare(const QString& sql)
         FRegistro.append(campo);
     }
     setSelect(FSaida.Quantidade() > 0);
-    if (ObservadorPlanos()) {
-        const QString plano = PlanoDoComando(FComando);
-        ObservadorPlanos()(sql, plano);
-    }
     return true;
 }
 
@@ -966,7 +1019,14 @@ bool ResultadoFirebird::Vincular(const QVariantList& valores, isc_tr_handle& tr,
     return true;
 }
 
-bool ResultadoFirebird::exec() { return Executar(boundValues()); }
+bool ResultadoFirebird::exec() { return Rodar(boundValues()); }
+
+bool ResultadoFirebird::Rodar(const QVariantList& valores)
+{
+    if (!driver())
+        return Executar(valores);
+    return ComEspera(P(), [&] { return Executar(valores); });
+}
 
 bool ResultadoFirebird::Executar(const QVariantList& valores)
 {
@@ -1010,7 +1070,12 @@ bool ResultadoFirebird::Executar(const QVariantList& valores)
     QElapsedTimer espera;
     espera.start();
     if (cursor) {
-        if (isc_dsql_execute(st, &tr, &FComando, Dialeto, entrada)) {
+        ISC_STATUS falha;
+        {
+            CancelamentoBanco cancelamento(P().banco, Interrompivel());
+            falha = isc_dsql_execute(st, &tr, &FComando, Dialeto, entrada);
+        }
+        if (falha) {
             FalhaExecucao(st, espera);
             FecharCursor(false);
             return false;
@@ -1202,9 +1267,18 @@ bool ResultadoFirebird::BuscarProxima(QVariantList& linha)
         FFim = true;
         return false;
     }
+    return ComEspera(P(), [&] { return Buscar(linha); });
+}
+
+bool ResultadoFirebird::Buscar(QVariantList& linha)
+{
     Vigia vigia(P());
     ISC_STATUS_ARRAY st;
-    const ISC_STATUS r = isc_dsql_fetch(st, &FComando, Dialeto, FSaida.Da());
+    ISC_STATUS r;
+    {
+        CancelamentoBanco cancelamento(P().banco, Interrompivel());
+        r = isc_dsql_fetch(st, &FComando, Dialeto, FSaida.Da());
+    }
     if (r == 100) {
         FFim = true;
         FecharCursor(true);
@@ -1374,7 +1448,7 @@ bool DriverFirebird::open(const QString& db, const QString& user, const QString&
     if (esperaConexao > 0)
         AcrescentarInteiro(FP->dpb, isc_dpb_connect_timeout, esperaConexao);
     ISC_STATUS_ARRAY st;
-    if (!FP->Anexar(st)) {
+    if (!ComEspera(*FP, [&] { return FP->Anexar(st); })) {
         setLastError(ErroDe(st, QStringLiteral("Não foi possível conectar ao banco de dados."), QSqlError::ConnectionError));
         setOpenError(true);
         return false;
@@ -1396,7 +1470,7 @@ void DriverFirebird::close()
     }
     if (!isOpen() && !FP->banco)
         return;
-    FP->Desanexar();
+    ComEspera(*FP, [this] { FP->Desanexar(); });
     FP->perdida = false;
     FP->transacaoInterrompida = false;
     setOpen(false);
@@ -1439,11 +1513,22 @@ bool DriverFirebird::IniciarTransacao(bool leitura)
     return true;
 }
 
-bool DriverFirebird::beginTransaction() { return IniciarTransacao(false); }
+bool DriverFirebird::beginTransaction()
+{
+    return ComEspera(*FP, [this] { return IniciarTransacao(false); });
+}
 
-bool DriverFirebird::IniciarLeitura() { return IniciarTransacao(true); }
+bool DriverFirebird::IniciarLeitura()
+{
+    return ComEspera(*FP, [this] { return IniciarTransacao(true); });
+}
 
 bool DriverFirebird::commitTransaction()
+{
+    return ComEspera(*FP, [this] { return Confirmar(); });
+}
+
+bool DriverFirebird::Confirmar()
 {
     if (FP->transacaoInterrompida) {
         FP->transacaoInterrompida = false;
@@ -1463,6 +1548,11 @@ bool DriverFirebird::commitTransaction()
 }
 
 bool DriverFirebird::rollbackTransaction()
+{
+    return ComEspera(*FP, [this] { return Desfazer(); });
+}
+
+bool DriverFirebird::Desfazer()
 {
     if (FP->transacaoInterrompida) {
         FP->transacaoInterrompida = false;
@@ -1499,6 +1589,11 @@ int DriverFirebird::EsperaBloqueio() const { return FP->esperaBloqueio; }
 int DriverFirebird::EsperaBloqueioMinimaMs() const { return MinimoTempoBloqueioMs(FP->esperaBloqueio); }
 
 bool DriverFirebird::Verificar()
+{
+    return ComEspera(*FP, [this] { return VerificarAgora(); });
+}
+
+bool DriverFirebird::VerificarAgora()
 {
     if (!isOpen())
         return false;
@@ -1566,7 +1661,9 @@ QString PlanoConsulta(const QSqlQuery& consulta)
         return {};
     const QVariant h = r->handle();
     const auto comando = static_cast<isc_stmt_handle>(reinterpret_cast<quintptr>(h.value<void*>()));
-    return PlanoDoComando(comando);
+    QString plano;
+    EsperaBanco::Executar(false, [&] { plano = PlanoDoComando(comando); });
+    return plano;
 }
 
 void ObservarPlanos(std::function<void(const QString& sql, const QString& plano)> observador)

@@ -27,6 +27,12 @@
 // - A text parameter carries at most 32,767 bytes (its length travels in a
 //   16-bit field): a longer one is refused with a Portuguese message and
 //   nothing is sent; BLOB columns take texts of any length.
+// - A call made on the screens' thread runs on the database's worker thread
+//   while the screens wait for it (core/banco/esperabanco.h); a read there
+//   (a SELECT executed or fetched outside a write transaction begun through
+//   the driver) may be stopped by the user: it fails with the engine's
+//   isc_cancelled, its own transaction is rolled back, and the connection
+//   stays usable.
 // - Every error carries the engine's SQLCODE and status codes in
 //   QSqlError::nativeErrorCode (CodigoNativoMotor, core/base/erros.h), from
 //   which ErroBanco::De chooses the user's text.
@@ -92,7 +98,12 @@ public:
 
 private:
     friend class ResultadoFirebird;
+    // The calls below run on the database's worker while the screens wait
+    // for them (core/banco/esperabanco.h).
     bool IniciarTransacao(bool leitura);
+    bool Confirmar();
+    bool Desfazer();
+    bool VerificarAgora();
     // A failed begin or commit: a network error marks the connection lost
     // (for a commit, `confirmacao`, with the outcome unknown when the request
     // may have reached the server).

@@ -89,6 +89,7 @@ QString TextoUsuarioBanco()
     return QStringLiteral("O servidor do banco de dados não aceitou o usuário e a senha desta instalação.");
 }
 QString TextoArquivoBanco() { return QStringLiteral("Não foi possível abrir o arquivo do banco de dados."); }
+QString TextoCancelada() { return QStringLiteral("A consulta foi cancelada. Nenhum dado foi alterado."); }
 
 const CodigoConhecido CodigosConhecidos[] = {
     // The database, the connection, the server.
@@ -107,6 +108,8 @@ const CodigoConhecido CodigosConhecidos[] = {
     {isc_login, T::Outro, TextoUsuarioBanco},
     {isc_io_open_err, T::Outro, TextoArquivoBanco},
     {isc_io_error, T::Outro, TextoArquivoBanco},
+    // The user stopped a read while waiting for it.
+    {isc_cancelled, T::Cancelada, TextoCancelada},
     // Other terminals.
     {isc_lock_timeout, T::TempoEsgotado, TextoTempoBloqueio},
     {isc_update_conflict, T::Conflito, TextoConflito},
@@ -188,6 +191,7 @@ QString TextoDoTipo(T tipo)
     case T::TextoLongo: return TextoLongo();
     case T::SemResposta: return TextoServidorSemResposta();
     case T::ResultadoIncerto: return TextoResultadoIncerto();
+    case T::Cancelada: return TextoCancelada();
     case T::Outro: break;
     }
     return QString();

@@ -57,6 +57,7 @@ public:
         TextoLongo,          // a text longer than the column or the parameter takes
         SemResposta,         // the server did not answer within the network wait: the call was abandoned
         ResultadoIncerto,    // the connection was lost during a commit: the work may have been written
+        Cancelada,           // the user stopped a read while it ran
     };
 
     ErroBanco(const QString& mensagem, int codigoNativo, bool conflito)
@@ -77,6 +78,8 @@ public:
     // The commit was sent and its answer never came: whether the work was
     // written is unknown until it is looked up again.
     bool ResultadoIncerto() const { return FTipo == Tipo::ResultadoIncerto; }
+    // The user stopped the read (nothing was changed).
+    bool Cancelada() const { return FTipo == Tipo::Cancelada; }
 
     // The error as the user reads it. The engine's errors that a user can
     // meet get a Portuguese text chosen by the engine's status code, with

@@ -104,6 +104,8 @@ void TestErrosBanco::codigos_data()
                                                  "instalação.");
     QTest::newRow("isc_io_error") << qint64(isc_io_error) << int(T::Outro)
                                   << QStringLiteral("Não foi possível abrir o arquivo do banco de dados.");
+    QTest::newRow("isc_cancelled") << qint64(isc_cancelled) << int(T::Cancelada)
+                                   << QStringLiteral("A consulta foi cancelada. Nenhum dado foi alterado.");
     QTest::newRow("isc_dsql_error sozinho") << qint64(isc_dsql_error) << int(T::Outro) << QString();
 }
 
