@@ -1,0 +1,118 @@
+// The data wipe on the server over a ledger of 100,000 rows with sales,
+// service lines and titles, driven on the screen while another terminal is
+// connected with a query of the ledger's index prepared: once the user is
+// told of its success, a terminal that reads the wiped tables finds no
+// deleted row left to collect (the engine's own counters of the reading
+// connection), every index of the tables is back in use, and the other
+// terminal's query still runs.
+#include "core/banco/banco.h"
+#include "system/formlimpa.h"
+#include "support/ambienteteste.h"
+#include "support/apoiocadastro.h"
+#include "support/apoioconsulta.h"
+#include "support/passosdialogos.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlError>
+#include <QtTest>
+
+namespace {
+
+const QStringList Limpas{"KITPROD", "KITMASTER", "ESTFIC", "TIPBAIXA", "PRODUTOS", "RECFIC", "RECARQ", "PAGFIC",
+                         "PAGARQ", "SERVICO", "DESPLOJA", "FATURA", "VALES", "CONTDATA"};
+
+// Rows 1 to `linhas` of a table, written by the engine itself.
+void Encher(const QString& tabela, int linhas, const QString& colunas, const QString& valores)
+{
+    QSqlQuery q(Conexao());
+    QVERIFY2(q.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                   "INSERT INTO %2 (%3) VALUES (%4); I = I + 1; END END")
+                        .arg(linhas)
+                        .arg(tabela, colunas, valores)),
+             qPrintable(q.lastError().text()));
+}
+
+// Every index of the wiped tables, with whether it is in use.
+QStringList Indices(QSqlDatabase db)
+{
+    return ApoioConsulta::Linhas(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$INDEX_NAME), "
+                                                    "COALESCE(RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES "
+                                                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 2"));
+}
+
+} // namespace
+
+class TestLimpezaServidor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void leituraDepoisDaLimpezaNadaTemAColetar();
+};
+
+void TestLimpezaServidor::leituraDepoisDaLimpezaNadaTemAColetar()
+{
+    AmbienteTeste ambiente(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QString(), BaseTeste::Servidor);
+    QVERIFY2(ambiente.Servidor->Pronto(), qPrintable(ambiente.Servidor->Erro()));
+    TLOGON logon;
+    logon.ConectarDireto(ambiente.Servidor->TextoBanco());
+
+    Encher(QStringLiteral("PRODUTOS"), 1000, QStringLiteral("ID, CODIGO, NOME, ESTGERAL, VALOR"),
+           QStringLiteral(":I, LPAD(:I, 6, '0'), 'PRODUTO ' || :I, 100, 10"));
+    Encher(QStringLiteral("ESTFIC"), 100000,
+           QStringLiteral("ID, CODIGO, DATA, HISTORICO, SAIDA, VALOR, NFISCAL, CLIENTE, CAIXA"),
+           QStringLiteral(":I, LPAD(MOD(:I * 37, 1000) + 1, 6, '0'), DATE '2021-01-01' + :I / 550, 'VENDA', 1, 25, "
+                          ":I / 2, MOD(:I * 7919, 30000) + 1, :I / 550 + 1"));
+    Encher(QStringLiteral("SERVICO"), 20000, QStringLiteral("ID, DATA, CODIGO, VALOR, CONTROLE, CLIENTE, CAIXA, SERVICO"),
+           QStringLiteral(":I, DATE '2021-01-01' + :I / 110, MOD(:I, 12) + 1, 30, :I / 2, MOD(:I * 7919, 30000) + 1, "
+                          ":I / 110 + 1, 'S' || MOD(:I, 40)"));
+    Encher(QStringLiteral("FATURA"), 10000, QStringLiteral("ID, NOTA, DATA, VALOR, VENDEDOR, CODCLIENTE, CAIXA"),
+           QStringLiteral(":I, :I, DATE '2021-01-01' + :I / 55, 50, MOD(:I, 12) + 1, MOD(:I * 7919, 30000) + 1, "
+                          ":I / 55 + 1"));
+    Encher(QStringLiteral("RECARQ"), 10000, QStringLiteral("ID, DUPLICATA, CODIGO, EMISSAO, VALOR, NFISCAL, CAIXA"),
+           QStringLiteral(":I, '01' || :I, MOD(:I * 7919, 30000) + 1, DATE '2021-01-01' + :I / 55, 50, :I * 2, :I / 55 + 1"));
+    const QStringList indices = Indices(Conexao());
+    QVERIFY(indices.contains(QStringLiteral("ESTFIC|IX_ESTFIC_CODIGO_DATA|0")));
+
+    // Another terminal keeps a query of a product's movements prepared.
+    QSqlDatabase outro = ambiente.Terminal(QStringLiteral("Outro"));
+    QSqlQuery cartao(outro);
+    QVERIFY(cartao.prepare(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = ? AND DATA >= ?")));
+    cartao.addBindValue(QStringLiteral("000038"));
+    cartao.addBindValue(QDate(2021, 1, 1));
+    QVERIFY2(cartao.exec() && cartao.next(), qPrintable(cartao.lastError().text()));
+    QCOMPARE(cartao.value(0).toInt(), 100);
+    cartao.finish();
+
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    ApoioCadastro::Clicar(tela.btnMarcarTodos);
+    ApoioCadastro::Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
+    ambiente.Dialogos->ResponderCaixa(QMessageBox::Yes);
+    ApoioCadastro::Clicar(tela.btnExecutar);
+    QCOMPARE(ambiente.Dialogos->Textos().size(), 2);
+    QCOMPARE(ambiente.Dialogos->Textos().last(), QStringLiteral("A limpeza selecionada foi concluída com sucesso."));
+    QCOMPARE(tela.result(), int(QDialog::Accepted));
+
+    // A terminal that reads every wiped table now: empty, and nothing was
+    // left for it to collect.
+    QSqlDatabase leitor = ambiente.Terminal(QStringLiteral("Leitor"));
+    QVERIFY(leitor.transaction());
+    for (const QString& tabela : Limpas)
+        QCOMPARE(ValorNomeado(leitor, QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt(), 0);
+    QVERIFY(leitor.commit());
+    const QStringList coletas = ApoioConsulta::Linhas(
+        leitor, QStringLiteral("SELECT R.MON$RECORD_BACKOUTS, R.MON$RECORD_PURGES, R.MON$RECORD_EXPUNGES "
+                               "FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+                               "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    QCOMPARE(coletas, QStringList{QStringLiteral("0|0|0")});
+
+    QCOMPARE(Indices(leitor), indices);
+    QVERIFY(cartao.exec() && cartao.next());
+    QCOMPARE(cartao.value(0).toInt(), 0);
+    cartao.finish();
+}
+
+QTEST_MAIN(TestLimpezaServidor)
+#include "test_limpeza_servidor.moc"
