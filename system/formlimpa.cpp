@@ -81,6 +81,23 @@ void MudarIndice(const QString& indice, const char* estado)
     });
 }
 
+// Turns an index on again. A write of another terminal still open on the
+// table makes it wait up to the lock time-out; it then tries again a few
+// times, since an index left off slows every terminal's reads of the table
+// until the program starts again.
+void ReligarIndice(const QString& indice)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            MudarIndice(indice, "ACTIVE");
+            return;
+        } catch (const ErroBanco& e) {
+            if (!e.Conflito() || tentativa >= 6)
+                throw;
+        }
+    }
+}
+
 // Reads every row of a table in a transaction begun now: the engine drops
 // on its way the versions of rows no transaction can see any more.
 void LerTabela(const QString& tabela)
@@ -122,7 +139,7 @@ void LiberarEspaco(const QStringList& esvaziadas, const QStringList& alteradas)
         // left off is built again at the next start of the program.
         for (const QString& indice : desligados) {
             try {
-                MudarIndice(indice, "ACTIVE");
+                ReligarIndice(indice);
             } catch (const std::exception& e) {
                 if (falha.isEmpty())
                     falha = MensagemDe(e);

@@ -6,6 +6,7 @@
 // connection), every index of the tables is back in use, and the other
 // terminal's query still runs.
 #include "core/banco/banco.h"
+#include "core/banco/escrita.h"
 #include "system/formlimpa.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
@@ -17,6 +18,10 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -49,6 +54,7 @@ class TestLimpezaServidor : public QObject
     Q_OBJECT
 private slots:
     void leituraDepoisDaLimpezaNadaTemAColetar();
+    void vendaDeOutroTerminalDuranteAReconstrucao();
 };
 
 void TestLimpezaServidor::leituraDepoisDaLimpezaNadaTemAColetar()
@@ -112,6 +118,56 @@ void TestLimpezaServidor::leituraDepoisDaLimpezaNadaTemAColetar()
     QVERIFY(cartao.exec() && cartao.next());
     QCOMPARE(cartao.value(0).toInt(), 0);
     cartao.finish();
+}
+
+// Another terminal posts a sale into the ledger right when the wipe begins
+// to build an index again, and commits it only after more than the lock
+// time-out (5 s): the rebuild waits for it and tries again, every index is
+// back in use and the sale's row is in them.
+void TestLimpezaServidor::vendaDeOutroTerminalDuranteAReconstrucao()
+{
+    AmbienteTeste ambiente(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QString(), BaseTeste::Servidor);
+    QVERIFY2(ambiente.Servidor->Pronto(), qPrintable(ambiente.Servidor->Erro()));
+    TLOGON logon;
+    logon.ConectarDireto(ambiente.Servidor->TextoBanco());
+    Encher(QStringLiteral("ESTFIC"), 1000, QStringLiteral("ID, CODIGO, DATA, SAIDA, NFISCAL, CLIENTE, CAIXA"),
+           QStringLiteral(":I, LPAD(MOD(:I, 10), 6, '0'), DATE '2026-12-01', 1, :I, MOD(:I, 30), 1"));
+    const QStringList indices = Indices(Conexao());
+    const QString banco = ambiente.Servidor->TextoBanco();
+    const QString senha = TLOGON::SenhaAdministrador();
+
+    std::atomic<int> fase{0}; // 1: sell now; 2: the sale is open; 3: committed; -1: failed
+    std::thread outro([&] {
+        {
+            QSqlDatabase db = AbrirTerminal(QStringLiteral("Caixa2"), banco, senha);
+            for (int i = 0; i < 3000 && fase == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            QSqlQuery q(db);
+            if (fase != 1 || !db.isOpen() || !db.transaction() ||
+                !q.exec(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, SAIDA, NFISCAL, CAIXA) VALUES "
+                                       "(5001, '000007', DATE '2026-12-17', 1, 77, 2)"))) {
+                fase = -1;
+                return;
+            }
+            q.finish();
+            fase = 2;
+            std::this_thread::sleep_for(std::chrono::milliseconds(7000));
+            fase = db.commit() ? 3 : -1;
+        }
+        FecharTerminal(QStringLiteral("Caixa2"));
+    });
+    DefinirPausaEscrita(QStringLiteral("limpeza_indice_ACTIVE"), [&](const QSqlDatabase&) {
+        fase = 1;
+        for (int i = 0; i < 3000 && fase == 1; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    const LimpezaArquivos::Resultado resultado = LimpezaArquivos::Executar({.estoque = true});
+    DefinirPausaEscrita(QStringLiteral("limpeza_indice_ACTIVE"), {});
+    outro.join();
+    QCOMPARE(int(fase), 3);
+    QCOMPARE(resultado.falhaLiberacao, QString());
+    QCOMPARE(Indices(Conexao()), indices);
+    QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT ID FROM ESTFIC WHERE NFISCAL = 77")), QStringList{"5001"});
 }
 
 QTEST_MAIN(TestLimpezaServidor)
