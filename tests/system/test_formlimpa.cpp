@@ -56,6 +56,17 @@ QStringList Indices()
                                                 "FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
 }
 
+// Ticks the boxes, types LIMPAR, presses "Executar limpeza" and answers
+// "Sim" to the summary.
+void Limpar(TFormLimpa& tela, std::initializer_list<QCheckBox*> caixas, RegistroDialogos& dialogos)
+{
+    for (QCheckBox* c : caixas)
+        Marcar(c);
+    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
+    dialogos.ResponderCaixa(QMessageBox::Yes);
+    Clicar(tela.btnExecutar);
+}
+
 QHash<QString, QStringList> Tudo()
 {
     QHash<QString, QStringList> r;
@@ -186,10 +197,7 @@ void TestFormLimpa::somenteEstoque()
     const int kits = Linhas(QStringLiteral("KITPROD"));
     TFormLimpa tela;
     PassosDialogos::Mostrar(tela);
-    Marcar(tela.chkEstoque);
-    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
-    Clicar(tela.btnExecutar);
+    Limpar(tela, {tela.chkEstoque}, *FDialogos);
     QVERIFY(FDialogos->Textos().first().contains(QStringLiteral("\n- Movimentos e saldos de estoque\n")));
     QCOMPARE(Linhas(QStringLiteral("ESTFIC")), 0);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COALESCE(ESTGERAL, 0) <> 0")), 0);
@@ -308,10 +316,10 @@ void TestFormLimpa::linhaTravadaPorOutroTerminal()
 
 void TestFormLimpa::etapasDaLimpeza_data()
 {
-    QTest::addColumn<QString>("grupos");     // the boxes ticked
+    QTest::addColumn<QString>("grupos");     // "todos" (every box but the stock one) or "estoque"
     QTest::addColumn<QString>("comando");    // the start of a statement of the wipe
     QTest::addColumn<QString>("etapa");      // the step named while it was prepared
-    const QString todos = QStringLiteral("chkProdutos chkReceber chkPagar chkServicos chkCaixa");
+    const QString todos = QStringLiteral("todos");
     QTest::newRow("kits") << todos << "DELETE FROM KITPROD" << "Excluindo produtos e kits…";
     QTest::newRow("livro") << todos << "DELETE FROM ESTFIC" << "Excluindo movimentos de estoque…";
     QTest::newRow("produtos") << todos << "DELETE FROM PRODUTOS" << "Excluindo produtos e kits…";
@@ -322,8 +330,8 @@ void TestFormLimpa::etapasDaLimpeza_data()
     QTest::newRow("indices") << todos << "ALTER INDEX \"IX_ESTFIC_CODIGO_DATA\" INACTIVE"
                              << "Liberando o espaço dos registros excluídos…";
     QTest::newRow("leitura") << todos << "SELECT COUNT(*) FROM ESTFIC" << "Liberando o espaço dos registros excluídos…";
-    QTest::newRow("estoque") << "chkEstoque" << "UPDATE PRODUTOS SET ESTGERAL = 0" << "Excluindo movimentos de estoque…";
-    QTest::newRow("saldos lidos") << "chkEstoque" << "SELECT COUNT(*) FROM PRODUTOS"
+    QTest::newRow("estoque") << "estoque" << "UPDATE PRODUTOS SET ESTGERAL = 0" << "Excluindo movimentos de estoque…";
+    QTest::newRow("saldos lidos") << "estoque" << "SELECT COUNT(*) FROM PRODUTOS"
                                   << "Liberando o espaço dos registros excluídos…";
 }
 
@@ -337,10 +345,6 @@ void TestFormLimpa::etapasDaLimpeza()
     const QStringList indices = Indices();
     TFormLimpa tela;
     PassosDialogos::Mostrar(tela);
-    for (const QString& g : grupos.split(QLatin1Char(' ')))
-        Marcar(tela.findChild<QCheckBox*>(g));
-    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
     QStringList vistos; // "statement => step"
     QStringList semEtapa;
     ObservarPlanos([&](const QString& sql, const QString&) {
@@ -348,7 +352,10 @@ void TestFormLimpa::etapasDaLimpeza()
         if (EtapaBanco::Atual().isEmpty() || EtapaBanco::CancelamentoPermitido())
             semEtapa << sql;
     });
-    Clicar(tela.btnExecutar);
+    if (grupos == QLatin1String("todos"))
+        Limpar(tela, {tela.chkProdutos, tela.chkReceber, tela.chkPagar, tela.chkServicos, tela.chkCaixa}, *FDialogos);
+    else
+        Limpar(tela, {tela.chkEstoque}, *FDialogos);
     ObservarPlanos({});
     QCOMPARE(FDialogos->Textos().last(), QStringLiteral("A limpeza selecionada foi concluída com sucesso."));
     QVERIFY2(semEtapa.isEmpty(), qPrintable(semEtapa.join(QLatin1Char('\n'))));
@@ -371,10 +378,7 @@ void TestFormLimpa::espacoNaoLiberadoAvisaQueOsDadosForamExcluidos()
     });
     TFormLimpa tela;
     PassosDialogos::Mostrar(tela);
-    Marcar(tela.chkProdutos);
-    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
-    Clicar(tela.btnExecutar);
+    Limpar(tela, {tela.chkProdutos}, *FDialogos);
     DefinirPausaEscrita(QStringLiteral("limpeza_indice_ACTIVE"), {});
     QCOMPARE(FDialogos->Textos().mid(1),
              (QStringList{QStringLiteral("A limpeza selecionada foi concluída com sucesso."),

@@ -53,16 +53,35 @@ class TestLimpezaServidor : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
+    void cleanup();
     void leituraDepoisDaLimpezaNadaTemAColetar();
     void vendaDeOutroTerminalDuranteAReconstrucao();
+
+private:
+    std::unique_ptr<AmbienteTeste> FAmbiente;
+    std::unique_ptr<TLOGON> FLogon;
 };
+
+// A fresh database on the server, the program connected to it.
+void TestLimpezaServidor::init()
+{
+    FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QString(),
+                                                BaseTeste::Servidor);
+    QVERIFY2(FAmbiente->Servidor->Pronto(), qPrintable(FAmbiente->Servidor->Erro()));
+    FLogon = std::make_unique<TLOGON>();
+    FLogon->ConectarDireto(FAmbiente->Servidor->TextoBanco());
+}
+
+void TestLimpezaServidor::cleanup()
+{
+    FLogon.reset();
+    FAmbiente.reset();
+}
 
 void TestLimpezaServidor::leituraDepoisDaLimpezaNadaTemAColetar()
 {
-    AmbienteTeste ambiente(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QString(), BaseTeste::Servidor);
-    QVERIFY2(ambiente.Servidor->Pronto(), qPrintable(ambiente.Servidor->Erro()));
-    TLOGON logon;
-    logon.ConectarDireto(ambiente.Servidor->TextoBanco());
+    AmbienteTeste& ambiente = *FAmbiente;
 
     Encher(QStringLiteral("PRODUTOS"), 1000, QStringLiteral("ID, CODIGO, NOME, ESTGERAL, VALOR"),
            QStringLiteral(":I, LPAD(:I, 6, '0'), 'PRODUTO ' || :I, 100, 10"));
@@ -126,10 +145,7 @@ void TestLimpezaServidor::leituraDepoisDaLimpezaNadaTemAColetar()
 // back in use and the sale's row is in them.
 void TestLimpezaServidor::vendaDeOutroTerminalDuranteAReconstrucao()
 {
-    AmbienteTeste ambiente(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QString(), BaseTeste::Servidor);
-    QVERIFY2(ambiente.Servidor->Pronto(), qPrintable(ambiente.Servidor->Erro()));
-    TLOGON logon;
-    logon.ConectarDireto(ambiente.Servidor->TextoBanco());
+    AmbienteTeste& ambiente = *FAmbiente;
     Encher(QStringLiteral("ESTFIC"), 1000, QStringLiteral("ID, CODIGO, DATA, SAIDA, NFISCAL, CLIENTE, CAIXA"),
            QStringLiteral(":I, LPAD(MOD(:I, 10), 6, '0'), DATE '2026-12-01', 1, :I, MOD(:I, 30), 1"));
     const QStringList indices = Indices(Conexao());
