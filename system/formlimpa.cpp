@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QRegularExpression>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -109,11 +111,39 @@ void LerTabela(const QString& tabela)
     });
 }
 
+// Whether a transaction begun before `transacao` is still running on the
+// database (of the connections the program's user sees): the rows deleted
+// by `transacao` cannot be freed while it may still read them. A read-only
+// read-committed one, which never sees old versions, does not count.
+bool TransacaoAnteriorAberta(qint64 transacao)
+{
+    bool aberta = false;
+    LerInstantaneo(Conexao(), [&] {
+        aberta = ValorNomeado(Conexao(),
+                              QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID < :TRANSACAO "
+                                             "AND NOT (MON$READ_ONLY = 1 AND MON$ISOLATION_MODE >= 2)"),
+                              {{QStringLiteral("TRANSACAO"), transacao}})
+                     .toInt() > 0;
+    });
+    return aberta;
+}
+
 } // namespace
 
-void LiberarEspaco(const QStringList& esvaziadas, const QStringList& alteradas)
+void LiberarEspaco(const QStringList& esvaziadas, const QStringList& alteradas, qint64 transacao)
 {
     EtapaBanco etapa(QStringLiteral("Liberando o espaço dos registros excluídos…"), EtapaBanco::Cancelamento::Proibido);
+    // Another terminal's transaction begun before the wipe still sees the
+    // deleted rows; it is waited for a while (a sale, a report), and when it
+    // goes on the rows are left for the reads after it.
+    QElapsedTimer espera;
+    espera.start();
+    while (TransacaoAnteriorAberta(transacao)) {
+        if (espera.elapsed() >= LimiteTempoReexecucaoMs)
+            throw ErroSistema(QStringLiteral("Outro terminal continua com uma operação iniciada antes da limpeza; o "
+                                             "espaço será liberado depois que ela terminar."));
+        QThread::msleep(200);
+    }
     QString falha;
     for (const QString& tabela : esvaziadas) {
         // Without its plain indexes the engine drops a deleted row without
@@ -161,9 +191,11 @@ Resultado Executar(const Grupos& g)
     // The tables emptied, and those only changed, in the order of the wipe.
     QStringList esvaziadas;
     QStringList alteradas;
+    qint64 transacao = 0;
     Escrever(Conexao(), politica, [&](ComandosEscrita& c) {
         esvaziadas.clear();
         alteradas.clear();
+        transacao = c.Valor(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")).toLongLong();
         static const QRegularExpression apagar(QStringLiteral("^DELETE FROM (\\w+)$"));
         const auto rodar = [&](std::initializer_list<const char*> comandos) {
             for (const char* sql : comandos) {
@@ -212,7 +244,7 @@ Resultado Executar(const Grupos& g)
     // it deleted, so that the next reads of these tables do not pay for it.
     Resultado resultado;
     try {
-        LiberarEspaco(esvaziadas, alteradas);
+        LiberarEspaco(esvaziadas, alteradas, transacao);
     } catch (const std::exception& e) {
         resultado.falhaLiberacao = MensagemDe(e);
     }

@@ -46,9 +46,11 @@ Resultado Executar(const Grupos& grupos);
 // row stays in the database until a read after its deletion drops it with
 // its keys in every index, which over years of rows takes minutes. Each
 // emptied table is read with its plain indexes turned off, and they are
-// built again over the empty table. Throws when it could not finish; the
-// next reads then do what is left.
-void LiberarEspaco(const QStringList& esvaziadas, const QStringList& alteradas);
+// built again over the empty table. The rows deleted by `transacao` (the
+// wipe's) are freed only once no transaction begun before it runs: another
+// terminal's is waited for up to LimiteTempoReexecucaoMs. Throws when it
+// could not finish; the next reads then do what is left.
+void LiberarEspaco(const QStringList& esvaziadas, const QStringList& alteradas, qint64 transacao);
 
 } // namespace LimpezaArquivos
 

@@ -57,6 +57,7 @@ private slots:
     void cleanup();
     void leituraDepoisDaLimpezaNadaTemAColetar();
     void vendaDeOutroTerminalDuranteAReconstrucao();
+    void transacaoAnteriorDeOutroTerminalEsperada();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -184,6 +185,57 @@ void TestLimpezaServidor::vendaDeOutroTerminalDuranteAReconstrucao()
     QCOMPARE(resultado.falhaLiberacao, QString());
     QCOMPARE(Indices(Conexao()), indices);
     QCOMPARE(ApoioConsulta::Linhas(QStringLiteral("SELECT ID FROM ESTFIC WHERE NFISCAL = 77")), QStringList{"5001"});
+}
+
+// Another terminal began a transaction before the wipe and ends it two
+// seconds after the wipe was committed: until then the deleted rows could
+// still be read by it. The wipe waits for it and then frees them: a reader
+// afterwards has nothing to collect.
+void TestLimpezaServidor::transacaoAnteriorDeOutroTerminalEsperada()
+{
+    Encher(QStringLiteral("ESTFIC"), 5000, QStringLiteral("ID, CODIGO, DATA, SAIDA, NFISCAL, CLIENTE, CAIXA"),
+           QStringLiteral(":I, LPAD(MOD(:I, 10), 6, '0'), DATE '2026-12-01', 1, :I, MOD(:I, 30), 1"));
+    const QString banco = FAmbiente->Servidor->TextoBanco();
+    const QString senha = TLOGON::SenhaAdministrador();
+    std::atomic<int> fase{0}; // 1: its transaction is open; 2: the wipe begins; 3: ended; -1: failed
+    std::thread outro([&] {
+        {
+            QSqlDatabase db = AbrirTerminal(QStringLiteral("Relatorio"), banco, senha);
+            QSqlQuery q(db);
+            if (!db.isOpen() || !db.transaction() || !q.exec(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")) || !q.next()) {
+                fase = -1;
+                return;
+            }
+            q.finish();
+            fase = 1;
+            for (int i = 0; i < 3000 && fase == 1; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+            fase = db.commit() ? 3 : -1;
+        }
+        FecharTerminal(QStringLiteral("Relatorio"));
+    });
+    for (int i = 0; i < 3000 && fase == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QCOMPARE(int(fase), 1);
+    DefinirPausaEscrita(QStringLiteral("limpeza_indice_INACTIVE"), [&](const QSqlDatabase&) {
+        // Freeing began: the other terminal's transaction must be over.
+        QCOMPARE(int(fase), 3);
+    });
+    fase = 2; // the other terminal ends its transaction two seconds from now
+    const LimpezaArquivos::Resultado resultado = LimpezaArquivos::Executar({.estoque = true});
+    DefinirPausaEscrita(QStringLiteral("limpeza_indice_INACTIVE"), {});
+    outro.join();
+    QCOMPARE(int(fase), 3);
+    QCOMPARE(resultado.falhaLiberacao, QString());
+    QSqlDatabase leitor = FAmbiente->Terminal(QStringLiteral("Leitor"));
+    QVERIFY(leitor.transaction());
+    QCOMPARE(ValorNomeado(leitor, QStringLiteral("SELECT COUNT(*) FROM ESTFIC")).toInt(), 0);
+    QVERIFY(leitor.commit());
+    QCOMPARE(ApoioConsulta::Linhas(
+                 leitor, QStringLiteral("SELECT R.MON$RECORD_EXPUNGES FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R "
+                                        "ON R.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION")),
+             QStringList{QStringLiteral("0")});
 }
 
 QTEST_MAIN(TestLimpezaServidor)
