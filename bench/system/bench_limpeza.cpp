@@ -123,10 +123,13 @@ int main(int argc, char** argv)
     try {
         logon.ConectarDireto(banco);
         Bench::Imprimir("fixture_ms", Bench::Tempo(Preencher));
-        const double wipe = Bench::Tempo([] {
-            LimpezaArquivos::Executar(
+        LimpezaArquivos::Resultado resultado;
+        const double wipe = Bench::Tempo([&] {
+            resultado = LimpezaArquivos::Executar(
                 {.produtos = true, .receber = true, .pagar = true, .servicos = true, .caixa = true});
         });
+        if (!resultado.falhaLiberacao.isEmpty())
+            Bench::Falhar("bench_limpeza", resultado.falhaLiberacao);
         Bench::Imprimir("wipe_all_groups_ms", wipe);
         const auto [depois, coletadas] = LerTudo(banco, QStringLiteral("ESTFIC"));
         Bench::Imprimir("read_after_wipe_ms", depois);
