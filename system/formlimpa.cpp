@@ -7,6 +7,7 @@
 #include "core/ui/edicao.h"
 #include "core/base/erros.h"
 #include "core/banco/escrita.h"
+#include "core/banco/etapabanco.h"
 #include "core/estoque/livroestoque.h"
 #include "system/formprincipal.h"
 #include "core/ui/janela.h"
@@ -14,6 +15,10 @@
 #include "core/base/sessao.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,34 +48,207 @@ QStringList Resumo(const Grupos& g)
     return r;
 }
 
-void Executar(const Grupos& g)
+namespace {
+
+// The plain indexes of a table now in use: those no constraint (primary
+// key, unique, foreign key) owns.
+QStringList IndicesSimplesAtivos(const QString& tabela)
+{
+    QSqlQuery q = ExecutarNomeado(
+        Conexao(),
+        QStringLiteral("SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I WHERE I.RDB$RELATION_NAME = :TABELA "
+                       "AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 AND COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 "
+                       "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME) "
+                       "ORDER BY 1"),
+        {{QStringLiteral("TABELA"), tabela}});
+    QStringList nomes;
+    while (ProximaLinha(q))
+        nomes << q.value(0).toString();
+    q.finish();
+    return nomes;
+}
+
+// Turns an index off or on ("INACTIVE", "ACTIVE"), committed at once.
+void MudarIndice(const QString& indice, const char* estado)
 {
     PoliticaEscrita politica;
     politica.seOutra = SeOutraTransacao::Recusar;
     politica.textoRecusa = TextoOutraOperacao(QStringLiteral("limpar os arquivos"));
+    politica.pontoPausa = QStringLiteral("limpeza_indice_") + QLatin1String(estado);
+    // The name is one the catalog gave, quoted as an identifier.
+    QString nome = indice;
+    nome.replace(QLatin1Char('"'), QLatin1String("\"\""));
     Escrever(Conexao(), politica, [&](ComandosEscrita& c) {
-        const auto rodar = [&c](std::initializer_list<const char*> comandos) {
-            for (const char* sql : comandos)
-                c.Rodar(QString::fromLatin1(sql));
+        c.Rodar(QStringLiteral("ALTER INDEX \"%1\" %2").arg(nome, QLatin1String(estado)));
+    });
+}
+
+// Turns an index on again. A write of another terminal still open on the
+// table makes it wait up to the lock time-out; it then tries again a few
+// times, since an index left off slows every terminal's reads of the table
+// until the program starts again.
+void ReligarIndice(const QString& indice)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            MudarIndice(indice, "ACTIVE");
+            return;
+        } catch (const ErroBanco& e) {
+            if (!e.Conflito() || tentativa >= 6)
+                throw;
+        }
+    }
+}
+
+// Reads every row of a table in a transaction begun now: the engine drops
+// on its way the versions of rows no transaction can see any more.
+void LerTabela(const QString& tabela)
+{
+    LerInstantaneo(Conexao(), [&] {
+        QSqlQuery q = ExecutarNomeado(Conexao(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela);
+        ProximaLinha(q);
+        q.finish();
+    });
+}
+
+// Whether a transaction begun before `transacao` is still running on the
+// database (of the connections the program's user sees): the rows deleted
+// by `transacao` cannot be freed while it may still read them. A read-only
+// read-committed one, which never sees old versions, does not count.
+bool TransacaoAnteriorAberta(qint64 transacao)
+{
+    bool aberta = false;
+    LerInstantaneo(Conexao(), [&] {
+        aberta = ValorNomeado(Conexao(),
+                              QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID < :TRANSACAO "
+                                             "AND NOT (MON$READ_ONLY = 1 AND MON$ISOLATION_MODE >= 2)"),
+                              {{QStringLiteral("TRANSACAO"), transacao}})
+                     .toInt() > 0;
+    });
+    return aberta;
+}
+
+} // namespace
+
+void LiberarEspaco(const QStringList& esvaziadas, const QStringList& alteradas, qint64 transacao)
+{
+    EtapaBanco etapa(QStringLiteral("Liberando o espaço dos registros excluídos…"), EtapaBanco::Cancelamento::Proibido);
+    // Another terminal's transaction begun before the wipe still sees the
+    // deleted rows; it is waited for a while (a sale, a report), and when it
+    // goes on the rows are left for the reads after it.
+    QElapsedTimer espera;
+    espera.start();
+    while (TransacaoAnteriorAberta(transacao)) {
+        if (espera.elapsed() >= LimiteTempoReexecucaoMs)
+            throw ErroSistema(QStringLiteral("Outro terminal continua com uma operação iniciada antes da limpeza; o "
+                                             "espaço será liberado depois que ela terminar."));
+        QThread::msleep(200);
+    }
+    QString falha;
+    for (const QString& tabela : esvaziadas) {
+        // Without its plain indexes the engine drops a deleted row without
+        // looking for its keys one by one; built again over the empty table
+        // they cost next to nothing. An index that cannot be turned off now
+        // stays on: its keys are then dropped the slow way.
+        QStringList desligados;
+        for (const QString& indice : IndicesSimplesAtivos(tabela)) {
+            try {
+                MudarIndice(indice, "INACTIVE");
+                desligados << indice;
+            } catch (const std::exception& e) {
+                qWarning().noquote() << QStringLiteral("Índice %1 mantido durante a limpeza: %2").arg(indice, MensagemDe(e));
+            }
+        }
+        try {
+            LerTabela(tabela);
+        } catch (const std::exception& e) {
+            if (falha.isEmpty())
+                falha = MensagemDe(e);
+        }
+        // Every index turned off is turned on again, whatever happened; one
+        // left off is built again at the next start of the program.
+        for (const QString& indice : desligados) {
+            try {
+                ReligarIndice(indice);
+            } catch (const std::exception& e) {
+                if (falha.isEmpty())
+                    falha = MensagemDe(e);
+            }
+        }
+    }
+    for (const QString& tabela : alteradas)
+        LerTabela(tabela);
+    if (!falha.isEmpty())
+        throw ErroSistema(falha);
+}
+
+Resultado Executar(const Grupos& g)
+{
+    PoliticaEscrita politica;
+    politica.seOutra = SeOutraTransacao::Recusar;
+    politica.textoRecusa = TextoOutraOperacao(QStringLiteral("limpar os arquivos"));
+    EtapaBanco etapa(QStringLiteral("Limpando os arquivos…"), EtapaBanco::Cancelamento::Proibido);
+    // The tables emptied, and those only changed, in the order of the wipe.
+    QStringList esvaziadas;
+    QStringList alteradas;
+    qint64 transacao = 0;
+    Escrever(Conexao(), politica, [&](ComandosEscrita& c) {
+        esvaziadas.clear();
+        alteradas.clear();
+        transacao = c.Valor(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")).toLongLong();
+        static const QRegularExpression apagar(QStringLiteral("^DELETE FROM (\\w+)$"));
+        const auto rodar = [&](std::initializer_list<const char*> comandos) {
+            for (const char* sql : comandos) {
+                const QString texto = QString::fromLatin1(sql);
+                c.Rodar(texto);
+                const QRegularExpressionMatch m = apagar.match(texto);
+                if (m.hasMatch())
+                    esvaziadas << m.captured(1);
+            }
         };
         if (g.produtos) {
+            etapa.Mudar(QStringLiteral("Excluindo produtos e kits…"));
             rodar({"DELETE FROM KITPROD", "DELETE FROM KITMASTER"});
+            etapa.Mudar(QStringLiteral("Excluindo movimentos de estoque…"));
             LivroEstoque::ApagarLivro(c);
+            esvaziadas << QStringLiteral("ESTFIC");
+            etapa.Mudar(QStringLiteral("Excluindo produtos e kits…"));
             rodar({"DELETE FROM TIPBAIXA", "DELETE FROM PRODUTOS"});
         } else if (g.estoque) {
+            etapa.Mudar(QStringLiteral("Excluindo movimentos de estoque…"));
             LivroEstoque::ZerarEstoque(c);
+            esvaziadas << QStringLiteral("ESTFIC");
+            alteradas << QStringLiteral("PRODUTOS");
         }
-        if (g.receber)
+        if (g.receber) {
+            etapa.Mudar(QStringLiteral("Excluindo contas a receber…"));
             rodar({"DELETE FROM RECFIC", "DELETE FROM RECARQ"});
-        if (g.pagar)
+        }
+        if (g.pagar) {
+            etapa.Mudar(QStringLiteral("Excluindo contas a pagar…"));
             rodar({"DELETE FROM PAGFIC", "DELETE FROM PAGARQ"});
-        if (g.servicos)
+        }
+        if (g.servicos) {
+            etapa.Mudar(QStringLiteral("Excluindo serviços e comissões…"));
             rodar({"DELETE FROM SERVICO"});
-        if (g.caixa)
+        }
+        if (g.caixa) {
+            etapa.Mudar(QStringLiteral("Excluindo caixa, faturamento, despesas e vales…"));
             rodar({"DELETE FROM DESPLOJA", "DELETE FROM FATURA", "DELETE FROM VALES", "DELETE FROM CONTDATA",
                    "DELETE FROM CONTCAIXA",
                    "INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 0, 0)"});
+        }
+        etapa.Mudar(QStringLiteral("Confirmando a limpeza…"));
     });
+    // The wipe is committed: what follows only frees the space of the rows
+    // it deleted, so that the next reads of these tables do not pay for it.
+    Resultado resultado;
+    try {
+        LiberarEspaco(esvaziadas, alteradas, transacao);
+    } catch (const std::exception& e) {
+        resultado.falhaLiberacao = MensagemDe(e);
+    }
+    return resultado;
 }
 
 } // namespace LimpezaArquivos
@@ -247,10 +425,11 @@ void TFormLimpa::btnExecutarClick()
         return;
     btnExecutar->setEnabled(false);
     bool concluida = false;
+    QString falhaLiberacao;
     {
         CursorEspera espera;
         try {
-            LimpezaArquivos::Executar(g);
+            falhaLiberacao = LimpezaArquivos::Executar(g).falhaLiberacao;
             concluida = true;
         } catch (const std::exception& e) {
             Dialogos::Erro(QStringLiteral("A limpeza não foi concluída. Nenhuma alteração foi confirmada no banco de "
@@ -260,6 +439,10 @@ void TFormLimpa::btnExecutarClick()
     AtualizarEstado();
     if (concluida) {
         Dialogos::Informacao(QStringLiteral("A limpeza selecionada foi concluída com sucesso."));
+        if (!falhaLiberacao.isEmpty())
+            Dialogos::Aviso(QStringLiteral("Os dados foram excluídos, mas o espaço que ocupavam não pôde ser liberado "
+                                           "agora. As próximas consultas dessas tabelas podem demorar enquanto o banco "
+                                           "de dados faz essa liberação.\n\n") + falhaLiberacao);
         accept();
     }
 }

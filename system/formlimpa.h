@@ -25,12 +25,32 @@ struct Grupos {
 
 // The summary lines of the confirmation, in order.
 QStringList Resumo(const Grupos& grupos);
+// What is left undone once the wipe was committed.
+struct Resultado {
+    // Why the space of the deleted rows could not be freed (the data stay
+    // deleted); empty when it was.
+    QString falhaLiberacao;
+};
+
 // Runs the groups in order (products or stock, receivables, payables,
 // services, cash), each group's statements in order, in one transaction of
 // the write path; refused with "Existe outra operação em andamento.
 // Finalize-a antes de limpar os arquivos." while another write runs. On any
-// failure everything is rolled back and the error thrown.
-void Executar(const Grupos& grupos);
+// failure everything is rolled back and the error thrown. Once committed,
+// frees the space of what it deleted (LiberarEspaco) before it answers.
+// Each step is named for the wait the user sees, and none may be stopped.
+Resultado Executar(const Grupos& grupos);
+
+// Frees, in transactions of its own, the space of the rows deleted from
+// the emptied tables and of the old versions of those changed: a deleted
+// row stays in the database until a read after its deletion drops it with
+// its keys in every index, which over years of rows takes minutes. Each
+// emptied table is read with its plain indexes turned off, and they are
+// built again over the empty table. The rows deleted by `transacao` (the
+// wipe's) are freed only once no transaction begun before it runs: another
+// terminal's is waited for up to LimiteTempoReexecucaoMs. Throws when it
+// could not finish; the next reads then do what is left.
+void LiberarEspaco(const QStringList& esvaziadas, const QStringList& alteradas, qint64 transacao);
 
 } // namespace LimpezaArquivos
 

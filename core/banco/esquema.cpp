@@ -1,9 +1,12 @@
 #include "core/banco/esquema.h"
 
 #include "core/banco/banco.h"
+#include "core/banco/etapabanco.h"
+#include "core/base/interfacedialogos.h"
 #include "core/base/erros.h"
 #include "esquema_sql.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -165,6 +168,37 @@ QString Citado(const QString& texto)
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+// Why the database refused an index of the schema, in the user's words,
+// from the engine's status codes.
+QString MotivoIndiceRecusado(const QSqlError& erro)
+{
+    QList<qint64> codigos;
+    for (const QString& parte : erro.nativeErrorCode().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        codigos << parte.toLongLong();
+    struct Motivo {
+        qint64 codigo;
+        const char* texto;
+    };
+    // "key size too big for index", the engine's check of a new index's
+    // columns (the headers name no constant for it).
+    constexpr qint64 chaveGrandeDemais = 336068726;
+    static const Motivo motivos[] = {
+        {isc_no_dup, "a tabela tem linhas repetidas que o índice não admite"},
+        {chaveGrandeDemais, "as colunas do índice são largas demais para a chave de um índice"},
+        {isc_keytoobig, "as colunas do índice são largas demais para a chave de um índice"},
+        {isc_blob_idx_err, "uma das colunas do índice é de um tipo que não pode ser indexado"},
+        {isc_dyn_column_does_not_exist, "falta na tabela uma das colunas do índice"},
+        {isc_dsql_field_err, "falta na tabela uma das colunas do índice"},
+        {isc_no_priv, "o usuário do programa no banco de dados não tem permissão para alterar a tabela"},
+        {isc_obj_in_use, "a tabela estava em uso em outro computador"},
+        {isc_lock_conflict, "a tabela estava em uso em outro computador"},
+    };
+    for (const Motivo& m : motivos)
+        if (codigos.contains(m.codigo))
+            return QString::fromUtf8(m.texto);
+    return QStringLiteral("o banco de dados recusou a criação");
+}
+
 } // namespace
 
 namespace Esquema {
@@ -251,26 +285,65 @@ bool ColunaExiste(QSqlDatabase db, const QString& tabela, const QString& coluna)
 int CriarIndices(QSqlDatabase db)
 {
     // Every plain index of a new database's schema: a database made before
-    // one was part of it gets it here. A unique one is left out, since rows
-    // an older database already holds could break it.
+    // one was part of it gets it here, and one left inactive (a data wipe
+    // that stopped half-way through freeing its space) is built again. A
+    // unique one is left out, since rows an older database already holds
+    // could break it.
     static const QRegularExpression indice(QStringLiteral("^CREATE\\s+(?:(?:ASCENDING|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
                                            QRegularExpression::CaseInsensitiveOption);
-    int criados = 0;
+    EtapaBanco etapa(QStringLiteral("Atualizando o banco de dados…"), EtapaBanco::Cancelamento::Proibido);
+    struct Falta {
+        QString nome;
+        QString tabela;
+        QString comando; // the schema's own statement, or the one that activates it
+    };
+    std::vector<Falta> faltas;
     QSqlQuery verifica(db);
-    QSqlQuery cria(db);
     for (const QString& comando : Comandos()) {
         const QRegularExpressionMatch m = indice.match(comando);
         if (!m.hasMatch())
             continue;
-        if (Achou(verifica, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?"), {m.captured(1)})
+        const QString nome = m.captured(1).toUpper();
+        if (Achou(verifica, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ? "
+                                           "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 1"),
+                  {nome})
+                .value_or(false)) {
+            faltas.push_back({nome, m.captured(2), QStringLiteral("ALTER INDEX %1 ACTIVE").arg(nome)});
+            continue;
+        }
+        if (Achou(verifica, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?"), {nome})
                 .value_or(true))
             continue;
         if (!ColunaExiste(db, m.captured(2), QStringLiteral("ID")))
             continue; // a table this database does not have
-        // The schema's own statement.
-        if (Alterar(cria, comando))
-            ++criados;
+        faltas.push_back({nome, m.captured(2), comando});
     }
+    int criados = 0;
+    QStringList recusados;
+    QSqlQuery cria(db);
+    for (size_t i = 0; i < faltas.size(); ++i) {
+        const Falta& f = faltas[i];
+        etapa.Mudar(QStringLiteral("Atualizando o banco de dados: índice %1 de %2…").arg(i + 1).arg(faltas.size()));
+        const bool ok = cria.exec(f.comando);
+        const QSqlError erro = cria.lastError();
+        cria.finish();
+        if (ok) {
+            ++criados;
+            continue;
+        }
+        qWarning().noquote() << QStringLiteral("Índice %1 não criado: %2 [%3]")
+                                    .arg(f.nome, erro.text(), erro.nativeErrorCode());
+        recusados << QStringLiteral("- %1 (tabela %2): %3.").arg(f.nome, f.tabela, MotivoIndiceRecusado(erro));
+    }
+    if (!recusados.isEmpty())
+        DialogosBase::Erro(
+            QStringLiteral("A atualização do banco de dados não conseguiu criar %1:\n\n%2\n\nO programa funciona "
+                           "sem %3, mas as consultas que %4 usam podem ficar lentas. Na próxima abertura do programa "
+                           "a criação será tentada de novo; os detalhes técnicos ficaram no registro do sistema.")
+                .arg(recusados.size() == 1 ? QStringLiteral("este índice") : QStringLiteral("estes índices"),
+                     recusados.join(QLatin1Char('\n')),
+                     recusados.size() == 1 ? QStringLiteral("ele") : QStringLiteral("eles"),
+                     recusados.size() == 1 ? QStringLiteral("o") : QStringLiteral("os")));
     return criados;
 }
 

@@ -47,8 +47,13 @@ void Atualizar(QSqlDatabase db);
 void ConcederPermissoes(QSqlDatabase db, const QString& usuario);
 
 // Creates the indexes of the program's queries that an older database
-// lacks: every plain (not unique) index of a new database's schema.
-// Errors are swallowed; answers how many it created.
+// lacks (every plain, not unique, index of a new database's schema) and
+// builds again one of them found inactive. Each is a step of the database
+// calls ("Atualizando o banco de dados: índice 3 de 23…"), which the user
+// may not stop. An index the database refuses is told to the user through
+// the dialog seam (its name and why; the engine's text goes to the log) and
+// the start-up goes on without it; the next start tries it again. Answers
+// how many it created or built again.
 int CriarIndices(QSqlDatabase db);
 
 // Whether a column exists (fixed program names only).

@@ -5,6 +5,10 @@
 // terminal: it rolls back with its failure message and leaves every table
 // as it was.
 #include "core/banco/banco.h"
+#include "core/banco/driverfirebird.h"
+#include "core/banco/escrita.h"
+#include "core/banco/esquema.h"
+#include "core/banco/etapabanco.h"
 #include "system/formlimpa.h"
 #include "support/ambienteteste.h"
 #include "support/apoiocadastro.h"
@@ -45,6 +49,24 @@ void Linha(const char* tabela)
 // A check box is clicked on its indicator (its centre may lie past its text).
 void Marcar(QCheckBox* caixa) { QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(8, caixa->height() / 2)); }
 
+// Every index of the database, with whether it is in use.
+QStringList Indices()
+{
+    return ApoioConsulta::Linhas(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME), COALESCE(RDB$INDEX_INACTIVE, 0) "
+                                                "FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+}
+
+// Ticks the boxes, types LIMPAR, presses "Executar limpeza" and answers
+// "Sim" to the summary.
+void Limpar(TFormLimpa& tela, std::initializer_list<QCheckBox*> caixas, RegistroDialogos& dialogos)
+{
+    for (QCheckBox* c : caixas)
+        Marcar(c);
+    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
+    dialogos.ResponderCaixa(QMessageBox::Yes);
+    Clicar(tela.btnExecutar);
+}
+
 QHash<QString, QStringList> Tudo()
 {
     QHash<QString, QStringList> r;
@@ -72,6 +94,9 @@ private slots:
     void avisosDoExecutar();
     void outraOperacaoEmAndamento();
     void linhaTravadaPorOutroTerminal();
+    void etapasDaLimpeza_data();
+    void etapasDaLimpeza();
+    void espacoNaoLiberadoAvisaQueOsDadosForamExcluidos();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -172,10 +197,7 @@ void TestFormLimpa::somenteEstoque()
     const int kits = Linhas(QStringLiteral("KITPROD"));
     TFormLimpa tela;
     PassosDialogos::Mostrar(tela);
-    Marcar(tela.chkEstoque);
-    Digitar(tela.edtConfirmacao, QStringLiteral("LIMPAR"));
-    FDialogos->ResponderCaixa(QMessageBox::Yes);
-    Clicar(tela.btnExecutar);
+    Limpar(tela, {tela.chkEstoque}, *FDialogos);
     QVERIFY(FDialogos->Textos().first().contains(QStringLiteral("\n- Movimentos e saldos de estoque\n")));
     QCOMPARE(Linhas(QStringLiteral("ESTFIC")), 0);
     QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COALESCE(ESTGERAL, 0) <> 0")), 0);
@@ -290,6 +312,85 @@ void TestFormLimpa::linhaTravadaPorOutroTerminal()
     esperado.remove(QStringLiteral("PAGARQ"));
     QCOMPARE(depois, esperado);
     QCOMPARE(Linhas(QStringLiteral("PAGARQ")), 1);
+}
+
+void TestFormLimpa::etapasDaLimpeza_data()
+{
+    QTest::addColumn<QString>("grupos");     // "todos" (every box but the stock one) or "estoque"
+    QTest::addColumn<QString>("comando");    // the start of a statement of the wipe
+    QTest::addColumn<QString>("etapa");      // the step named while it was prepared
+    const QString todos = QStringLiteral("todos");
+    QTest::newRow("kits") << todos << "DELETE FROM KITPROD" << "Excluindo produtos e kits…";
+    QTest::newRow("livro") << todos << "DELETE FROM ESTFIC" << "Excluindo movimentos de estoque…";
+    QTest::newRow("produtos") << todos << "DELETE FROM PRODUTOS" << "Excluindo produtos e kits…";
+    QTest::newRow("receber") << todos << "DELETE FROM RECARQ" << "Excluindo contas a receber…";
+    QTest::newRow("pagar") << todos << "DELETE FROM PAGFIC" << "Excluindo contas a pagar…";
+    QTest::newRow("servicos") << todos << "DELETE FROM SERVICO" << "Excluindo serviços e comissões…";
+    QTest::newRow("caixa") << todos << "INSERT INTO CONTCAIXA" << "Excluindo caixa, faturamento, despesas e vales…";
+    QTest::newRow("indices") << todos << "ALTER INDEX \"IX_ESTFIC_CODIGO_DATA\" INACTIVE"
+                             << "Liberando o espaço dos registros excluídos…";
+    QTest::newRow("leitura") << todos << "SELECT COUNT(*) FROM ESTFIC" << "Liberando o espaço dos registros excluídos…";
+    QTest::newRow("estoque") << "estoque" << "UPDATE PRODUTOS SET ESTGERAL = 0" << "Excluindo movimentos de estoque…";
+    QTest::newRow("saldos lidos") << "estoque" << "SELECT COUNT(*) FROM PRODUTOS"
+                                  << "Liberando o espaço dos registros excluídos…";
+}
+
+// Every statement of the wipe runs under a step named for the user's wait,
+// and none of them may be stopped; its indexes end as they began.
+void TestFormLimpa::etapasDaLimpeza()
+{
+    QFETCH(QString, grupos);
+    QFETCH(QString, comando);
+    QFETCH(QString, etapa);
+    const QStringList indices = Indices();
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    QStringList vistos; // "statement => step"
+    QStringList semEtapa;
+    ObservarPlanos([&](const QString& sql, const QString&) {
+        vistos << sql + QStringLiteral(" => ") + EtapaBanco::Atual();
+        if (EtapaBanco::Atual().isEmpty() || EtapaBanco::CancelamentoPermitido())
+            semEtapa << sql;
+    });
+    if (grupos == QLatin1String("todos"))
+        Limpar(tela, {tela.chkProdutos, tela.chkReceber, tela.chkPagar, tela.chkServicos, tela.chkCaixa}, *FDialogos);
+    else
+        Limpar(tela, {tela.chkEstoque}, *FDialogos);
+    ObservarPlanos({});
+    QCOMPARE(FDialogos->Textos().last(), QStringLiteral("A limpeza selecionada foi concluída com sucesso."));
+    QVERIFY2(semEtapa.isEmpty(), qPrintable(semEtapa.join(QLatin1Char('\n'))));
+    const QStringList achados = vistos.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(comando)));
+    QVERIFY2(!achados.isEmpty(), qPrintable(vistos.join(QLatin1Char('\n'))));
+    for (const QString& a : achados)
+        QVERIFY2(a.endsWith(QStringLiteral(" => ") + etapa), qPrintable(a));
+    QCOMPARE(EtapaBanco::Atual(), QString());
+    QCOMPARE(Indices(), indices);
+}
+
+// Freeing the space fails after the wipe was committed: the user is told
+// of the success, then that the space was not freed, with the reason; the
+// data stay deleted. The index left off is built again at the next start.
+void TestFormLimpa::espacoNaoLiberadoAvisaQueOsDadosForamExcluidos()
+{
+    const QStringList indices = Indices();
+    DefinirPausaEscrita(QStringLiteral("limpeza_indice_ACTIVE"), [](const QSqlDatabase&) {
+        throw ErroSistema(QStringLiteral("Falha ao religar o índice."));
+    });
+    TFormLimpa tela;
+    PassosDialogos::Mostrar(tela);
+    Limpar(tela, {tela.chkProdutos}, *FDialogos);
+    DefinirPausaEscrita(QStringLiteral("limpeza_indice_ACTIVE"), {});
+    QCOMPARE(FDialogos->Textos().mid(1),
+             (QStringList{QStringLiteral("A limpeza selecionada foi concluída com sucesso."),
+                          QStringLiteral("Os dados foram excluídos, mas o espaço que ocupavam não pôde ser liberado "
+                                         "agora. As próximas consultas dessas tabelas podem demorar enquanto o banco de "
+                                         "dados faz essa liberação.\n\nFalha ao religar o índice.")}));
+    QCOMPARE(tela.result(), int(QDialog::Accepted));
+    for (const char* t : {"KITPROD", "KITMASTER", "ESTFIC", "TIPBAIXA", "PRODUTOS"})
+        QCOMPARE(Linhas(QString::fromLatin1(t)), 0);
+    QCOMPARE(Indices().filter(QStringLiteral("|1")).size(), 1);
+    QCOMPARE(Esquema::CriarIndices(Conexao()), 1);
+    QCOMPARE(Indices(), indices);
 }
 
 QTEST_MAIN(TestFormLimpa)

@@ -1,7 +1,9 @@
 // A new database, made as the program makes one, holds every table, column
 // and generator the program uses, with types the screens can read and write.
 #include "core/banco/banco.h"
+#include "core/banco/driverfirebird.h"
 #include "core/banco/esquema.h"
+#include "core/banco/etapabanco.h"
 #include "support/ambienteteste.h"
 #include "support/apoioconsulta.h"
 
@@ -168,6 +170,7 @@ private slots:
     void passagensDeInicioEncontramTodasAsColunas();
     void indicesDoEsquemaRecriadosNoInicio();
     void bancoDoEsquemaAnteriorRecebeOsIndicesNoInicio();
+    void indiceRecusadoContadoAoUsuario();
 };
 
 void TestEsquema::tabela_data()
@@ -396,6 +399,16 @@ void TestEsquema::indicesDoEsquemaRecriadosNoInicio()
     QCOMPARE(indices(), 0);
     QVERIFY(Esquema::CriarIndices(Conexao()) >= 1);
     QCOMPARE(indices(), 1);
+    // One left inactive (a data wipe stopped while freeing its space) is
+    // built again.
+    const auto inativos = [] {
+        return ValorUnico("SELECT COUNT(*) FROM RDB$INDICES WHERE COALESCE(RDB$INDEX_INACTIVE, 0) = 1").toInt();
+    };
+    Executar(QStringLiteral("ALTER INDEX IX_ESTFIC_CODIGO_DATA INACTIVE"));
+    QCOMPARE(inativos(), 1);
+    QCOMPARE(Esquema::CriarIndices(Conexao()), 1);
+    QCOMPARE(inativos(), 0);
+    QCOMPARE(ambiente.Dialogos->Registros().size(), 0);
 }
 
 namespace {
@@ -419,54 +432,140 @@ QStringList IndicesDoBanco(QSqlDatabase db)
                                      "AND RDB$INDEX_NAME STARTING WITH 'IX_' ORDER BY 1"));
 }
 
+// A database made by the schema of the previous version (dados/
+// esquema_anterior.sql, as it was before the indexes of each slice of
+// history), open under the name "anterior" for the life of the object.
+class BancoAnterior
+{
+public:
+    BancoAnterior()
+    {
+        QFile arquivo(QFINDTESTDATA("dados/esquema_anterior.sql"));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return;
+        const QString caminho = FPasta.filePath(QStringLiteral("anterior.fdb"));
+        Esquema::CriarBanco(caminho, QStringLiteral("SYSDBA"), QString());
+        FDb = AbrirConexao(Nome, caminho, QString());
+        if (FDb.isOpen())
+            for (const QString& c : Esquema::Comandos(QString::fromUtf8(arquivo.readAll())))
+                Executar(FDb, c);
+    }
+    ~BancoAnterior()
+    {
+        FDb.close();
+        FDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(Nome);
+    }
+    QSqlDatabase& Db() { return FDb; }
+
+private:
+    inline static const QString Nome = QStringLiteral("anterior");
+    QTemporaryDir FPasta;
+    QSqlDatabase FDb;
+};
+
+// The step of the database calls named while each CREATE INDEX or ALTER
+// INDEX was prepared, and whether the user could have stopped it.
+class EtapasDosIndices
+{
+public:
+    EtapasDosIndices()
+    {
+        ObservarPlanos([this](const QString& sql, const QString&) {
+            if (sql.contains(QLatin1String(" INDEX ")) && !sql.startsWith(QLatin1String("SELECT")))
+                FEtapas << EtapaBanco::Atual() + (EtapaBanco::CancelamentoPermitido() ? QStringLiteral(" (cancelável)") : QString());
+        });
+    }
+    ~EtapasDosIndices() { ObservarPlanos({}); }
+    const QStringList& Etapas() const { return FEtapas; }
+
+private:
+    QStringList FEtapas;
+};
+
 } // namespace
 
-// A database made by the schema of the previous version (dados/
-// esquema_anterior.sql, as it was before the indexes of each slice of history)
-// gets every index of today's schema at start-up, and no row changes.
+// A database made by the schema of the previous version gets every index of
+// today's schema at start-up, each named as a step the user may not stop,
+// and no row changes.
 void TestEsquema::bancoDoEsquemaAnteriorRecebeOsIndicesNoInicio()
 {
     AmbienteTeste ambiente;
-    QFile arquivo(QFINDTESTDATA("dados/esquema_anterior.sql"));
-    QVERIFY(arquivo.open(QIODevice::ReadOnly));
-    const QStringList anteriores = Esquema::Comandos(QString::fromUtf8(arquivo.readAll()));
-    QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("anterior.fdb"));
-    Esquema::CriarBanco(caminho, QStringLiteral("SYSDBA"), QString());
-    const QString nome = QStringLiteral("anterior");
-    {
-        QSqlDatabase db = AbrirConexao(nome, caminho, QString());
-        QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
-        for (const QString& c : anteriores)
-            Executar(db, c);
-        const QStringList antes = IndicesDoBanco(db);
-        QVERIFY(!antes.contains(QStringLiteral("IX_SERVICO_CLIENTE_CAIXA")));
-        QVERIFY(!antes.contains(QStringLiteral("IX_CLIENTES_NOME_CODIGO")));
-        // A salon's rows, two clients of the same name among them.
-        Executar(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 10, 'MARIA')"));
-        Executar(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 11, 'MARIA')"));
-        Executar(db, QStringLiteral("INSERT INTO FATURA (ID, NOTA, CAIXA, CODCLIENTE, VALOR) VALUES (1, 5, 3, 10, 20)"));
-        Executar(db, QStringLiteral("INSERT INTO SERVICO (ID, CLIENTE, CAIXA, VALOR) VALUES (1, 10, 3, 20)"));
-        Executar(db, QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, CAIXA, VALOR) VALUES (1, 10, 3, 20)"));
-        const QString todas = QStringLiteral(
-            "SELECT C.CODIGO, C.NOME, F.NOTA, S.ID, R.ID FROM CLIENTES C LEFT JOIN FATURA F ON F.CODCLIENTE = C.CODIGO "
-            "LEFT JOIN SERVICO S ON S.CLIENTE = C.CODIGO LEFT JOIN RECARQ R ON R.CODIGO = C.CODIGO ORDER BY C.ID");
-        const QStringList linhas = ApoioConsulta::Linhas(db, todas);
+    BancoAnterior anterior;
+    QSqlDatabase& db = anterior.Db();
+    QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+    const QStringList antes = IndicesDoBanco(db);
+    QVERIFY(!antes.contains(QStringLiteral("IX_SERVICO_CLIENTE_CAIXA")));
+    QVERIFY(!antes.contains(QStringLiteral("IX_CLIENTES_NOME_CODIGO")));
+    // A salon's rows, two clients of the same name among them.
+    Executar(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 10, 'MARIA')"));
+    Executar(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 11, 'MARIA')"));
+    Executar(db, QStringLiteral("INSERT INTO FATURA (ID, NOTA, CAIXA, CODCLIENTE, VALOR) VALUES (1, 5, 3, 10, 20)"));
+    Executar(db, QStringLiteral("INSERT INTO SERVICO (ID, CLIENTE, CAIXA, VALOR) VALUES (1, 10, 3, 20)"));
+    Executar(db, QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, CAIXA, VALOR) VALUES (1, 10, 3, 20)"));
+    const QString todas = QStringLiteral(
+        "SELECT C.CODIGO, C.NOME, F.NOTA, S.ID, R.ID FROM CLIENTES C LEFT JOIN FATURA F ON F.CODCLIENTE = C.CODIGO "
+        "LEFT JOIN SERVICO S ON S.CLIENTE = C.CODIGO LEFT JOIN RECARQ R ON R.CODIGO = C.CODIGO ORDER BY C.ID");
+    const QStringList linhas = ApoioConsulta::Linhas(db, todas);
 
-        const QStringList novos = IndicesDoScript(Esquema::Comandos());
-        const int faltavam = static_cast<int>(std::count_if(novos.cbegin(), novos.cend(),
-                                                            [&](const QString& i) { return !antes.contains(i); }));
-        QVERIFY(faltavam >= 10);
+    const QStringList novos = IndicesDoScript(Esquema::Comandos());
+    const int faltavam = static_cast<int>(std::count_if(novos.cbegin(), novos.cend(),
+                                                        [&](const QString& i) { return !antes.contains(i); }));
+    QVERIFY(faltavam >= 10);
+    {
+        EtapasDosIndices etapas;
         QCOMPARE(Esquema::CriarIndices(db), faltavam);
-        QStringList esperados = novos;
-        esperados.sort();
-        QCOMPARE(IndicesDoBanco(db), esperados);
-        QCOMPARE(ApoioConsulta::Linhas(db, todas), linhas);
-        // The next start-up finds nothing to do.
-        QCOMPARE(Esquema::CriarIndices(db), 0);
-        db.close();
+        QStringList esperadas;
+        for (int i = 1; i <= faltavam; ++i)
+            esperadas << QStringLiteral("Atualizando o banco de dados: índice %1 de %2…").arg(i).arg(faltavam);
+        QCOMPARE(etapas.Etapas(), esperadas);
     }
-    QSqlDatabase::removeDatabase(nome);
+    QCOMPARE(EtapaBanco::Atual(), QString());
+    QStringList esperados = novos;
+    esperados.sort();
+    QCOMPARE(IndicesDoBanco(db), esperados);
+    QCOMPARE(ApoioConsulta::Linhas(db, todas), linhas);
+    QCOMPARE(ambiente.Dialogos->Registros().size(), 0);
+    // The next start-up finds nothing to do.
+    QCOMPARE(Esquema::CriarIndices(db), 0);
+}
+
+// An older database whose column of an index was widened past what an
+// index key holds: the index the database refuses is told to the user by
+// its name and why, in Portuguese (the engine's text stays in the log); the
+// others are created and the start-up goes on. The next start tries it
+// again and tells it again.
+void TestEsquema::indiceRecusadoContadoAoUsuario()
+{
+    AmbienteTeste ambiente;
+    BancoAnterior anterior;
+    QSqlDatabase& db = anterior.Db();
+    QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+    Executar(db, QStringLiteral("ALTER TABLE SERVICO ALTER COLUMN SERVICO TYPE VARCHAR(8000)"));
+    Executar(db, QStringLiteral("INSERT INTO SERVICO (ID, SERVICO, CAIXA) VALUES (1, 'CORTE', 3)"));
+    const QStringList antes = IndicesDoBanco(db);
+    QVERIFY(!antes.contains(QStringLiteral("IX_SERVICO_SERVICO")));
+    const QStringList novos = IndicesDoScript(Esquema::Comandos());
+    const int faltavam = static_cast<int>(std::count_if(novos.cbegin(), novos.cend(),
+                                                        [&](const QString& i) { return !antes.contains(i); }));
+
+    QCOMPARE(Esquema::CriarIndices(db), faltavam - 1);
+    QStringList esperados = novos;
+    esperados.removeOne(QStringLiteral("IX_SERVICO_SERVICO"));
+    esperados.sort();
+    QCOMPARE(IndicesDoBanco(db), esperados);
+    QCOMPARE(ambiente.Dialogos->Textos(),
+             QStringList{QStringLiteral(
+                 "A atualização do banco de dados não conseguiu criar este índice:\n\n- IX_SERVICO_SERVICO (tabela "
+                 "SERVICO): as colunas do índice são largas demais para a chave de um índice.\n\nO programa funciona "
+                 "sem ele, mas as consultas que o usam podem ficar lentas. Na próxima abertura do programa a criação "
+                 "será tentada de novo; os detalhes técnicos ficaram no registro do sistema.")});
+    QCOMPARE(ValorNomeado(db, QStringLiteral("SELECT SERVICO FROM SERVICO")).toString(), QStringLiteral("CORTE"));
+
+    ambiente.Dialogos->Limpar();
+    QCOMPARE(Esquema::CriarIndices(db), 0);
+    QCOMPARE(ambiente.Dialogos->Registros().size(), 1);
+    QVERIFY(ambiente.Dialogos->Textos().first().contains(QStringLiteral("IX_SERVICO_SERVICO")));
 }
 
 QTEST_MAIN(TestEsquema)
