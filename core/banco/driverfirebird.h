@@ -17,13 +17,25 @@
 // - An EXECUTE BLOCK that answers values (RETURNS, and one SUSPEND at its
 //   end) runs as a singleton: executed with its row fetched in one round
 //   trip. A block that suspends more than once fails.
-// - Every call through a server answers within ESPERA_REDE seconds: a call
-//   still waiting then (a link that stopped passing packets, with no reset
-//   reaching this computer) is abandoned from outside by a watchdog thread
-//   that aborts the attachment; the call fails with
-//   TextoServidorSemResposta() and the next statement attaches again. A
-//   commit whose answer never came fails with TextoResultadoIncerto(): it
-//   may have been written.
+// - A call through a server still waiting after ESPERA_REDE seconds is
+//   looked into by a watchdog thread: a check on a short-lived attachment of
+//   its own (same database and user, made within ISC_DPB_CONNECT_TIMEOUT)
+//   asks the server's monitoring tables whether the connection's attachment
+//   is still working (a statement being run, or its page and record
+//   counters moving, as in a commit that builds an index). While it is, the
+//   call goes on and is looked into again every ESPERA_REDE seconds: a slow
+//   server is no dead link. When the check gets no answer within the
+//   connect time-out plus 2 s (a link that stopped passing packets, with no
+//   reset reaching this computer), or the attachment is gone or idle there,
+//   the call is abandoned from outside: the watchdog aborts the attachment,
+//   the call fails with TextoServidorSemResposta() (a read outside a write:
+//   TextoServidorSemRespostaLeitura()) and the next statement attaches
+//   again. A commit whose answer never came fails with
+//   TextoResultadoIncerto(): it may have been written. The checks run on
+//   threads of their own, so a frozen link never holds up the watchdog.
+// - Attaching through a server (at open and again after a loss) ends within
+//   the connect time-out plus ESPERA_REDE: a link that freezes in the middle
+//   of it is given up, and the attach fails as an unreachable server.
 // - A text parameter carries at most 32,767 bytes (its length travels in a
 //   16-bit field): a longer one is refused with a Portuguese message and
 //   nothing is sent; BLOB columns take texts of any length.
@@ -32,8 +44,9 @@
 //   which ErroBanco::De chooses the user's text.
 // - A connection lost on the network is recognised from the engine's
 //   network errors: the statement that meets it fails once with
-//   TextoConexaoPerdida(), a transaction running then is gone (the server
-//   rolls it back), and the next statement outside it attaches again.
+//   TextoConexaoPerdida() (a read outside a write:
+//   TextoConexaoPerdidaLeitura()), a transaction running then is gone (the
+//   server rolls it back), and the next statement outside it attaches again.
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -95,8 +108,9 @@ private:
     bool IniciarTransacao(bool leitura);
     // A failed begin or commit: a network error marks the connection lost
     // (for a commit, `confirmacao`, with the outcome unknown when the request
-    // may have reached the server).
-    void FalhaTransacao(const void* status, const QString& contexto, bool confirmacao = false);
+    // may have reached the server; `leitura`: of a read-only snapshot, which
+    // wrote nothing).
+    void FalhaTransacao(const void* status, const QString& contexto, bool confirmacao = false, bool leitura = false);
     std::unique_ptr<Privado> FP;
 };
 

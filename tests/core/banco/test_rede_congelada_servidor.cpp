@@ -113,12 +113,14 @@ void TestRedeCongeladaServidor::redeCongelada()
                 congelar();
         });
     });
-    // Told once, in Portuguese, what is known: the server does not answer
-    // and nothing was written, or the commit may have been written.
+    // Told once, in Portuguese only, what is known: the server does not
+    // answer and nothing was written (for a read, the screen could not be
+    // refreshed), or the commit may have been written.
     QCOMPARE(int(erro.TipoErro()), tipo);
-    const QString esperado =
-        tipo == int(ErroBanco::Tipo::SemResposta) ? TextoServidorSemResposta() : TextoResultadoIncerto();
-    QVERIFY2(erro.Mensagem().startsWith(esperado), qPrintable(erro.Mensagem()));
+    const QString esperado = tipo == int(ErroBanco::Tipo::ResultadoIncerto) ? TextoResultadoIncerto()
+                             : quando == QLatin1String("parada")            ? TextoServidorSemRespostaLeitura()
+                                                                            : TextoServidorSemResposta();
+    QCOMPARE(erro.Mensagem(), esperado);
     QVERIFY(!TransacaoEmAndamento());
 
     // Back: the next action connects again and finds the work whole or not
