@@ -311,6 +311,11 @@ private:
         for (int i = 0; i < Amostras; ++i) {
             if (i > 0)
                 std::this_thread::sleep_for(Intervalo);
+            {
+                std::lock_guard trava(FMutex);
+                if (FDesistiu)
+                    return false;
+            }
             AmostraAnexo amostra;
             if (!AmostrarAnexo(banco, FAlvo->anexo, amostra) || !amostra.presente)
                 return false;
@@ -376,7 +381,13 @@ public:
     void Desarmar(const void* chave)
     {
         std::lock_guard trava(FMutex);
-        FVigiadas.erase(chave);
+        const auto it = FVigiadas.find(chave);
+        if (it == FVigiadas.end())
+            return;
+        // The call answered: a check still running is of no use any more.
+        if (it->second.verificacao)
+            it->second.verificacao->Desistir();
+        FVigiadas.erase(it);
     }
 
 private:

@@ -111,6 +111,25 @@ DadosVenda Dados(int mesa)
     return d;
 }
 
+// The program's terminal reaching the server through a relay of the test's
+// own, with network and connect waits of 2 s, on the salon of Preparar with
+// tickets 1..comandas; `outro` is another terminal, connected directly.
+struct TerminalPorRetransmissor {
+    EsperasTeste esperas{2, 2};
+    Retransmissor rede;
+    TLOGON logon;
+    QSqlDatabase outro;
+
+    TerminalPorRetransmissor(AmbienteTeste& ambiente, int comandas)
+        : outro(ambiente.Servidor->Terminal(QStringLiteral("outro_terminal")))
+    {
+        Preparar(outro, comandas);
+        if (rede.Porta() > 0)
+            logon.ConectarDireto(QStringLiteral("127.0.0.1/%1:%2").arg(rede.Porta()).arg(ambiente.Servidor->Caminho()));
+    }
+    bool Pronto() const { return rede.Porta() > 0 && !QTest::currentTestFailed(); }
+};
+
 QString FalhaDe(const std::function<void()>& acao)
 {
     try {
@@ -724,14 +743,10 @@ void TestPostagemServidor::redeCongeladaNoPagamento()
     QFETCH(int, congelamento);
     QFETCH(bool, descartar);
     QFETCH(QString, desfecho);
-    BancoServidor& srv = *FAmbiente->Servidor;
-    QSqlDatabase outro = srv.Terminal(QStringLiteral("outro_terminal"));
-    Preparar(outro, 1);
-    EsperasTeste esperas(2, 2);
-    Retransmissor rede;
-    QVERIFY(rede.Porta() > 0);
-    TLOGON logon;
-    logon.ConectarDireto(QStringLiteral("127.0.0.1/%1:%2").arg(rede.Porta()).arg(srv.Caminho()));
+    TerminalPorRetransmissor terminal(*FAmbiente, 1);
+    QVERIFY(terminal.Pronto());
+    Retransmissor& rede = terminal.rede;
+    QSqlDatabase outro = terminal.outro;
     RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     const auto congelar = [&] { rede.Congelar(static_cast<Retransmissor::Congelamento>(congelamento)); };
 
@@ -799,14 +814,10 @@ void TestPostagemServidor::redeCongeladaNoPagamento()
 // is back, the list is read again.
 void TestPostagemServidor::listaSemRespostaDepoisDaVenda()
 {
-    BancoServidor& srv = *FAmbiente->Servidor;
-    QSqlDatabase outro = srv.Terminal(QStringLiteral("outro_terminal"));
-    Preparar(outro, 2);
-    EsperasTeste esperas(2, 2);
-    Retransmissor rede;
-    QVERIFY(rede.Porta() > 0);
-    TLOGON logon;
-    logon.ConectarDireto(QStringLiteral("127.0.0.1/%1:%2").arg(rede.Porta()).arg(srv.Caminho()));
+    TerminalPorRetransmissor terminal(*FAmbiente, 2);
+    QVERIFY(terminal.Pronto());
+    Retransmissor& rede = terminal.rede;
+    QSqlDatabase outro = terminal.outro;
     RegistroDialogos& dialogos = *FAmbiente->Dialogos;
 
     TFormBalcao balcao;

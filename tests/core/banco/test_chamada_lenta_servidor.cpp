@@ -39,23 +39,16 @@ constexpr int FolgaMs = 3000;
 // take seconds.
 constexpr int PotenciaLinhas = 20;
 
+// The indexes the commit builds: three on a million rows take the server
+// seconds.
+const QStringList Indices = {QStringLiteral("IX_LENTA_B"), QStringLiteral("IX_LENTA_BA"), QStringLiteral("IX_LENTA_AB")};
+
 // Runs for four seconds on the server and answers how many turns it took.
 const QString BlocoLento = QStringLiteral(
     "EXECUTE BLOCK RETURNS (VOLTAS INTEGER) AS DECLARE VARIABLE INICIO TIMESTAMP; BEGIN "
     "INICIO = CAST('NOW' AS TIMESTAMP); VOLTAS = 0; "
     "WHILE (DATEDIFF(MILLISECOND FROM INICIO TO CAST('NOW' AS TIMESTAMP)) < 4000) DO VOLTAS = VOLTAS + 1; "
     "SUSPEND; END");
-
-template <typename Acao>
-ErroBanco FalhaDe(Acao&& acao)
-{
-    try {
-        acao();
-    } catch (const ErroBanco& e) {
-        return e;
-    }
-    return ErroBanco(QStringLiteral("sem erro"), 0, ErroBanco::Tipo::Outro);
-}
 
 } // namespace
 
@@ -133,8 +126,8 @@ void TestChamadaLentaServidor::chamadaLentaTermina_data()
     for (const char* usuario : {"administrador", "programa"}) {
         // A statement that runs for four seconds.
         QTest::addRow("%s, comando lento", usuario) << usuario << "bloco";
-        // A commit that builds an index on a million rows: no statement runs
-        // meanwhile, the server's counters move.
+        // A commit that builds three indexes on a million rows: no statement
+        // runs meanwhile, the server's counters move.
         QTest::addRow("%s, indice na confirmacao", usuario) << usuario << "indice";
     }
 }
@@ -158,8 +151,18 @@ void TestChamadaLentaServidor::chamadaLentaTermina()
         QVERIFY2(ms > 3 * EsperaRede * 1000, qPrintable(QString::number(ms)));
         QVERIFY(voltas.toInt() > 0);
     } else {
+        QSqlDatabase admin = FAmbiente->Servidor->Terminal(QStringLiteral("administrador"));
+        const auto apagar = qScopeGuard([&] {
+            for (const QString& indice : Indices)
+                FalhaBanco([&] { Executar(admin, QStringLiteral("DROP INDEX ") + indice); });
+        });
         QVERIFY(db.transaction());
-        ExecutarNomeadoSemLinhas(db, QStringLiteral("CREATE INDEX IX_LENTA_B ON LENTA (B)"));
+        const ErroBanco criacao = FalhaBanco([&] {
+            ExecutarNomeadoSemLinhas(db, QStringLiteral("CREATE INDEX IX_LENTA_B ON LENTA (B)"));
+            ExecutarNomeadoSemLinhas(db, QStringLiteral("CREATE INDEX IX_LENTA_BA ON LENTA (B, A)"));
+            ExecutarNomeadoSemLinhas(db, QStringLiteral("CREATE DESCENDING INDEX IX_LENTA_AB ON LENTA (A, B)"));
+        });
+        QCOMPARE(criacao.Mensagem(), QStringLiteral("sem erro"));
         relogio.start();
         const bool confirmada = db.commit();
         const qint64 ms = relogio.elapsed();
@@ -167,12 +170,10 @@ void TestChamadaLentaServidor::chamadaLentaTermina()
         QVERIFY2(confirmada, qPrintable(db.lastError().text()));
         // The commit itself outlasted the network wait.
         QVERIFY2(ms > 2 * EsperaRede * 1000, qPrintable(QString::number(ms)));
-        QSqlDatabase admin = FAmbiente->Servidor->Terminal(QStringLiteral("administrador"));
-        QCOMPARE(ValorNomeado(admin, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_LENTA_B' "
+        QCOMPARE(ValorNomeado(admin, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'LENTA' "
                                                     "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0"))
                      .toInt(),
-                 1);
-        Executar(admin, QStringLiteral("DROP INDEX IX_LENTA_B"));
+                 Indices.size());
     }
     // The same connection goes on: it was never dropped.
     QCOMPARE(ValorNomeado(db, QStringLiteral("SELECT COUNT(*) FROM LENTA")).toLongLong(), 1LL << PotenciaLinhas);
@@ -238,7 +239,7 @@ void TestChamadaLentaServidor::redeCongeladaAbandonada()
         fim.notify_all();
         guarda.join();
     });
-    const ErroBanco erro = FalhaDe([&] {
+    const ErroBanco erro = FalhaBanco([&] {
         if (!cursor) {
             ValorNomeado(db, QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"));
             return;
