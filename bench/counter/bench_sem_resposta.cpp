@@ -4,7 +4,7 @@
 // the time from the freeze to the message that the server does not answer,
 // beside the bound it must keep (the installation's network wait,
 // espera_rede, then the check that asks the server about the connection:
-// espera_conexao + 2 s). A call that keeps the server busy for 30 s with a
+// espera_conexao + 3.5 s). A call that keeps the server busy for 30 s with a
 // network wait of 15 s: 1 when it finishes with its answer. Then a receipt
 // is sent to a stopped queue of a CUPS daemon of its own: 1 when it is
 // reported as not printed.
@@ -62,7 +62,7 @@ void MedirRedeCongelada()
     };
     Bench::Imprimir("frozen_link_answer_ms", ms);
     Bench::Imprimir("frozen_link_bound_ms",
-                    (segundos("espera_rede", 15) + segundos("espera_conexao", 5)) * 1000.0 + 2000.0);
+                    (segundos("espera_rede", 15) + segundos("espera_conexao", 5)) * 1000.0 + 3500.0);
 }
 
 // A statement that keeps the server busy for 30 s on a connection whose

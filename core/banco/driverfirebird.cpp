@@ -214,26 +214,32 @@ bool AmostrarAnexo(isc_db_handle& banco, ISC_INT64 anexo, AmostraAnexo& amostra)
     return true;
 }
 
-// One check of the watchdog about a connection whose call passed the
-// network wait, run on a thread of its own: it attaches to the same
-// database as the same user and looks, in the monitoring tables, whether
-// the connection's attachment is still there and working (a statement being
-// run, or its page and record counters moving: a commit that builds an
-// index runs no statement). The watchdog reads the outcome, or gives up on
-// the check when it takes longer than its bound (a frozen link): then the
-// check's attachment is aborted and the thread ends on its own.
+// One look of the watchdog at a connection whose call is taking long, run
+// on a thread of its own: it attaches to the same database as the same user
+// and reads, in the monitoring tables, whether the connection's attachment
+// is still there and working. A first look halfway through the network wait
+// only takes the attachment's counters (Amostra); the check at the end of
+// the wait (Verificar) finds it working when a statement is being run, or
+// when its page and record counters moved since the look before or move
+// within a short window (a commit that builds an index runs no statement,
+// and its sorts stand still for a moment). The watchdog reads the outcome,
+// or gives up on the check when it takes longer than its bound (a frozen
+// link): then the check's attachment is aborted and the thread ends on its
+// own.
 class Verificacao
 {
 public:
-    // The counters of the previous check of the same call, when there was one.
-    Verificacao(std::shared_ptr<const AlvoVerificacao> alvo, std::optional<ISC_INT64> anteriores)
-        : FAlvo(std::move(alvo)), FAnteriores(anteriores) {}
+    enum class Modo { Amostra, Verificar };
 
-    // Starts the check; `avisar` is called (from the check's thread) when it ends.
-    static std::shared_ptr<Verificacao> Iniciar(std::shared_ptr<const AlvoVerificacao> alvo,
+    // `anteriores`: the counters of the look before, when there was one.
+    Verificacao(std::shared_ptr<const AlvoVerificacao> alvo, Modo modo, std::optional<ISC_INT64> anteriores)
+        : FAlvo(std::move(alvo)), FModo(modo), FAnteriores(anteriores) {}
+
+    // Starts the look; `avisar` is called (from its thread) when it ends.
+    static std::shared_ptr<Verificacao> Iniciar(std::shared_ptr<const AlvoVerificacao> alvo, Modo modo,
                                                 std::optional<ISC_INT64> anteriores, std::function<void()> avisar)
     {
-        auto v = std::make_shared<Verificacao>(std::move(alvo), anteriores);
+        auto v = std::make_shared<Verificacao>(std::move(alvo), modo, anteriores);
         std::thread([v, avisar = std::move(avisar)] {
             v->Rodar();
             avisar();
@@ -266,8 +272,10 @@ public:
 
     int LimiteMs() const { return FAlvo->esperaConexaoMs + FolgaMs; }
 
-    // Beyond the attach: the looks at the monitoring tables.
-    static constexpr int FolgaMs = 2000;
+    // How long a check watches counters that stood still, and its bound
+    // beyond the attach (the window and the looks at the tables).
+    static constexpr int JanelaMs = 2500;
+    static constexpr int FolgaMs = 3500;
 
 private:
     void Rodar()
@@ -300,17 +308,17 @@ private:
         FContadores = contadores;
     }
 
-    // Working: a statement being run, or counters that moved since the
-    // previous check, or (at the first check) within a short look of a
-    // few samples.
     bool Observar(isc_db_handle& banco, std::optional<ISC_INT64>& contadores)
     {
-        constexpr int Amostras = 5;
-        constexpr auto Intervalo = std::chrono::milliseconds(200);
+        constexpr auto Intervalo = std::chrono::milliseconds(250);
+        const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(JanelaMs);
         std::optional<ISC_INT64> base = FAnteriores;
-        for (int i = 0; i < Amostras; ++i) {
-            if (i > 0)
+        for (bool primeira = true;; primeira = false) {
+            if (!primeira) {
+                if (std::chrono::steady_clock::now() + Intervalo > fim)
+                    return false;
                 std::this_thread::sleep_for(Intervalo);
+            }
             {
                 std::lock_guard trava(FMutex);
                 if (FDesistiu)
@@ -320,16 +328,17 @@ private:
             if (!AmostrarAnexo(banco, FAlvo->anexo, amostra) || !amostra.presente)
                 return false;
             contadores = amostra.contadores;
+            if (FModo == Modo::Amostra)
+                return true;
             if (amostra.ativos > 0 || (base && *base != amostra.contadores))
                 return true;
-            if (FAnteriores)
-                return false;
-            base = amostra.contadores;
+            if (!base)
+                base = amostra.contadores;
         }
-        return false;
     }
 
     const std::shared_ptr<const AlvoVerificacao> FAlvo;
+    const Modo FModo;
     const std::optional<ISC_INT64> FAnteriores;
     std::mutex FMutex;
     isc_db_handle FBanco = 0;
@@ -340,18 +349,20 @@ private:
 };
 
 // The watchdog of the calls to a server. A call armed here that has not
-// returned within the network wait is looked into: a check on an attachment
-// of its own (Verificacao) asks the server whether the connection is still
-// working on it, and while it is (a slow statement, a commit that builds an
-// index) the call goes on and is looked into again each network wait. When
-// the server does not answer the check within its bound, or the connection
-// is gone or idle there, the call is abandoned from outside: the attachment
-// is aborted (fb_cancel_abort closes the client's side of the connection),
-// so the blocked call returns at once with a network error, whatever the
-// link does. One thread watches every connection of the process, and checks
-// run on threads of their own, so a frozen link never holds up the others;
-// the watchdog holds its lock while it aborts, so a call that disarms
-// meanwhile waits for it and the handle stays valid.
+// returned within the network wait is looked into (Verificacao): halfway
+// through the wait a first look takes the counters of the connection's
+// attachment on the server, and at its end a check asks whether the
+// attachment is still working on the call. While it is (a slow statement,
+// a commit that builds an index) the call goes on and is checked again each
+// network wait. When the server does not answer the check within its bound,
+// or the connection is gone or idle there, the call is abandoned from
+// outside: the attachment is aborted (fb_cancel_abort closes the client's
+// side of the connection), so the blocked call returns at once with a
+// network error, whatever the link does. One thread watches every
+// connection of the process, and the looks run on threads of their own, so
+// a frozen link never holds up the others; the watchdog holds its lock while
+// it aborts, so a call that disarms meanwhile waits for it and the handle
+// stays valid.
 class Vigilante
 {
 public:
@@ -372,7 +383,9 @@ public:
         v = {};
         v.banco = banco;
         v.periodoMs = ms;
-        v.prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        const auto agora = std::chrono::steady_clock::now();
+        v.prazo = agora + std::chrono::milliseconds(ms);
+        v.amostra = agora + std::chrono::milliseconds(ms / 2);
         v.abandonada = abandonada;
         v.alvo = std::move(alvo);
         FAviso.notify_one();
@@ -384,21 +397,28 @@ public:
         const auto it = FVigiadas.find(chave);
         if (it == FVigiadas.end())
             return;
-        // The call answered: a check still running is of no use any more.
-        if (it->second.verificacao)
-            it->second.verificacao->Desistir();
+        // The call answered: the looks still running are of no use any more.
+        for (const auto& olhar : {it->second.olharInicial, it->second.verificacao})
+            if (olhar)
+                olhar->Desistir();
         FVigiadas.erase(it);
     }
 
 private:
+    using Relogio = std::chrono::steady_clock;
+
     struct Vigiada {
         isc_db_handle banco = 0;
         int periodoMs = 0;
-        // The end of the current wait, or of the check running.
-        std::chrono::steady_clock::time_point prazo;
+        // The end of the current wait, or of the check running; the time of
+        // the first look (none once taken).
+        Relogio::time_point prazo;
+        std::optional<Relogio::time_point> amostra;
         std::atomic<bool>* abandonada = nullptr;
         std::shared_ptr<const AlvoVerificacao> alvo;
+        std::shared_ptr<Verificacao> olharInicial;
         std::shared_ptr<Verificacao> verificacao;
+        // The attachment's counters at the last look.
         std::optional<ISC_INT64> contadores;
     };
 
@@ -410,9 +430,28 @@ private:
         FAviso.notify_one();
     }
 
-    // Whether the call goes on; false: it is to be abandoned.
-    bool Examinar(Vigiada& v, std::chrono::steady_clock::time_point agora)
+    // Whether the call goes on; false: it is to be abandoned. `proximo`:
+    // when the call is to be examined again.
+    bool Examinar(Vigiada& v, Relogio::time_point agora, Relogio::time_point& proximo)
     {
+        if (v.olharInicial) {
+            bool trabalhando = false;
+            std::optional<ISC_INT64> contadores;
+            if (v.olharInicial->Terminada(&trabalhando, &contadores)) {
+                if (!v.verificacao && contadores)
+                    v.contadores = contadores;
+                v.olharInicial.reset();
+            }
+        }
+        if (v.alvo && v.amostra && !v.verificacao) {
+            if (*v.amostra <= agora) {
+                v.olharInicial =
+                    Verificacao::Iniciar(v.alvo, Verificacao::Modo::Amostra, std::nullopt, [this] { Avisar(); });
+                v.amostra.reset();
+            } else {
+                proximo = std::min(proximo, *v.amostra);
+            }
+        }
         if (v.verificacao) {
             bool trabalhando = false;
             std::optional<ISC_INT64> contadores;
@@ -422,20 +461,26 @@ private:
                     return false;
                 v.contadores = contadores;
                 v.prazo = agora + std::chrono::milliseconds(v.periodoMs);
-                return true;
+            } else if (v.prazo <= agora) {
+                v.verificacao->Desistir();
+                v.verificacao.reset();
+                return false;
             }
-            if (v.prazo > agora)
-                return true;
-            v.verificacao->Desistir();
-            v.verificacao.reset();
-            return false;
+        } else if (v.prazo <= agora) {
+            if (!v.alvo)
+                return false;
+            // A first look still running has not answered: the check goes
+            // without its counters.
+            if (v.olharInicial) {
+                v.olharInicial->Desistir();
+                v.olharInicial.reset();
+            }
+            v.amostra.reset();
+            v.verificacao =
+                Verificacao::Iniciar(v.alvo, Verificacao::Modo::Verificar, v.contadores, [this] { Avisar(); });
+            v.prazo = agora + std::chrono::milliseconds(v.verificacao->LimiteMs());
         }
-        if (v.prazo > agora)
-            return true;
-        if (!v.alvo)
-            return false;
-        v.verificacao = Verificacao::Iniciar(v.alvo, v.contadores, [this] { Avisar(); });
-        v.prazo = agora + std::chrono::milliseconds(v.verificacao->LimiteMs());
+        proximo = std::min(proximo, v.prazo);
         return true;
     }
 
@@ -450,11 +495,12 @@ private:
             const auto agora = std::chrono::steady_clock::now();
             auto proximo = std::chrono::steady_clock::time_point::max();
             for (auto it = FVigiadas.begin(); it != FVigiadas.end();) {
-                if (Examinar(it->second, agora)) {
-                    proximo = std::min(proximo, it->second.prazo);
+                if (Examinar(it->second, agora, proximo)) {
                     ++it;
                     continue;
                 }
+                if (it->second.olharInicial)
+                    it->second.olharInicial->Desistir();
                 it->second.abandonada->store(true);
                 ISC_STATUS_ARRAY st;
                 isc_db_handle banco = it->second.banco;

@@ -18,20 +18,22 @@
 //   end) runs as a singleton: executed with its row fetched in one round
 //   trip. A block that suspends more than once fails.
 // - A call through a server still waiting after ESPERA_REDE seconds is
-//   looked into by a watchdog thread: a check on a short-lived attachment of
-//   its own (same database and user, made within ISC_DPB_CONNECT_TIMEOUT)
-//   asks the server's monitoring tables whether the connection's attachment
-//   is still working (a statement being run, or its page and record
-//   counters moving, as in a commit that builds an index). While it is, the
-//   call goes on and is looked into again every ESPERA_REDE seconds: a slow
-//   server is no dead link. When the check gets no answer within the
-//   connect time-out plus 2 s (a link that stopped passing packets, with no
-//   reset reaching this computer), or the attachment is gone or idle there,
-//   the call is abandoned from outside: the watchdog aborts the attachment,
-//   the call fails with TextoServidorSemResposta() (a read outside a write:
+//   looked into by a watchdog thread: on short-lived attachments of its own
+//   (same database and user, each made within ISC_DPB_CONNECT_TIMEOUT) it
+//   reads the server's monitoring tables about the connection's attachment,
+//   once halfway through the wait (its page and record counters) and at the
+//   end of it, when the attachment counts as working if a statement is being
+//   run or its counters moved since (or move within 2.5 s), as in a commit
+//   that builds an index. While it works, the call goes on and is checked
+//   again every ESPERA_REDE seconds: a slow server is no dead link. When the
+//   check gets no answer within the connect time-out plus 3.5 s (a link that
+//   stopped passing packets, with no reset reaching this computer), or the
+//   attachment is gone or idle there, the call is abandoned from outside:
+//   the watchdog aborts the attachment, the call fails with
+//   TextoServidorSemResposta() (a read outside a write:
 //   TextoServidorSemRespostaLeitura()) and the next statement attaches
 //   again. A commit whose answer never came fails with
-//   TextoResultadoIncerto(): it may have been written. The checks run on
+//   TextoResultadoIncerto(): it may have been written. The looks run on
 //   threads of their own, so a frozen link never holds up the watchdog.
 // - Attaching through a server (at open and again after a loss) ends within
 //   the connect time-out plus ESPERA_REDE: a link that freezes in the middle

@@ -32,7 +32,7 @@ constexpr int EsperaRede = 1;
 constexpr int EsperaConexao = 2;
 // What a check may take beyond its attach (the driver's bound), and the
 // slack of a loaded machine.
-constexpr int FolgaVerificacaoMs = 2000;
+constexpr int FolgaVerificacaoMs = 3500;
 constexpr int FolgaMs = 3000;
 
 // Rows of the table whose index the commit builds: enough for the commit to
@@ -136,6 +136,11 @@ void TestChamadaLentaServidor::chamadaLentaTermina()
 {
     QFETCH(QString, usuario);
     QFETCH(QString, chamada);
+    // The sorts of an index build stand still for seconds on a loaded
+    // machine: the commit runs with the longer of the short waits.
+    std::unique_ptr<EsperasTeste> esperaIndice;
+    if (chamada == QLatin1String("indice"))
+        esperaIndice = std::make_unique<EsperasTeste>(2 * EsperaRede, EsperaConexao);
     const QString nome = QStringLiteral("lenta_") + usuario;
     const auto fechar = qScopeGuard([&] { FecharTerminal(nome); });
     QSqlDatabase db = AbrirConexao(nome, FAmbiente->Servidor->TextoBanco(), Credenciais(usuario));
@@ -169,7 +174,7 @@ void TestChamadaLentaServidor::chamadaLentaTermina()
         qInfo("confirmacao: %lld ms", ms);
         QVERIFY2(confirmada, qPrintable(db.lastError().text()));
         // The commit itself outlasted the network wait.
-        QVERIFY2(ms > 2 * EsperaRede * 1000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms > 3 * EsperaRede * 1000, qPrintable(QString::number(ms)));
         QCOMPARE(ValorNomeado(admin, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'LENTA' "
                                                     "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0"))
                      .toInt(),
