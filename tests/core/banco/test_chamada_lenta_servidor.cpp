@@ -77,7 +77,7 @@ void TestChamadaLentaServidor::initTestCase()
 {
     FAmbiente = std::make_unique<AmbienteTeste>(QDateTime(), QString(), BaseTeste::Servidor);
     QVERIFY2(FAmbiente->Servidor->Pronto(), qPrintable(FAmbiente->Servidor->Erro()));
-    FEsperas = std::make_unique<EsperasTeste>(EsperaRede, EsperaConexao);
+    // The table is filled with the machine's waits; the tests' own come after.
     QSqlDatabase admin = FAmbiente->Servidor->Terminal(QStringLiteral("administrador"));
     // The program's own kind of user: no administrator, the salon's rights.
     FUsuario = QStringLiteral("QRV_LENTO_%1").arg(::getpid());
@@ -93,6 +93,7 @@ void TestChamadaLentaServidor::initTestCase()
                             .arg(PotenciaLinhas)),
              qPrintable(enche.lastError().text()));
     Esquema::ConcederPermissoes(admin, FUsuario);
+    FEsperas = std::make_unique<EsperasTeste>(EsperaRede, EsperaConexao);
 }
 
 void TestChamadaLentaServidor::cleanupTestCase()
@@ -150,8 +151,10 @@ void TestChamadaLentaServidor::chamadaLentaTermina()
     QElapsedTimer relogio;
     if (chamada == QLatin1String("bloco")) {
         relogio.start();
-        const QVariant voltas = ValorNomeado(db, BlocoLento);
+        QVariant voltas;
+        const ErroBanco falha = FalhaBanco([&] { voltas = ValorNomeado(db, BlocoLento); });
         const qint64 ms = relogio.elapsed();
+        QCOMPARE(falha.Mensagem(), QStringLiteral("sem erro"));
         qInfo("comando: %lld ms", ms);
         QVERIFY2(ms > 3 * EsperaRede * 1000, qPrintable(QString::number(ms)));
         QVERIFY(voltas.toInt() > 0);
@@ -181,7 +184,10 @@ void TestChamadaLentaServidor::chamadaLentaTermina()
                  Indices.size());
     }
     // The same connection goes on: it was never dropped.
-    QCOMPARE(ValorNomeado(db, QStringLiteral("SELECT COUNT(*) FROM LENTA")).toLongLong(), 1LL << PotenciaLinhas);
+    qlonglong linhas = 0;
+    const ErroBanco depois = FalhaBanco([&] { linhas = ValorNomeado(db, QStringLiteral("SELECT COUNT(*) FROM LENTA")).toLongLong(); });
+    QCOMPARE(depois.Mensagem(), QStringLiteral("sem erro"));
+    QCOMPARE(linhas, 1LL << PotenciaLinhas);
     db = QSqlDatabase();
 }
 
