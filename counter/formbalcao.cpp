@@ -919,8 +919,31 @@ void TFormBalcao::btnFinalizarClick()
     CodigoSelecionado = QString::number(mesa);
     // The payment screen reads the ticket named by CodigoSelecionado; its
     // title shows the number and the client.
-    TFormFecCom::Executar(this, QString::number(mesa) + QStringLiteral(" - ") + lblClienteAtual->text());
-    RecarregarOuAvisa(mesa);
+    const bool paga = TFormFecCom::Executar(this, QString::number(mesa) + QStringLiteral(" - ") + lblClienteAtual->text());
+    if (!paga) {
+        RecarregarOuAvisa(mesa);
+        return;
+    }
+    // The sale is recorded: the paid ticket leaves the list even when the
+    // list cannot be read again now.
+    RetirarAtendimento(mesa);
+    RecarregarOuAvisa(0);
+}
+
+void TFormBalcao::RetirarAtendimento(int mesa)
+{
+    const bool antes = FAtualizando;
+    FAtualizando = true;
+    for (int i = 0; i < FAtendimentos.size(); ++i) {
+        if (FAtendimentos.at(i).mesa != mesa)
+            continue;
+        FAtendimentos.removeAt(i);
+        qAtendimentos->removeRow(i);
+        break;
+    }
+    SelecionarLinhaAtendimento(-1);
+    MostrarSemAtendimento();
+    FAtualizando = antes;
 }
 
 // ---------------------------------------------------------------------------

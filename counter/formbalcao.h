@@ -169,6 +169,8 @@ private:
     void RotinaIndisponivel();
     // Reloads the list and shows a database failure as a warning.
     void RecarregarOuAvisa(int manter = 0);
+    // Takes a ticket out of the list as read (a paid one), showing none.
+    void RetirarAtendimento(int mesa);
 
     EstadoCaixaBalcao FCaixa;
     QList<Atendimento> FAtendimentos;

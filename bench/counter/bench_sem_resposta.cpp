@@ -1,12 +1,16 @@
-// A terminal is never frozen nor silent. Through a relay of its own to the
-// local server, the link of a terminal stops passing packets (no reset
-// reaches it) while the terminal sits idle: the time from the freeze to the
-// message that the server does not answer, beside the bound it must keep
-// (the installation's network wait, espera_rede, + 2 s). Then a receipt is
-// sent to a stopped queue of a CUPS daemon of its own: 1 when it is reported
-// as not printed.
+// A terminal is never frozen nor silent, and a slow server is no dead link.
+// Through a relay of its own to the local server, the link of a terminal
+// stops passing packets (no reset reaches it) while the terminal sits idle:
+// the time from the freeze to the message that the server does not answer,
+// beside the bound it must keep (the installation's network wait,
+// espera_rede, then the check that asks the server about the connection:
+// espera_conexao + 3.5 s). A call that keeps the server busy for 30 s with a
+// network wait of 15 s: 1 when it finishes with its answer. Then a receipt
+// is sent to a stopped queue of a CUPS daemon of its own: 1 when it is
+// reported as not printed.
 //
-//   frozen_link_answer_ms, frozen_link_bound_ms, stopped_queue_reported
+//   frozen_link_answer_ms, frozen_link_bound_ms, slow_call_30s_finished,
+//   slow_call_30s_ms, stopped_queue_reported
 #include "apoio_bench.h"
 
 #include "core/base/erros.h"
@@ -51,10 +55,49 @@ void MedirRedeCongelada()
         }
         rede.Descongelar();
     }
-    bool ok = false;
-    const int espera = ConfiguracaoInstalacao(QStringLiteral("espera_rede")).toInt(&ok);
+    const auto segundos = [](const char* chave, int padrao) {
+        bool ok = false;
+        const int n = ConfiguracaoInstalacao(QString::fromLatin1(chave)).toInt(&ok);
+        return ok && n > 0 ? n : padrao;
+    };
     Bench::Imprimir("frozen_link_answer_ms", ms);
-    Bench::Imprimir("frozen_link_bound_ms", ((ok && espera > 0) ? espera : 15) * 1000.0 + 2000.0);
+    Bench::Imprimir("frozen_link_bound_ms",
+                    (segundos("espera_rede", 15) + segundos("espera_conexao", 5)) * 1000.0 + 3500.0);
+}
+
+// A statement that keeps the server busy for 30 s on a connection whose
+// network wait is 15 s.
+void MedirChamadaLenta()
+{
+    QTemporaryDir pasta(QStringLiteral("/tmp/salao-bench-XXXXXX"));
+    const QString banco = Bench::CriarBanco(pasta) + QStringLiteral("/salao/QIRVSALAOF26.FDB");
+    const QString nome = QStringLiteral("bench_chamada_lenta");
+    int terminou = 0;
+    double ms = -1;
+    {
+        QSqlDatabase db = AbrirConexao(nome, QStringLiteral("127.0.0.1:") + banco, CredenciaisPrograma());
+        db.close();
+        db.setConnectOptions(db.connectOptions() + QStringLiteral(";ESPERA_REDE=15"));
+        if (!db.open())
+            Bench::Falhar(Nome, db.lastError().text());
+        QElapsedTimer relogio;
+        relogio.start();
+        try {
+            const QVariant voltas = ValorNomeado(
+                db, QStringLiteral("EXECUTE BLOCK RETURNS (VOLTAS INTEGER) AS DECLARE VARIABLE INICIO TIMESTAMP; BEGIN "
+                                   "INICIO = CAST('NOW' AS TIMESTAMP); VOLTAS = 0; "
+                                   "WHILE (DATEDIFF(MILLISECOND FROM INICIO TO CAST('NOW' AS TIMESTAMP)) < 30000) DO "
+                                   "VOLTAS = VOLTAS + 1; SUSPEND; END"));
+            terminou = voltas.toInt() > 0 ? 1 : 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", Nome, qPrintable(MensagemDe(e)));
+        }
+        ms = static_cast<double>(relogio.elapsed());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    std::printf("slow_call_30s_finished: %d\n", terminou);
+    Bench::Imprimir("slow_call_30s_ms", ms);
 }
 
 void MedirFilaParada()
@@ -96,6 +139,7 @@ int main(int argc, char* argv[])
     Bench::ConfiguracaoPropria();
     QGuiApplication app(argc, argv);
     MedirRedeCongelada();
+    MedirChamadaLenta();
     MedirFilaParada();
     return 0;
 }

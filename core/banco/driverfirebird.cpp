@@ -29,6 +29,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -127,18 +128,21 @@ QSqlError ErroDe(const ISC_STATUS* status, const QString& contexto, QSqlError::E
     return QSqlError(contexto, TextoMotor(status), tipo, CodigoDe(status));
 }
 
-// The connection was lost; `status` (when given) tells how.
-QSqlError ErroPerdida(const ISC_STATUS* status = nullptr)
+// The connection was lost; `status` (when given) tells how. `leitura`: the
+// call was a read outside a write (nothing was being written).
+QSqlError ErroPerdida(const ISC_STATUS* status = nullptr, bool leitura = false)
 {
-    return QSqlError(TextoConexaoPerdida(), status ? TextoMotor(status) : QString(), QSqlError::ConnectionError,
+    return QSqlError(leitura ? TextoConexaoPerdidaLeitura() : TextoConexaoPerdida(),
+                     status ? TextoMotor(status) : QString(), QSqlError::ConnectionError,
                      status ? CodigoDe(status) : QStringLiteral("-902"));
 }
 
 // The server did not answer within the network wait: the call was
 // abandoned and the connection dropped.
-QSqlError ErroSemResposta(const ISC_STATUS* status)
+QSqlError ErroSemResposta(const ISC_STATUS* status, bool leitura = false)
 {
-    return QSqlError(TextoServidorSemResposta(), TextoMotor(status), QSqlError::ConnectionError, CodigoDe(status));
+    return QSqlError(leitura ? TextoServidorSemRespostaLeitura() : TextoServidorSemResposta(), TextoMotor(status),
+                     QSqlError::ConnectionError, CodigoDe(status));
 }
 
 // The connection was lost while a commit was on its way.
@@ -147,13 +151,220 @@ QSqlError ErroIncerto(const ISC_STATUS* status)
     return QSqlError(TextoResultadoIncerto(), TextoMotor(status), QSqlError::ConnectionError, CodigoDe(status));
 }
 
+// Who a connection is on the server, for asking about it from outside: the
+// database string and parameters it attached with, its attachment id there,
+// and how long an attachment of the check may take to be made.
+struct AlvoVerificacao {
+    QByteArray nomeBanco;
+    std::vector<char> dpb;
+    ISC_INT64 anexo = 0;
+    int esperaConexaoMs = PadraoEsperaConexao * 1000;
+};
+
+// What one look at the server's monitoring tables says of an attachment.
+struct AmostraAnexo {
+    bool presente = false;    // the attachment is still there
+    ISC_INT64 ativos = 0;     // its statements being run now
+    ISC_INT64 contadores = 0; // its page and record counters, summed
+};
+
+// Reads the monitoring tables about `anexo` on the check's attachment (a
+// snapshot of its own, in a read-only transaction). A user who is not the
+// administrator sees there the attachments of its own name, which is the
+// connection's. False when the server did not answer.
+bool AmostrarAnexo(isc_db_handle& banco, ISC_INT64 anexo, AmostraAnexo& amostra)
+{
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+    ISC_STATUS_ARRAY st;
+    isc_tr_handle tr = 0;
+    if (isc_start_transaction(st, &tr, 1, &banco, sizeof tpb, tpb))
+        return false;
+    const QByteArray sql =
+        QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = %1), "
+            "(SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID = %1 AND S.MON$STATE = 1), "
+            "(SELECT COALESCE(SUM(I.MON$PAGE_FETCHES + I.MON$PAGE_MARKS + I.MON$PAGE_READS + I.MON$PAGE_WRITES "
+            "+ R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS + R.MON$RECORD_INSERTS + R.MON$RECORD_UPDATES "
+            "+ R.MON$RECORD_DELETES + R.MON$RECORD_BACKOUTS + R.MON$RECORD_PURGES + R.MON$RECORD_EXPUNGES), 0) "
+            "FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
+            "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = %1) "
+            "FROM RDB$DATABASE")
+            .arg(anexo)
+            .toLatin1();
+    std::vector<char> memoria(XSQLDA_LENGTH(3), 0);
+    auto* saida = reinterpret_cast<XSQLDA*>(memoria.data());
+    saida->version = SQLDA_VERSION1;
+    saida->sqln = saida->sqld = 3;
+    ISC_INT64 valores[3] = {};
+    ISC_SHORT nulos[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        XSQLVAR& v = saida->sqlvar[i];
+        v.sqltype = SQL_INT64 | 1;
+        v.sqllen = sizeof(ISC_INT64);
+        v.sqldata = reinterpret_cast<char*>(&valores[i]);
+        v.sqlind = &nulos[i];
+    }
+    const bool ok = isc_dsql_exec_immed2(st, &banco, &tr, 0, sql.constData(), Dialeto, nullptr, saida) == 0;
+    ISC_STATUS_ARRAY fim;
+    if (isc_commit_transaction(fim, &tr))
+        isc_rollback_transaction(fim, &tr);
+    if (!ok)
+        return false;
+    amostra.presente = valores[0] > 0;
+    amostra.ativos = valores[1];
+    amostra.contadores = valores[2];
+    return true;
+}
+
+// One look of the watchdog at a connection whose call is taking long, run
+// on a thread of its own: it attaches to the same database as the same user
+// and reads, in the monitoring tables, whether the connection's attachment
+// is still there and working. A first look halfway through the network wait
+// only takes the attachment's counters (Amostra); the check at the end of
+// the wait (Verificar) finds it working when a statement is being run, or
+// when its page and record counters moved since the look before or move
+// within a short window (a commit that builds an index runs no statement,
+// and its sorts stand still for a moment). The watchdog reads the outcome,
+// or gives up on the check when it takes longer than its bound (a frozen
+// link): then the check's attachment is aborted and the thread ends on its
+// own.
+class Verificacao
+{
+public:
+    enum class Modo { Amostra, Verificar };
+
+    // `anteriores`: the counters of the look before, when there was one.
+    Verificacao(std::shared_ptr<const AlvoVerificacao> alvo, Modo modo, std::optional<ISC_INT64> anteriores)
+        : FAlvo(std::move(alvo)), FModo(modo), FAnteriores(anteriores) {}
+
+    // Starts the look; `avisar` is called (from its thread) when it ends.
+    static std::shared_ptr<Verificacao> Iniciar(std::shared_ptr<const AlvoVerificacao> alvo, Modo modo,
+                                                std::optional<ISC_INT64> anteriores, std::function<void()> avisar)
+    {
+        auto v = std::make_shared<Verificacao>(std::move(alvo), modo, anteriores);
+        std::thread([v, avisar = std::move(avisar)] {
+            v->Rodar();
+            avisar();
+        }).detach();
+        return v;
+    }
+
+    // Whether it ended; then whether the connection works, and its counters.
+    bool Terminada(bool* trabalhando, std::optional<ISC_INT64>* contadores)
+    {
+        std::lock_guard trava(FMutex);
+        if (!FTerminada)
+            return false;
+        *trabalhando = FTrabalhando;
+        *contadores = FContadores;
+        return true;
+    }
+
+    // The watchdog gives up on it: its attachment, if made, is aborted.
+    void Desistir()
+    {
+        std::lock_guard trava(FMutex);
+        FDesistiu = true;
+        if (FBanco) {
+            ISC_STATUS_ARRAY st;
+            isc_db_handle banco = FBanco;
+            fb_cancel_operation(st, &banco, fb_cancel_abort);
+        }
+    }
+
+    int LimiteMs() const { return FAlvo->esperaConexaoMs + FolgaMs; }
+
+    // How long a check watches counters that stood still, and its bound
+    // beyond the attach (the window and the looks at the tables).
+    static constexpr int JanelaMs = 2500;
+    static constexpr int FolgaMs = 3500;
+
+private:
+    void Rodar()
+    {
+        ISC_STATUS_ARRAY st;
+        isc_db_handle banco = 0;
+        bool trabalhando = false;
+        std::optional<ISC_INT64> contadores;
+        if (isc_attach_database(st, 0, FAlvo->nomeBanco.constData(), &banco, static_cast<short>(FAlvo->dpb.size()),
+                                FAlvo->dpb.data())
+            == 0) {
+            bool seguir;
+            {
+                std::lock_guard trava(FMutex);
+                seguir = !FDesistiu;
+                if (seguir)
+                    FBanco = banco;
+            }
+            if (seguir)
+                trabalhando = Observar(banco, contadores);
+            {
+                std::lock_guard trava(FMutex);
+                FBanco = 0;
+            }
+            isc_detach_database(st, &banco);
+        }
+        std::lock_guard trava(FMutex);
+        FTerminada = true;
+        FTrabalhando = trabalhando;
+        FContadores = contadores;
+    }
+
+    bool Observar(isc_db_handle& banco, std::optional<ISC_INT64>& contadores)
+    {
+        constexpr auto Intervalo = std::chrono::milliseconds(250);
+        const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(JanelaMs);
+        std::optional<ISC_INT64> base = FAnteriores;
+        for (bool primeira = true;; primeira = false) {
+            if (!primeira) {
+                if (std::chrono::steady_clock::now() + Intervalo > fim)
+                    return false;
+                std::this_thread::sleep_for(Intervalo);
+            }
+            {
+                std::lock_guard trava(FMutex);
+                if (FDesistiu)
+                    return false;
+            }
+            AmostraAnexo amostra;
+            if (!AmostrarAnexo(banco, FAlvo->anexo, amostra) || !amostra.presente)
+                return false;
+            contadores = amostra.contadores;
+            if (FModo == Modo::Amostra)
+                return true;
+            if (amostra.ativos > 0 || (base && *base != amostra.contadores))
+                return true;
+            if (!base)
+                base = amostra.contadores;
+        }
+    }
+
+    const std::shared_ptr<const AlvoVerificacao> FAlvo;
+    const Modo FModo;
+    const std::optional<ISC_INT64> FAnteriores;
+    std::mutex FMutex;
+    isc_db_handle FBanco = 0;
+    bool FDesistiu = false;
+    bool FTerminada = false;
+    bool FTrabalhando = false;
+    std::optional<ISC_INT64> FContadores;
+};
+
 // The watchdog of the calls to a server. A call armed here that has not
-// returned when its time is up is abandoned from outside: the attachment is
-// aborted (fb_cancel_abort closes the client's side of the connection), so
-// the blocked call returns at once with a network error, whatever the link
-// does. One thread watches every connection of the process; it holds its
-// lock while it aborts, so a call that disarms meanwhile waits for it and
-// the handle stays valid.
+// returned within the network wait is looked into (Verificacao): halfway
+// through the wait a first look takes the counters of the connection's
+// attachment on the server, and at its end a check asks whether the
+// attachment is still working on the call. While it is (a slow statement,
+// a commit that builds an index) the call goes on and is checked again each
+// network wait. When the server does not answer the check within its bound,
+// or the connection is gone or idle there, the call is abandoned from
+// outside: the attachment is aborted (fb_cancel_abort closes the client's
+// side of the connection), so the blocked call returns at once with a
+// network error, whatever the link does. One thread watches every
+// connection of the process, and the looks run on threads of their own, so
+// a frozen link never holds up the others; the watchdog holds its lock while
+// it aborts, so a call that disarms meanwhile waits for it and the handle
+// stays valid.
 class Vigilante
 {
 public:
@@ -164,27 +375,116 @@ public:
         return *v;
     }
 
-    void Armar(const void* chave, isc_db_handle banco, int ms, std::atomic<bool>* abandonada)
+    // `alvo`: how to ask the server about the connection (none: the call is
+    // abandoned when its time is up).
+    void Armar(const void* chave, isc_db_handle banco, int ms, std::atomic<bool>* abandonada,
+               std::shared_ptr<const AlvoVerificacao> alvo)
     {
         std::lock_guard trava(FMutex);
-        FVigiadas[chave] = {banco, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), abandonada};
+        Vigiada& v = FVigiadas[chave];
+        v = {};
+        v.banco = banco;
+        v.periodoMs = ms;
+        const auto agora = std::chrono::steady_clock::now();
+        v.prazo = agora + std::chrono::milliseconds(ms);
+        v.amostra = agora + std::chrono::milliseconds(ms / 2);
+        v.abandonada = abandonada;
+        v.alvo = std::move(alvo);
         FAviso.notify_one();
     }
 
     void Desarmar(const void* chave)
     {
         std::lock_guard trava(FMutex);
-        FVigiadas.erase(chave);
+        const auto it = FVigiadas.find(chave);
+        if (it == FVigiadas.end())
+            return;
+        // The call answered: the looks still running are of no use any more.
+        for (const auto& olhar : {it->second.olharInicial, it->second.verificacao})
+            if (olhar)
+                olhar->Desistir();
+        FVigiadas.erase(it);
     }
 
 private:
+    using Relogio = std::chrono::steady_clock;
+
     struct Vigiada {
-        isc_db_handle banco;
-        std::chrono::steady_clock::time_point prazo;
-        std::atomic<bool>* abandonada;
+        isc_db_handle banco = 0;
+        int periodoMs = 0;
+        // The end of the current wait, or of the check running; the time of
+        // the first look (none once taken).
+        Relogio::time_point prazo;
+        std::optional<Relogio::time_point> amostra;
+        std::atomic<bool>* abandonada = nullptr;
+        std::shared_ptr<const AlvoVerificacao> alvo;
+        std::shared_ptr<Verificacao> olharInicial;
+        std::shared_ptr<Verificacao> verificacao;
+        // The attachment's counters at the last look.
+        std::optional<ISC_INT64> contadores;
     };
 
     Vigilante() { std::thread([this] { Rodar(); }).detach(); }
+
+    void Avisar()
+    {
+        std::lock_guard trava(FMutex);
+        FAviso.notify_one();
+    }
+
+    // Whether the call goes on; false: it is to be abandoned. `proximo`:
+    // when the call is to be examined again.
+    bool Examinar(Vigiada& v, Relogio::time_point agora, Relogio::time_point& proximo)
+    {
+        if (v.olharInicial) {
+            bool trabalhando = false;
+            std::optional<ISC_INT64> contadores;
+            if (v.olharInicial->Terminada(&trabalhando, &contadores)) {
+                if (!v.verificacao && contadores)
+                    v.contadores = contadores;
+                v.olharInicial.reset();
+            }
+        }
+        if (v.alvo && v.amostra && !v.verificacao) {
+            if (*v.amostra <= agora) {
+                v.olharInicial =
+                    Verificacao::Iniciar(v.alvo, Verificacao::Modo::Amostra, std::nullopt, [this] { Avisar(); });
+                v.amostra.reset();
+            } else {
+                proximo = std::min(proximo, *v.amostra);
+            }
+        }
+        if (v.verificacao) {
+            bool trabalhando = false;
+            std::optional<ISC_INT64> contadores;
+            if (v.verificacao->Terminada(&trabalhando, &contadores)) {
+                v.verificacao.reset();
+                if (!trabalhando)
+                    return false;
+                v.contadores = contadores;
+                v.prazo = agora + std::chrono::milliseconds(v.periodoMs);
+            } else if (v.prazo <= agora) {
+                v.verificacao->Desistir();
+                v.verificacao.reset();
+                return false;
+            }
+        } else if (v.prazo <= agora) {
+            if (!v.alvo)
+                return false;
+            // A first look still running has not answered: the check goes
+            // without its counters.
+            if (v.olharInicial) {
+                v.olharInicial->Desistir();
+                v.olharInicial.reset();
+            }
+            v.amostra.reset();
+            v.verificacao =
+                Verificacao::Iniciar(v.alvo, Verificacao::Modo::Verificar, v.contadores, [this] { Avisar(); });
+            v.prazo = agora + std::chrono::milliseconds(v.verificacao->LimiteMs());
+        }
+        proximo = std::min(proximo, v.prazo);
+        return true;
+    }
 
     void Rodar()
     {
@@ -197,16 +497,17 @@ private:
             const auto agora = std::chrono::steady_clock::now();
             auto proximo = std::chrono::steady_clock::time_point::max();
             for (auto it = FVigiadas.begin(); it != FVigiadas.end();) {
-                if (it->second.prazo <= agora) {
-                    it->second.abandonada->store(true);
-                    ISC_STATUS_ARRAY st;
-                    isc_db_handle banco = it->second.banco;
-                    fb_cancel_operation(st, &banco, fb_cancel_abort);
-                    it = FVigiadas.erase(it);
-                } else {
-                    proximo = std::min(proximo, it->second.prazo);
+                if (Examinar(it->second, agora, proximo)) {
                     ++it;
+                    continue;
                 }
+                if (it->second.olharInicial)
+                    it->second.olharInicial->Desistir();
+                it->second.abandonada->store(true);
+                ISC_STATUS_ARRAY st;
+                isc_db_handle banco = it->second.banco;
+                fb_cancel_operation(st, &banco, fb_cancel_abort);
+                it = FVigiadas.erase(it);
             }
             if (!FVigiadas.empty())
                 FAviso.wait_until(trava, proximo);
@@ -352,16 +653,22 @@ struct DriverFirebird::Privado {
     // engine has no network to wait on).
     int esperaRede = PadraoEsperaRede;
     bool remoto = false;
+    // How long the making of an attachment through a server may take to
+    // get its first answer, in seconds (0: the client library's own).
+    int esperaConexao = PadraoEsperaConexao;
     // The watchdog abandoned a call of the current attachment.
     std::atomic<bool> abandonada{false};
     // Calls under the watchdog, nested (only the outermost arms it).
     int vigiadas = 0;
+    // Who the current attachment is on the server, for the watchdog's
+    // checks (none for the embedded engine).
+    std::shared_ptr<const AlvoVerificacao> alvo;
 
     // Arms the watchdog for a call to the server (see Vigia).
     void Vigiar()
     {
         if (vigiadas++ == 0 && remoto && esperaRede > 0 && banco)
-            Vigilante::Instancia().Armar(this, banco, esperaRede * 1000, &abandonada);
+            Vigilante::Instancia().Armar(this, banco, esperaRede * 1000, &abandonada, alvo);
     }
     void Desvigiar()
     {
@@ -371,8 +678,12 @@ struct DriverFirebird::Privado {
 
     // Whether a failed call failed on the network (or was abandoned).
     bool Rede(const ISC_STATUS* st) const { return abandonada || ErroDeRede(st); }
-    // The error of a call that failed on the network.
-    QSqlError ErroRede(const ISC_STATUS* st) const { return abandonada ? ErroSemResposta(st) : ErroPerdida(st); }
+    // The error of a call that failed on the network; `leitura`: a read
+    // outside a write.
+    QSqlError ErroRede(const ISC_STATUS* st, bool leitura = false) const
+    {
+        return abandonada ? ErroSemResposta(st, leitura) : ErroPerdida(st, leitura);
+    }
     // The error of a commit that failed on the network: when its request may
     // have reached the server (the answer was lost, or never came), whether
     // it was written is unknown; only a request that could not be sent at
@@ -412,18 +723,109 @@ struct DriverFirebird::Privado {
     bool Anexar(ISC_STATUS* st)
     {
         banco = 0;
-        if (isc_attach_database(st, 0, nomeBanco.constData(), &banco, static_cast<short>(dpb.size()), dpb.data()))
+        alvo.reset();
+        abandonada = false;
+        ISC_INT64 anexo = 0;
+        if (!AnexarComLimite(st, anexo))
             return false;
-        if (!Iniciar(preparo, TpbLeituraComprometida(), st)) {
+        if (remoto && anexo > 0) {
+            auto novo = std::make_shared<AlvoVerificacao>();
+            novo->nomeBanco = nomeBanco;
+            novo->dpb = dpb;
+            novo->anexo = anexo;
+            novo->esperaConexaoMs = (esperaConexao > 0 ? esperaConexao : PadraoEsperaConexao) * 1000;
+            alvo = std::move(novo);
+        }
+        bool iniciada;
+        {
+            // The first call on the new attachment is watched like any other.
+            Vigiar();
+            iniciada = Iniciar(preparo, TpbLeituraComprometida(), st);
+            Desvigiar();
+        }
+        if (!iniciada) {
             ISC_STATUS_ARRAY outro;
             isc_detach_database(outro, &banco);
             banco = 0;
+            preparo = 0;
+            alvo.reset();
             return false;
         }
         ++geracao;
         perdida = false;
         abandonada = false;
         return true;
+    }
+
+    // Attaches and reads the attachment's id on the server. Through a server
+    // the whole of it is bounded (the client library bounds only the first
+    // answer by the connect time-out, and a link that freezes after it would
+    // hold the attach for good): it runs on a thread of its own, and when it
+    // has not ended within the connect time-out plus the network wait it is
+    // given up (the thread ends on its own and lets go of what it got).
+    bool AnexarComLimite(ISC_STATUS* st, ISC_INT64& anexo)
+    {
+        struct Anexacao {
+            std::mutex mutex;
+            std::condition_variable fim;
+            bool terminada = false;
+            bool desistida = false;
+            isc_db_handle banco = 0;
+            ISC_INT64 anexo = 0;
+            ISC_STATUS_ARRAY st{};
+            bool ok = false;
+        };
+        const auto anexar = [](Anexacao& a, const QByteArray& nome, const std::vector<char>& parametros, bool comId) {
+            a.ok = isc_attach_database(a.st, 0, nome.constData(), &a.banco, static_cast<short>(parametros.size()),
+                                       parametros.data())
+                   == 0;
+            if (a.ok && comId)
+                a.anexo = IdAnexo(a.banco);
+        };
+        if (!remoto || esperaRede <= 0) {
+            Anexacao a;
+            anexar(a, nomeBanco, dpb, remoto);
+            std::copy(std::begin(a.st), std::end(a.st), st);
+            banco = a.banco;
+            anexo = a.anexo;
+            return a.ok;
+        }
+        auto a = std::make_shared<Anexacao>();
+        std::thread([a, anexar, nome = nomeBanco, parametros = dpb] {
+            anexar(*a, nome, parametros, true);
+            std::lock_guard trava(a->mutex);
+            a->terminada = true;
+            if (a->desistida && a->banco) {
+                ISC_STATUS_ARRAY outro;
+                isc_detach_database(outro, &a->banco);
+            }
+            a->fim.notify_all();
+        }).detach();
+        const int limiteMs = ((esperaConexao > 0 ? esperaConexao : PadraoEsperaConexao) + esperaRede) * 1000;
+        std::unique_lock trava(a->mutex);
+        if (!a->fim.wait_for(trava, std::chrono::milliseconds(limiteMs), [&] { return a->terminada; })) {
+            a->desistida = true;
+            const ISC_STATUS semResposta[] = {isc_arg_gds, isc_net_connect_err, isc_arg_end};
+            std::copy(std::begin(semResposta), std::end(semResposta), st);
+            return false;
+        }
+        std::copy(std::begin(a->st), std::end(a->st), st);
+        banco = a->banco;
+        anexo = a->anexo;
+        return a->ok;
+    }
+
+    // The attachment's id on the server (0 when it does not say).
+    static ISC_INT64 IdAnexo(isc_db_handle& banco)
+    {
+        const char pedido[] = {isc_info_attachment_id, isc_info_end};
+        char resposta[32] = {};
+        ISC_STATUS_ARRAY st;
+        if (isc_database_info(st, &banco, sizeof pedido, pedido, sizeof resposta, resposta)
+            || resposta[0] != isc_info_attachment_id)
+            return 0;
+        const short n = static_cast<short>(isc_vax_integer(resposta + 1, 2));
+        return n > 0 && n <= 8 ? isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(resposta + 3), n) : 0;
     }
 
     void Desanexar()
@@ -608,6 +1010,9 @@ private:
     // A call that failed on the network: the attachment is lost, and so is
     // this statement.
     bool Perder(const QSqlError& erro);
+    // The statement only reads, outside a write transaction: a failure of
+    // it leaves nothing unwritten (a list or a screen was being refreshed).
+    bool Leitura() const;
     // A failed execution: an update conflict that came only after the whole
     // lock time-out is the time-out (the engine reports both alike).
     bool FalhaExecucao(const ISC_STATUS* st, const QElapsedTimer& espera);
@@ -636,6 +1041,8 @@ private:
     bool FLinhaUnica = false;           // EXECUTE PROCEDURE / RETURNING / a block's row
     // An EXECUTE BLOCK that answers values: run as a singleton (see exec).
     bool FBlocoComRetorno = false;
+    // The text being prepared is a SELECT (its type is known once prepared).
+    bool FTextoLeitura = false;
     // The parameters as the engine described them (a binding changes them).
     struct Descrito {
         ISC_SHORT tipo, escala, subtipo, tamanho;
@@ -653,10 +1060,19 @@ bool ResultadoFirebird::Perder(const QSqlError& erro)
     return false;
 }
 
+bool ResultadoFirebird::Leitura() const
+{
+    if (P().transacao && !P().transacaoSoLeitura)
+        return false;
+    if (FTipo != 0)
+        return FTipo == isc_info_sql_stmt_select && !FBlocoComRetorno;
+    return FTextoLeitura;
+}
+
 bool ResultadoFirebird::Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo)
 {
     if (P().Rede(st))
-        return Perder(P().ErroRede(st));
+        return Perder(P().ErroRede(st, Leitura()));
     setLastError(ErroDe(st, contexto, tipo));
     return false;
 }
@@ -764,6 +1180,9 @@ bool ResultadoFirebird::Preparar(const QString& sql)
         setLastError(ErroPerdida());
         return false;
     }
+    FTipo = 0;
+    FBlocoComRetorno = false;
+    FTextoLeitura = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     Vigia vigia(P());
     ISC_STATUS_ARRAY st;
     if (isc_dsql_allocate_statement(st, &P().banco, &FComando))
@@ -1447,6 +1866,7 @@ bool DriverFirebird::open(const QString& db, const QString& user, const QString&
     Acrescentar(FP->dpb, isc_dpb_lc_ctype, charset);
     if (esperaConexao > 0)
         AcrescentarInteiro(FP->dpb, isc_dpb_connect_timeout, esperaConexao);
+    FP->esperaConexao = esperaConexao;
     ISC_STATUS_ARRAY st;
     if (!ComEspera(*FP, [&] { return FP->Anexar(st); })) {
         setLastError(ErroDe(st, QStringLiteral("Não foi possível conectar ao banco de dados."), QSqlError::ConnectionError));
@@ -1479,13 +1899,16 @@ void DriverFirebird::close()
 
 QSqlResult* DriverFirebird::createResult() const { return new ResultadoFirebird(this); }
 
-void DriverFirebird::FalhaTransacao(const void* status, const QString& contexto, bool confirmacao)
+void DriverFirebird::FalhaTransacao(const void* status, const QString& contexto, bool confirmacao, bool leitura)
 {
     const auto* st = static_cast<const ISC_STATUS*>(status);
     if (FP->Rede(st)) {
         // A commit whose request may have reached the server: the caller is
         // told that the work may have been written, never that it was lost.
-        const QSqlError erro = confirmacao ? FP->ErroConfirmacaoRede(st) : FP->ErroRede(st);
+        // A read-only snapshot wrote nothing.
+        const QSqlError erro = leitura ? FP->ErroRede(st, true)
+                               : confirmacao ? FP->ErroConfirmacaoRede(st)
+                                             : FP->ErroRede(st);
         FP->MarcarPerdida();
         FP->transacaoInterrompida = false;
         setLastError(erro);
@@ -1506,7 +1929,7 @@ bool DriverFirebird::IniciarTransacao(bool leitura)
     Vigia vigia(*FP);
     ISC_STATUS_ARRAY st;
     if (!FP->Iniciar(FP->transacao, leitura ? Privado::TpbInstantaneo() : FP->TpbEscrita(), st)) {
-        FalhaTransacao(st, QStringLiteral("Não foi possível iniciar a transação."));
+        FalhaTransacao(st, QStringLiteral("Não foi possível iniciar a transação."), false, leitura);
         return false;
     }
     FP->transacaoSoLeitura = leitura;
@@ -1540,7 +1963,7 @@ bool DriverFirebird::Confirmar()
     Vigia vigia(*FP);
     ISC_STATUS_ARRAY st;
     if (isc_commit_transaction(st, &FP->transacao)) {
-        FalhaTransacao(st, QStringLiteral("Não foi possível confirmar a transação."), true);
+        FalhaTransacao(st, QStringLiteral("Não foi possível confirmar a transação."), true, FP->transacaoSoLeitura);
         return false;
     }
     FP->transacao = 0;

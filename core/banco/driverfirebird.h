@@ -17,13 +17,27 @@
 // - An EXECUTE BLOCK that answers values (RETURNS, and one SUSPEND at its
 //   end) runs as a singleton: executed with its row fetched in one round
 //   trip. A block that suspends more than once fails.
-// - Every call through a server answers within ESPERA_REDE seconds: a call
-//   still waiting then (a link that stopped passing packets, with no reset
-//   reaching this computer) is abandoned from outside by a watchdog thread
-//   that aborts the attachment; the call fails with
-//   TextoServidorSemResposta() and the next statement attaches again. A
-//   commit whose answer never came fails with TextoResultadoIncerto(): it
-//   may have been written.
+// - A call through a server still waiting after ESPERA_REDE seconds is
+//   looked into by a watchdog thread: on short-lived attachments of its own
+//   (same database and user, each made within ISC_DPB_CONNECT_TIMEOUT) it
+//   reads the server's monitoring tables about the connection's attachment,
+//   once halfway through the wait (its page and record counters) and at the
+//   end of it, when the attachment counts as working if a statement is being
+//   run or its counters moved since (or move within 2.5 s), as in a commit
+//   that builds an index. While it works, the call goes on and is checked
+//   again every ESPERA_REDE seconds: a slow server is no dead link. When the
+//   check gets no answer within the connect time-out plus 3.5 s (a link that
+//   stopped passing packets, with no reset reaching this computer), or the
+//   attachment is gone or idle there, the call is abandoned from outside:
+//   the watchdog aborts the attachment, the call fails with
+//   TextoServidorSemResposta() (a read outside a write:
+//   TextoServidorSemRespostaLeitura()) and the next statement attaches
+//   again. A commit whose answer never came fails with
+//   TextoResultadoIncerto(): it may have been written. The looks run on
+//   threads of their own, so a frozen link never holds up the watchdog.
+// - Attaching through a server (at open and again after a loss) ends within
+//   the connect time-out plus ESPERA_REDE: a link that freezes in the middle
+//   of it is given up, and the attach fails as an unreachable server.
 // - A text parameter carries at most 32,767 bytes (its length travels in a
 //   16-bit field): a longer one is refused with a Portuguese message and
 //   nothing is sent; BLOB columns take texts of any length.
@@ -38,8 +52,9 @@
 //   which ErroBanco::De chooses the user's text.
 // - A connection lost on the network is recognised from the engine's
 //   network errors: the statement that meets it fails once with
-//   TextoConexaoPerdida(), a transaction running then is gone (the server
-//   rolls it back), and the next statement outside it attaches again.
+//   TextoConexaoPerdida() (a read outside a write:
+//   TextoConexaoPerdidaLeitura()), a transaction running then is gone (the
+//   server rolls it back), and the next statement outside it attaches again.
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -106,8 +121,9 @@ private:
     bool VerificarAgora();
     // A failed begin or commit: a network error marks the connection lost
     // (for a commit, `confirmacao`, with the outcome unknown when the request
-    // may have reached the server).
-    void FalhaTransacao(const void* status, const QString& contexto, bool confirmacao = false);
+    // may have reached the server; `leitura`: of a read-only snapshot, which
+    // wrote nothing).
+    void FalhaTransacao(const void* status, const QString& contexto, bool confirmacao = false, bool leitura = false);
     std::unique_ptr<Privado> FP;
 };
 

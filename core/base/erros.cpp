@@ -1,7 +1,9 @@
 #include "core/base/erros.h"
 #include "core/base/interfacedialogos.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QtDebug>
 
 #include <ibase.h>
 
@@ -15,6 +17,18 @@ QString TextoServidorSemResposta()
 {
     return QStringLiteral("O servidor do banco de dados não está respondendo (a rede pode ter caído). A operação em "
                           "andamento não foi gravada; o programa conecta de novo quando o servidor voltar a responder.");
+}
+
+QString TextoConexaoPerdidaLeitura()
+{
+    return QStringLiteral("A conexão com o servidor do banco de dados foi perdida. A tela não pôde ser atualizada; a "
+                          "próxima ação conecta de novo.");
+}
+
+QString TextoServidorSemRespostaLeitura()
+{
+    return QStringLiteral("O servidor do banco de dados não está respondendo (a rede pode ter caído). A tela não pôde "
+                          "ser atualizada; o programa conecta de novo quando o servidor voltar a responder.");
 }
 
 QString TextoResultadoIncerto()
@@ -176,6 +190,13 @@ T TipoPeloTexto(int codigo, const QString& texto)
     return T::Outro;
 }
 
+// A failure of the network or of the server's answers.
+bool Rede(T tipo)
+{
+    return tipo == T::ConexaoPerdida || tipo == T::ServidorInacessivel || tipo == T::SemResposta
+           || tipo == T::ResultadoIncerto;
+}
+
 QString TextoDoTipo(T tipo)
 {
     switch (tipo) {
@@ -230,20 +251,35 @@ ErroBanco ErroBanco::De(const QSqlError& erro)
     // received (whatever the engine's codes say), a connection lost in the
     // middle of the work (the network error then is no unreachable server),
     // and a lock time-out it measured itself.
-    if (erro.type() == QSqlError::ConnectionError && erro.driverText() == TextoServidorSemResposta()) {
-        classe = {T::SemResposta, TextoServidorSemResposta()};
-    } else if (erro.type() == QSqlError::ConnectionError && erro.driverText() == TextoResultadoIncerto()) {
+    const QString doDriver = erro.driverText();
+    const bool conexao = erro.type() == QSqlError::ConnectionError;
+    if (conexao && (doDriver == TextoServidorSemResposta() || doDriver == TextoServidorSemRespostaLeitura())) {
+        classe = {T::SemResposta, doDriver};
+    } else if (conexao && doDriver == TextoResultadoIncerto()) {
         classe = {T::ResultadoIncerto, TextoResultadoIncerto()};
-    } else if (erro.type() == QSqlError::ConnectionError && erro.driverText() == TextoConexaoPerdida()
-        && (classe.tipo == T::ServidorInacessivel || classe.tipo == T::Outro)) {
-        classe = {T::ConexaoPerdida, TextoConexaoPerdida()};
-    } else if (erro.driverText() == TextoTempoBloqueio()) {
+    } else if (conexao && (doDriver == TextoConexaoPerdida() || doDriver == TextoConexaoPerdidaLeitura())
+               && (classe.tipo == T::ServidorInacessivel || classe.tipo == T::Outro || classe.tipo == T::ConexaoPerdida)) {
+        classe = {T::ConexaoPerdida, doDriver};
+    } else if (doDriver == TextoTempoBloqueio()) {
         classe = {T::TempoEsgotado, TextoTempoBloqueio()};
     }
 
     // A text of the driver itself, without the engine's: already the user's.
     if (motor.isEmpty() && !erro.driverText().trimmed().isEmpty() && !codigos.isEmpty())
         return ErroBanco(erro.driverText().trimmed(), sqlcode, classe.tipo);
+    // The network: the user's words only; the engine's go to the log.
+    if (Rede(classe.tipo)) {
+        if (!texto.isEmpty() && texto != classe.texto)
+            qWarning().noquote() << "Banco de dados:" << classe.texto << "| motor:" << texto;
+        QString mensagem = classe.texto;
+        if (classe.tipo == T::ServidorInacessivel) {
+            static const QRegularExpression endereco(QStringLiteral("host \"([^\"]+)\""));
+            const QRegularExpressionMatch achado = endereco.match(texto);
+            if (achado.hasMatch())
+                mensagem += QStringLiteral("\n\nServidor: ") + achado.captured(1);
+        }
+        return ErroBanco(mensagem, sqlcode, classe.tipo);
+    }
     if (classe.texto.isEmpty())
         return ErroBanco(texto, sqlcode, classe.tipo);
     const QString mensagem = texto.isEmpty() || texto == classe.texto

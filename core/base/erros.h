@@ -29,6 +29,11 @@ QString TextoServidorSemResposta();
 // What the database driver reports when the connection was lost while a
 // commit was on its way: the server may or may not have written the work.
 QString TextoResultadoIncerto();
+// The same two notices for a read outside a write (a list or a screen being
+// refreshed): nothing was being written, and the screen could not be
+// brought up to date.
+QString TextoConexaoPerdidaLeitura();
+QString TextoServidorSemRespostaLeitura();
 // What the database driver reports when a write waited for another
 // terminal's lock for the whole lock time-out.
 QString TextoTempoBloqueio();
@@ -85,6 +90,9 @@ public:
     // meet get a Portuguese text chosen by the engine's status code, with
     // the engine's own text after it as a detail line only; a text of the
     // driver itself stands alone; any other error keeps the engine's text.
+    // A network failure (a connection lost, a server that does not answer or
+    // cannot be reached) is told in Portuguese only: the engine's words go to
+    // the log, and of an unreachable server only its address is kept.
     static ErroBanco De(const QSqlError& erro);
 
 private:

@@ -12,6 +12,7 @@
 #include "core/banco/driverfirebird.h"
 #include "core/base/sessao.h"
 #include "counter/caixa.h"
+#include "counter/formbalcao.h"
 #include "counter/formfeccom.h"
 #include "counter/postagem.h"
 #include "support/ambienteteste.h"
@@ -30,6 +31,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QtTest>
 
 #include <atomic>
@@ -108,6 +110,25 @@ DadosVenda Dados(int mesa)
     d.pagamentos[1] = PagamentoCupom{QStringLiteral("02 CARTAO"), Dinheiro(185)};
     return d;
 }
+
+// The program's terminal reaching the server through a relay of the test's
+// own, with network and connect waits of 2 s, on the salon of Preparar with
+// tickets 1..comandas; `outro` is another terminal, connected directly.
+struct TerminalPorRetransmissor {
+    EsperasTeste esperas{2, 2};
+    Retransmissor rede;
+    TLOGON logon;
+    QSqlDatabase outro;
+
+    TerminalPorRetransmissor(AmbienteTeste& ambiente, int comandas)
+        : outro(ambiente.Servidor->Terminal(QStringLiteral("outro_terminal")))
+    {
+        Preparar(outro, comandas);
+        if (rede.Porta() > 0)
+            logon.ConectarDireto(QStringLiteral("127.0.0.1/%1:%2").arg(rede.Porta()).arg(ambiente.Servidor->Caminho()));
+    }
+    bool Pronto() const { return rede.Porta() > 0 && !QTest::currentTestFailed(); }
+};
 
 QString FalhaDe(const std::function<void()>& acao)
 {
@@ -240,6 +261,7 @@ private slots:
     void fecharCaixaComQuatroVendendo();
     void redeCongeladaNoPagamento_data();
     void redeCongeladaNoPagamento();
+    void listaSemRespostaDepoisDaVenda();
 
 private:
     std::unique_ptr<AmbienteTeste> FAmbiente;
@@ -721,14 +743,10 @@ void TestPostagemServidor::redeCongeladaNoPagamento()
     QFETCH(int, congelamento);
     QFETCH(bool, descartar);
     QFETCH(QString, desfecho);
-    BancoServidor& srv = *FAmbiente->Servidor;
-    QSqlDatabase outro = srv.Terminal(QStringLiteral("outro_terminal"));
-    Preparar(outro, 1);
-    EsperasTeste esperas(2, 2);
-    Retransmissor rede;
-    QVERIFY(rede.Porta() > 0);
-    TLOGON logon;
-    logon.ConectarDireto(QStringLiteral("127.0.0.1/%1:%2").arg(rede.Porta()).arg(srv.Caminho()));
+    TerminalPorRetransmissor terminal(*FAmbiente, 1);
+    QVERIFY(terminal.Pronto());
+    Retransmissor& rede = terminal.rede;
+    QSqlDatabase outro = terminal.outro;
     RegistroDialogos& dialogos = *FAmbiente->Dialogos;
     const auto congelar = [&] { rede.Congelar(static_cast<Retransmissor::Congelamento>(congelamento)); };
 
@@ -787,6 +805,61 @@ void TestPostagemServidor::redeCongeladaNoPagamento()
     QVERIFY2(tela.VendaConcluida(), qPrintable(dialogos.Textos().join('\n')));
     QCOMPARE(tela.Controle(), 123);
     ConferirConsistencia(outro, 1, 1);
+}
+
+// The counter pays a ticket, and the link freezes right after the sale was
+// recorded: the list the counter reads again gets no answer. The cashier
+// reads that the screen could not be refreshed (never that the work was not
+// recorded), and the paid ticket is no longer listed as open; once the link
+// is back, the list is read again.
+void TestPostagemServidor::listaSemRespostaDepoisDaVenda()
+{
+    TerminalPorRetransmissor terminal(*FAmbiente, 2);
+    QVERIFY(terminal.Pronto());
+    Retransmissor& rede = terminal.rede;
+    QSqlDatabase outro = terminal.outro;
+    RegistroDialogos& dialogos = *FAmbiente->Dialogos;
+
+    TFormBalcao balcao;
+    PassosDialogos::Mostrar(balcao);
+    QCOMPARE(balcao.Atendimentos().size(), 2);
+    QCOMPARE(balcao.AtendimentoAtual(), 1);
+    bool paga = false;
+    dialogos.Depois([&](QDialog& d) {
+        auto* tela = PassosDialogos::Esperado<TFormFecCom>(d);
+        if (!tela)
+            return int(QDialog::Rejected);
+        tela->Edit3->selectAll();
+        QTest::keyClicks(tela->Edit3, QStringLiteral("100,00"));
+        tela->Edit4->selectAll();
+        QTest::keyClicks(tela->Edit4, QStringLiteral("185,00"));
+        QTest::mouseClick(tela->BitBtn1, Qt::LeftButton);
+        paga = tela->VendaConcluida();
+        // Recorded; the link freezes before the counter reads its list.
+        rede.Congelar();
+        return tela->result();
+    });
+    dialogos.Limpar();
+    QTest::mouseClick(balcao.btnFinalizar, Qt::LeftButton);
+    QVERIFY(paga);
+    QCOMPARE(Inteiro(outro, QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE COMANDA = 1")), 1);
+    const QStringList textos = dialogos.Textos();
+    QVERIFY2(textos.contains(TextoServidorSemRespostaLeitura()), qPrintable(textos.join('\n')));
+    for (const QString& t : textos)
+        QVERIFY2(!t.contains(QStringLiteral("não foi gravada")), qPrintable(t));
+    // Ticket 1 was paid: not listed, not shown.
+    QCOMPARE(balcao.Atendimentos().size(), 1);
+    QCOMPARE(balcao.Atendimentos().first().mesa, 2);
+    QCOMPARE(balcao.qAtendimentos->rowCount(), 1);
+    QVERIFY(balcao.AtendimentoAtual() != 1);
+
+    rede.Descongelar();
+    dialogos.Limpar();
+    QTest::keyClick(balcao.edCodigo, Qt::Key_F8);
+    QVERIFY2(dialogos.Textos().isEmpty(), qPrintable(dialogos.Textos().join('\n')));
+    QCOMPARE(balcao.Atendimentos().size(), 1);
+    QCOMPARE(balcao.AtendimentoAtual(), 2);
+    ConferirConsistencia(outro, 1, 2);
 }
 
 QTEST_MAIN(TestPostagemServidor)

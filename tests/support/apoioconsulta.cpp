@@ -25,6 +25,16 @@ QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& para
 
 QSqlQuery Executar(const QString& sql, const QVariantList& parametros) { return Executar(Conexao(), sql, parametros); }
 
+ErroBanco FalhaBanco(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const ErroBanco& e) {
+        return e;
+    }
+    return ErroBanco(QStringLiteral("sem erro"), 0, ErroBanco::Tipo::Outro);
+}
+
 QVariant ValorUnico(const QString& sql, const QVariantList& parametros)
 {
     QSqlQuery q = Executar(sql, parametros);

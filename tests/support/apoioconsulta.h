@@ -21,6 +21,8 @@ QSqlQuery Executar(QSqlDatabase db, const QString& sql, const QVariantList& para
 QSqlQuery Executar(const QString& sql, const QVariantList& parametros = {});
 // The first column of the first row, or an invalid QVariant when no row.
 QVariant ValorUnico(const QString& sql, const QVariantList& parametros = {});
+// What a database action failed with; "sem erro" (Tipo::Outro) when it did not.
+ErroBanco FalhaBanco(const std::function<void()>& acao);
 
 // Reading what a test's query returns as plain text, for comparing whole
 // rows at once. Parameters are named (":NOME" in the text, "NOME" in the

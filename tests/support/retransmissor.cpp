@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -61,7 +62,7 @@ void Retransmissor::Avisar(char sinal)
 
 void Retransmissor::Congelar(Congelamento modo)
 {
-    FEstado = modo == Congelamento::Respostas ? SoPedidos : Congelado;
+    FEstado = modo == Congelamento::Respostas ? SoPedidos : modo == Congelamento::Existentes ? SoNovas : Congelado;
     Avisar(2);
 }
 
@@ -87,6 +88,10 @@ void Retransmissor::Rodar()
 {
     // Pairs of (program's side, server's side).
     std::vector<std::pair<int, int>> pares;
+    // Under SoNovas: the program's side of the pairs that were there when it
+    // began, which stay frozen.
+    std::set<int> paradas;
+    bool paradasTomadas = false;
     char buffer[65536];
     for (;;) {
         if (FEstado == Descartar) {
@@ -101,12 +106,21 @@ void Retransmissor::Rodar()
         // A frozen link leaves what arrives waiting in the sockets: nothing
         // is read from the frozen side and no connection is taken.
         const int estado = FEstado;
+        if (estado != SoNovas) {
+            paradas.clear();
+            paradasTomadas = false;
+        } else if (!paradasTomadas) {
+            for (const auto& par : pares)
+                paradas.insert(par.first);
+            paradasTomadas = true;
+        }
         const short doPrograma = estado == Congelado ? 0 : POLLIN;
-        const short doServidor = estado == Normal ? POLLIN : 0;
+        const short doServidor = estado == Normal || estado == SoNovas ? POLLIN : 0;
         std::vector<pollfd> espera{{FAviso[0], POLLIN, 0}, {FOuvinte, doServidor, 0}};
         for (const auto& [a, b] : pares) {
-            espera.push_back({a, doPrograma, 0});
-            espera.push_back({b, doServidor, 0});
+            const bool parada = paradas.count(a) > 0;
+            espera.push_back({a, parada ? short(0) : doPrograma, 0});
+            espera.push_back({b, parada ? short(0) : doServidor, 0});
         }
         if (::poll(espera.data(), espera.size(), -1) < 0)
             continue;
@@ -125,6 +139,10 @@ void Retransmissor::Rodar()
                 break;
             continue;
         }
+        // Only the pairs that were polled are served now: a pair taken in
+        // this round has no entry in `espera` yet (reading one would block
+        // the relay, or read past the end of `espera`).
+        const size_t vigiados = pares.size();
         if (espera[1].revents & POLLIN) {
             const int cliente = ::accept(FOuvinte, nullptr, nullptr);
             if (cliente >= 0) {
@@ -135,8 +153,8 @@ void Retransmissor::Rodar()
                     ::close(cliente);
             }
         }
-        std::vector<std::pair<int, int>> vivos;
-        for (size_t i = 0; i < pares.size(); ++i) {
+        std::vector<std::pair<int, int>> vivos(pares.begin() + static_cast<std::ptrdiff_t>(vigiados), pares.end());
+        for (size_t i = 0; i < vigiados; ++i) {
             const auto [a, b] = pares[i];
             bool aberto = true;
             for (const auto& [de, para, indice] : {std::tuple{a, b, 2 + 2 * i}, std::tuple{b, a, 3 + 2 * i}}) {

@@ -25,6 +25,8 @@ public:
     enum class Congelamento {
         Nada,      // nothing in either direction
         Respostas, // what the program sends reaches the server, its answers are lost on the way back
+        Existentes, // the connections made so far stop in both directions; new ones go through (the
+                    // server still reachable, as when a router loses the terminal's connections)
     };
     void Congelar(Congelamento modo = Congelamento::Nada);
     // The link back. With descartar, what waited in the frozen link is lost
@@ -33,7 +35,7 @@ public:
     void Descongelar(bool descartar = false);
 
 private:
-    enum Estado { Normal, Congelado, SoPedidos, Descartar };
+    enum Estado { Normal, Congelado, SoPedidos, SoNovas, Descartar };
     void Rodar();
     void Avisar(char sinal);
 

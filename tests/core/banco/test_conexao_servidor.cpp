@@ -131,9 +131,10 @@ void TestConexaoServidor::conexaoPerdidaReconecta()
         tipo = e.TipoErro();
         mensagem = e.Mensagem();
     }
-    // Reported once, in Portuguese.
+    // Reported once, in Portuguese only; a read lost says that the screen
+    // could not be refreshed, a write that it was not recorded.
     QCOMPARE(int(tipo), int(ErroBanco::Tipo::ConexaoPerdida));
-    QVERIFY2(mensagem.startsWith(TextoConexaoPerdida()), qPrintable(mensagem));
+    QCOMPARE(mensagem, quando == QLatin1String("parada") ? TextoConexaoPerdidaLeitura() : TextoConexaoPerdida());
     QVERIFY(!TransacaoEmAndamento());
     // The next action connects again; nothing of the write was kept.
     QCOMPARE(ValorUnico(QStringLiteral("SELECT COALESCE(NUMERADOR, 0) FROM EMPRESA")).toInt(), 0);
@@ -170,18 +171,19 @@ void TestConexaoServidor::redeCaiEServidorSomeEmPortugues()
     logon.ConectarDireto(QStringLiteral("127.0.0.1/%1:%2").arg(rede.Porta()).arg(srv.Caminho()));
     QCOMPARE(ValorUnico(QStringLiteral("SELECT COUNT(*) FROM GERAID")).toInt(), 1);
     rede.Cortar();
-    // The action that meets the loss, and the next one, that finds no server:
-    // each in Portuguese, the engine's words only as the detail.
+    // The action that meets the loss (a read: the screen could not be
+    // refreshed), and the next one, that finds no server: each in Portuguese
+    // only, the engine's words in the log; of the unreachable server its
+    // address.
     const ErroBanco perdida = FalhaDe(QStringLiteral("SELECT COUNT(*) FROM EMPRESA"));
     QCOMPARE(int(perdida.TipoErro()), int(ErroBanco::Tipo::ConexaoPerdida));
-    QVERIFY2(perdida.Mensagem().startsWith(TextoConexaoPerdida()), qPrintable(perdida.Mensagem()));
+    QCOMPARE(perdida.Mensagem(), TextoConexaoPerdidaLeitura());
     const ErroBanco inacessivel = FalhaDe(QStringLiteral("SELECT COUNT(*) FROM EMPRESA"));
     QCOMPARE(int(inacessivel.TipoErro()), int(ErroBanco::Tipo::ServidorInacessivel));
     QVERIFY2(inacessivel.Mensagem().startsWith(QStringLiteral("Não foi possível alcançar o servidor do banco de dados.")),
              qPrintable(inacessivel.Mensagem()));
-    const int detalhe = inacessivel.Mensagem().indexOf(QStringLiteral("\n\nDetalhe: "));
-    QVERIFY2(detalhe > 0 && inacessivel.Mensagem().indexOf(QStringLiteral("Unable to complete network request")) > detalhe,
-             qPrintable(inacessivel.Mensagem()));
+    QVERIFY2(inacessivel.Mensagem().endsWith(QStringLiteral("\n\nServidor: 127.0.0.1")), qPrintable(inacessivel.Mensagem()));
+    QVERIFY2(!inacessivel.Mensagem().contains(QStringLiteral("Unable")), qPrintable(inacessivel.Mensagem()));
     QVERIFY(!logon.Conectado());
 }
 

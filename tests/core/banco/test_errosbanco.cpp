@@ -1,7 +1,8 @@
 // Every engine error a user can meet reaches the user in Portuguese, chosen
 // by the engine's error code, with the engine's own text only as a detail
-// line: first the table of codes, then the errors the engine really raises
-// here (keys, checks, overflows, truncation) and a server nobody answers.
+// line, and a failure of the network in Portuguese alone: first the table
+// of codes, then the errors the engine really raises here (keys, checks,
+// overflows, truncation) and a server nobody answers.
 #include "core/banco/banco.h"
 #include "core/base/erros.h"
 #include "support/ambienteteste.h"
@@ -36,6 +37,13 @@ const QString ReferenciaAusente = QStringLiteral("O registro ligado a este não 
                                                  "outro terminal).");
 const QString ReferenciasPresentes = QStringLiteral("Este registro está ligado a outros registros e não pode ser "
                                                     "excluído nem alterado.");
+
+// A failure of the network: told without the engine's words.
+bool Rede(int tipo)
+{
+    return tipo == int(T::ConexaoPerdida) || tipo == int(T::ServidorInacessivel) || tipo == int(T::SemResposta)
+           || tipo == int(T::ResultadoIncerto);
+}
 
 } // namespace
 
@@ -123,7 +131,7 @@ void TestErrosBanco::codigos()
                                                 QSqlError::StatementError, CodigoNativoMotor(-999, {codigo})));
     QCOMPARE(int(e.TipoErro()), tipo);
     QCOMPARE(e.CodigoNativo(), -999);
-    QCOMPARE(e.Mensagem(), texto.isEmpty() ? motor : texto + QStringLiteral("\n\nDetalhe: ") + motor);
+    QCOMPARE(e.Mensagem(), texto.isEmpty() ? motor : Rede(tipo) ? texto : texto + QStringLiteral("\n\nDetalhe: ") + motor);
 }
 
 void TestErrosBanco::precedencia_data()
@@ -153,7 +161,8 @@ void TestErrosBanco::precedencia()
     const ErroBanco e = ErroBanco::De(QSqlError(QString(), QStringLiteral("x"), QSqlError::StatementError,
                                                 CodigoNativoMotor(-1, codigos)));
     QCOMPARE(int(e.TipoErro()), tipo);
-    QVERIFY(e.Mensagem().endsWith(QStringLiteral("\n\nDetalhe: x")));
+    QCOMPARE(e.Mensagem().endsWith(QStringLiteral("\n\nDetalhe: x")), !Rede(tipo));
+    QVERIFY(!e.Mensagem().contains(QLatin1String("Detalhe")) || !Rede(tipo));
 }
 
 void TestErrosBanco::conexaoPerdidaNaoEServidorInacessivel()
@@ -163,8 +172,7 @@ void TestErrosBanco::conexaoPerdidaNaoEServidorInacessivel()
     const ErroBanco e = ErroBanco::De(QSqlError(TextoConexaoPerdida(), QStringLiteral("Unable to complete network request"),
                                                 QSqlError::ConnectionError, CodigoNativoMotor(-902, {isc_network_error})));
     QCOMPARE(int(e.TipoErro()), int(T::ConexaoPerdida));
-    QVERIFY(e.Mensagem().startsWith(TextoConexaoPerdida()));
-    QVERIFY(e.Mensagem().endsWith(QStringLiteral("Detalhe: Unable to complete network request")));
+    QCOMPARE(e.Mensagem(), TextoConexaoPerdida());
 }
 
 void TestErrosBanco::abandonadaOuIncerta_data()
@@ -179,6 +187,12 @@ void TestErrosBanco::abandonadaOuIncerta_data()
     QTest::newRow("sem resposta, leitura") << TextoServidorSemResposta() << qint64(isc_net_read_err) << int(T::SemResposta);
     QTest::newRow("incerta, leitura") << TextoResultadoIncerto() << qint64(isc_net_read_err) << int(T::ResultadoIncerto);
     QTest::newRow("incerta, conexão") << TextoResultadoIncerto() << qint64(isc_conn_lost) << int(T::ResultadoIncerto);
+    // A read outside a write (a list being refreshed): the screen could not
+    // be brought up to date, nothing was being written.
+    QTest::newRow("sem resposta, tela") << TextoServidorSemRespostaLeitura() << qint64(isc_net_read_err)
+                                        << int(T::SemResposta);
+    QTest::newRow("perdida, tela") << TextoConexaoPerdidaLeitura() << qint64(isc_net_read_err) << int(T::ConexaoPerdida);
+    QTest::newRow("perdida, rede") << TextoConexaoPerdidaLeitura() << qint64(isc_network_error) << int(T::ConexaoPerdida);
 }
 
 void TestErrosBanco::abandonadaOuIncerta()
@@ -189,7 +203,8 @@ void TestErrosBanco::abandonadaOuIncerta()
     const ErroBanco e = ErroBanco::De(QSqlError(driver, QStringLiteral("Error reading data from the connection."),
                                                 QSqlError::ConnectionError, CodigoNativoMotor(-902, {codigo})));
     QCOMPARE(int(e.TipoErro()), tipo);
-    QVERIFY(e.Mensagem().startsWith(driver));
+    // In Portuguese only: the engine's English goes to the log.
+    QCOMPARE(e.Mensagem(), driver);
     QCOMPARE(e.SemResposta(), tipo == int(T::SemResposta));
     QCOMPARE(e.ResultadoIncerto(), tipo == int(T::ResultadoIncerto));
 }
@@ -283,8 +298,8 @@ void TestErrosBanco::servidorInacessivel()
         QFAIL("conectou");
     } catch (const ErroBanco& e) {
         QCOMPARE(int(e.TipoErro()), int(T::ServidorInacessivel));
-        QVERIFY2(e.Mensagem().startsWith(Inacessivel + QStringLiteral("\n\nDetalhe: ")), qPrintable(e.Mensagem()));
-        QVERIFY2(e.Mensagem().contains(QStringLiteral("127.0.0.1")), qPrintable(e.Mensagem()));
+        // Of the engine's words only the server's address is kept.
+        QCOMPARE(e.Mensagem(), Inacessivel + QStringLiteral("\n\nServidor: 127.0.0.1"));
     }
 }
 

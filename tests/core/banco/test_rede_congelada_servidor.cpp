@@ -21,18 +21,6 @@ constexpr int EsperaRede = 2;
 
 using Congelamento = Retransmissor::Congelamento;
 
-// What an action on the program's connection failed with.
-template <typename Acao>
-ErroBanco FalhaDe(Acao&& acao)
-{
-    try {
-        acao();
-    } catch (const ErroBanco& e) {
-        return e;
-    }
-    return ErroBanco(QStringLiteral("sem erro"), 0, ErroBanco::Tipo::Outro);
-}
-
 // A terminal connected to a fresh database on the server through the relay,
 // with the network wait of these tests.
 struct Terminal {
@@ -98,7 +86,7 @@ void TestRedeCongeladaServidor::redeCongelada()
     QCOMPARE(Numerador(), 0);
     const auto congelar = [&] { rede.Congelar(static_cast<Congelamento>(congelamento)); };
 
-    const ErroBanco erro = FalhaDe([&] {
+    const ErroBanco erro = FalhaBanco([&] {
         if (quando == QLatin1String("parada")) {
             congelar();
             Numerador();
@@ -113,12 +101,14 @@ void TestRedeCongeladaServidor::redeCongelada()
                 congelar();
         });
     });
-    // Told once, in Portuguese, what is known: the server does not answer
-    // and nothing was written, or the commit may have been written.
+    // Told once, in Portuguese only, what is known: the server does not
+    // answer and nothing was written (for a read, the screen could not be
+    // refreshed), or the commit may have been written.
     QCOMPARE(int(erro.TipoErro()), tipo);
-    const QString esperado =
-        tipo == int(ErroBanco::Tipo::SemResposta) ? TextoServidorSemResposta() : TextoResultadoIncerto();
-    QVERIFY2(erro.Mensagem().startsWith(esperado), qPrintable(erro.Mensagem()));
+    const QString esperado = tipo == int(ErroBanco::Tipo::ResultadoIncerto) ? TextoResultadoIncerto()
+                             : quando == QLatin1String("parada")            ? TextoServidorSemRespostaLeitura()
+                                                                            : TextoServidorSemResposta();
+    QCOMPARE(erro.Mensagem(), esperado);
     QVERIFY(!TransacaoEmAndamento());
 
     // Back: the next action connects again and finds the work whole or not
@@ -142,7 +132,7 @@ void TestRedeCongeladaServidor::congeladaAoConectarDeNovo()
     QCOMPARE(Numerador(), 0);
     rede.Congelar();
     QVERIFY(!logon.Conectado());
-    const ErroBanco depois = FalhaDe([] { Numerador(); });
+    const ErroBanco depois = FalhaBanco([] { Numerador(); });
     QVERIFY2(depois.TipoErro() == ErroBanco::Tipo::ServidorInacessivel || depois.TipoErro() == ErroBanco::Tipo::SemResposta,
              qPrintable(depois.Mensagem()));
     rede.Descongelar();
