@@ -18,7 +18,6 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QRegularExpression>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -196,24 +195,22 @@ Resultado Executar(const Grupos& g)
         esvaziadas.clear();
         alteradas.clear();
         transacao = c.Valor(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")).toLongLong();
-        static const QRegularExpression apagar(QStringLiteral("^DELETE FROM (\\w+)$"));
-        const auto rodar = [&](std::initializer_list<const char*> comandos) {
-            for (const char* sql : comandos) {
-                const QString texto = QString::fromLatin1(sql);
-                c.Rodar(texto);
-                const QRegularExpressionMatch m = apagar.match(texto);
-                if (m.hasMatch())
-                    esvaziadas << m.captured(1);
+        // Empties the tables, in order, and notes them for the clean-up.
+        const auto apagar = [&](std::initializer_list<const char*> tabelas) {
+            for (const char* tabela : tabelas) {
+                const QString nome = QString::fromLatin1(tabela);
+                c.Rodar(QStringLiteral("DELETE FROM ") + nome);
+                esvaziadas << nome;
             }
         };
         if (g.produtos) {
             etapa.Mudar(QStringLiteral("Excluindo produtos e kits…"));
-            rodar({"DELETE FROM KITPROD", "DELETE FROM KITMASTER"});
+            apagar({"KITPROD", "KITMASTER"});
             etapa.Mudar(QStringLiteral("Excluindo movimentos de estoque…"));
             LivroEstoque::ApagarLivro(c);
             esvaziadas << QStringLiteral("ESTFIC");
             etapa.Mudar(QStringLiteral("Excluindo produtos e kits…"));
-            rodar({"DELETE FROM TIPBAIXA", "DELETE FROM PRODUTOS"});
+            apagar({"TIPBAIXA", "PRODUTOS"});
         } else if (g.estoque) {
             etapa.Mudar(QStringLiteral("Excluindo movimentos de estoque…"));
             LivroEstoque::ZerarEstoque(c);
@@ -222,21 +219,20 @@ Resultado Executar(const Grupos& g)
         }
         if (g.receber) {
             etapa.Mudar(QStringLiteral("Excluindo contas a receber…"));
-            rodar({"DELETE FROM RECFIC", "DELETE FROM RECARQ"});
+            apagar({"RECFIC", "RECARQ"});
         }
         if (g.pagar) {
             etapa.Mudar(QStringLiteral("Excluindo contas a pagar…"));
-            rodar({"DELETE FROM PAGFIC", "DELETE FROM PAGARQ"});
+            apagar({"PAGFIC", "PAGARQ"});
         }
         if (g.servicos) {
             etapa.Mudar(QStringLiteral("Excluindo serviços e comissões…"));
-            rodar({"DELETE FROM SERVICO"});
+            apagar({"SERVICO"});
         }
         if (g.caixa) {
             etapa.Mudar(QStringLiteral("Excluindo caixa, faturamento, despesas e vales…"));
-            rodar({"DELETE FROM DESPLOJA", "DELETE FROM FATURA", "DELETE FROM VALES", "DELETE FROM CONTDATA",
-                   "DELETE FROM CONTCAIXA",
-                   "INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 0, 0)"});
+            apagar({"DESPLOJA", "FATURA", "VALES", "CONTDATA", "CONTCAIXA"});
+            c.Rodar(QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (GEN_ID(CONTCAIXA, 1), 0, 0)"));
         }
         etapa.Mudar(QStringLiteral("Confirmando a limpeza…"));
     });
