@@ -1000,9 +1000,10 @@ private:
     // the read-only snapshot).
     bool Interrompivel() const
     {
-        return FTipo == isc_info_sql_stmt_select && !FBlocoComRetorno
-               && (FTransPropria || !P().transacao || P().transacaoSoLeitura);
+        return Consulta() && (FTransPropria || !P().transacao || P().transacaoSoLeitura);
     }
+    // A prepared SELECT (an EXECUTE BLOCK that answers values may write).
+    bool Consulta() const { return FTipo == isc_info_sql_stmt_select && !FBlocoComRetorno; }
     // Executar with the wait of the screens.
     bool Rodar(const QVariantList& valores);
     bool Executar(const QVariantList& valores);
@@ -1064,9 +1065,7 @@ bool ResultadoFirebird::Leitura() const
 {
     if (P().transacao && !P().transacaoSoLeitura)
         return false;
-    if (FTipo != 0)
-        return FTipo == isc_info_sql_stmt_select && !FBlocoComRetorno;
-    return FTextoLeitura;
+    return FTipo != 0 ? Consulta() : FTextoLeitura;
 }
 
 bool ResultadoFirebird::Falha(const ISC_STATUS* st, const QString& contexto, QSqlError::ErrorType tipo)
